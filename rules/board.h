@@ -1,0 +1,189 @@
+#pragma once
+
+#include "rules/move.h"
+#include "rules/move_tables.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The rules model of one game: the position as one piece code per square, the history of
+// the moves made on it, whose turn it is, and the bookkeeping that castling, en passant
+// and promotion need. Square index = row * boardWidth + column, row 0 = rank 8, column 0 =
+// file a (0 is a8, 63 is h1). Piece codes: 0 empty, 1 pawn, 2 rook, 3 knight, 4 bishop,
+// 5 queen, 6 king; positive white, negative black.
+//
+// A board is used by one thread at a time; copies made with duplicate() are independent
+// and share only the immutable move tables of their size.
+class cgBoard {
+public:
+    // Move counters are 16-bit so that a long game cannot wrap a king's or rook's count
+    // back to 0 and hand back a castling right.
+    using Counter = std::uint16_t;
+
+    static constexpr Counter NoRook = 255;  // counter of a rook that was not there at the start
+
+    // Builds a board from a position (the standard start position when none is given).
+    // A position shorter than width * height is padded with empty squares, a longer one
+    // is cut. Width 1..26 and width * height + 1 <= 255 are what the board can hold.
+    explicit cgBoard(std::optional<std::vector<std::int8_t>> positions = std::nullopt,
+                     std::uint8_t boardWidth                           = 8,
+                     std::uint8_t boardHeight                          = 8,
+                     bool castlingAllowed                              = true);
+
+    // --- queries -------------------------------------------------------------------
+    bool whiteTurnToMove() const { return _whiteTurnToMove; }
+    bool longCastlingRights(bool white) const;
+    bool shortCastlingRights(bool white) const;
+    // The first index whose name equals p exactly (case-sensitive); 0 when none does.
+    std::uint8_t IndexFromCellName(std::string_view p) const;
+    // The record that stands for a side without moves: from = to = illegalCellIndex.
+    cgSimpleMove nullMove() const { return cgSimpleMove(illegalCellIndex, illegalCellIndex, 0); }
+    // The target is not a square of the board (the null move, or a record for another size).
+    bool isNullMove(const cgSimpleMove& m) const { return m.to >= squares.size(); }
+
+    // --- copying and resetting -------------------------------------------------------
+    // An independent copy with a copy of every history record; the castled flags are those
+    // the copy's own construction gives (see rules/README.md).
+    cgBoard duplicate() const;
+    void setDuplicateValues(std::uint8_t enpassantSquare,
+                            std::uint8_t enPassantCapture,
+                            bool whiteToMove,
+                            Counter whiteARook,
+                            Counter whiteHRook,
+                            Counter blackARook,
+                            Counter blackHRook,
+                            Counter whiteKing,
+                            Counter blackKing,
+                            const std::vector<std::uint8_t>& blackRooksStart,
+                            const std::vector<std::uint8_t>& whiteRooksStart,
+                            std::uint8_t blackKingStart,
+                            std::uint8_t whiteKingStart,
+                            const std::vector<std::uint8_t>& whiteLeftCastleCrossSquares,
+                            const std::vector<std::uint8_t>& whiteRightCastleCrossSquares,
+                            const std::vector<std::uint8_t>& blackLeftCastleCrossSquares,
+                            const std::vector<std::uint8_t>& blackRightCastleCrossSquares,
+                            std::uint8_t whiteKingLeftCastleTo,
+                            std::uint8_t whiteKingRightCastleTo,
+                            std::uint8_t blackKingLeftCastleTo,
+                            std::uint8_t blackKingRightCastleTo,
+                            std::uint8_t whiteRookLeftCastleTo,
+                            std::uint8_t whiteRookRightCastleTo,
+                            std::uint8_t blackRookLeftCastleTo,
+                            std::uint8_t blackRookRightCastleTo);
+    // Takes back every move of the history; returns the board itself.
+    cgBoard& revertToStart();
+    // Rebuilds the size rules, the move tables and the castling geometry for the current
+    // size and position.
+    void generateHypotheticalMoves();
+
+    // --- making and taking back moves -------------------------------------------------
+    // Applies a record for the side to move and appends a copy to `moves`. Writes
+    // capturedType and queened into the caller's record. No legality check. The null move
+    // is only recorded; the turn does not pass.
+    void move(cgSimpleMove& m);
+    void move(cgSimpleMove&& m) { move(m); }
+    // Takes back the last move of the history; nothing when it is empty.
+    void revert();
+
+    // --- legal moves -------------------------------------------------------------------
+    // Fast generation for one side, best positionalVal first; never empty (the null move
+    // alone when nothing else remains). Does not keep the own king safe in every case.
+    std::vector<cgSimpleMove> findLegalMoves(bool asWhite);
+    // The same into a caller's list (cleared first), so a search can reuse its storage.
+    void findLegalMoves(bool asWhite, std::vector<cgSimpleMove>& out);
+    // findLegalMoves without the moves that leave the own king capturable; empty when the
+    // side has no legal move.
+    std::vector<cgSimpleMove> findStrictLegalMoves(bool asWhite);
+    void findStrictLegalMoves(bool asWhite, std::vector<cgSimpleMove>& out);
+    // Makes the move, asks whether the opponent could then capture the mover's king, and
+    // takes it back. False for the null move. Writes capturedType and queened like move().
+    bool verifyLegality(cgSimpleMove& testMove);
+    bool verifyLegality(cgSimpleMove&& testMove) { return verifyLegality(testMove); }
+    // Whether a king of the given side is attacked.
+    bool isChecked(bool asWhite);
+
+    // --- evaluation ----------------------------------------------------------------------
+    // Static score from white's point of view, a pawn worth 1000.
+    std::int32_t Evaluate() const;
+
+    // --- internal steps, public for tests and tools ------------------------------------
+    void _createRules(std::uint8_t width, std::uint8_t height);
+    void _findCastlingSquares(std::uint8_t kingPos,
+                              std::uint8_t rookPos,
+                              std::vector<std::uint8_t>& crossingSquares,
+                              std::uint8_t& kingDestination,
+                              std::uint8_t& rookDestination) const;
+    static std::vector<std::uint8_t> _range(std::uint8_t start, std::uint8_t end);
+    const cgMoveSet& _findMoveSetFor(int piece, int indexPosition) const;
+    // The moves one table allows in the current position (no pins, no king safety).
+    std::vector<cgSimpleMove> _removeIllegalMoves(const cgMoveSet& moveSet) const;
+    // The squares of the ray of a rook, bishop or queen table that holds includesIndex,
+    // from the piece outwards; none for other tables or when no ray holds it.
+    std::optional<std::vector<std::uint8_t>> _getFullRayFor(const cgMoveSet& set,
+                                                            std::uint8_t includesIndex) const;
+    // Recomputes _enPassantSquare and _enPassantCapturesOn from the last move.
+    void _updateEnPassantState();
+    // Whether a piece of the given colour reaches `square` with a move of its table in the
+    // current position; pawns count by their capture diagonals only when withPawns.
+    bool _squareAttackedBy(std::uint8_t square, bool byWhite, bool withPawns) const;
+    // Whether some king of the given colour stands on a square the other side attacks.
+    bool _kingAttacked(bool whiteKing) const;
+
+    // --- data ------------------------------------------------------------------------------
+    std::vector<std::int8_t> squares;
+    std::vector<cgSimpleMove> moves;
+    bool whiteHasCastled          = false;
+    bool blackHasCastled          = false;
+    std::uint8_t illegalCellIndex = 65;
+    std::uint8_t boardWidth       = 8;
+    std::uint8_t boardHeight      = 8;
+    bool castlingAllowed          = true;
+    std::vector<std::string> SquareNames;
+    static const std::vector<std::int8_t> defaultStartPosition;
+
+    std::uint8_t _enPassantSquare     = 0;
+    std::uint8_t _enPassantCapturesOn = 0;
+    bool _whiteTurnToMove             = true;
+    Counter _whiteLeftRookMoves       = 0;
+    Counter _whiteRightRookMoves      = 0;
+    Counter _blackLeftRookMoves       = 0;
+    Counter _blackRightRookMoves      = 0;
+    Counter _whiteKingMoves           = 0;
+    Counter _blackKingMoves           = 0;
+    std::vector<std::uint8_t> _blackRooksStart;
+    std::vector<std::uint8_t> _whiteRooksStart;
+    std::uint8_t _blackKingStart = 0;
+    std::uint8_t _whiteKingStart = 0;
+    std::vector<std::uint8_t> _whiteLeftCastleCrossSquares;
+    std::vector<std::uint8_t> _whiteRightCastleCrossSquares;
+    std::vector<std::uint8_t> _blackLeftCastleCrossSquares;
+    std::vector<std::uint8_t> _blackRightCastleCrossSquares;
+    std::uint8_t _whiteKingLeftCastleTo  = 0;
+    std::uint8_t _whiteKingRightCastleTo = 0;
+    std::uint8_t _blackKingLeftCastleTo  = 0;
+    std::uint8_t _blackKingRightCastleTo = 0;
+    std::uint8_t _whiteRookLeftCastleTo  = 0;
+    std::uint8_t _whiteRookRightCastleTo = 0;
+    std::uint8_t _blackRookLeftCastleTo  = 0;
+    std::uint8_t _blackRookRightCastleTo = 0;
+    std::uint8_t _whitePromotionBelow    = 8;
+    std::uint8_t _blackPromotionAbove    = 56;
+    std::uint8_t _pawnDoubleMoveDistance = 16;
+    std::uint8_t _halfwaySquare          = 32;
+    // The move tables of this board's size, shared by every board of that size.
+    std::shared_ptr<const cgMoveTables> _allHypotheticalMoves;
+
+private:
+    void _appendPseudoMoves(const cgMoveSet& moveSet, std::vector<cgSimpleMove>& out) const;
+    void _removePinnedMoves(bool asWhite, std::vector<cgSimpleMove>& own) const;
+    void _appendCastlingMoves(bool asWhite, std::vector<cgSimpleMove>& own) const;
+    bool _castlingPathSafe(bool asWhite,
+                           std::uint8_t kingStart,
+                           std::uint8_t kingTo,
+                           const std::vector<std::uint8_t>& cross) const;
+    bool _kingAttackedSlow(bool whiteKing) const;
+};
