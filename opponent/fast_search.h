@@ -1,0 +1,33 @@
+#pragma once
+
+#include "rules/board.h"
+#include "rules/move.h"
+
+#include <cstdint>
+
+// The search's own copy of the rules, built for speed: a snapshot of a cgBoard that makes,
+// takes back and generates moves with fixed arrays and no allocation, producing exactly the
+// moves of cgBoard::findLegalMoves (in an order tuned for cut-offs) and exactly the score of
+// cgBoard::Evaluate. It serves the standard 8x8 board; other sizes use the plain search.
+class cgFastSearch {
+public:
+    // Whether the board is of a size the fast search serves.
+    static bool supports(const cgBoard& board);
+
+    explicit cgFastSearch(const cgBoard& board);
+    ~cgFastSearch();
+    cgFastSearch(const cgFastSearch&)            = delete;
+    cgFastSearch& operator=(const cgFastSearch&) = delete;
+
+    // The score cgEngine::_alfaBeta gives root move `m` searched `depth` plies deep with the
+    // full window; `maximizing` is true when white is to move after `m`. The snapshot is
+    // back in its starting position afterwards.
+    std::int32_t scoreRootMove(const cgSimpleMove& m, int depth, bool maximizing);
+
+    // Positions visited so far (moves made in the trees).
+    std::uint64_t nodes = 0;
+
+private:
+    struct State;
+    State* _state;
+};
