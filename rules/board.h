@@ -185,5 +185,5 @@ private:
                            std::uint8_t kingStart,
                            std::uint8_t kingTo,
                            const std::vector<std::uint8_t>& cross) const;
-    bool _kingAttackedSlow(bool whiteKing) const;
+    bool _squareAttackedBySlow(std::uint8_t square, bool byWhite, bool withPawns) const;
 };

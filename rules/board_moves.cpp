@@ -1,0 +1,154 @@
+#include "rules/board.h"
+#include "rules/diagnostic_log.h"
+
+#include <cstdlib>
+
+namespace {
+// Which of a colour's rook counters belongs to a start square, or nullptr.
+cgBoard::Counter* rookCounterFor(std::uint8_t square,
+                                 const std::vector<std::uint8_t>& rooksStart,
+                                 cgBoard::Counter& left,
+                                 cgBoard::Counter& right) {
+    if (!rooksStart.empty() && square == rooksStart[0]) {
+        return &left;
+    }
+    if (rooksStart.size() >= 2 && square == rooksStart[1]) {
+        return &right;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void cgBoard::move(cgSimpleMove& m) {
+    moves.push_back(m);
+    if (m.to >= squares.size()) {
+        return;  // the null move: recorded, nothing else changes and the turn stays
+    }
+    if (m.isCastling()) {
+        std::int8_t rook    = squares[m.secondFrom];
+        squares[m.to]       = squares[m.from];
+        squares[m.from]     = 0;
+        squares[m.secondTo] = rook;
+        if (std::abs(squares[m.secondFrom]) == 2) {
+            squares[m.secondFrom] = 0;
+        }
+        (_whiteTurnToMove ? whiteHasCastled : blackHasCastled) = true;
+    } else {
+        m.capturedType  = squares[m.to];
+        squares[m.to]   = squares[m.from];
+        squares[m.from] = 0;
+    }
+    if (m.isEnPassant()) {
+        m.capturedType             = squares[m.attackingSquare];
+        squares[m.attackingSquare] = 0;
+    }
+    if (m.to < _whitePromotionBelow && squares[m.to] == 1) {
+        writeDiagnostic("White_Pawn_Queened");
+        m.queened     = true;
+        squares[m.to] = 5;
+    } else if (m.to >= _blackPromotionAbove && squares[m.to] == -1) {
+        writeDiagnostic("Black_Pawn_Queened-1");
+        m.queened     = true;
+        squares[m.to] = -5;
+    }
+
+    std::int8_t p = squares[m.to];
+    if (p == -2) {
+        if (Counter* c = rookCounterFor(m.from, _blackRooksStart, _blackLeftRookMoves,
+                                        _blackRightRookMoves)) {
+            ++*c;
+        }
+    } else if (p == 2) {
+        if (Counter* c = rookCounterFor(m.from, _whiteRooksStart, _whiteLeftRookMoves,
+                                        _whiteRightRookMoves)) {
+            ++*c;
+        }
+    } else if (p == 6) {
+        ++_whiteKingMoves;
+    } else if (p == -6) {
+        ++_blackKingMoves;
+    }
+    // A rook captured on its own start square takes that side's castling right with it,
+    // so that a later rook arriving there cannot revive it.
+    if (m.kind == cgMoveKind::Simple) {
+        if (m.capturedType == 2) {
+            if (Counter* c = rookCounterFor(m.to, _whiteRooksStart, _whiteLeftRookMoves,
+                                            _whiteRightRookMoves)) {
+                ++*c;
+            }
+        } else if (m.capturedType == -2) {
+            if (Counter* c = rookCounterFor(m.to, _blackRooksStart, _blackLeftRookMoves,
+                                            _blackRightRookMoves)) {
+                ++*c;
+            }
+        }
+    }
+    moves.back().capturedType = m.capturedType;
+    moves.back().queened      = m.queened;
+    _whiteTurnToMove          = !_whiteTurnToMove;
+}
+
+void cgBoard::revert() {
+    if (moves.empty()) {
+        return;
+    }
+    const cgSimpleMove m = moves.back();
+    if (m.to >= squares.size()) {
+        moves.pop_back();
+        return;
+    }
+    if (m.isCastling()) {
+        std::int8_t rook = squares[m.secondTo];
+        squares[m.from]  = squares[m.to];
+        if (m.to != m.from) {
+            squares[m.to] = 0;
+        }
+        squares[m.secondFrom] = rook;
+        if (std::abs(squares[m.secondTo]) == 2) {
+            squares[m.secondTo] = 0;
+        }
+        (_whiteTurnToMove ? blackHasCastled : whiteHasCastled) = false;
+    } else {
+        squares[m.from] = squares[m.to];
+        squares[m.to]   = m.capturedType;
+        if (m.isEnPassant()) {
+            squares[m.attackingSquare] = m.capturedType;
+            squares[m.to]              = 0;
+        }
+    }
+    if (m.queened) {
+        squares[m.from] = m.from <= _halfwaySquare ? 1 : -1;
+    }
+
+    std::int8_t p = squares[m.from];
+    if (p == -2) {
+        if (Counter* c = rookCounterFor(m.from, _blackRooksStart, _blackLeftRookMoves,
+                                        _blackRightRookMoves)) {
+            --*c;
+        }
+    } else if (p == 2) {
+        if (Counter* c = rookCounterFor(m.from, _whiteRooksStart, _whiteLeftRookMoves,
+                                        _whiteRightRookMoves)) {
+            --*c;
+        }
+    } else if (p == 6) {
+        --_whiteKingMoves;
+    } else if (p == -6) {
+        --_blackKingMoves;
+    }
+    if (m.kind == cgMoveKind::Simple) {
+        if (m.capturedType == 2) {
+            if (Counter* c = rookCounterFor(m.to, _whiteRooksStart, _whiteLeftRookMoves,
+                                            _whiteRightRookMoves)) {
+                --*c;
+            }
+        } else if (m.capturedType == -2) {
+            if (Counter* c = rookCounterFor(m.to, _blackRooksStart, _blackLeftRookMoves,
+                                            _blackRightRookMoves)) {
+                --*c;
+            }
+        }
+    }
+    moves.pop_back();
+    _whiteTurnToMove = !_whiteTurnToMove;
+}

@@ -1,0 +1,75 @@
+#include "rules/perft.h"
+
+namespace {
+bool isPromotion(const cgBoard& board, const cgSimpleMove& m) {
+    if (board.isNullMove(m) || m.from >= board.squares.size() || m.isCastling()) {
+        return false;
+    }
+    std::int8_t piece = board.squares[m.from];
+    return (piece == 1 && m.to < board._whitePromotionBelow)
+           || (piece == -1 && m.to >= board._blackPromotionAbove);
+}
+
+// One reusable move list per ply keeps the count free of allocations once warm.
+std::uint64_t countLeaves(cgBoard& board, int depth, std::vector<std::vector<cgSimpleMove>>& lists) {
+    auto& list = lists[static_cast<std::size_t>(depth)];
+    board.findStrictLegalMoves(board.whiteTurnToMove(), list);
+    if (depth == 1) {
+        return list.size();
+    }
+    std::uint64_t total = 0;
+    for (cgSimpleMove& m : list) {
+        board.move(m);
+        total += countLeaves(board, depth - 1, lists);
+        board.revert();
+    }
+    return total;
+}
+}  // namespace
+
+std::uint64_t perftCount(cgBoard& board, int depth) {
+    if (depth <= 0) {
+        return 1;
+    }
+    std::vector<std::vector<cgSimpleMove>> lists(static_cast<std::size_t>(depth) + 1);
+    return countLeaves(board, depth, lists);
+}
+
+std::vector<std::pair<std::string, std::uint64_t>> perftDivide(cgBoard& board, int depth) {
+    std::vector<std::pair<std::string, std::uint64_t>> result;
+    if (depth <= 0) {
+        return result;
+    }
+    std::vector<cgSimpleMove> roots = board.findStrictLegalMoves(board.whiteTurnToMove());
+    for (cgSimpleMove& m : roots) {
+        std::string text = coordinateText(board, m);
+        board.move(m);
+        result.emplace_back(std::move(text), perftCount(board, depth - 1));
+        board.revert();
+    }
+    return result;
+}
+
+std::string coordinateText(const cgBoard& board, const cgSimpleMove& m) {
+    if (m.from >= board.SquareNames.size() || m.to >= board.SquareNames.size()) {
+        return "0000";
+    }
+    std::string text = board.SquareNames[m.from] + board.SquareNames[m.to];
+    if (isPromotion(board, m)) {
+        text += 'q';
+    }
+    return text;
+}
+
+std::optional<cgSimpleMove> matchCoordinateMove(cgBoard& board, std::string_view text) {
+    for (const cgSimpleMove& m : board.findStrictLegalMoves(board.whiteTurnToMove())) {
+        std::string name = coordinateText(board, m);
+        if (text == name) {
+            return m;
+        }
+        if (isPromotion(board, m) && text == std::string_view(name).substr(0, name.size() - 1)) {
+            return m;
+        }
+    }
+    return std::nullopt;
+}
