@@ -1,0 +1,110 @@
+#pragma once
+
+#include "second_engine/mailbox_board.h"
+#include "second_engine/opening_book.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Vantor::Chess::Engine {
+
+constexpr int Settings_Default_ChessEngineMaxDepth  = 10;
+constexpr int Settings_Default_OpeningBookMaxMoveNo = 5;
+
+constexpr int DOUBLED_PAWN_PENALTY      = 10;
+constexpr int ISOLATED_PAWN_PENALTY     = 20;
+constexpr int BACKWARDS_PAWN_PENALTY    = 8;
+constexpr int PASSED_PAWN_BONUS         = 20;
+constexpr int ROOK_SEMI_OPEN_FILE_BONUS = 10;
+constexpr int ROOK_OPEN_FILE_BONUS      = 15;
+constexpr int ROOK_ON_SEVENTH_BONUS     = 20;
+
+// One finished iteration of the deepening loop, for front-ends that report progress.
+struct IterationReport {
+    int depth = 0;
+    int score = 0;
+    long long nodes = 0;
+    std::vector<Move> line;
+};
+
+// The mailbox engine: answers "which move for this FEN?" from its opening books in the
+// first five moves, otherwise by an iterative-deepening negamax alpha-beta search with a
+// principal variation, check extension, history heuristic and a capture-only quiescence
+// search over a material, piece-square, pawn, rook-file and king-safety evaluation.
+// Scores are in hundredths of a pawn from the side to move's point of view.
+class ChessEngine : public MailboxBoard {
+public:
+    static const std::array<int, 6> pieceValue;
+    static const std::array<int, 64> flip;
+    static const std::array<int, 64> pawnPcSq;
+    static const std::array<int, 64> knightPcSq;
+    static const std::array<int, 64> bishopPcSq;
+    static const std::array<int, 64> kingPcSq;
+    static const std::array<int, 64> kingEndgamePcSq;
+
+    std::array<std::array<int, 10>, 2> pawnRank{};
+    std::array<int, 2> pieceMat{};
+    std::array<int, 2> pawnMat{};
+    std::array<std::array<Move, MAX_PLY>, MAX_PLY> pv{};
+    std::array<int, MAX_PLY> pvLength{};
+    bool followPV = false;
+    std::atomic<bool> thinking{false};
+    Move repMove;
+
+    OBookMem builtInBook;
+    std::unordered_map<int, std::vector<std::int16_t>> book;
+    bool bookLoaded = false;
+    std::mt19937 random;
+
+    // Nodes visited by the current request, and an optional observer of each finished
+    // iteration (called on the searching thread).
+    long long nodes = 0;
+    std::function<void(const IterationReport&)> onIteration;
+
+    explicit ChessEngine(bool withOpeningBook);
+
+    void Initialize(std::string_view fen);
+    void InitializeOpeningBook();
+    void LoadOpeningBook(std::span<const std::uint8_t> bytes);
+
+    // The move text for the side to move of `fen`, or "" when there is none (no legal
+    // move, or a search is already running on this engine).
+    std::string GetNextMove(std::string_view fen, std::string_view repetitionMoveCandidate,
+                            int depth);
+
+    // The book answer for the position set up by Initialize, or "" when neither book
+    // holds it or the full-move number is past the book's range.
+    std::string BookMove();
+
+    // Clears `thinking` from any thread: a running search stops at its next node and the
+    // best line of the last finished work is kept.
+    void Stop() { thinking.store(false, std::memory_order_release); }
+
+    void Think(int depth);
+    int Search(int alpha, int beta, int depth);
+    int QuiescentSearch(int alpha, int beta);
+    void SortPV();
+    void QuickSortMoveList(int from, int to);
+    int PartitionMoveList(int from, int to);
+
+    int Evaluate();
+    int EvalLightPawn(int square);
+    int EvalDarkPawn(int square);
+    int EvalLightKing(int square);
+    int EvalDarkKing(int square);
+    int EvalLightKingPawn(int file);
+    int EvalDarkKingPawn(int file);
+
+private:
+    void checkThinking() const;
+    void copyLine(Move move);
+};
+
+}  // namespace Vantor::Chess::Engine

@@ -1,0 +1,240 @@
+#include "second_engine/chess_engine.h"
+
+namespace Vantor::Chess::Engine {
+
+namespace {
+
+constexpr std::array<int, 64> makeFlip() {
+    std::array<int, 64> table{};
+    for (int sq = 0; sq < 64; ++sq) {
+        table[sq] = sq ^ 56;
+    }
+    return table;
+}
+
+}  // namespace
+
+const std::array<int, 6> ChessEngine::pieceValue = {100, 300, 300, 500, 900, 0};
+const std::array<int, 64> ChessEngine::flip      = makeFlip();
+
+// clang-format off
+const std::array<int, 64> ChessEngine::pawnPcSq = {
+      0,   0,   0,   0,   0,   0,   0,   0,
+      5,  10,  15,  20,  20,  15,  10,   5,
+      4,   8,  12,  16,  16,  12,   8,   4,
+      3,   6,   9,  12,  12,   9,   6,   3,
+      2,   4,   6,   8,   8,   6,   4,   2,
+      1,   2,   3, -10, -10,   3,   2,   1,
+      0,   0,   0, -40, -40,   0,   0,   0,
+      0,   0,   0,   0,   0,   0,   0,   0};
+
+const std::array<int, 64> ChessEngine::knightPcSq = {
+    -10, -10, -10, -10, -10, -10, -10, -10,
+    -10,   0,   0,   0,   0,   0,   0, -10,
+    -10,   0,   5,   5,   5,   5,   0, -10,
+    -10,   0,   5,  10,  10,   5,   0, -10,
+    -10,   0,   5,  10,  10,   5,   0, -10,
+    -10,   0,   5,   5,   5,   5,   0, -10,
+    -10,   0,   0,   0,   0,   0,   0, -10,
+    -10, -30, -10, -10, -10, -10, -30, -10};
+
+const std::array<int, 64> ChessEngine::bishopPcSq = {
+    -10, -10, -10, -10, -10, -10, -10, -10,
+    -10,   0,   0,   0,   0,   0,   0, -10,
+    -10,   0,   5,   5,   5,   5,   0, -10,
+    -10,   0,   5,  10,  10,   5,   0, -10,
+    -10,   0,   5,  10,  10,   5,   0, -10,
+    -10,   0,   5,   5,   5,   5,   0, -10,
+    -10,   0,   0,   0,   0,   0,   0, -10,
+    -10, -10, -20, -10, -10, -20, -10, -10};
+
+const std::array<int, 64> ChessEngine::kingPcSq = {
+    -40, -40, -40, -40, -40, -40, -40, -40,
+    -40, -40, -40, -40, -40, -40, -40, -40,
+    -40, -40, -40, -40, -40, -40, -40, -40,
+    -40, -40, -40, -40, -40, -40, -40, -40,
+    -40, -40, -40, -40, -40, -40, -40, -40,
+    -40, -40, -40, -40, -40, -40, -40, -40,
+    -20, -20, -20, -20, -20, -20, -20, -20,
+      0,  20,  40, -20,   0, -20,  40,  20};
+
+const std::array<int, 64> ChessEngine::kingEndgamePcSq = {
+      0,  10,  20,  30,  30,  20,  10,   0,
+     10,  20,  30,  40,  40,  30,  20,  10,
+     20,  30,  40,  50,  50,  40,  30,  20,
+     30,  40,  50,  60,  60,  50,  40,  30,
+     30,  40,  50,  60,  60,  50,  40,  30,
+     20,  30,  40,  50,  50,  40,  30,  20,
+     10,  20,  30,  40,  40,  30,  20,  10,
+      0,  10,  20,  30,  30,  20,  10,   0};
+// clang-format on
+
+int ChessEngine::Evaluate() {
+    pawnRank[LIGHT].fill(0);
+    pawnRank[DARK].fill(7);
+    pieceMat = {0, 0};
+    pawnMat  = {0, 0};
+
+    for (int sq = 0; sq < SQUARE_NO; ++sq) {
+        if (color[sq] == EMPTY) {
+            continue;
+        }
+        const int c = color[sq];
+        if (piece[sq] == PAWN) {
+            pawnMat[c] += pieceValue[PAWN];
+            const int f   = sq % 8 + 1;
+            const int row = sq / 8;
+            if (c == LIGHT) {
+                if (pawnRank[LIGHT][f] < row) {
+                    pawnRank[LIGHT][f] = row;
+                }
+            } else if (pawnRank[DARK][f] > row) {
+                pawnRank[DARK][f] = row;
+            }
+        } else {
+            pieceMat[c] += pieceValue[piece[sq]];
+        }
+    }
+
+    std::array<int, 2> score = {pieceMat[LIGHT] + pawnMat[LIGHT], pieceMat[DARK] + pawnMat[DARK]};
+    for (int sq = 0; sq < SQUARE_NO; ++sq) {
+        if (color[sq] == EMPTY) {
+            continue;
+        }
+        const int c   = color[sq];
+        const int f   = sq % 8 + 1;
+        const int row = sq / 8;
+        switch (piece[sq]) {
+        case PAWN:
+            score[c] += c == LIGHT ? EvalLightPawn(sq) : EvalDarkPawn(sq);
+            break;
+        case KNIGHT:
+            score[c] += knightPcSq[c == LIGHT ? sq : flip[sq]];
+            break;
+        case BISHOP:
+            score[c] += bishopPcSq[c == LIGHT ? sq : flip[sq]];
+            break;
+        case ROOK:
+            if (c == LIGHT) {
+                if (pawnRank[LIGHT][f] == 0) {
+                    score[c] += pawnRank[DARK][f] == 7 ? ROOK_OPEN_FILE_BONUS : ROOK_SEMI_OPEN_FILE_BONUS;
+                }
+                if (row == 1) {
+                    score[c] += ROOK_ON_SEVENTH_BONUS;
+                }
+            } else {
+                if (pawnRank[DARK][f] == 7) {
+                    score[c] += pawnRank[LIGHT][f] == 0 ? ROOK_OPEN_FILE_BONUS : ROOK_SEMI_OPEN_FILE_BONUS;
+                }
+                if (row == 6) {
+                    score[c] += ROOK_ON_SEVENTH_BONUS;
+                }
+            }
+            break;
+        case KING:
+            if (c == LIGHT) {
+                score[c] += pieceMat[DARK] <= 1200 ? kingEndgamePcSq[sq] : EvalLightKing(sq);
+            } else {
+                score[c] += pieceMat[LIGHT] <= 1200 ? kingEndgamePcSq[flip[sq]] : EvalDarkKing(sq);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return score[side] - score[xside];
+}
+
+int ChessEngine::EvalLightPawn(int square) {
+    const int f   = square % 8 + 1;
+    const int row = square / 8;
+    int r         = pawnPcSq[square];
+    const auto& own   = pawnRank[LIGHT];
+    const auto& enemy = pawnRank[DARK];
+    if (own[f] > row) {
+        r -= DOUBLED_PAWN_PENALTY;
+    }
+    if (own[f - 1] == 0 && own[f + 1] == 0) {
+        r -= ISOLATED_PAWN_PENALTY;
+    } else if (own[f - 1] < row && own[f + 1] < row) {
+        r -= BACKWARDS_PAWN_PENALTY;
+    }
+    if (enemy[f - 1] >= row && enemy[f] >= row && enemy[f + 1] >= row) {
+        r += (7 - row) * PASSED_PAWN_BONUS;
+    }
+    return r;
+}
+
+int ChessEngine::EvalDarkPawn(int square) {
+    const int f   = square % 8 + 1;
+    const int row = square / 8;
+    int r         = pawnPcSq[flip[square]];
+    const auto& own   = pawnRank[DARK];
+    const auto& enemy = pawnRank[LIGHT];
+    if (own[f] < row) {
+        r -= DOUBLED_PAWN_PENALTY;
+    }
+    if (own[f - 1] == 7 && own[f + 1] == 7) {
+        r -= ISOLATED_PAWN_PENALTY;
+    } else if (own[f - 1] > row && own[f + 1] > row) {
+        r -= BACKWARDS_PAWN_PENALTY;
+    }
+    if (enemy[f - 1] <= row && enemy[f] <= row && enemy[f + 1] <= row) {
+        r += row * PASSED_PAWN_BONUS;
+    }
+    return r;
+}
+
+int ChessEngine::EvalLightKing(int square) {
+    const int col = square % 8;
+    int r         = kingPcSq[square];
+    if (col < 3) {
+        r += EvalLightKingPawn(1) + EvalLightKingPawn(2) + EvalLightKingPawn(3) / 2;
+    } else if (col > 4) {
+        r += EvalLightKingPawn(8) + EvalLightKingPawn(7) + EvalLightKingPawn(6) / 2;
+    } else {
+        for (int i = col; i <= col + 2; ++i) {
+            if (pawnRank[LIGHT][i] == 0 && pawnRank[DARK][i] == 7) {
+                r -= 10;
+            }
+        }
+    }
+    return r * pieceMat[DARK] / 3100;
+}
+
+int ChessEngine::EvalDarkKing(int square) {
+    const int col = square % 8;
+    int r         = kingPcSq[flip[square]];
+    if (col < 3) {
+        r += EvalDarkKingPawn(1) + EvalDarkKingPawn(2) + EvalDarkKingPawn(3) / 2;
+    } else if (col > 4) {
+        r += EvalDarkKingPawn(8) + EvalDarkKingPawn(7) + EvalDarkKingPawn(6) / 2;
+    } else {
+        for (int i = col; i <= col + 2; ++i) {
+            if (pawnRank[LIGHT][i] == 0 && pawnRank[DARK][i] == 7) {
+                r -= 10;
+            }
+        }
+    }
+    return r * pieceMat[LIGHT] / 3100;
+}
+
+int ChessEngine::EvalLightKingPawn(int file) {
+    static constexpr int OWN[7] = {-25, -20, -20, -20, -20, -10, 0};
+    const int own   = pawnRank[LIGHT][file];
+    const int enemy = pawnRank[DARK][file];
+    int r           = (own >= 0 && own <= 6) ? OWN[own] : -20;
+    r += enemy == 7 ? -15 : enemy == 5 ? -10 : enemy == 4 ? -5 : 0;
+    return r;
+}
+
+int ChessEngine::EvalDarkKingPawn(int file) {
+    static constexpr int OWN[8] = {-20, 0, -10, -20, -20, -20, -20, -25};
+    const int own   = pawnRank[DARK][file];
+    const int enemy = pawnRank[LIGHT][file];
+    int r           = (own >= 0 && own <= 7) ? OWN[own] : -20;
+    r += enemy == 0 ? -15 : enemy == 2 ? -10 : enemy == 3 ? -5 : 0;
+    return r;
+}
+
+}  // namespace Vantor::Chess::Engine
