@@ -1,0 +1,700 @@
+#include "menus/animator_dot.h"
+
+#include "menus/avatar_slots.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/pref_keys.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+#include <cmath>
+
+namespace korvane::menus {
+
+namespace {
+
+constexpr float kSlideTime = 0.5f;
+constexpr float kTimedCallDelay = 0.5f;
+
+// Ping-pong of `t` between 0 and 1 with a period of 2.
+float pingPong(double t) {
+    const double phase = std::fmod(std::fabs(t), 2.0);
+    return static_cast<float>(phase <= 1.0 ? phase : 2.0 - phase);
+}
+
+// Locks or unlocks whatever control sits on the object.
+void setInteractable(platform::GameObject* object, bool on) {
+    if (object == nullptr) {
+        return;
+    }
+    if (auto* button = object->getComponent<platform::Button>()) {
+        button->interactable = on;
+    }
+    if (auto* toggle = object->getComponent<platform::Toggle>()) {
+        toggle->interactable = on;
+    }
+    if (auto* slider = object->getComponent<platform::Slider>()) {
+        slider->interactable = on;
+    }
+    if (auto* field = object->getComponent<platform::InputField>()) {
+        field->interactable = on;
+    }
+}
+
+void setActive(platform::GameObject* object, bool on) {
+    if (object != nullptr) {
+        object->setActive(on);
+    }
+}
+
+platform::Vec3 positionOf(const platform::GameObject* object) {
+    return object != nullptr ? object->position() : platform::Vec3{};
+}
+
+}  // namespace
+
+AnimatorDot::AnimatorDot() { registerOperations(); }
+
+void AnimatorDot::registerOperations() {
+    // Every operation a control or a completion can name.
+    addOperation("checkIfLastGame", [this] { checkIfLastGame(); });
+    addOperation("twoPlayersGame", [this] { twoPlayersGame(); });
+    addOperation("optionsPreCall", [this] { optionsPreCall(); });
+    addOperation("checkBB", [this] { checkBB(); });
+    addOperation("checkBack", [this] { checkBack(); });
+    addOperation("checkQuit", [this] { checkQuit(); });
+    addOperation("cancelQuit", [this] { cancelQuit(); });
+    addOperation("newGameSelected", [this] { hideStartButs(true); });
+    addOperation("continueSelected", [this] { hideStartButs(false); });
+    addOperation("checkPB", [this] { checkPB(); });
+    addOperation("clearSavedGame", [this] { clearSavedGame(); });
+    addOperation("changeAvatar1", [this] { changeAvatar1(); });
+    addOperation("changeAvatar2", [this] { changeAvatar2(); });
+    addOperation("saveProf1", [this] { saveProf1(); });
+    addOperation("saveProf2", [this] { saveProf2(); });
+    addOperation("SoundSwitcher", [this] { SoundSwitcher(); });
+    addOperation("SBSwitcher", [this] { SBSwitcher(); });
+    addOperation("AMSwitcher", [this] { AMSwitcher(); });
+    addOperation("RTS_Switcher", [this] { RTS_Switcher(); });
+    addOperation("returnXY", [this] { returnXY(); });
+    addOperation("syncSound", [this] { syncSound(); });
+    addOperation("enableButs", [this] { enableButs(); });
+    addOperation("disableButs", [this] { disableButs(); });
+    addOperation("moveXY", [this] { moveXY(); });
+    addOperation("hideNC", [this] { hideNC(); });
+    addOperation("hideNCPVE", [this] { hideNCPVE(); });
+    addOperation("hideAI", [this] { hideAI(); });
+    addOperation("moveMainTextAI", [this] { moveMainTextAI(); });
+    addOperation("onePlayerHudButs", [this] { onePlayerHudButs(); });
+    addOperation("twoPlayersHudButs", [this] { twoPlayersHudButs(); });
+    addOperation("optionsCall", [this] { optionsCall(); });
+    addOperation("hidePB", [this] { hidePB(); });
+    addOperation("returnQB", [this] { returnQB(); });
+    addOperation("returnFB", [this] { returnFB(); });
+    addOperation("hideBB", [this] { hideBB(); });
+    addOperation("hideAll", [this] { hideAll(); });
+    addOperation("LoadPanel", [this] { LoadPanel(); });
+    addOperation("LoadChess", [this] { LoadChess(); });
+    addTextOperation("sideSelected", [this](const std::string& side) {
+        if (side == "0" || side == "1" || side == "2") {
+            sideSelected(side[0] - '0');
+        }
+    });
+}
+
+// Geometry of the canvas. Integer divisions where the layout asks for them, so the screen
+// positions are whole pixels.
+float AnimatorDot::thirdX() const { return static_cast<float>(screenWidth() / 3); }
+float AnimatorDot::twoThirdsX() const { return static_cast<float>(2 * (screenWidth() / 3)); }
+float AnimatorDot::bottomRowY() const { return static_cast<float>(screenHeight() / 10); }
+float AnimatorDot::titleY() const { return static_cast<float>(screenHeight()) / 1.4f; }
+
+void AnimatorDot::MoveByX(platform::GameObject* object,
+                          float x,
+                          float time,
+                          std::string_view endParam) {
+    slide(object, x, 0, true, false, time, endParam);
+}
+
+void AnimatorDot::MoveByY(platform::GameObject* object,
+                          float y,
+                          float time,
+                          std::string_view endParam) {
+    slide(object, 0, y, false, true, time, endParam);
+}
+
+void AnimatorDot::MoveByXY(platform::GameObject* object, float x, float y) {
+    slide(object, x, y, true, true, kSlideTime, {});
+}
+
+int AnimatorDot::screenWidth() const { return static_cast<int>(platform::CANVAS_WIDTH); }
+int AnimatorDot::screenHeight() const { return static_cast<int>(platform::CANVAS_HEIGHT); }
+
+void AnimatorDot::slide(platform::GameObject* object,
+                        float x,
+                        float y,
+                        bool moveX,
+                        bool moveY,
+                        float time,
+                        std::string_view endParam) {
+    disableButs();
+    if (object == nullptr) {
+        return;
+    }
+    platform::TweenOptions options;
+    options.time = time;
+    options.ease = platform::Ease::InOutSine;
+    std::string then(endParam);
+    options.onComplete = [this, object, then] {
+        _enablingSlides.erase(object);
+        if (!then.empty()) {
+            callOperation(then);
+        }
+    };
+    platform::TweenId id = 0;
+    if (moveX && moveY) {
+        id = tweens().moveXY(*object, x, y, options);
+    } else if (moveX) {
+        id = tweens().moveX(*object, x, options);
+    } else {
+        id = tweens().moveY(*object, y, options);
+    }
+    if (id == 0) {
+        return;  // identical to the running slide, which goes on with its own completion
+    }
+    // A new slide replaces the object's running one, whose completion will never run.
+    if (then == "enableButs") {
+        _enablingSlides[object] = id;
+    } else {
+        _enablingSlides.erase(object);
+    }
+}
+
+void AnimatorDot::disableButs() {
+    ButsAvalible = false;
+    for (auto* button : butsArray) {
+        setInteractable(button, false);
+    }
+}
+
+// Unlocks the buttons, unless another slide that ends in enableButs is still on its way:
+// the lock holds until the last of them has arrived, so no button reacts mid-change.
+void AnimatorDot::enableButs() {
+    for (auto it = _enablingSlides.begin(); it != _enablingSlides.end();) {
+        if (tweens().isRunning(it->second)) {
+            return;
+        }
+        it = _enablingSlides.erase(it);
+    }
+    ButsAvalible = true;
+    for (auto* button : butsArray) {
+        setInteractable(button, true);
+    }
+}
+
+void AnimatorDot::click() { audio().play(sfxClick, 1.0f, &gameObject()); }
+
+void AnimatorDot::setTitle(const std::string& text) {
+    if (mainTXT != nullptr) {
+        if (auto* label = mainTXT->getComponent<platform::Text>()) {
+            label->text = text;
+        }
+    }
+}
+
+void AnimatorDot::showAvatar(platform::GameObject* image, int slot) {
+    if (image != nullptr) {
+        if (auto* picture = image->getComponent<platform::Image>()) {
+            picture->image = avatarImageName(slot);
+        }
+    }
+}
+
+void AnimatorDot::showName(platform::GameObject* label, const std::string& name) {
+    if (label != nullptr) {
+        if (auto* text = label->getComponent<platform::Text>()) {
+            text->text = name;
+        }
+    }
+}
+
+void AnimatorDot::showToggle(platform::GameObject* toggle, int value) {
+    if (toggle != nullptr) {
+        if (auto* control = toggle->getComponent<platform::Toggle>()) {
+            control->setIsOn(value == 1, false);
+        }
+    }
+}
+
+// --- scene start and frame -------------------------------------------------------------------
+
+void AnimatorDot::start() {
+    showName(versa, "ver. " + app().version());
+    OptState = "Main";
+    MoveByX(pve, thirdX(), kSlideTime, "enableButs");
+    MoveByX(pvp, twoThirdsX(), kSlideTime, "");
+    LastGame = prefs().getString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+    disableButs();
+    MoveByY(qb, bottomRowY(), kSlideTime, "");
+    MoveByY(fb, bottomRowY(), kSlideTime, "");
+    MoveByY(ob, bottomRowY(), kSlideTime, "");
+    MoveByY(mainTXT, titleY(), kSlideTime, "");
+    // Tweens move nothing before the next frame, so these are the authored positions.
+    pvpStartPosition     = positionOf(pvp).x;
+    pveStartPosition     = positionOf(pve).x;
+    mainTXTStartPosition = positionOf(mainTXT).y;
+    qbStartPosition      = positionOf(qb).y;
+    fbStartPosition      = positionOf(fb).y;
+
+    avaSlot1 = prefs().getInt(platform::pref::AVATAR1, 0);
+    showAvatar(p1AvatarIcon, avaSlot1);
+    showAvatar(playerAvatar, avaSlot1);
+    avaSlot2 = prefs().getInt(platform::pref::AVATAR2, 1);
+    showAvatar(p2AvatarIcon, avaSlot2);
+    p1Name = prefs().getString(platform::pref::PROF_NAME1, "Player 1");
+    showName(p1Place, p1Name);
+    showName(playerOptPlace, p1Name);
+    p2Name = prefs().getString(platform::pref::PROF_NAME2, "Player 2");
+    showName(p2Place, p2Name);
+
+    soundsEn = prefs().getInt(platform::pref::SOUNDS, 1);
+    audio().setListenerVolume(soundsEn == 1 ? 1.0f : 0.0f);
+    showToggle(soundTog, soundsEn);
+    sbEn  = prefs().getInt(platform::pref::SB_BUT, 1);
+    amEn  = prefs().getInt(platform::pref::AM_BUT, 1);
+    rtsEn = prefs().getInt(platform::pref::RTS, 0);
+    showToggle(sbTog, sbEn);
+    showToggle(amTog, amEn);
+    showToggle(rtsTog, rtsEn);
+}
+
+void AnimatorDot::update() {
+    sidePref = prefs().getInt(platform::pref::SIDE_PREF, 2);
+    setInteractable(ob, OptState != "Options");
+
+    const float t = pingPong(time().time());
+    if (pbIcon != nullptr) {
+        if (auto* icon = pbIcon->getComponent<platform::Image>()) {
+            icon->color = {1.0f - t, 1.0f, 1.0f, 1.0f};
+        }
+    }
+    if (sidePref >= 0 && sidePref <= 2) {
+        platform::GameObject* sides[] = {wSide, bSide, rSide};
+        for (int i = 0; i < 3; ++i) {
+            if (sides[i] == nullptr) {
+                continue;
+            }
+            if (auto* button = sides[i]->getComponent<platform::Button>()) {
+                button->color = i == sidePref ? platform::Color::lerp(cBase, cFinal, t) : cBase;
+            }
+        }
+    }
+    audio().setListenerVolume(soundsEn == 1 ? 5.0f : 0.0f);
+
+    // The back key does what the back button does, and closes the quit question; it waits
+    // for the buttons like any button does.
+    if (input().keyPressed(platform::Key::Escape) && engine().focusedWidget() == nullptr) {
+        if (quitPanel != nullptr && quitPanel->activeSelf()) {
+            cancelQuit();
+        } else if (ButsAvalible) {
+            checkBack();
+        }
+    }
+}
+
+// --- screen changes ------------------------------------------------------------------------
+
+void AnimatorDot::checkIfLastGame() {
+    disableButs();
+    click();
+    if (LastGame != "empty") {
+        MoveByX(pve, static_cast<float>(screenWidth() / 2), kSlideTime, "moveXY");
+        MoveByX(pvp, pvpStartPosition, kSlideTime, "");
+        MoveByY(qb, qbStartPosition, kSlideTime, "");
+        OptState = "MainCont";
+    } else {
+        MoveByX(pve, pveStartPosition, kSlideTime, "");
+        MoveByX(pvp, pvpStartPosition, kSlideTime, "");
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
+        MoveByY(qb, qbStartPosition, kSlideTime, "moveMainTextAI");
+        MoveByY(fb, qbStartPosition, kSlideTime, "onePlayerHudButs");
+        OptState = "AI";
+    }
+}
+
+void AnimatorDot::moveXY() {
+    disableButs();
+    setActive(lastGame, true);
+    setActive(newGame, true);
+    const platform::Vec3 at = positionOf(pve);
+    MoveByXY(newGame, at.x / 1.55f, at.y / 1.5f);
+    MoveByXY(lastGame, at.x * 1.35f, at.y / 1.5f);
+    MoveByY(bb, bottomRowY(), kSlideTime, "enableButs");
+}
+
+void AnimatorDot::hideStartButs(bool newG) {
+    setActive(Settings, false);
+    disableButs();
+    const platform::Vec3 at = positionOf(pve);
+    MoveByXY(newGame, at.x, at.y);
+    MoveByXY(lastGame, at.x, at.y);
+    MoveByY(fb, fbStartPosition, kSlideTime, "hideNCPVE");
+    if (newG) {
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "moveMainTextAI");
+        OptState = "AI";
+        click();
+    } else {
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
+        prefs().setInt(platform::pref::TWO_PLAYERS, 0);
+        click();
+        MoveByY(bb, qbStartPosition, kSlideTime, "hideAll");
+        MoveByY(ob, qbStartPosition, kSlideTime, "");
+    }
+}
+
+void AnimatorDot::hideNCPVE() {
+    disableButs();
+    setActive(lastGame, false);
+    setActive(newGame, false);
+    MoveByX(pve, pveStartPosition, kSlideTime, "");
+}
+
+void AnimatorDot::moveMainTextAI() {
+    disableButs();
+    setActive(Settings, false);
+    setTitle("Player vs AI");
+    MoveByY(mainTXT, titleY(), kSlideTime, "enableButs");
+    MoveByX(aiLevel, static_cast<float>(screenWidth()) * 0.5f, kSlideTime, "");
+    MoveByY(pb, bottomRowY(), kSlideTime, "");
+}
+
+void AnimatorDot::onePlayerHudButs() {
+    MoveByY(bb, bottomRowY(), kSlideTime, "");
+    MoveByY(pb, bottomRowY(), kSlideTime, "");
+}
+
+void AnimatorDot::twoPlayersGame() {
+    if (!ButsAvalible) {
+        return;
+    }
+    click();
+    disableButs();
+    MoveByX(pve, pveStartPosition, kSlideTime, "");
+    MoveByX(pvp, pvpStartPosition, kSlideTime, "");
+    MoveByY(qb, qbStartPosition, kSlideTime, "");
+    OptState = "TwoPlayers";
+    MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "twoPlayersHudButs");
+    MoveByY(fb, qbStartPosition, kSlideTime, "");
+}
+
+void AnimatorDot::twoPlayersHudButs() {
+    MoveByY(bb, bottomRowY(), kSlideTime, "enableButs");
+    MoveByY(pb, bottomRowY(), kSlideTime, "");
+    setTitle("Two Players Mode");
+    MoveByY(mainTXT, titleY(), kSlideTime, "");
+    MoveByX(p1Avatar, thirdX(), kSlideTime, "");
+    MoveByX(p2Avatar, twoThirdsX(), kSlideTime, "");
+    setActive(Settings, false);
+}
+
+void AnimatorDot::optionsPreCall() {
+    if (!ButsAvalible) {
+        return;
+    }
+    click();
+    LastOptState = OptState;
+    disableButs();
+    if (OptState == "Main") {
+        MoveByY(qb, qbStartPosition, kSlideTime, "");
+        MoveByY(ob, qbStartPosition, kSlideTime, "");
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
+        MoveByX(pve, pveStartPosition, kSlideTime, "");
+        MoveByX(pvp, pvpStartPosition, kSlideTime, "optionsCall");
+        OptState = "Options";
+    } else if (OptState == "MainCont") {
+        MoveByY(ob, qbStartPosition, kSlideTime, "optionsCall");
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "hideNCPVE");
+        const platform::Vec3 at = positionOf(pve);
+        MoveByXY(newGame, at.x, at.y);
+        MoveByXY(lastGame, at.x, at.y);
+        OptState = "Options";
+    } else if (OptState == "AI") {
+        MoveByY(ob, qbStartPosition, kSlideTime, "optionsCall");
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
+        MoveByX(aiLevel, pveStartPosition, kSlideTime, "");
+        OptState = "Options";
+    } else if (OptState == "TwoPlayers") {
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
+        MoveByX(p1Avatar, pveStartPosition, kSlideTime, "");
+        MoveByX(p2Avatar, pvpStartPosition, kSlideTime, "");
+        MoveByY(ob, qbStartPosition, kSlideTime, "optionsCall");
+        OptState = "Options";
+    }
+    hidePB();
+}
+
+void AnimatorDot::hidePB() {
+    MoveByY(pb, fbStartPosition, kSlideTime, "");
+    invoke("returnFB", kTimedCallDelay);
+}
+
+void AnimatorDot::returnFB() { MoveByY(fb, bottomRowY(), kSlideTime, ""); }
+
+void AnimatorDot::optionsCall() {
+    setActive(Settings, true);
+    MoveByY(mainTXT, titleY(), kSlideTime, "");
+    setTitle("");
+    MoveByY(bb, bottomRowY(), kSlideTime, "");
+    MoveByY(fbg, bottomRowY(), kSlideTime, "");
+    MoveByX(Settings, static_cast<float>(screenWidth()) * 0.5f, kSlideTime, "enableButs");
+}
+
+void AnimatorDot::checkBB() {
+    disableButs();
+    if (OptState == "MainCont") {
+        const platform::Vec3 at = positionOf(pve);
+        MoveByXY(newGame, at.x, at.y);
+        MoveByXY(lastGame, at.x, at.y);
+        MoveByY(bb, qbStartPosition, kSlideTime, "hideNC");
+        OptState = "Main";
+        click();
+    } else if (OptState == "AI") {
+        click();
+        hidePB();
+        hideBB();
+        MoveByX(aiLevel, pveStartPosition, kSlideTime, "hideAI");
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
+        OptState = "Main";
+    } else if (OptState == "TwoPlayers") {
+        click();
+        hidePB();
+        hideBB();
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
+        OptState = "Main";
+        MoveByX(p1Avatar, pveStartPosition, kSlideTime, "enableButs");
+        MoveByX(p2Avatar, pvpStartPosition, kSlideTime, "hideAI");
+    } else if (OptState == "Options") {
+        backFromOptions();
+    }
+}
+
+void AnimatorDot::backFromOptions() {
+    if (LastOptState == "Main") {
+        click();
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
+        MoveByX(pve, thirdX(), kSlideTime, "enableButs");
+        MoveByX(Settings, pvpStartPosition, kSlideTime, "");
+        MoveByY(fbg, qbStartPosition, kSlideTime, "");
+        MoveByX(pvp, twoThirdsX(), kSlideTime, "hideAI");
+        hideBB();
+        OptState = "Main";
+        MoveByY(ob, bottomRowY(), kSlideTime, "");
+    } else if (LastOptState == "MainCont") {
+        click();
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
+        MoveByX(Settings, pvpStartPosition, kSlideTime, "");
+        MoveByY(fbg, qbStartPosition, kSlideTime, "");
+        MoveByX(pve, thirdX(), kSlideTime, "enableButs");
+        MoveByX(pvp, twoThirdsX(), kSlideTime, "hideAI");
+        hideBB();
+        OptState = "Main";
+        MoveByY(ob, bottomRowY(), kSlideTime, "");
+    } else if (LastOptState == "TwoPlayers") {
+        click();
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "twoPlayersHudButs");
+        OptState = "TwoPlayers";
+        MoveByY(ob, bottomRowY(), kSlideTime, "enableButs");
+        MoveByY(fb, qbStartPosition, kSlideTime, "");
+        MoveByX(Settings, pvpStartPosition, kSlideTime, "");
+        MoveByY(fbg, qbStartPosition, kSlideTime, "");
+    } else if (LastOptState == "AI") {
+        click();
+        MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "moveMainTextAI");
+        MoveByX(Settings, pvpStartPosition, kSlideTime, "");
+        MoveByY(fbg, qbStartPosition, kSlideTime, "");
+        OptState = "AI";
+        MoveByY(ob, bottomRowY(), kSlideTime, "");
+        MoveByY(fb, qbStartPosition, kSlideTime, "");
+    }
+}
+
+void AnimatorDot::hideBB() { MoveByY(bb, qbStartPosition, kSlideTime, "returnQB"); }
+
+void AnimatorDot::returnQB() { MoveByY(qb, bottomRowY(), kSlideTime, "enableButs"); }
+
+void AnimatorDot::hideAI() {
+    disableButs();
+    setActive(Settings, false);
+    setTitle("Choose Game Mode");
+    MoveByX(pve, thirdX(), kSlideTime, "");
+    MoveByX(pvp, twoThirdsX(), kSlideTime, "");
+    MoveByY(mainTXT, titleY(), kSlideTime, "");
+}
+
+void AnimatorDot::hideNC() {
+    disableButs();
+    setActive(lastGame, false);
+    setActive(newGame, false);
+    MoveByX(pve, thirdX(), kSlideTime, "");
+    MoveByX(pvp, twoThirdsX(), kSlideTime, "returnQB");
+}
+
+void AnimatorDot::returnXY() {
+    disableButs();
+    const platform::Vec3 at = positionOf(pve);
+    MoveByXY(newGame, at.x, at.y);
+    MoveByXY(lastGame, at.x, at.y);
+    invoke("hideNC", kTimedCallDelay);
+}
+
+void AnimatorDot::checkBack() {
+    click();
+    if (OptState == "Main") {
+        checkQuit();
+    } else {
+        checkBB();
+    }
+}
+
+void AnimatorDot::checkQuit() {
+    setActive(quitPanel, true);
+    setActive(gameModePanel, false);
+}
+
+void AnimatorDot::cancelQuit() {
+    setActive(quitPanel, false);
+    setActive(gameModePanel, true);
+}
+
+void AnimatorDot::checkPB() {
+    MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
+    MoveByX(p1Avatar, pveStartPosition, kSlideTime, "");
+    MoveByX(p2Avatar, pvpStartPosition, kSlideTime, "");
+    if (OptState == "AI") {
+        clearSavedGame();
+        prefs().setInt(platform::pref::LOGGED_MOVES, 0);
+        click();
+        hideAll();
+        prefs().setInt(platform::pref::TWO_PLAYERS, 0);
+    } else if (OptState == "TwoPlayers") {
+        click();
+        hideAll();
+        prefs().setInt(platform::pref::TWO_PLAYERS, 1);
+    }
+}
+
+void AnimatorDot::hideAll() {
+    MoveByY(pb, fbStartPosition, kSlideTime, "LoadPanel");
+    MoveByY(bb, fbStartPosition, kSlideTime, "");
+    MoveByY(ob, fbStartPosition, kSlideTime, "");
+    MoveByX(aiLevel, pveStartPosition, kSlideTime, "");
+}
+
+void AnimatorDot::LoadPanel() {
+    setActive(loadPanel, true);
+    LoadChess();
+}
+
+void AnimatorDot::LoadChess() { engine().loadScene("Chess_3D"); }
+
+// --- settings ------------------------------------------------------------------------------
+
+void AnimatorDot::clearSavedGame() {
+    prefs().setString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+    LastGame = prefs().getString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+}
+
+void AnimatorDot::sideSelected(int side) {
+    prefs().setInt(platform::pref::SIDE_PREF, side);
+}
+
+void AnimatorDot::changeAvatar1() {
+    avaSlot1 = nextAvatar(avaSlot1);
+    showAvatar(p1AvatarIcon, avaSlot1);
+    showAvatar(playerAvatar, avaSlot1);
+    prefs().setInt(platform::pref::AVATAR1, avaSlot1);
+}
+
+void AnimatorDot::changeAvatar2() {
+    avaSlot2 = nextAvatar(avaSlot2);
+    showAvatar(p2AvatarIcon, avaSlot2);
+    prefs().setInt(platform::pref::AVATAR2, avaSlot2);
+}
+
+namespace {
+
+const std::string* fieldText(const platform::GameObject* field) {
+    if (field == nullptr) {
+        return nullptr;
+    }
+    const auto* input = field->getComponent<platform::InputField>();
+    return input != nullptr ? &input->text() : nullptr;
+}
+
+}  // namespace
+
+// A name edit that ends with an empty field (the field was only tapped, or cleared) keeps
+// the current name instead of storing an empty one.
+void AnimatorDot::saveProf1() {
+    const std::string* text = fieldText(OptState == "Options" ? playerName : p1ProfName);
+    if (text == nullptr || text->empty()) {
+        return;
+    }
+    p1Name = *text;
+    showName(p1Place, p1Name);
+    showName(playerOptPlace, p1Name);
+    prefs().setString(platform::pref::PROF_NAME1, p1Name);
+}
+
+void AnimatorDot::saveProf2() {
+    const std::string* text = fieldText(p2ProfName);
+    if (text == nullptr || text->empty()) {
+        return;
+    }
+    p2Name = *text;
+    showName(p2Place, p2Name);
+    prefs().setString(platform::pref::PROF_NAME2, p2Name);
+}
+
+namespace {
+
+int toggleState(const platform::GameObject* toggle, int fallback) {
+    if (toggle == nullptr) {
+        return fallback;
+    }
+    const auto* control = toggle->getComponent<platform::Toggle>();
+    return control == nullptr ? fallback : (control->isOn() ? 1 : 0);
+}
+
+}  // namespace
+
+void AnimatorDot::SoundSwitcher() {
+    soundsEn = toggleState(soundTog, soundsEn);
+    prefs().setInt(platform::pref::SOUNDS, soundsEn);
+}
+
+void AnimatorDot::syncSound() {
+    soundsEn = prefs().getInt(platform::pref::SOUNDS, 1);
+    showToggle(soundTog, soundsEn);
+}
+
+void AnimatorDot::SBSwitcher() {
+    sbEn = toggleState(sbTog, sbEn);
+    prefs().setInt(platform::pref::SB_BUT, sbEn);
+}
+
+void AnimatorDot::AMSwitcher() {
+    amEn = toggleState(amTog, amEn);
+    prefs().setInt(platform::pref::AM_BUT, amEn);
+}
+
+void AnimatorDot::RTS_Switcher() {
+    rtsEn = toggleState(rtsTog, rtsEn);
+    prefs().setInt(platform::pref::RTS, rtsEn);
+}
+
+}  // namespace korvane::menus

@@ -1,0 +1,63 @@
+#include "menus/chess_strength.h"
+
+#include "menus/strength_levels.h"
+#include "platform/game_object.h"
+#include "platform/pref_keys.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+
+namespace korvane::menus {
+
+namespace {
+
+platform::Slider* sliderOf(platform::GameObject* object) {
+    return object != nullptr ? object->getComponent<platform::Slider>() : nullptr;
+}
+
+}  // namespace
+
+ChessStrength::ChessStrength() {
+    for (const auto& level : kStrengthLevels) {
+        AIlvl.emplace_back(level.name);
+    }
+    addOperation("stepUp", [this] { editStr(1); });
+    addOperation("stepDown", [this] { editStr(0); });
+    addOperation("sliderMoved", [this] { editStr(2); });
+}
+
+void ChessStrength::start() {
+    chess_str = prefs().getInt(platform::pref::CHESS_STR, 3);
+    if (auto* slider = sliderOf(mSlider)) {
+        slider->setValue(static_cast<float>(chess_str), false);
+    }
+    showLevel();
+}
+
+void ChessStrength::editStr(int val) {
+    auto* slider           = sliderOf(mSlider);
+    const float sliderNow  = slider != nullptr ? slider->value() : static_cast<float>(chess_str);
+    const int edited       = editedStrength(chess_str, val, sliderNow);
+    if (slider != nullptr && val != static_cast<int>(StrengthEdit::Slider) && edited != chess_str) {
+        slider->setValue(sliderNow + static_cast<float>(edited - chess_str), false);
+    }
+    chess_str = edited;
+    prefs().setInt(platform::pref::CHESS_STR, chess_str);
+    chess_str = prefs().getInt(platform::pref::CHESS_STR, 3);
+    // The label follows the level, so the name on screen is always the one that is stored.
+    showLevel();
+}
+
+void ChessStrength::showLevel() {
+    if (auto* label = gameObject().getComponent<platform::Text>()) {
+        const bool known = chess_str >= 0 && static_cast<std::size_t>(chess_str) < AIlvl.size();
+        label->text = known ? AIlvl[static_cast<std::size_t>(chess_str)]
+                            : std::string(strengthLevel(chess_str).name);
+    }
+    if (detailLabel != nullptr) {
+        if (auto* detail = detailLabel->getComponent<platform::Text>()) {
+            detail->text = std::string(strengthLevel(chess_str).detail);
+        }
+    }
+}
+
+}  // namespace korvane::menus

@@ -1,0 +1,34 @@
+#pragma once
+// Where the menu's elements are authored on the 1280x720 canvas. Every moving element
+// starts off screen; these positions double as the places elements slide back to when
+// they are hidden, so each one must lie fully outside the canvas for its widest user.
+
+#include "platform/math.h"
+
+namespace korvane::menus::layout {
+
+// Off-screen homes: left and right of the canvas for the big panels and buttons (wide
+// enough for the 880-pixel panels), below it for the bottom row, above it for the title.
+inline constexpr float kLeftHome   = -520.0f;
+inline constexpr float kRightHome  = 1800.0f;
+inline constexpr float kBelowHome  = -90.0f;
+inline constexpr float kLaunchHome = -200.0f;
+inline constexpr float kAboveHome  = 820.0f;
+
+// The rows the controller slides things into.
+inline constexpr float kModeButtonsY = 390.0f;
+inline constexpr float kPanelY       = 300.0f;
+
+inline constexpr platform::Vec2 kModeButtonSize{340, 170};
+inline constexpr platform::Vec2 kChoiceButtonSize{250, 60};
+inline constexpr platform::Vec2 kWidePanelSize{880, 340};
+inline constexpr platform::Vec2 kProfilePanelSize{380, 340};
+inline constexpr platform::Vec2 kRowButtonSize{150, 56};
+
+// Bottom-row columns.
+inline constexpr float kLeftColumnX  = 95.0f;
+inline constexpr float kLinkColumnX  = 260.0f;
+inline constexpr float kRightColumnX = 1185.0f;
+inline constexpr float kCentreX      = 640.0f;
+
+}  // namespace korvane::menus::layout

@@ -1,0 +1,286 @@
+#include "menus/menu_scene.h"
+
+#include <string>
+
+#include "menus/animator_dot.h"
+#include "menus/chess_strength.h"
+#include "menus/menu_layout.h"
+#include "menus/menu_startup.h"
+#include "menus/policy.h"
+#include "menus/sound_buttons.h"
+#include "menus/strength_levels.h"
+#include "menus/ui_kit.h"
+#include "platform/app.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace korvane::menus {
+
+namespace {
+
+using platform::GameObject;
+using platform::Vec2;
+using ui::Builder;
+namespace palette = ui::palette;
+namespace L       = layout;
+
+// The link button of the main screen opens the rules of chess.
+constexpr const char* kRulesUrl = "https://en.wikipedia.org/wiki/Rules_of_chess";
+
+constexpr Vec2 kCanvasCentre{640, 360};
+constexpr Vec2 kCanvasSize{1280, 720};
+
+// One player's profile card of the two-player screen: heading, avatar button, the stored
+// name and a field to change it.
+struct ProfileCard {
+    GameObject* panel  = nullptr;
+    GameObject* avatar = nullptr;
+    GameObject* place  = nullptr;
+    GameObject* field  = nullptr;
+    GameObject* button = nullptr;
+};
+
+ProfileCard buildProfileCard(Builder& b,
+                             GameObject* parent,
+                             int player,
+                             float homeX,
+                             AnimatorDot& menu) {
+    const std::string n = std::to_string(player);
+    ProfileCard card;
+    card.panel = &b.image("p" + n + "Avatar", parent, {homeX, L::kPanelY}, L::kProfilePanelSize,
+                          "ui.white", palette::panel);
+    b.text("p" + n + "Heading", card.panel, {0, 138}, {340, 40}, "Player " + n, 28,
+           palette::muted);
+    card.button = &b.button("p" + n + "AvatarButton", card.panel, {0, 48}, {136, 136}, "",
+                            [&menu, player] {
+                                player == 1 ? menu.changeAvatar1() : menu.changeAvatar2();
+                            });
+    card.avatar = &b.image("p" + n + "AvatarIcon", card.button, {0, 0}, {120, 120}, "avatar.0",
+                           palette::text);
+    card.place  = &b.text("p" + n + "Place", card.panel, {0, -48}, {340, 40}, "", 30);
+    card.field  = &b.inputField("p" + n + "ProfName", card.panel, {0, -102}, {300, 46},
+                                "Type a new name", 16, [&menu, player](const std::string&) {
+                                   player == 1 ? menu.saveProf1() : menu.saveProf2();
+                               });
+    b.text("p" + n + "Hint", card.panel, {0, -148}, {340, 24}, "Tap the picture to change it", 16,
+           palette::muted);
+    return card;
+}
+
+void buildModeButtons(Builder& b, GameObject* gameModePanel, AnimatorDot& menu) {
+    // The continue and new-game buttons sit under the one-player button and come out from
+    // behind it, so they are made first and drawn below it.
+    menu.newGame = &b.button("newGame", gameModePanel, {L::kCentreX, L::kModeButtonsY},
+                             L::kChoiceButtonSize, "New Game",
+                             [&menu] { menu.hideStartButs(true); });
+    menu.lastGame = &b.button("lastGame", gameModePanel, {L::kCentreX, L::kModeButtonsY},
+                              L::kChoiceButtonSize, "Continue",
+                              [&menu] { menu.hideStartButs(false); }, palette::accent);
+    menu.newGame->setActive(false);
+    menu.lastGame->setActive(false);
+
+    menu.pve = &b.button("pve", gameModePanel, {L::kLeftHome, L::kModeButtonsY},
+                         L::kModeButtonSize, "", [&menu] { menu.checkIfLastGame(); });
+    b.image("pveIcon", menu.pve, {0, 26}, {96, 96}, "piece2d.white.king", palette::text);
+    b.text("pveLabel", menu.pve, {0, -58}, {320, 36}, "Play the Computer", 28);
+
+    menu.pvp = &b.button("pvp", gameModePanel, {L::kRightHome, L::kModeButtonsY},
+                         L::kModeButtonSize, "", [&menu] { menu.twoPlayersGame(); });
+    b.image("pvpIconWhite", menu.pvp, {-40, 26}, {90, 90}, "piece2d.white.king", palette::text);
+    b.image("pvpIconBlack", menu.pvp, {40, 26}, {90, 90}, "piece2d.black.king", palette::text);
+    b.text("pvpLabel", menu.pvp, {0, -58}, {320, 36}, "Two Players", 28);
+}
+
+void buildBottomRow(Builder& b, GameObject* parent, AnimatorDot& menu, platform::Engine& engine) {
+    menu.qb = &b.button("qb", parent, {L::kLeftColumnX, L::kBelowHome}, L::kRowButtonSize, "Quit",
+                        [&menu] { menu.checkQuit(); });
+    menu.bb = &b.button("bb", parent, {L::kLeftColumnX, L::kBelowHome}, L::kRowButtonSize, "Back",
+                        [&menu] { menu.checkBB(); });
+    menu.fb = &b.button("fb", parent, {L::kLinkColumnX, L::kBelowHome}, L::kRowButtonSize,
+                        "Rules", [&engine] { engine.app().openUrl(kRulesUrl); });
+    menu.ob = &b.button("ob", parent, {L::kRightColumnX, L::kBelowHome}, L::kRowButtonSize,
+                        "Options", [&menu] { menu.optionsPreCall(); });
+    menu.pb = &b.button("pb", parent, {L::kCentreX, L::kLaunchHome}, {230, 64}, "Play",
+                        [&menu] { menu.checkPB(); }, palette::accent, 30);
+    menu.pbIcon = &b.image("pbIcon", menu.pb, {-78, 0}, {22, 22}, "ui.circle", palette::text);
+    menu.fbg = &b.text("fbg", parent, {L::kCentreX, L::kBelowHome}, {560, 40},
+                       "Every change is saved at once", 20, palette::muted);
+}
+
+// The difficulty and side panel: the strength control with its level names and the three
+// side buttons.
+void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
+    menu.aiLevel = &b.image("aiLevel", parent, {L::kLeftHome, L::kPanelY}, L::kWidePanelSize,
+                            "ui.white", palette::panel);
+    GameObject* panel = menu.aiLevel;
+    b.text("StrengthHeading", panel, {0, 140}, {600, 36}, "Strength", 26, palette::muted);
+
+    auto& label    = b.text("ChessStrength", panel, {0, 30}, {600, 40}, "", 32);
+    auto& strength = label.addComponent<ChessStrength>();
+    strength.detailLabel =
+        &b.text("StrengthDetail", panel, {0, -4}, {600, 26}, "", 18, palette::muted);
+    strength.mSlider = &b.slider("StrengthSlider", panel, {0, 84}, {460, 30},
+                                 static_cast<float>(kMinStrength),
+                                 static_cast<float>(kMaxStrength),
+                                 [&strength](float) { strength.editStr(2); });
+    auto& down = b.button("StrengthDown", panel, {-300, 84}, {64, 56}, "-",
+                          [&strength] { strength.editStr(0); }, palette::button, 34);
+    auto& up   = b.button("StrengthUp", panel, {300, 84}, {64, 56}, "+",
+                          [&strength] { strength.editStr(1); }, palette::button, 34);
+
+    b.text("SideHeading", panel, {0, -50}, {600, 32}, "Play as", 24, palette::muted);
+    menu.wSide = &b.button("wSide", panel, {-200, -115}, {170, 80}, "White",
+                           [&menu] { menu.sideSelected(0); });
+    menu.bSide = &b.button("bSide", panel, {0, -115}, {170, 80}, "Black",
+                           [&menu] { menu.sideSelected(1); });
+    menu.rSide = &b.button("rSide", panel, {200, -115}, {170, 80}, "Random",
+                           [&menu] { menu.sideSelected(2); });
+    for (auto* side : {menu.wSide, menu.bSide, menu.rSide}) {
+        side->getComponent<platform::Button>()->labelColor = {0.10f, 0.12f, 0.16f, 1.0f};
+    }
+    menu.butsArray.insert(menu.butsArray.end(), {strength.mSlider, &down, &up, menu.wSide,
+                                                 menu.bSide, menu.rSide});
+}
+
+// The options panel: the four toggles on the left, player 1's profile on the right.
+void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
+    menu.Settings = &b.image("Settings", parent, {L::kRightHome, L::kPanelY}, L::kWidePanelSize,
+                             "ui.white", palette::panel);
+    GameObject* panel = menu.Settings;
+    b.text("OptionsHeading", panel, {0, 140}, {600, 40}, "Options", 30);
+
+    const Vec2 toggleSize{380, 44};
+    menu.soundTog = &b.toggle("soundTog", panel, {-220, 78}, toggleSize, "Sound",
+                              [&menu](bool) { menu.SoundSwitcher(); });
+    menu.sbTog    = &b.toggle("sbTog", panel, {-220, 22}, toggleSize, "Take-back button",
+                              [&menu](bool) { menu.SBSwitcher(); });
+    menu.amTog    = &b.toggle("amTog", panel, {-220, -34}, toggleSize, "Show legal moves",
+                              [&menu](bool) { menu.AMSwitcher(); });
+    menu.rtsTog   = &b.toggle("rtsTog", panel, {-220, -90}, toggleSize, "Real-time shadows",
+                              [&menu](bool) { menu.RTS_Switcher(); });
+
+    b.text("ProfileHeading", panel, {220, 96}, {360, 32}, "Player 1", 24, palette::muted);
+    auto& avatarButton = b.button("playerAvatarButton", panel, {140, 16}, {116, 116}, "",
+                                  [&menu] { menu.changeAvatar1(); });
+    menu.playerAvatar =
+        &b.image("playerAvatar", &avatarButton, {0, 0}, {100, 100}, "avatar.0", palette::text);
+    menu.playerOptPlace = &b.text("playerOptPlace", panel, {310, 40}, {200, 40}, "", 26,
+                                  palette::text, platform::TextAlign::MiddleLeft);
+    menu.playerName = &b.inputField("playerName", panel, {320, -10}, {210, 44}, "New name", 16,
+                                    [&menu](const std::string&) { menu.saveProf1(); });
+    b.text("ProfileHint", panel, {220, -90}, {360, 24}, "Tap the picture to change it", 16,
+           palette::muted);
+    menu.butsArray.insert(menu.butsArray.end(), {menu.soundTog, menu.sbTog, menu.amTog,
+                                                 menu.rtsTog, &avatarButton, menu.playerName});
+}
+
+void buildQuitPanel(Builder& b, GameObject* parent, AnimatorDot& menu, platform::Engine& engine) {
+    menu.quitPanel = &b.image("quitPanel", parent, kCanvasCentre, kCanvasSize, "ui.white",
+                              palette::dim, true);
+    auto& box = b.image("QuitBox", menu.quitPanel, {0, 0}, {560, 240}, "ui.white", palette::panel,
+                        true);
+    b.text("QuitQuestion", &box, {0, 50}, {520, 44}, "Leave Korvane Chess?", 32);
+    b.button("QuitConfirm", &box, {-120, -50}, {200, 60}, "Quit", [&engine] {
+        engine.app().quit();
+    }, palette::warning);
+    b.button("QuitCancel", &box, {120, -50}, {200, 60}, "Stay", [&menu] { menu.cancelQuit(); });
+    menu.quitPanel->setActive(false);
+}
+
+void buildConsentPanel(Builder& b, Policy& policy) {
+    policy.Cookie = &b.image("Cookie", nullptr, kCanvasCentre, kCanvasSize, "ui.white",
+                             palette::background, true);
+    auto& box = b.image("CookieBox", policy.Cookie, {0, 0}, {780, 380}, "ui.white",
+                        palette::panel, true);
+    b.text("CookieTitle", &box, {0, 140}, {720, 44}, "Before you play", 34);
+    const char* lines[] = {
+        "Korvane Chess keeps your settings, your player profiles",
+        "and the running game on this device, and nowhere else.",
+        "The privacy policy explains what is stored and why.",
+    };
+    float y = 70;
+    for (const char* line : lines) {
+        b.text("CookieText", &box, {0, y}, {720, 30}, line, 21, palette::muted);
+        y -= 34;
+    }
+    b.button("PrivacyPolicy", &box, {-150, -120}, {240, 60}, "Privacy Policy",
+             [&policy] { policy.OpenLinkPP(); });
+    b.button("ConfirmPolicy", &box, {150, -120}, {240, 60}, "Accept",
+             [&policy] {
+                 policy.ConfirmPolicy();
+                 policy.Cookie->setActive(false);
+                 policy.GamePanel->setActive(true);
+             },
+             palette::accent);
+}
+
+}  // namespace
+
+void buildMenuScene(platform::Scene& scene) {
+    platform::Engine& engine = scene.engine();
+    Builder b(scene);
+
+    // The controller lives on an object of its own that stays active while the consent
+    // panel hides the game panel.
+    auto& controller = b.group("AnimatorDot", nullptr);
+    controller.addComponent<MenuStartup>();
+    auto& menu   = controller.addComponent<AnimatorDot>();
+    auto& policy = controller.addComponent<Policy>();
+
+    b.image("Background", nullptr, kCanvasCentre, kCanvasSize, "ui.white", palette::background);
+    auto& gamePanel  = b.group("GamePanel", nullptr);
+    policy.GamePanel = &gamePanel;
+
+    b.image("Logo", &gamePanel, {64, 660}, {72, 72}, "ui.logo", palette::text);
+    menu.mainTXT = &b.text("mainTXT", &gamePanel, {L::kCentreX, L::kAboveHome}, {1000, 64},
+                           "Korvane Chess", 50);
+    menu.versa = &b.text("versa", &gamePanel, {1180, 14}, {200, 20}, "", 14, palette::muted,
+                         platform::TextAlign::MiddleRight);
+
+    auto& sound = b.button("SoundButton", &gamePanel, {1205, 668}, {130, 48}, "", {},
+                           palette::button, 20);
+    auto& speaker = sound.addComponent<soundScr>();
+    speaker.soundOn  = "Sound on";
+    speaker.soundOff = "Sound off";
+    sound.getComponent<platform::Button>()->addOnClick([&speaker, &menu] {
+        speaker.switchSound();
+        menu.syncSound();
+    });
+
+    auto& gameModePanel = b.group("gameModePanel", &gamePanel);
+    menu.gameModePanel  = &gameModePanel;
+    buildModeButtons(b, &gameModePanel, menu);
+    buildDifficultyPanel(b, &gamePanel, menu);
+    ProfileCard p1 = buildProfileCard(b, &gamePanel, 1, L::kLeftHome, menu);
+    ProfileCard p2 = buildProfileCard(b, &gamePanel, 2, L::kRightHome, menu);
+    menu.p1Avatar     = p1.panel;
+    menu.p1AvatarIcon = p1.avatar;
+    menu.p1Place      = p1.place;
+    menu.p1ProfName   = p1.field;
+    menu.p2Avatar     = p2.panel;
+    menu.p2AvatarIcon = p2.avatar;
+    menu.p2Place      = p2.place;
+    menu.p2ProfName   = p2.field;
+    buildOptionsPanel(b, &gamePanel, menu);
+    buildBottomRow(b, &gamePanel, menu, engine);
+    buildQuitPanel(b, &gamePanel, menu, engine);
+
+    menu.loadPanel = &b.image("loadPanel", nullptr, kCanvasCentre, kCanvasSize, "ui.white",
+                              palette::background, true);
+    b.text("LoadingText", menu.loadPanel, {0, 0}, {600, 60}, "Setting up the board...", 34);
+    menu.loadPanel->setActive(false);
+
+    buildConsentPanel(b, policy);
+
+    menu.butsArray.insert(menu.butsArray.end(),
+                          {menu.pve, menu.pvp, menu.qb, menu.fb, menu.bb, menu.pb, menu.lastGame,
+                           menu.newGame, &sound, p1.button, p2.button, p1.field, p2.field});
+}
+
+void registerMenuScene(platform::Engine& engine) {
+    engine.registerScene(std::string(kMenuSceneName), buildMenuScene);
+}
+
+}  // namespace korvane::menus

@@ -1,0 +1,33 @@
+#pragma once
+// The privacy-policy consent panel: shown over the game panel until the player confirms
+// it once ("PolicyNotShowed" 0). The policy page opens in the system browser.
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace korvane::menus {
+
+// Where the privacy policy is published.
+inline constexpr const char* kPrivacyPolicyUrl = "https://korvane-chess.example.org/privacy";
+
+class Policy : public platform::Component {
+public:
+    Policy();
+
+    int polFirstTime = 1;
+    platform::GameObject* Cookie    = nullptr;
+    platform::GameObject* GamePanel = nullptr;
+    std::string policyUrl = kPrivacyPolicyUrl;
+
+    void start() override;
+    void update() override;
+    void OpenLinkPP();
+    void ConfirmPolicy();
+};
+
+}  // namespace korvane::menus
