@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Vantor::Chess::Engine {
+
+class MailboxBoard;
+
+// Counts the leaf positions of the legal-move tree of the given depth from the board's
+// current position (make and take-back, so the board is left as it was). The depth is
+// capped so that the move stack and the ply stack always have room.
+std::uint64_t perft(MailboxBoard& board, int depth);
+
+}  // namespace Vantor::Chess::Engine
