@@ -1,0 +1,31 @@
+#pragma once
+// The seam between the engine and a backend. Each frame the Engine asks the backend for
+// the frame's input, then (after the frame's logic) asks it to draw the scene; sounds,
+// links, quit and display settings are passed on as they happen. The frame loop itself
+// (timing, waiting for the target frame rate) belongs to whoever calls Engine::step.
+
+#include <string>
+
+#include "platform/input.h"
+
+namespace platform {
+
+class Scene;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Fills the input seen since the previous call.
+    virtual void pollInput(InputFrame& frame) = 0;
+    // Draws the scene (see render_data.h for the one-walk view of it).
+    virtual void render(const Scene& scene) = 0;
+    // `gain` is volume x listener volume, clamped to 0..1.
+    virtual void playSound(const std::string& clip, float gain) { (void)clip, (void)gain; }
+    // Called only for http(s) links.
+    virtual void openUrl(const std::string& url) { (void)url; }
+    virtual void setNeverSleep(bool on) { (void)on; }
+    virtual void setTargetFrameRate(int fps) { (void)fps; }
+    virtual void quit() {}
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// Box colliders for picking. A collider is an oriented box (centre and size in the
+// object's local space, so it follows the object's world transform); switching the
+// component off removes it from ray casts.
+
+#include <optional>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace platform {
+
+class GameObject;
+
+class BoxCollider : public Component {
+public:
+    Vec3 center{0, 0, 0};
+    Vec3 size{1, 1, 1};
+
+    // Nearest hit distance along the ray, if the ray meets the box within maxDistance.
+    std::optional<float> intersect(const Ray& ray, float maxDistance) const;
+};
+
+struct RaycastHit {
+    GameObject* object = nullptr;
+    BoxCollider* collider = nullptr;
+    Vec3 point;
+    float distance = 0;
+};
+
+}  // namespace platform

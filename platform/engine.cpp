@@ -1,0 +1,211 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+#include "platform/ui.h"
+
+namespace platform {
+
+Engine::Engine(Backend& backend, std::unique_ptr<PreferenceStore> prefs)
+    : _backend(backend),
+      _prefs(prefs ? std::move(prefs) : std::make_unique<MemoryPreferenceStore>()),
+      _audio(*this),
+      _app(*this) {
+    _random.seedFromClock();
+}
+
+Engine::~Engine() { _scene.reset(); }
+
+void Engine::registerScene(std::string name, SceneBuilder builder) {
+    _builders[std::move(name)] = std::move(builder);
+}
+
+bool Engine::hasScene(std::string_view name) const { return _builders.find(name) != _builders.end(); }
+
+void Engine::loadScene(std::string_view name) {
+    if (!hasScene(name)) {
+        _app.log("no scene named " + std::string(name));
+        return;
+    }
+    if (_inFrame) {
+        _pendingLoad = std::string(name);
+        _hasPendingLoad = true;
+        return;
+    }
+    loadNow(std::string(name));
+}
+
+void Engine::loadNow(const std::string& name) {
+    _pressedWidget = nullptr;
+    _touchObject = nullptr;
+    _focus = nullptr;
+    _scene.reset();
+    auto it = _builders.find(name);
+    if (it == _builders.end()) return;
+    _scene = std::make_unique<Scene>(*this, name);
+    if (_recording) _records.scenesLoaded.push_back(name);
+    SceneBuilder builder = it->second;  // the builder may register scenes
+    builder(*_scene);
+}
+
+void Engine::step(float dt) {
+    if (!(dt >= 0)) dt = 0;
+    _inFrame = true;
+    InputFrame frame;
+    _backend.pollInput(frame);
+    bool close = frame.closeRequested;
+    _input.beginFrame(std::move(frame));
+    _time.advance(dt);
+    if (close) _app.quit();
+    if (Scene* s = _scene.get()) {
+        s->startPending();
+        dispatchInput();
+        s->runTimersAndRoutines(dt);
+        s->startPending();
+        s->runUpdate();
+        s->runTweens(dt);
+        s->runLateUpdate();
+        s->flushDestroyed();
+        _backend.render(*s);
+    }
+    _inFrame = false;
+    if (_hasPendingLoad) {
+        _hasPendingLoad = false;
+        loadNow(_pendingLoad);
+    }
+}
+
+namespace {
+bool usable(const Component* c) {
+    return c && !c->destroyed() && c->enabled() && c->gameObject().activeInHierarchy();
+}
+
+// Enabled widgets on active objects in draw order (later ones on top).
+std::vector<UiWidget*> widgetsInDrawOrder(const Scene& scene) {
+    std::vector<UiWidget*> out;
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (o.destroyed() || !o.activeSelf()) return;
+        for (Component* c : o.components())
+            if (auto* w = dynamic_cast<UiWidget*>(c); w && w->enabled()) out.push_back(w);
+        for (GameObject* child : o.children()) visit(*child);
+    };
+    for (GameObject* r : scene.roots()) visit(*r);
+    return out;
+}
+
+UiWidget* topmostAt(const std::vector<UiWidget*>& widgets, Vec2 p) {
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if ((*it)->raycastTarget && (*it)->screenRect().contains(p)) return *it;
+    return nullptr;
+}
+
+void dragTo(UiWidget* w, Vec2 p) {
+    if (auto* s = dynamic_cast<Slider*>(w); s && s->interactable) {
+        s->setValue(s->valueAt(p.x));
+    } else if (auto* b = dynamic_cast<Scrollbar*>(w); b && b->interactable) {
+        Rect r = b->screenRect();
+        Rect h = b->handleRect();
+        if (b->vertical && r.h > h.h)
+            b->setValue((p.y - r.y - h.h * 0.5f) / (r.h - h.h));
+        else if (!b->vertical && r.w > h.w)
+            b->setValue((p.x - r.x - h.w * 0.5f) / (r.w - h.w));
+    }
+}
+}  // namespace
+
+void Engine::dispatchInput() {
+    Scene& scene = *_scene;
+    if (_input.pointerDown()) dispatchPress(scene);
+    if (_scene.get() != &scene) return;
+    if (_input.pointerHeld()) dispatchHeld(scene);
+    if (_input.pointerUp()) dispatchRelease(scene);
+    if (_scene.get() != &scene) return;
+    if (_input.scroll() != 0) {
+        auto widgets = widgetsInDrawOrder(scene);
+        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+            if (auto* b = dynamic_cast<Scrollbar*>(*it);
+                b && b->interactable && b->screenRect().contains(_input.pointerPosition())) {
+                b->setValue(b->value() + _input.scroll() * 0.1f);
+                break;
+            }
+    }
+    dispatchTyping();
+}
+
+void Engine::dispatchPress(Scene& scene) {
+    Vec2 p = _input.pointerPosition();
+    auto widgets = widgetsInDrawOrder(scene);
+    _pressedWidget = nullptr;
+    _touchObject = nullptr;
+
+    // An open drop-down list takes the press first: a row chooses, anything else closes.
+    for (UiWidget* w : widgets) {
+        auto* d = dynamic_cast<Dropdown*>(w);
+        if (!d || !d->expanded()) continue;
+        d->setExpanded(false);
+        for (int i = 0; i < static_cast<int>(d->options.size()); ++i)
+            if (d->optionRect(i).contains(p)) d->setValue(i);
+        _input.setPressStartedOnUi(true);
+        return;
+    }
+
+    UiWidget* hit = topmostAt(widgets, p);
+    if (auto* f = dynamic_cast<InputField*>(_focus); f && f != hit) f->endEdit();
+    if (hit) {
+        _input.setPressStartedOnUi(true);
+        _pressedWidget = hit;
+        dragTo(hit, p);
+        return;
+    }
+    _input.setPressStartedOnUi(false);
+    if (auto h = scene.raycastFromScreen(p)) _touchObject = h->object;
+}
+
+void Engine::dispatchHeld(Scene&) {
+    if (usable(_pressedWidget) && !_input.pointerDown()) dragTo(_pressedWidget, _input.pointerPosition());
+}
+
+void Engine::dispatchRelease(Scene& scene) {
+    Vec2 p = _input.pointerPosition();
+    UiWidget* w = _pressedWidget;
+    GameObject* touched = _touchObject;
+    _pressedWidget = nullptr;
+    _touchObject = nullptr;
+    if (usable(w) && w->screenRect().contains(p)) {
+        if (auto* b = dynamic_cast<Button*>(w)) {
+            b->click();
+        } else if (auto* t = dynamic_cast<Toggle*>(w); t && t->interactable) {
+            t->setIsOn(!t->isOn());
+        } else if (auto* d = dynamic_cast<Dropdown*>(w); d && d->interactable) {
+            d->setExpanded(true);
+        } else if (auto* f = dynamic_cast<InputField*>(w)) {
+            f->focus();
+        }
+    }
+    if (_scene.get() != &scene) return;
+    if (touched && !touched->destroyed() && touched->activeInHierarchy()) {
+        for (Component* c : touched->components())
+            if (usable(c)) c->onTouchEnd();
+    }
+}
+
+void Engine::dispatchTyping() {
+    auto* f = dynamic_cast<InputField*>(_focus);
+    if (!f || !usable(f) || !f->focused()) return;
+    std::string text = f->text();
+    bool changed = false;
+    if (!_input.typedText().empty()) {
+        text += _input.typedText();
+        changed = true;
+    }
+    if (_input.keyPressed(Key::Backspace) && !text.empty()) {
+        std::size_t cut = text.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text.resize(cut);
+        changed = true;
+    }
+    if (changed) f->setText(text);
+    if (_input.keyPressed(Key::Enter)) f->endEdit();
+}
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+#pragma once
+// The engine: registered scenes, the current scene, the services scenes use, and one
+// frame at a time in a fixed order:
+//   input (UI events, touches on colliders) -> timers and stepped routines -> start of
+//   new components -> update -> tweens -> lateUpdate -> deferred destroys -> render ->
+//   a pending scene load.
+// Every sound, link, message, scene load, quit and log line is also recorded, so tests
+// on the headless backend can assert on them.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/backend.h"
+#include "platform/frame_time.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/worker.h"
+
+namespace platform {
+
+class UiWidget;
+
+using SceneBuilder = std::function<void(Scene& scene)>;
+
+struct SoundRecord {
+    std::string clip;
+    float volume = 1;          // the source's volume
+    float listenerVolume = 1;  // listener volume at the time of the play
+    std::string objectName;    // the playing object, "" when none
+    std::uint64_t frame = 0;
+};
+
+struct MessageRecord {
+    std::string objectName;
+    std::string message;
+    std::string argument;
+    bool delivered = false;  // an object and an operation of that name existed
+};
+
+struct Records {
+    std::vector<SoundRecord> sounds;
+    std::vector<std::string> linksOpened;
+    std::vector<MessageRecord> messages;
+    std::vector<std::string> scenesLoaded;
+    std::vector<std::string> logLines;
+    int quitRequests = 0;
+    void clear() { *this = Records{}; }
+};
+
+class Engine {
+public:
+    Engine(Backend& backend, std::unique_ptr<PreferenceStore> prefs);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    // Replaces the current scene with a fresh build of `name` at the end of the current
+    // frame (at once when called outside a frame). Unknown names are logged and ignored.
+    void loadScene(std::string_view name);
+    Scene* scene() const { return _scene.get(); }
+
+    // Runs one frame of `dt` seconds.
+    void step(float dt);
+    bool inFrame() const { return _inFrame; }
+    bool quitRequested() const { return _app.quitRequested(); }
+
+    Backend& backend() const { return _backend; }
+    Time& time() { return _time; }
+    Input& input() { return _input; }
+    PreferenceStore& prefs() { return *_prefs; }
+    Audio& audio() { return _audio; }
+    Random& random() { return _random; }
+    Application& app() { return _app; }
+    Workers& workers() { return _workers; }
+    Records& records() { return _records; }
+
+    // Records grow with every event; a long-running program may switch them off.
+    void setRecording(bool on) { _recording = on; }
+    bool recording() const { return _recording; }
+
+    // The widget that currently holds keyboard focus (an InputField), or nullptr.
+    UiWidget* focusedWidget() const { return _focus; }
+    void setFocusedWidget(UiWidget* widget) { _focus = widget; }
+
+private:
+    void loadNow(const std::string& name);
+    void dispatchInput();
+    void dispatchPress(Scene& scene);
+    void dispatchHeld(Scene& scene);
+    void dispatchRelease(Scene& scene);
+    void dispatchTyping();
+
+    Backend& _backend;
+    std::unique_ptr<PreferenceStore> _prefs;
+    Time _time;
+    Input _input;
+    Audio _audio;
+    Random _random;
+    Application _app;
+    Workers _workers;
+    Records _records;
+    std::map<std::string, SceneBuilder, std::less<>> _builders;
+    std::unique_ptr<Scene> _scene;
+    std::string _pendingLoad;
+    bool _hasPendingLoad = false;
+    bool _inFrame = false;
+    bool _recording = true;
+    // Pointer press bookkeeping for UI events and touches on colliders.
+    UiWidget* _pressedWidget = nullptr;
+    GameObject* _touchObject = nullptr;
+    UiWidget* _focus = nullptr;
+};
+
+}  // namespace platform

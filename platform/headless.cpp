@@ -1,0 +1,145 @@
+#include "platform/headless.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+void HeadlessBackend::pollInput(InputFrame& frame) {
+    frame = next;
+    next.pointerPressed = false;
+    next.pointerReleased = false;
+    next.keysPressed.reset();
+    next.keysReleased.reset();
+    next.scroll = 0;
+    next.typedText.clear();
+    next.closeRequested = false;
+}
+
+void HeadlessBackend::render(const Scene&) { ++framesRendered; }
+
+TestHarness::TestHarness(std::unique_ptr<PreferenceStore> prefs)
+    : _engine(std::make_unique<Engine>(_backend, std::move(prefs))) {
+    _engine->random().seed(1);
+    _backend.next.pointer = {CANVAS_WIDTH * 0.5f, CANVAS_HEIGHT * 0.5f};
+}
+
+TestHarness::~TestHarness() = default;
+
+void TestHarness::registerScene(std::string name, SceneBuilder builder) {
+    _engine->registerScene(std::move(name), std::move(builder));
+}
+
+void TestHarness::load(std::string_view name) { _engine->loadScene(name); }
+
+Scene& TestHarness::scene() {
+    assert(_engine->scene() && "TestHarness::scene() needs a loaded scene");
+    return *_engine->scene();
+}
+
+void TestHarness::step(int frames) {
+    for (int i = 0; i < frames; ++i) _engine->step(fixedStep);
+}
+
+void TestHarness::stepSeconds(float seconds) {
+    int frames = static_cast<int>(std::ceil(seconds / fixedStep - 1e-4f));
+    step(frames);
+}
+
+bool TestHarness::stepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        step();
+        if (done()) return true;
+    }
+    return false;
+}
+
+void TestHarness::setPointer(Vec2 p) { _backend.next.pointer = p; }
+
+void TestHarness::press() {
+    _backend.next.pointerPressed = true;
+    _backend.next.pointerHeld = true;
+}
+
+void TestHarness::release() {
+    _backend.next.pointerReleased = true;
+    _backend.next.pointerHeld = false;
+}
+
+void TestHarness::tap(Vec2 p) {
+    setPointer(p);
+    press();
+    step();
+    release();
+    step();
+}
+
+bool TestHarness::tapObject(std::string_view name) {
+    GameObject* o = scene().find(name);
+    if (!o) return false;
+    Rect r;
+    bool found = false;
+    for (UiWidget* w : o->getComponents<UiWidget>())
+        if (w->visible()) {
+            r = w->screenRect();
+            found = true;
+            break;
+        }
+    if (!found) {
+        auto* rect = o->getComponent<UiRect>();
+        if (!rect) return false;
+        r = rect->screenRect();
+    }
+    tap(r.center());
+    return true;
+}
+
+bool TestHarness::tapWorld(Vec3 world) {
+    Camera* cam = scene().mainCamera();
+    if (!cam) return false;
+    auto p = cam->worldToScreenPoint(world);
+    if (!p) return false;
+    tap(*p);
+    return true;
+}
+
+void TestHarness::drag(Vec2 from, Vec2 to, int frames) {
+    setPointer(from);
+    press();
+    step();
+    for (int i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        setPointer(from + (to - from) * t);
+        step();
+    }
+    release();
+    step();
+}
+
+void TestHarness::scroll(float steps) { _backend.next.scroll += steps; }
+
+void TestHarness::pressKey(Key k) {
+    auto i = static_cast<std::size_t>(k);
+    _backend.next.keysHeld.set(i);
+    _backend.next.keysPressed.set(i);
+}
+
+void TestHarness::releaseKey(Key k) {
+    auto i = static_cast<std::size_t>(k);
+    _backend.next.keysHeld.reset(i);
+    _backend.next.keysReleased.set(i);
+}
+
+void TestHarness::tapKey(Key k) {
+    pressKey(k);
+    step();
+    releaseKey(k);
+    step();
+}
+
+void TestHarness::typeText(std::string_view utf8) { _backend.next.typedText += utf8; }
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#include "platform/orbit_camera.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/input.h"
+
+namespace platform {
+
+void OrbitCamera::start() { apply(); }
+
+void OrbitCamera::lateUpdate() {
+    if (acceptInput) {
+        const Input& in = input();
+        if (in.pointerHeld() && !in.pointerDown() && !in.pressStartedOnUi()) {
+            Vec2 d = in.pointerDelta();
+            yawOffset -= d.x * degreesPerPixel;
+            pitch = std::clamp(pitch - d.y * degreesPerPixel, minPitch, maxPitch);
+        }
+        if (in.scroll() != 0)
+            distance = std::clamp(distance - in.scroll() * zoomPerStep, minDistance, maxDistance);
+    }
+    apply();
+}
+
+void OrbitCamera::apply() {
+    float p = std::clamp(pitch, minPitch, maxPitch);
+    Quat rot = Quat::fromEuler(-p, _rootYaw + yawOffset, 0);
+    gameObject().setPosition(target + rot.rotate({0, 0, distance}));
+    gameObject().setRotation(rot);
+}
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/sdl/font_library.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace korvane::sdl {
+
+namespace {
+
+// KORVANE_FONT names another TrueType file; otherwise the usual Debian locations.
+std::string findFont(const char* file) {
+    std::vector<std::string> candidates;
+    if (const char* env = std::getenv("KORVANE_FONT"); env && *env && std::string(file) == "DejaVuSans.ttf") {
+        candidates.emplace_back(env);
+    }
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
+                            "/usr/local/share/fonts/"}) {
+        candidates.push_back(std::string(dir) + file);
+    }
+    std::error_code ec;
+    for (const std::string& c : candidates) {
+        if (std::filesystem::is_regular_file(c, ec)) {
+            return c;
+        }
+    }
+    return {};
+}
+
+RgbaImage fromSurface(SDL_Surface* surface) {
+    RgbaImage img;
+    if (!surface) {
+        return img;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) {
+        return img;
+    }
+    img = RgbaImage(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        std::copy_n(row, rgba->w * 4, img.at(0, y));
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return img;
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary() {
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) {
+            return;
+        }
+        ownsTtf_ = true;
+    }
+    path_ = findFont("DejaVuSans.ttf");
+    boldPath_ = findFont("DejaVuSans-Bold.ttf");
+    if (boldPath_.empty()) {
+        boldPath_ = path_;
+    }
+    ok_ = !path_.empty() && font(24) != nullptr;
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, f] : fonts_) {
+        if (f) {
+            TTF_CloseFont(f);
+        }
+    }
+    if (ownsTtf_) {
+        TTF_Quit();
+    }
+}
+
+TTF_Font* FontLibrary::font(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 4, 512);
+    auto key = std::make_pair(pixelSize, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) {
+        return it->second;
+    }
+    const std::string& file = bold ? boldPath_ : path_;
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    if (f) {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+RgbaImage FontLibrary::renderText(std::string_view utf8, int pixelSize, bool bold, int wrapPx) {
+    TTF_Font* f = font(pixelSize, bold);
+    if (!f || utf8.empty()) {
+        return {};
+    }
+    std::string text(utf8);
+    const SDL_Color white{255, 255, 255, 255};
+    if (wrapPx > 0) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w > wrapPx) {
+            return fromSurface(TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
+                                                              static_cast<Uint32>(wrapPx)));
+        }
+    }
+    return fromSurface(TTF_RenderUTF8_Blended(f, text.c_str(), white));
+}
+
+RgbaImage FontLibrary::renderGlyph(char32_t codepoint, int pixelSize) {
+    TTF_Font* f = font(pixelSize);
+    if (!f || !TTF_GlyphIsProvided32(f, codepoint)) {
+        return {};
+    }
+    return fromSurface(TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255}));
+}
+
+}  // namespace korvane::sdl

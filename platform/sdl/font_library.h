@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/sdl/rgba_image.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace korvane::sdl {
+
+// The system fonts the game draws with (DejaVu Sans from fonts-dejavu-core), opened per
+// pixel size on demand. Text comes back white on transparent so the renderer can tint it.
+class FontLibrary {
+public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    bool ok() const { return ok_; }
+    const std::string& path() const { return path_; }
+    TTF_Font* font(int pixelSize, bool bold = false);
+    RgbaImage renderText(std::string_view utf8, int pixelSize, bool bold = false, int wrapPx = 0);
+    // One glyph drawn white on transparent, in an image of the font's line height and
+    // the glyph's advance; empty when the font lacks it.
+    RgbaImage renderGlyph(char32_t codepoint, int pixelSize);
+
+private:
+    bool ok_ = false;
+    bool ownsTtf_ = false;
+    std::string path_;
+    std::string boldPath_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+}  // namespace korvane::sdl

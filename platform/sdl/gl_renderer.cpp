@@ -1,0 +1,627 @@
+#include "platform/sdl/gl_renderer.h"
+
+#include "platform/sdl/mesh_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <numbers>
+
+namespace korvane::sdl {
+
+namespace {
+
+constexpr int shadowMapSize = 2048;
+
+// Shader bodies stay within what GLSL ES 3.00 also accepts; only the version line and
+// the precision statement differ between desktop and GLES.
+constexpr const char* header = "#version 330 core\n";
+
+constexpr const char* meshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    vUv = aUv;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* meshFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uEye;
+uniform int uShadows;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+float shadowFactor() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z - 0.0015));
+    return mix(0.35, 1.0, lit / 9.0);
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = normalize(uLightDir);
+    vec3 v = normalize(uEye - vWorld);
+    vec3 base = uColor.rgb * texture(uTex, vUv).rgb;
+    float diffuse = max(dot(n, l), 0.0);
+    float sh = shadowFactor();
+    vec3 sky = vec3(0.58, 0.62, 0.70);
+    vec3 ground = vec3(0.30, 0.27, 0.25);
+    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * 0.62;
+    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.28 * sh;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    vec3 color = base * (ambient + diffuse * uLightColor * 0.78 * sh) + vec3(spec + rim);
+    fragColor = vec4(color, uColor.a);
+}
+)";
+
+constexpr const char* depthVs = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+constexpr const char* depthFs = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+constexpr const char* quadVs = R"(
+layout(location = 0) in vec2 aPos;
+uniform mat4 uMvp;
+uniform vec4 uUvRect;
+out vec2 vUv;
+out vec2 vLocal;
+void main() {
+    vLocal = aPos + 0.5;
+    vUv = mix(uUvRect.xy, uUvRect.zw, vLocal);
+    gl_Position = uMvp * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+constexpr const char* quadFs = R"(
+in vec2 vUv;
+in vec2 vLocal;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec2 uSizePx;
+uniform float uRadius;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor;
+    if (uRadius > 0.0) {
+        vec2 p = abs(vLocal - 0.5) * uSizePx;
+        vec2 q = p - (uSizePx * 0.5 - vec2(uRadius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+constexpr const char* blobVs = R"(
+layout(location = 0) in vec2 aPos;
+uniform mat4 uMvp;
+out vec2 vLocal;
+void main() {
+    vLocal = aPos * 2.0;
+    gl_Position = uMvp * vec4(aPos.x, 0.0, aPos.y, 1.0);
+}
+)";
+
+constexpr const char* blobFs = R"(
+in vec2 vLocal;
+uniform float uOpacity;
+out vec4 fragColor;
+void main() {
+    float d = length(vLocal);
+    float a = uOpacity * (1.0 - smoothstep(0.25, 1.0, d));
+    if (a <= 0.002) discard;
+    fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+GLuint compile(GLenum kind, const char* body) {
+    GLuint s = glCreateShader(kind);
+    const char* parts[] = {header, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint okFlag = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &okFlag);
+    if (!okFlag) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "korvane: shader compile failed: %s\n", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) {
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint okFlag = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &okFlag);
+    if (!okFlag) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        std::fprintf(stderr, "korvane: shader link failed: %s\n", log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLint loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+void setMat(GLuint program, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(loc(program, name), 1, GL_FALSE, m.m.data());
+}
+
+void setColor(GLuint program, const char* name, const Rgba& c) {
+    glUniform4f(loc(program, name), c.r, c.g, c.b, c.a);
+}
+
+Mat4 lightViewProjection(const FrameDraw& frame) {
+    Vec3f dir = norm3(frame.lightDir);
+    Vec3f eye{dir.x * 20, dir.y * 20, dir.z * 20};
+    Vec3f up = std::abs(dir.y) > 0.95f ? Vec3f{0, 0, -1} : Vec3f{0, 1, 0};
+    return orthographic(-7.5f, 7.5f, -7.5f, 7.5f, 1, 45) * lookAt(eye, {0, 0, 0}, up);
+}
+
+}  // namespace
+
+CanvasMapping CanvasMapping::forWindow(int widthPx, int heightPx) {
+    CanvasMapping c;
+    c.scale = std::min(static_cast<float>(widthPx) / canvasWidth,
+                       static_cast<float>(heightPx) / canvasHeight);
+    if (c.scale <= 0) {
+        c.scale = 1;
+    }
+    c.offsetX = (static_cast<float>(widthPx) - canvasWidth * c.scale) / 2;
+    c.offsetY = (static_cast<float>(heightPx) - canvasHeight * c.scale) / 2;
+    return c;
+}
+
+void CanvasMapping::toCanvas(float wx, float wy, int windowHeightPx, float& cx, float& cy) const {
+    cx = (wx - offsetX) / scale;
+    cy = (static_cast<float>(windowHeightPx) - wy - offsetY) / scale;
+}
+
+GlRenderer::GlRenderer(ImageSource images, TextSource text)
+    : images_(std::move(images)), text_(std::move(text)) {
+    meshProgram_ = link(meshVs, meshFs);
+    depthProgram_ = link(depthVs, depthFs);
+    quadProgram_ = link(quadVs, quadFs);
+    blobProgram_ = link(blobVs, blobFs);
+    if (!meshProgram_ || !depthProgram_ || !quadProgram_ || !blobProgram_) {
+        return;
+    }
+    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
+    RgbaImage white(1, 1);
+    std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
+    whiteTex_ = upload(white, false).id;
+
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    ok_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok_) {
+        std::fprintf(stderr, "korvane: shadow framebuffer incomplete\n");
+    }
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [name, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto* cache : {&textures_, &texts_}) {
+        for (auto& [name, t] : *cache) {
+            glDeleteTextures(1, &t.id);
+        }
+    }
+    glDeleteTextures(1, &whiteTex_);
+    glDeleteTextures(1, &shadowTex_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteBuffers(1, &quadVbo_);
+    for (GLuint p : {meshProgram_, depthProgram_, quadProgram_, blobProgram_}) {
+        glDeleteProgram(p);
+    }
+}
+
+GlRenderer::GpuTexture GlRenderer::upload(const RgbaImage& image, bool mipmaps) {
+    GpuTexture t;
+    t.width = image.width;
+    t.height = image.height;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return t;
+}
+
+const GlRenderer::GpuMesh& GlRenderer::mesh(const std::string& name) {
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) {
+        return it->second;
+    }
+    MeshData data = buildNamedMesh(name);
+    GpuMesh g;
+    g.texture = std::string(data.texture);
+    g.count = static_cast<GLsizei>(data.indices.size());
+    if (g.count > 0) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+    }
+    return meshes_.emplace(name, g).first->second;
+}
+
+const GlRenderer::GpuTexture& GlRenderer::texture(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it == textures_.end()) {
+        RgbaImage img = images_ ? images_(name) : RgbaImage{};
+        GpuTexture t;
+        if (img.empty()) {
+            t.id = 0;  // unknown picture: drawn as plain colour
+        } else {
+            t = upload(img, true);
+        }
+        it = textures_.emplace(name, t).first;
+    }
+    return it->second;
+}
+
+const GlRenderer::GpuTexture& GlRenderer::textTexture(const std::string& text, int pixelSize,
+                                                      int wrapPx) {
+    std::string key = std::to_string(pixelSize) + '|' + std::to_string(wrapPx) + '|' + text;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        RgbaImage img = text_ ? text_(text, pixelSize, wrapPx) : RgbaImage{};
+        GpuTexture t;
+        if (!img.empty()) {
+            t = upload(img, false);
+        }
+        it = texts_.emplace(key, t).first;
+    }
+    it->second.lastUsed = frameNumber_;
+    return it->second;
+}
+
+std::pair<int, int> GlRenderer::measureText(std::string_view text, float fontSize) {
+    const GpuTexture& t =
+        textTexture(std::string(text), std::max(1, static_cast<int>(fontSize)), 0);
+    return {t.width, t.height};
+}
+
+void GlRenderer::trimTextCache() {
+    // Labels that change every frame (timers, progress) would otherwise pile up.
+    if (frameNumber_ % 120 != 0) {
+        return;
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frameNumber_ - it->second.lastUsed > 120) {
+            glDeleteTextures(1, &it->second.id);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::drawShadowMap(const FrameDraw& frame, const Mat4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(depthProgram_);
+    setMat(depthProgram_, "uLightViewProj", lightViewProj);
+    for (const MeshItem& item : frame.meshes) {
+        const GpuMesh& g = mesh(item.mesh);
+        if (g.count == 0 || !item.castShadow || item.color.a < 0.5f) {
+            continue;
+        }
+        setMat(depthProgram_, "uModel", item.model);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::drawMeshes(const FrameDraw& frame, const Mat4& viewProj,
+                            const Mat4& lightViewProj) {
+    glUseProgram(meshProgram_);
+    setMat(meshProgram_, "uViewProj", viewProj);
+    setMat(meshProgram_, "uLightViewProj", lightViewProj);
+    Vec3f l = norm3(frame.lightDir);
+    glUniform3f(loc(meshProgram_, "uLightDir"), l.x, l.y, l.z);
+    glUniform3f(loc(meshProgram_, "uLightColor"), frame.lightColor.r, frame.lightColor.g,
+                frame.lightColor.b);
+    glUniform3f(loc(meshProgram_, "uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
+    glUniform1i(loc(meshProgram_, "uShadows"), frame.shadows ? 1 : 0);
+    glUniform1i(loc(meshProgram_, "uTex"), 0);
+    glUniform1i(loc(meshProgram_, "uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (const MeshItem& item : frame.meshes) {
+        const GpuMesh& g = mesh(item.mesh);
+        if (g.count == 0) {
+            continue;
+        }
+        GLuint tex = whiteTex_;
+        if (!g.texture.empty()) {
+            const GpuTexture& t = texture(g.texture);
+            tex = t.id ? t.id : whiteTex_;
+        }
+        glBindTexture(GL_TEXTURE_2D, tex);
+        setMat(meshProgram_, "uModel", item.model);
+        setColor(meshProgram_, "uColor", item.color);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::drawBlobs(const FrameDraw& frame, const Mat4& viewProj) {
+    if (frame.blobs.empty()) {
+        return;
+    }
+    glUseProgram(blobProgram_);
+    glBindVertexArray(quadVao_);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    for (const BlobItem& b : frame.blobs) {
+        setMat(blobProgram_, "uMvp", viewProj * b.model);
+        glUniform1f(loc(blobProgram_, "uOpacity"), b.opacity);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawSprites(const FrameDraw& frame, const Mat4& viewProj) {
+    if (frame.sprites.empty()) {
+        return;
+    }
+    glUseProgram(quadProgram_);
+    glBindVertexArray(quadVao_);
+    glUniform1i(loc(quadProgram_, "uTex"), 0);
+    glUniform1f(loc(quadProgram_, "uRadius"), 0);
+    glDepthMask(GL_FALSE);
+    for (const SpriteItem& s : frame.sprites) {
+        const GpuTexture& t = texture(s.image);
+        glBindTexture(GL_TEXTURE_2D, t.id ? t.id : whiteTex_);
+        setMat(quadProgram_, "uMvp", viewProj * s.model);
+        setColor(quadProgram_, "uColor", s.color);
+        glUniform4f(loc(quadProgram_, "uUvRect"), s.flipX ? 1.f : 0.f, s.flipY ? 1.f : 0.f,
+                    s.flipX ? 0.f : 1.f, s.flipY ? 0.f : 1.f);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
+    if (frame.ui.empty()) {
+        return;
+    }
+    CanvasMapping map = CanvasMapping::forWindow(widthPx, heightPx);
+    // Canvas units to clip space, through window pixels.
+    Mat4 proj = orthographic(0, static_cast<float>(widthPx), 0, static_cast<float>(heightPx), -1, 1)
+                * translation(map.offsetX, map.offsetY, 0) * scaling(map.scale, map.scale, 1);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(quadProgram_);
+    glBindVertexArray(quadVao_);
+    glUniform1i(loc(quadProgram_, "uTex"), 0);
+    auto drawQuad = [&](float x, float y, float w, float h, GLuint tex, const Rgba& c,
+                        float radius, bool fx, bool fy) {
+        setMat(quadProgram_, "uMvp", proj * translation(x + w / 2, y + h / 2, 0) * scaling(w, h, 1));
+        setColor(quadProgram_, "uColor", c);
+        glUniform2f(loc(quadProgram_, "uSizePx"), w * map.scale, h * map.scale);
+        glUniform1f(loc(quadProgram_, "uRadius"), radius * map.scale);
+        glUniform4f(loc(quadProgram_, "uUvRect"), fx ? 1.f : 0.f, fy ? 1.f : 0.f, fx ? 0.f : 1.f,
+                    fy ? 0.f : 1.f);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    };
+    for (const UiItem& item : frame.ui) {
+        if (item.color.a <= 0.002f) {
+            continue;
+        }
+        if (item.kind == UiItem::Kind::Image) {
+            GLuint tex = whiteTex_;
+            if (!item.image.empty()) {
+                const GpuTexture& t = texture(item.image);
+                tex = t.id ? t.id : whiteTex_;
+            }
+            drawQuad(item.x, item.y, item.w, item.h, tex, item.color, item.cornerRadius,
+                     item.flipX, item.flipY);
+            continue;
+        }
+        if (item.text.empty()) {
+            continue;
+        }
+        // Text is rasterised at the window's scale so it stays sharp when the canvas grows.
+        int px = std::max(1, static_cast<int>(std::lround(item.fontSize * map.scale)));
+        int wrapPx = item.wrap ? std::max(1, static_cast<int>(item.w * map.scale)) : 0;
+        const GpuTexture& t = textTexture(item.text, px, wrapPx);
+        if (!t.id) {
+            continue;
+        }
+        float w = static_cast<float>(t.width) / map.scale;
+        float h = static_cast<float>(t.height) / map.scale;
+        float x = item.x;
+        if (item.align == 1) {
+            x = item.x + (item.w - w) / 2;
+        } else if (item.align == 2) {
+            x = item.x + item.w - w;
+        }
+        float y = item.y + (item.h - h) / 2;
+        if (item.valign == 0) {
+            y = item.y;
+        } else if (item.valign == 2) {
+            y = item.y + item.h - h;
+        }
+        // Snap to whole window pixels so glyphs are not resampled.
+        x = (std::round(x * map.scale + map.offsetX) - map.offsetX) / map.scale;
+        y = (std::round(y * map.scale + map.offsetY) - map.offsetY) / map.scale;
+        drawQuad(x, y, w, h, t.id, item.color, 0, false, false);
+    }
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
+    ++frameNumber_;
+    if (!ok_) {
+        return;
+    }
+    Mat4 viewProj = frame.projection * frame.view;
+    Mat4 lightViewProj = lightViewProjection(frame);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (frame.hasCamera && frame.shadows && !frame.meshes.empty()) {
+        drawShadowMap(frame, lightViewProj);
+    }
+    glViewport(0, 0, widthPx, heightPx);
+    glClearColor(0.05f, 0.05f, 0.06f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The scene fills the canvas area, so what the pointer picks matches what is drawn.
+    CanvasMapping map = CanvasMapping::forWindow(widthPx, heightPx);
+    glViewport(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
+               static_cast<GLsizei>(canvasWidth * map.scale),
+               static_cast<GLsizei>(canvasHeight * map.scale));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
+              static_cast<GLsizei>(canvasWidth * map.scale),
+              static_cast<GLsizei>(canvasHeight * map.scale));
+    glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    if (frame.hasCamera) {
+        drawMeshes(frame, viewProj, lightViewProj);
+        drawBlobs(frame, viewProj);
+        drawSprites(frame, viewProj);
+    }
+    glViewport(0, 0, widthPx, heightPx);
+    drawUi(frame, widthPx, heightPx);
+    trimTextCache();
+}
+
+RgbaImage GlRenderer::readPixels(int widthPx, int heightPx) const {
+    RgbaImage img(widthPx, heightPx);
+    if (img.empty()) {
+        return img;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    std::vector<std::uint8_t> raw(img.pixels.size());
+    glReadPixels(0, 0, widthPx, heightPx, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    const auto row = static_cast<std::size_t>(widthPx * 4);
+    for (int y = 0; y < heightPx; ++y) {
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(heightPx - 1 - y)),
+                    row, img.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    }
+    return img;
+}
+
+}  // namespace korvane::sdl

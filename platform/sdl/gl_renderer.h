@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/gl_api.h"
+#include "platform/sdl/rgba_image.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace korvane::sdl {
+
+// How the 1280x720 reference canvas sits in the window: one uniform scale, centred.
+struct CanvasMapping {
+    float scale = 1;
+    float offsetX = 0;
+    float offsetY = 0;
+
+    static CanvasMapping forWindow(int widthPx, int heightPx);
+    // Window pixel (origin top-left, y down) to canvas point (origin bottom-left, y up).
+    void toCanvas(float wx, float wy, int windowHeightPx, float& cx, float& cy) const;
+};
+
+constexpr float canvasWidth = 1280;
+constexpr float canvasHeight = 720;
+
+// Draws a FrameDraw with OpenGL 3.3 core: lit meshes (optionally with a shadow map),
+// ground blobs, world sprites and the UI. Meshes and pictures are generated on first use
+// from their names and kept on the GPU.
+class GlRenderer {
+public:
+    using ImageSource = std::function<RgbaImage(std::string_view name)>;
+    // Text white on transparent at a pixel size; wrapPx > 0 breaks lines at that width.
+    using TextSource = std::function<RgbaImage(std::string_view text, int pixelSize, int wrapPx)>;
+
+    GlRenderer(ImageSource images, TextSource text);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool ok() const { return ok_; }
+    void render(const FrameDraw& frame, int widthPx, int heightPx);
+    // Reads the last drawn frame (before the swap) as RGBA, top row first.
+    RgbaImage readPixels(int widthPx, int heightPx) const;
+    // Pixel size of a text as it would be drawn (canvas pixels).
+    std::pair<int, int> measureText(std::string_view text, float fontSize);
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+        std::string texture;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        int width = 0, height = 0;
+        long lastUsed = 0;
+    };
+
+    const GpuMesh& mesh(const std::string& name);
+    const GpuTexture& texture(const std::string& name);
+    const GpuTexture& textTexture(const std::string& text, int pixelSize, int wrapPx);
+    GpuTexture upload(const RgbaImage& image, bool mipmaps);
+    void drawMeshes(const FrameDraw& frame, const Mat4& viewProj, const Mat4& lightViewProj);
+    void drawShadowMap(const FrameDraw& frame, const Mat4& lightViewProj);
+    void drawBlobs(const FrameDraw& frame, const Mat4& viewProj);
+    void drawSprites(const FrameDraw& frame, const Mat4& viewProj);
+    void drawUi(const FrameDraw& frame, int widthPx, int heightPx);
+    void trimTextCache();
+
+    ImageSource images_;
+    TextSource text_;
+    bool ok_ = false;
+    long frameNumber_ = 0;
+    GLuint meshProgram_ = 0, depthProgram_ = 0, quadProgram_ = 0, blobProgram_ = 0;
+    GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint whiteTex_ = 0;
+    std::unordered_map<std::string, GpuMesh> meshes_;
+    std::unordered_map<std::string, GpuTexture> textures_;
+    std::unordered_map<std::string, GpuTexture> texts_;
+};
+
+}  // namespace korvane::sdl

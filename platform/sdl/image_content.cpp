@@ -1,0 +1,299 @@
+#include "platform/sdl/image_content.h"
+
+#include "platform/sdl/font_library.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace korvane::sdl {
+
+namespace {
+
+struct Paint {
+    float r, g, b, a = 1;
+};
+
+// Source-over blend of one colour with the given coverage into a pixel.
+void blendPixel(RgbaImage& img, int x, int y, Paint c, float coverage) {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) {
+        return;
+    }
+    std::uint8_t* p = img.at(x, y);
+    float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
+    float da = static_cast<float>(p[3]) / 255;
+    float oa = sa + da * (1 - sa);
+    if (oa <= 0) {
+        return;
+    }
+    const float src[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k) {
+        float d = static_cast<float>(p[k]) / 255;
+        float o = (src[k] * sa + d * da * (1 - sa)) / oa;
+        p[k] = static_cast<std::uint8_t>(std::lround(std::clamp(o, 0.0f, 1.0f) * 255));
+    }
+    p[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+}
+
+// Fills the area where `distance` (in pixels, negative inside) is below zero, with a
+// one-pixel soft edge for anti-aliasing.
+template <class Distance>
+void fillShape(RgbaImage& img, Paint c, Distance distance) {
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            blendPixel(img, x, y, c, std::clamp(0.5f - d, 0.0f, 1.0f));
+        }
+    }
+}
+
+void circle(RgbaImage& img, float cx, float cy, float r, Paint c) {
+    fillShape(img, c, [&](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
+}
+
+void ellipse(RgbaImage& img, float cx, float cy, float rx, float ry, Paint c) {
+    fillShape(img, c, [&](float x, float y) {
+        float dx = (x - cx) / rx, dy = (y - cy) / ry;
+        float k = std::sqrt(dx * dx + dy * dy);
+        return (k - 1) * std::min(rx, ry);
+    });
+}
+
+void roundedRect(RgbaImage& img, float x0, float y0, float x1, float y1, float radius, Paint c) {
+    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
+    fillShape(img, c, [&](float x, float y) {
+        float qx = std::abs(x - cx) - (hx - radius), qy = std::abs(y - cy) - (hy - radius);
+        float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+        return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+    });
+}
+
+// Draws a white-on-transparent mask tinted with `c`, its top-left corner at (ox, oy).
+void stamp(RgbaImage& img, const RgbaImage& mask, int ox, int oy, Paint c) {
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            blendPixel(img, ox + x, oy + y, c, static_cast<float>(mask.at(x, y)[3]) / 255);
+        }
+    }
+}
+
+// Bounding box of the non-transparent pixels of a mask.
+struct Box {
+    int x0, y0, x1, y1;
+};
+Box coverageBox(const RgbaImage& mask) {
+    Box b{mask.width, mask.height, -1, -1};
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            if (mask.at(x, y)[3] > 8) {
+                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+            }
+        }
+    }
+    return b;
+}
+
+int pieceIndex(std::string_view piece) {
+    constexpr std::array<std::string_view, 6> names = {"king", "queen", "rook",
+                                                      "bishop", "knight", "pawn"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (piece == names[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// A flat piece: the solid symbol (U+265A...) as the body and the outline symbol
+// (U+2654...) drawn over it for the contour and inner lines, above a soft drop shadow.
+RgbaImage pieceImage(bool white, int index, FontLibrary& fonts) {
+    constexpr int size = 256;
+    const int glyphPx = 212;
+    RgbaImage solid = fonts.renderGlyph(static_cast<char32_t>(0x265A + index), glyphPx);
+    RgbaImage outline = fonts.renderGlyph(static_cast<char32_t>(0x2654 + index), glyphPx);
+    RgbaImage img(size, size);
+    if (solid.empty() || outline.empty()) {
+        // No chess symbols in the font: a plain token so the board stays readable.
+        circle(img, size / 2.f, size / 2.f, size * 0.36f,
+               white ? Paint{0.95f, 0.92f, 0.85f} : Paint{0.15f, 0.15f, 0.17f});
+        return img;
+    }
+    Box b = coverageBox(solid);
+    if (b.x1 < 0) {
+        return img;
+    }
+    int ox = (size - (b.x1 - b.x0 + 1)) / 2 - b.x0;
+    int oy = (size - (b.y1 - b.y0 + 1)) / 2 - b.y0;
+    stamp(img, solid, ox + 4, oy + 6, Paint{0, 0, 0, 0.28f});
+    if (white) {
+        stamp(img, solid, ox, oy, Paint{0.98f, 0.96f, 0.9f});
+        stamp(img, outline, ox, oy, Paint{0.12f, 0.11f, 0.1f});
+    } else {
+        stamp(img, outline, ox, oy, Paint{0.72f, 0.7f, 0.66f});
+        stamp(img, solid, ox, oy, Paint{0.13f, 0.13f, 0.15f});
+        // Let the inner detail lines of the solid symbol show light through its holes.
+        RgbaImage detail(size, size);
+        stamp(detail, outline, ox, oy, Paint{1, 1, 1});
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                int sx = x - ox, sy = y - oy;
+                bool inSolid = sx >= 0 && sy >= 0 && sx < solid.width && sy < solid.height;
+                float solidA = inSolid ? static_cast<float>(solid.at(sx, sy)[3]) / 255 : 0;
+                float lineA = static_cast<float>(detail.at(x, y)[3]) / 255;
+                if (lineA > 0 && solidA < 0.9f) {
+                    blendPixel(img, x, y, Paint{0.72f, 0.7f, 0.66f}, lineA * (1 - solidA));
+                }
+            }
+        }
+    }
+    return img;
+}
+
+// Player pictures: a coloured disc with a head-and-shoulders figure, each with its own
+// colours; index 7 is the computer, drawn as a small robot face.
+RgbaImage avatarImage(int index) {
+    constexpr int size = 192;
+    const float c = size / 2.0f;
+    RgbaImage img(size, size);
+    struct Look {
+        Paint disc, body, skin, hair;
+    };
+    const Look looks[7] = {
+        {{0.27f, 0.52f, 0.86f}, {0.14f, 0.3f, 0.6f}, {0.98f, 0.84f, 0.7f}, {0.35f, 0.22f, 0.12f}},
+        {{0.9f, 0.42f, 0.38f}, {0.62f, 0.18f, 0.2f}, {0.93f, 0.76f, 0.6f}, {0.12f, 0.1f, 0.1f}},
+        {{0.35f, 0.72f, 0.5f}, {0.14f, 0.45f, 0.3f}, {0.8f, 0.6f, 0.45f}, {0.55f, 0.33f, 0.15f}},
+        {{0.96f, 0.74f, 0.3f}, {0.7f, 0.45f, 0.12f}, {0.98f, 0.86f, 0.74f}, {0.85f, 0.6f, 0.25f}},
+        {{0.58f, 0.44f, 0.82f}, {0.36f, 0.25f, 0.6f}, {0.66f, 0.47f, 0.35f}, {0.08f, 0.07f, 0.07f}},
+        {{0.3f, 0.7f, 0.78f}, {0.12f, 0.42f, 0.5f}, {0.96f, 0.8f, 0.68f}, {0.6f, 0.6f, 0.62f}},
+        {{0.88f, 0.5f, 0.7f}, {0.6f, 0.22f, 0.45f}, {0.9f, 0.72f, 0.58f}, {0.42f, 0.16f, 0.1f}},
+    };
+    if (index >= 0 && index < 7) {
+        const Look& l = looks[index];
+        circle(img, c, c, c - 2, l.disc);
+        // Shoulders, clipped to the disc by drawing them only inside it.
+        RgbaImage figure(size, size);
+        ellipse(figure, c, size * 0.98f, size * 0.36f, size * 0.3f, l.body);
+        circle(figure, c, size * 0.42f, size * 0.19f, l.skin);
+        ellipse(figure, c, size * 0.32f, size * 0.2f, size * 0.1f, l.hair);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
+                float inside = std::clamp(c - 2 - d + 0.5f, 0.0f, 1.0f);
+                const std::uint8_t* f = figure.at(x, y);
+                blendPixel(img, x, y, Paint{f[0] / 255.f, f[1] / 255.f, f[2] / 255.f},
+                           inside * static_cast<float>(f[3]) / 255);
+            }
+        }
+        return img;
+    }
+    // The computer.
+    circle(img, c, c, c - 2, Paint{0.22f, 0.25f, 0.3f});
+    roundedRect(img, c - 3, size * 0.14f, c + 3, size * 0.28f, 2, Paint{0.7f, 0.75f, 0.8f});
+    circle(img, c, size * 0.14f, size * 0.04f, Paint{0.95f, 0.35f, 0.3f});
+    roundedRect(img, size * 0.24f, size * 0.27f, size * 0.76f, size * 0.72f, size * 0.08f,
+                Paint{0.78f, 0.82f, 0.88f});
+    circle(img, size * 0.39f, size * 0.45f, size * 0.065f, Paint{0.2f, 0.75f, 0.95f});
+    circle(img, size * 0.61f, size * 0.45f, size * 0.065f, Paint{0.2f, 0.75f, 0.95f});
+    roundedRect(img, size * 0.36f, size * 0.58f, size * 0.64f, size * 0.63f, 3, Paint{0.3f, 0.33f, 0.4f});
+    roundedRect(img, size * 0.3f, size * 0.74f, size * 0.7f, size * 0.86f, size * 0.04f,
+                Paint{0.55f, 0.6f, 0.68f});
+    return img;
+}
+
+RgbaImage logoImage(FontLibrary& fonts) {
+    constexpr int size = 256;
+    RgbaImage img(size, size);
+    circle(img, size / 2.f, size / 2.f, size / 2.f - 2, Paint{0.83f, 0.63f, 0.27f});
+    circle(img, size / 2.f, size / 2.f, size / 2.f - 12, Paint{0.12f, 0.13f, 0.16f});
+    RgbaImage knight = fonts.renderGlyph(U'\u265E', 170);
+    if (!knight.empty()) {
+        Box b = coverageBox(knight);
+        if (b.x1 >= 0) {
+            int ox = (size - (b.x1 - b.x0 + 1)) / 2 - b.x0;
+            int oy = (size - (b.y1 - b.y0 + 1)) / 2 - b.y0;
+            stamp(img, knight, ox, oy, Paint{0.95f, 0.8f, 0.45f});
+        }
+    }
+    return img;
+}
+
+// The frame's top face: light background (tinted by the frame's colour) with the file
+// letters and rank digits, upright for white along +z and +x... and turned for black.
+RgbaImage frameLabels(FontLibrary& fonts) {
+    constexpr int size = 1024;
+    constexpr float outer = 4.7f;
+    RgbaImage img(size, size);
+    std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{255});
+    auto toPx = [&](float world) { return (world + outer) / (2 * outer) * size; };
+    const Paint ink{0.22f, 0.16f, 0.1f, 0.9f};
+    auto put = [&](const std::string& s, float wx, float wz, bool turned) {
+        RgbaImage t = fonts.renderText(s, 44, true);
+        if (t.empty()) {
+            return;
+        }
+        if (turned) {
+            RgbaImage r(t.width, t.height);
+            for (int y = 0; y < t.height; ++y) {
+                for (int x = 0; x < t.width; ++x) {
+                    std::copy_n(t.at(x, y), 4, r.at(t.width - 1 - x, t.height - 1 - y));
+                }
+            }
+            t = std::move(r);
+        }
+        stamp(img, t, static_cast<int>(toPx(wx)) - t.width / 2,
+              static_cast<int>(toPx(wz)) - t.height / 2, ink);
+    };
+    const float rail = (4.0f + outer) / 2;
+    for (int i = 0; i < 8; ++i) {
+        float along = -3.5f + static_cast<float>(i);
+        std::string file(1, static_cast<char>('a' + i));
+        std::string rank(1, static_cast<char>('1' + i));
+        put(file, along, rail, false);     // white's edge
+        put(file, along, -rail, true);     // black's edge
+        put(rank, -rail, -along, false);   // left of white
+        put(rank, rail, -along, true);     // left of black
+    }
+    return img;
+}
+
+}  // namespace
+
+RgbaImage buildNamedImage(std::string_view name, FontLibrary& fonts) {
+    if (name.starts_with("piece2d.")) {
+        std::string_view rest = name.substr(8);
+        bool white = rest.starts_with("white.");
+        bool black = rest.starts_with("black.");
+        if (!white && !black) {
+            return {};
+        }
+        int index = pieceIndex(rest.substr(6));
+        return index < 0 ? RgbaImage{} : pieceImage(white, index, fonts);
+    }
+    if (name.starts_with("avatar.")) {
+        std::string_view n = name.substr(7);
+        if (n.size() == 1 && n[0] >= '0' && n[0] <= '7') {
+            return avatarImage(n[0] - '0');
+        }
+        return {};
+    }
+    if (name == "ui.white") {
+        RgbaImage img(4, 4);
+        std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{255});
+        return img;
+    }
+    if (name == "ui.circle") {
+        RgbaImage img(128, 128);
+        circle(img, 64, 64, 62, Paint{1, 1, 1});
+        return img;
+    }
+    if (name == "ui.logo") {
+        return logoImage(fonts);
+    }
+    if (name == "board.frame.labels") {
+        return frameLabels(fonts);
+    }
+    return {};
+}
+
+}  // namespace korvane::sdl

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/sdl/rgba_image.h"
+
+#include <string_view>
+
+namespace korvane::sdl {
+
+class FontLibrary;
+
+// Generates the pictures the scenes name: piece2d.<white|black>.<piece> from the chess
+// symbols of the system font, avatar.0 ... avatar.7, ui.white, ui.circle, ui.logo and the
+// board frame's label texture. An unknown name gives an empty image.
+RgbaImage buildNamedImage(std::string_view name, FontLibrary& fonts);
+
+}  // namespace korvane::sdl

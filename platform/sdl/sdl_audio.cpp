@@ -1,0 +1,85 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include "platform/sdl/sound_clips.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace korvane::sdl {
+
+SdlAudio::SdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = clipSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &SdlAudio::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ != 0) {
+        outputRate_ = have.freq;
+        SDL_PauseAudioDevice(device_, 0);
+    }
+}
+
+SdlAudio::~SdlAudio() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::play(const std::string& clip, float volume) {
+    if (device_ == 0) {
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    auto it = clips_.find(clip);
+    if (it == clips_.end()) {
+        it = clips_.emplace(clip, synthesizeClip(clip)).first;
+    }
+    if (it->second.empty() || voices_.size() >= 16) {
+        return;
+    }
+    voices_.push_back({&it->second, 0, std::clamp(volume, 0.0f, 1.0f)});
+}
+
+void SdlAudio::setListenerVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    listener_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void SdlAudio::callback(void* self, std::uint8_t* stream, int length) {
+    static_cast<SdlAudio*>(self)->mix(reinterpret_cast<std::int16_t*>(stream),
+                                      length / static_cast<int>(sizeof(std::int16_t)));
+}
+
+void SdlAudio::mix(std::int16_t* out, int frames) {
+    std::lock_guard lock(mutex_);
+    std::vector<float> acc(static_cast<std::size_t>(frames), 0.0f);
+    // Clips are made at clipSampleRate; a device at another rate resamples by stepping.
+    const double step = static_cast<double>(clipSampleRate) / outputRate_;
+    for (Voice& v : voices_) {
+        for (int i = 0; i < frames; ++i) {
+            auto src = static_cast<std::size_t>(static_cast<double>(v.position) + i * step);
+            if (src >= v.samples->size()) {
+                break;
+            }
+            acc[static_cast<std::size_t>(i)] += static_cast<float>((*v.samples)[src]) * v.volume;
+        }
+        v.position += static_cast<std::size_t>(frames * step);
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.samples->size(); });
+    for (int i = 0; i < frames; ++i) {
+        float s = acc[static_cast<std::size_t>(i)] * listener_;
+        out[i] = static_cast<std::int16_t>(std::clamp(s, -32768.0f, 32767.0f));
+    }
+}
+
+}  // namespace korvane::sdl

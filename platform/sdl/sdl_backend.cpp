@@ -1,0 +1,350 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include "platform/engine.h"
+#include "platform/render_data.h"
+#include "platform/scene.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/frame_builder.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/image_content.h"
+#include "platform/sdl/png_writer.h"
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace korvane::sdl {
+
+namespace {
+
+using platform::Key;
+
+SDL_Window* win(void* w) { return static_cast<SDL_Window*>(w); }
+
+std::optional<Key> mapScancode(SDL_Scancode s) {
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
+    }
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) {
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (s - SDL_SCANCODE_1));
+    }
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) {
+        return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDL_SCANCODE_F1));
+    }
+    switch (s) {
+    case SDL_SCANCODE_0: return Key::Num0;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL: return Key::RightControl;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+    case SDL_SCANCODE_LALT: return Key::LeftAlt;
+    case SDL_SCANCODE_RALT: return Key::RightAlt;
+    default: return std::nullopt;
+    }
+}
+
+SDL_Scancode toScancode(Key k) {
+    for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
+        auto m = mapScancode(static_cast<SDL_Scancode>(s));
+        if (m && *m == k) {
+            return static_cast<SDL_Scancode>(s);
+        }
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+void setKey(platform::InputFrame& f, Key k, bool down) {
+    auto i = static_cast<std::size_t>(k);
+    if (down) {
+        if (!f.keysHeld.test(i)) {
+            f.keysPressed.set(i);
+        }
+        f.keysHeld.set(i);
+    } else {
+        f.keysHeld.reset(i);
+        f.keysReleased.set(i);
+    }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("cannot start video: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
+    if (!window_) {
+        // Some servers offer no multisampled visual; retry without it.
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+    }
+    if (!window_) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetWindowMinimumSize(win(window_), 640, 360);
+    context_ = SDL_GL_CreateContext(win(window_));
+    if (!context_) {
+        error_ = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+    fonts_ = std::make_unique<FontLibrary>();
+    if (!fonts_->ok()) {
+        std::fprintf(stderr, "korvane: no DejaVu Sans font found (install fonts-dejavu-core); "
+                             "text is not drawn\n");
+    }
+    FontLibrary* fonts = fonts_.get();
+    renderer_ = std::make_unique<GlRenderer>(
+        [fonts](std::string_view name) { return buildNamedImage(name, *fonts); },
+        [fonts](std::string_view text, int px, int wrapPx) {
+            return fonts->renderText(text, px, false, wrapPx);
+        });
+    if (!renderer_->ok()) {
+        error_ = "the OpenGL renderer could not be set up";
+        return;
+    }
+    // Audio is optional: a machine without a sound device runs silently.
+    audio_ = std::make_unique<SdlAudio>();
+    draw_ = std::make_unique<FrameDraw>();
+
+    RgbaImage icon = buildNamedImage("ui.logo", *fonts_);
+    if (!icon.empty()) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
+                                                            32, icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
+        if (s) {
+            SDL_SetWindowIcon(win(window_), s);
+            SDL_FreeSurface(s);
+        }
+    }
+    SDL_StopTextInput();
+    ok_ = true;
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    renderer_.reset();
+    fonts_.reset();
+    if (context_) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+    if (window_) {
+        SDL_DestroyWindow(win(window_));
+    }
+    SDL_Quit();
+}
+
+void SdlBackend::canvasToWindow(float cx, float cy, int& wx, int& wy) const {
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(win(window_), &w, &h);
+    SDL_GL_GetDrawableSize(win(window_), &dw, &dh);
+    CanvasMapping map = CanvasMapping::forWindow(dw, dh);
+    float px = cx * map.scale + map.offsetX;
+    float py = static_cast<float>(dh) - (cy * map.scale + map.offsetY);
+    wx = static_cast<int>(std::lround(px * static_cast<float>(w) / static_cast<float>(std::max(dw, 1))));
+    wy = static_cast<int>(std::lround(py * static_cast<float>(h) / static_cast<float>(std::max(dh, 1))));
+}
+
+void SdlBackend::injectPointer(float canvasX, float canvasY) {
+    int wx = 0, wy = 0;
+    canvasToWindow(canvasX, canvasY, wx, wy);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(win(window_));
+    e.motion.x = wx;
+    e.motion.y = wy;
+    SDL_PushEvent(&e);
+}
+
+void SdlBackend::injectButton(bool down) {
+    int wx = 0, wy = 0;
+    canvasToWindow(pointer_.x, pointer_.y, wx, wy);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(win(window_));
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = wx;
+    e.button.y = wy;
+    SDL_PushEvent(&e);
+}
+
+void SdlBackend::injectKey(Key key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(win(window_));
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = toScancode(key);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    SDL_PushEvent(&e);
+}
+
+void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    int dw = 0, dh = 0, w = 0, h = 0;
+    SDL_GL_GetDrawableSize(win(window_), &dw, &dh);
+    SDL_GetWindowSize(win(window_), &w, &h);
+    CanvasMapping map = CanvasMapping::forWindow(dw, dh);
+    // Window points to drawable pixels (they differ on high-DPI screens), then to canvas.
+    auto toCanvas = [&](float x, float y) {
+        float cx = 0, cy = 0;
+        map.toCanvas(x * static_cast<float>(dw) / static_cast<float>(std::max(w, 1)),
+                     y * static_cast<float>(dh) / static_cast<float>(std::max(h, 1)), dh, cx, cy);
+        return platform::Vec2{cx, cy};
+    };
+    switch (e.type) {
+    case SDL_QUIT:
+        frame.closeRequested = true;
+        closed_ = true;
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            pointer_ = toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            pointer_ = toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            (down ? frame.pointerPressed : frame.pointerReleased) = true;
+            pointerHeld_ = down;
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        // The first finger acts as the pointer.
+        pointer_ = toCanvas(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        if (e.type == SDL_FINGERDOWN) {
+            frame.pointerPressed = true;
+            pointerHeld_ = true;
+        } else if (e.type == SDL_FINGERUP) {
+            frame.pointerReleased = true;
+            pointerHeld_ = false;
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        frame.scroll += e.wheel.preciseY;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (auto k = mapScancode(e.key.keysym.scancode)) {
+            if (e.type == SDL_KEYDOWN && e.key.repeat) {
+                // A held Backspace keeps deleting while a field is being edited.
+                if (*k == Key::Backspace) {
+                    frame.keysPressed.set(static_cast<std::size_t>(*k));
+                }
+                break;
+            }
+            setKey(frame, *k, e.type == SDL_KEYDOWN);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        frame.typedText += e.text.text;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::pollInput(platform::InputFrame& frame) {
+    // Held keys carry over; edges and text are per frame.
+    std::bitset<platform::KEY_COUNT> held = frame.keysHeld;
+    frame = platform::InputFrame{};
+    frame.keysHeld = held;
+    if (!ok_) {
+        frame.closeRequested = true;
+        return;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        handleEvent(&e, frame);
+    }
+    frame.pointer = pointer_;
+    frame.pointerHeld = pointerHeld_;
+    if (quitRequested_) {
+        frame.closeRequested = true;
+    }
+}
+
+void SdlBackend::render(const platform::Scene& scene) {
+    if (!ok_) {
+        return;
+    }
+    auto begin = std::chrono::steady_clock::now();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(win(window_), &dw, &dh);
+    platform::RenderFrame walk = platform::buildRenderFrame(scene, canvasWidth / canvasHeight);
+    // Text input (and the on-screen keyboard where there is one) is on only while a field
+    // is being edited, so plain typing reaches the game's shortcuts instead.
+    bool editing = scene.engine().focusedWidget() != nullptr;
+    if (editing != textInputOn_) {
+        editing ? SDL_StartTextInput() : SDL_StopTextInput();
+        textInputOn_ = editing;
+    }
+    PointerState pointer{pointer_, pointerHeld_, static_cast<double>(SDL_GetTicks64()) / 1000.0};
+    buildFrameDraw(walk, pointer, *draw_);
+    renderer_->render(*draw_, dw, dh);
+    for (const std::string& path : screenshotPaths_) {
+        bool ok = writePng(path, renderer_->readPixels(dw, dh));
+        screenshotResults_.emplace_back(path, ok);
+    }
+    screenshotPaths_.clear();
+    SDL_GL_SwapWindow(win(window_));
+    lastRenderMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+std::vector<std::pair<std::string, bool>> SdlBackend::takeScreenshotResults() {
+    return std::exchange(screenshotResults_, {});
+}
+
+void SdlBackend::playSound(const std::string& clip, float gain) {
+    if (audio_) {
+        audio_->play(clip, gain);
+    }
+}
+
+void SdlBackend::openUrl(const std::string& url) {
+    // The engine passes only http(s) links; nothing else reaches the system opener.
+    if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
+        SDL_OpenURL(url.c_str());
+    }
+}
+
+void SdlBackend::setNeverSleep(bool on) {
+    on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+}  // namespace korvane::sdl

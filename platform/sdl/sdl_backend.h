@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/backend.h"
+#include "platform/input.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvane::sdl {
+
+class FontLibrary;
+class GlRenderer;
+class SdlAudio;
+struct FrameDraw;
+
+// The desktop backend: an SDL2 window with an OpenGL 3.3 core context, input mapped onto
+// the platform's canvas, the scene drawn with lights, shadows, sprites and UI, and the
+// generated sounds played through SDL audio.
+class SdlBackend : public platform::Backend {
+public:
+    struct Options {
+        std::string title = "Korvane Chess";
+        int width = 1280;
+        int height = 720;
+        bool vsync = true;
+    };
+
+    explicit SdlBackend(Options options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // False when no window or GL context could be made; error() says why.
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+
+    void pollInput(platform::InputFrame& frame) override;
+    void render(const platform::Scene& scene) override;
+    void playSound(const std::string& clip, float gain) override;
+    void openUrl(const std::string& url) override;
+    void setNeverSleep(bool on) override;
+    void setTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
+    void quit() override { quitRequested_ = true; }
+
+    int targetFrameRate() const { return targetFrameRate_; }
+    bool closed() const { return closed_ || quitRequested_; }
+    // Writes the next drawn frame to a PNG file.
+    void requestScreenshot(std::string path) { screenshotPaths_.push_back(std::move(path)); }
+    // Screenshots written (true) or failed (false), in request order, since the last call.
+    std::vector<std::pair<std::string, bool>> takeScreenshotResults();
+
+    // Scripted input goes through the same event queue as the user's.
+    void injectPointer(float canvasX, float canvasY);
+    void injectButton(bool down);
+    void injectKey(platform::Key key, bool down);
+
+    // Milliseconds the last render() took (drawing and swap).
+    double lastRenderMs() const { return lastRenderMs_; }
+
+private:
+    void canvasToWindow(float cx, float cy, int& wx, int& wy) const;
+    void handleEvent(const void* event, platform::InputFrame& frame);
+
+    Options options_;
+    bool ok_ = false;
+    std::string error_;
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<FrameDraw> draw_;
+    int targetFrameRate_ = 60;
+    bool closed_ = false;
+    bool quitRequested_ = false;
+    platform::Vec2 pointer_;
+    bool pointerHeld_ = false;
+    std::vector<std::string> screenshotPaths_;
+    std::vector<std::pair<std::string, bool>> screenshotResults_;
+    double lastRenderMs_ = 0;
+    bool textInputOn_ = false;
+};
+
+}  // namespace korvane::sdl

@@ -1,0 +1,156 @@
+#pragma once
+// Screen-space UI in canvas pixels (1280x720, origin bottom-left, y up). An object is a
+// UI element when it has a UiRect: its world x, y are the pixel position of the pivot and
+// its world scale multiplies the size. Widgets are drawn in hierarchy order (later on
+// top); events go to the topmost enabled widget under the pointer whose raycastTarget is
+// set. Hit-testing and events live in the engine, drawing in the backend.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace platform {
+
+class UiRect : public Component {
+public:
+    Vec2 size{100, 40};
+    Vec2 pivot{0.5f, 0.5f};  // 0,0 bottom-left .. 1,1 top-right
+    Rect screenRect() const;
+};
+
+enum class TextAlign {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+class UiWidget : public Component {
+public:
+    bool raycastTarget = true;
+    // The UiRect of this object, or an empty rect at the object's position.
+    Rect screenRect() const;
+    // On an active object, enabled, and overlapping the canvas.
+    bool visible() const;
+};
+
+class Text : public UiWidget {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    int fontSize = 24;
+    Color color{1, 1, 1, 1};
+    TextAlign alignment = TextAlign::MiddleCenter;
+};
+
+// An image by name ("ui.white", "avatar.0", "piece2d.white.queen", ...) tinted by color.
+class Image : public UiWidget {
+public:
+    std::string image = "ui.white";
+    Color color{1, 1, 1, 1};
+};
+
+class Button : public UiWidget {
+public:
+    bool interactable = true;
+    std::string label;
+    int fontSize = 24;
+    Color color{0.25f, 0.25f, 0.3f, 1};
+    Color labelColor{1, 1, 1, 1};
+    std::vector<std::function<void()>> onClick;
+    void addOnClick(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+    // Runs the click handlers when interactable (used by events and scripted clicks).
+    void click();
+};
+
+class Toggle : public UiWidget {
+public:
+    bool interactable = true;
+    std::string label;
+    int fontSize = 22;
+    bool isOn() const { return _on; }
+    // Sets the state; the handlers run when it changed and `notify` is set.
+    void setIsOn(bool on, bool notify = true);
+    std::vector<std::function<void(bool)>> onValueChanged;
+
+private:
+    bool _on = false;
+};
+
+class Slider : public UiWidget {
+public:
+    bool interactable = true;
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    float value() const { return _value; }
+    // Clamped to the range (and rounded for whole numbers); handlers run on a change.
+    void setValue(float v, bool notify = true);
+    // Value at a canvas x inside the slider's rect.
+    float valueAt(float screenX) const;
+    std::vector<std::function<void(float)>> onValueChanged;
+
+private:
+    float _value = 0;
+};
+
+// A closed drop-down shows the chosen option; a click opens the list below it, whose
+// rows are optionRect(i); a click on a row chooses it, anywhere else closes the list.
+class Dropdown : public UiWidget {
+public:
+    bool interactable = true;
+    std::vector<std::string> options;
+    int fontSize = 22;
+    int value() const { return _value; }
+    // Out-of-range values are ignored; handlers run on a change.
+    void setValue(int v, bool notify = true);
+    bool expanded() const { return _expanded; }
+    void setExpanded(bool on) { _expanded = on; }
+    Rect optionRect(int index) const;
+    std::vector<std::function<void(int)>> onValueChanged;
+
+private:
+    int _value = 0;
+    bool _expanded = false;
+};
+
+// A click focuses the field; typed text is appended while focused, Backspace removes the
+// last character, Enter or a click elsewhere ends editing (onEndEdit with the text).
+class InputField : public UiWidget {
+public:
+    bool interactable = true;
+    std::string placeholder;
+    int fontSize = 24;
+    int characterLimit = 0;  // 0: no limit (in characters)
+    const std::string& text() const { return _text; }
+    void setText(std::string text, bool notify = true);
+    bool focused() const { return _focused; }
+    void focus();
+    void endEdit();
+    std::vector<std::function<void(const std::string&)>> onValueChanged;
+    std::vector<std::function<void(const std::string&)>> onEndEdit;
+
+private:
+    std::string _text;
+    bool _focused = false;
+};
+
+// Value 0..1 (0 at the bottom for a vertical bar); `size` is the handle's share of the
+// track. Dragging or the scroll wheel over it moves the value.
+class Scrollbar : public UiWidget {
+public:
+    bool interactable = true;
+    bool vertical = true;
+    float size = 0.2f;
+    float value() const { return _value; }
+    void setValue(float v, bool notify = true);
+    Rect handleRect() const;
+    std::vector<std::function<void(float)>> onValueChanged;
+
+private:
+    float _value = 0;
+};
+
+}  // namespace platform

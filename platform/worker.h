@@ -1,0 +1,80 @@
+#pragma once
+// Background work: a worker runs one job on its own std::thread with a cancel request
+// the job may poll; LockedQueue hands values from any thread to the main thread, which
+// drains it once per frame.
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace platform {
+
+class BackgroundWorker {
+public:
+    using Job = std::function<void(const BackgroundWorker& self)>;
+    BackgroundWorker() = default;
+    BackgroundWorker(const BackgroundWorker&) = delete;
+    BackgroundWorker& operator=(const BackgroundWorker&) = delete;
+    // Requests cancellation and waits for the job, so nothing it touches is freed
+    // under it.
+    ~BackgroundWorker();
+
+    // Runs the job on a new thread (or at once on this thread when `inlineRun`).
+    void start(Job job, bool inlineRun = false);
+    void requestCancel() { _cancel.store(true); }
+    bool cancellationPending() const { return _cancel.load(); }
+    bool running() const { return _running.load(); }
+    void join();
+
+private:
+    std::thread _thread;
+    std::atomic<bool> _cancel{false};
+    std::atomic<bool> _running{false};
+};
+
+// The engine's worker service. Inline mode runs jobs synchronously (deterministic tests).
+class Workers {
+public:
+    std::unique_ptr<BackgroundWorker> start(BackgroundWorker::Job job);
+    void setInline(bool on) { _inline = on; }
+    bool isInline() const { return _inline; }
+
+private:
+    bool _inline = false;
+};
+
+template <class T>
+class LockedQueue {
+public:
+    void push(T value) {
+        std::lock_guard lock(_mutex);
+        _items.push_back(std::move(value));
+    }
+    std::optional<T> tryPop() {
+        std::lock_guard lock(_mutex);
+        if (_items.empty()) return std::nullopt;
+        T v = std::move(_items.front());
+        _items.pop_front();
+        return v;
+    }
+    std::size_t size() const {
+        std::lock_guard lock(_mutex);
+        return _items.size();
+    }
+    // Runs fn(deque&) under the lock.
+    template <class F>
+    decltype(auto) withLock(F&& fn) {
+        std::lock_guard lock(_mutex);
+        return fn(_items);
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::deque<T> _items;
+};
+
+}  // namespace platform
