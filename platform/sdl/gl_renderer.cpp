@@ -22,17 +22,20 @@ constexpr const char* meshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
+out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
+    vNormal = mat3(iModel) * aNormal;
+    vColor = iColor;
     vUv = aUv;
     vLight = uLightViewProj * world;
     gl_Position = uViewProj * world;
@@ -44,7 +47,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLight;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uEye;
@@ -68,7 +71,7 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 l = normalize(uLightDir);
     vec3 v = normalize(uEye - vWorld);
-    vec3 base = uColor.rgb * texture(uTex, vUv).rgb;
+    vec3 base = vColor.rgb * texture(uTex, vUv).rgb;
     float diffuse = max(dot(n, l), 0.0);
     float sh = shadowFactor();
     vec3 sky = vec3(0.58, 0.62, 0.70);
@@ -77,15 +80,15 @@ void main() {
     float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.28 * sh;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
     vec3 color = base * (ambient + diffuse * uLightColor * 0.78 * sh) + vec3(spec + rim);
-    fragColor = vec4(color, uColor.a);
+    fragColor = vec4(color, vColor.a);
 }
 )";
 
 constexpr const char* depthVs = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 3) in mat4 iModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); }
 )";
 
 constexpr const char* depthFs = R"(
@@ -236,6 +239,7 @@ GlRenderer::GlRenderer(ImageSource images, TextSource text)
         return;
     }
     const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
     glBindVertexArray(quadVao_);
@@ -285,6 +289,7 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &whiteTex_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
     for (GLuint p : {meshProgram_, depthProgram_, quadProgram_, blobProgram_}) {
@@ -400,7 +405,65 @@ void GlRenderer::trimTextCache() {
     }
 }
 
-void GlRenderer::drawShadowMap(const FrameDraw& frame, const Mat4& lightViewProj) {
+void GlRenderer::buildBatches(const FrameDraw& frame) {
+    // Meshes of one name are drawn in one instanced call: the board alone is 64 squares,
+    // and a software rasteriser pays dearly per draw call.
+    batches_.clear();
+    instanceData_.clear();
+    std::unordered_map<std::string_view, std::vector<const MeshItem*>> groups;
+    std::vector<std::string_view> order;
+    for (const MeshItem& item : frame.meshes) {
+        auto [it, fresh] = groups.try_emplace(item.mesh);
+        if (fresh) {
+            order.push_back(item.mesh);
+        }
+        it->second.push_back(&item);
+    }
+    for (std::string_view name : order) {
+        const GpuMesh& g = mesh(std::string(name));
+        if (g.count == 0) {
+            continue;
+        }
+        Batch batch{&g, instanceData_.size() / floatsPerInstance, 0, 0};
+        auto add = [&](const MeshItem* item) {
+            instanceData_.insert(instanceData_.end(), item->model.m.begin(), item->model.m.end());
+            instanceData_.insert(instanceData_.end(),
+                                 {item->color.r, item->color.g, item->color.b, item->color.a});
+        };
+        // Shadow casters first, so the depth pass draws a prefix of the batch.
+        for (const MeshItem* item : groups[name]) {
+            if (item->castShadow && item->color.a >= 0.5f) {
+                add(item);
+                ++batch.casters;
+            }
+        }
+        for (const MeshItem* item : groups[name]) {
+            if (!(item->castShadow && item->color.a >= 0.5f)) {
+                add(item);
+            }
+        }
+        batch.count = instanceData_.size() / floatsPerInstance - batch.first;
+        batches_.push_back(batch);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                 instanceData_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::bindInstances(const Batch& batch) {
+    glBindVertexArray(batch.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto stride = static_cast<GLsizei>(floatsPerInstance * sizeof(float));
+    const std::size_t base = batch.first * floatsPerInstance * sizeof(float);
+    for (GLuint col = 0; col < 5; ++col) {
+        glEnableVertexAttribArray(3 + col);
+        glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + col * 4 * sizeof(float)));
+        glVertexAttribDivisor(3 + col, 1);
+    }
+}
+
+void GlRenderer::drawShadowMap(const Mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowMapSize, shadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -409,14 +472,13 @@ void GlRenderer::drawShadowMap(const FrameDraw& frame, const Mat4& lightViewProj
     glDisable(GL_CULL_FACE);
     glUseProgram(depthProgram_);
     setMat(depthProgram_, "uLightViewProj", lightViewProj);
-    for (const MeshItem& item : frame.meshes) {
-        const GpuMesh& g = mesh(item.mesh);
-        if (g.count == 0 || !item.castShadow || item.color.a < 0.5f) {
+    for (const Batch& batch : batches_) {
+        if (batch.casters == 0) {
             continue;
         }
-        setMat(depthProgram_, "uModel", item.model);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        bindInstances(batch);
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.casters));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -440,21 +502,16 @@ void GlRenderer::drawMeshes(const FrameDraw& frame, const Mat4& viewProj,
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (const MeshItem& item : frame.meshes) {
-        const GpuMesh& g = mesh(item.mesh);
-        if (g.count == 0) {
-            continue;
-        }
+    for (const Batch& batch : batches_) {
         GLuint tex = whiteTex_;
-        if (!g.texture.empty()) {
-            const GpuTexture& t = texture(g.texture);
+        if (!batch.mesh->texture.empty()) {
+            const GpuTexture& t = texture(batch.mesh->texture);
             tex = t.id ? t.id : whiteTex_;
         }
         glBindTexture(GL_TEXTURE_2D, tex);
-        setMat(meshProgram_, "uModel", item.model);
-        setColor(meshProgram_, "uColor", item.color);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        bindInstances(batch);
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
     }
     glDisable(GL_CULL_FACE);
 }
@@ -579,8 +636,11 @@ void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (frame.hasCamera && frame.shadows && !frame.meshes.empty()) {
-        drawShadowMap(frame, lightViewProj);
+    if (frame.hasCamera) {
+        buildBatches(frame);
+    }
+    if (frame.hasCamera && frame.shadows && !batches_.empty()) {
+        drawShadowMap(lightViewProj);
     }
     glViewport(0, 0, widthPx, heightPx);
     glClearColor(0.05f, 0.05f, 0.06f, 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace korvane::sdl {
 
@@ -58,12 +59,22 @@ private:
         long lastUsed = 0;
     };
 
+    // A run of instances of one mesh in the frame's instance buffer; the first `casters`
+    // of them cast shadows.
+    struct Batch {
+        const GpuMesh* mesh;
+        std::size_t first, count, casters;
+    };
+    static constexpr std::size_t floatsPerInstance = 20;  // world matrix and colour
+
     const GpuMesh& mesh(const std::string& name);
+    void buildBatches(const FrameDraw& frame);
+    void bindInstances(const Batch& batch);
     const GpuTexture& texture(const std::string& name);
     const GpuTexture& textTexture(const std::string& text, int pixelSize, int wrapPx);
     GpuTexture upload(const RgbaImage& image, bool mipmaps);
     void drawMeshes(const FrameDraw& frame, const Mat4& viewProj, const Mat4& lightViewProj);
-    void drawShadowMap(const FrameDraw& frame, const Mat4& lightViewProj);
+    void drawShadowMap(const Mat4& lightViewProj);
     void drawBlobs(const FrameDraw& frame, const Mat4& viewProj);
     void drawSprites(const FrameDraw& frame, const Mat4& viewProj);
     void drawUi(const FrameDraw& frame, int widthPx, int heightPx);
@@ -77,6 +88,9 @@ private:
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint whiteTex_ = 0;
+    GLuint instanceVbo_ = 0;
+    std::vector<Batch> batches_;
+    std::vector<float> instanceData_;
     std::unordered_map<std::string, GpuMesh> meshes_;
     std::unordered_map<std::string, GpuTexture> textures_;
     std::unordered_map<std::string, GpuTexture> texts_;

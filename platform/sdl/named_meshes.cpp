@@ -8,7 +8,7 @@ namespace korvane::sdl {
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
-constexpr int roundSegments = 40;
+constexpr int roundSegments = 28;
 
 // Turns a mesh about the y axis and moves it; used to set crown points and battlements
 // around a piece's rim.
