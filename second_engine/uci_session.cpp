@@ -1,0 +1,339 @@
+#include "second_engine/uci_session.h"
+
+#include "second_engine/perft.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+
+namespace Vantor::Chess::Engine {
+
+namespace {
+
+constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+// Depth of a bare `go` with neither a depth nor a clock.
+constexpr int DEFAULT_DEPTH = 6;
+// Time kept back from the clock for answering and for the GUI's own overhead.
+constexpr long long CLOCK_MARGIN_MS = 50;
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r')) {
+            ++pos;
+        }
+        const std::size_t start = pos;
+        while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t' && line[pos] != '\r') {
+            ++pos;
+        }
+        if (pos > start) {
+            words.push_back(line.substr(start, pos - start));
+        }
+    }
+    return words;
+}
+
+long long readNumber(std::string_view text, long long fallback) {
+    long long value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return (ec == std::errc{} && ptr == text.data() + text.size()) ? value : fallback;
+}
+
+std::string scoreText(int score) {
+    if (score > 9000) {
+        return "mate " + std::to_string((10000 - score + 1) / 2);
+    }
+    if (score < -9000) {
+        return "mate -" + std::to_string((10000 + score) / 2);
+    }
+    return "cp " + std::to_string(score);
+}
+
+std::vector<Move> legalMoves(MailboxBoard& board) {
+    std::vector<Move> legal;
+    if (!board.hasMoveRoom()) {
+        return legal;
+    }
+    board.GeneratePlyMoves();
+    for (int i = board.plyBegin(); i < board.plyEnd(); ++i) {
+        const Move move = board.moveList[i].move;
+        if (board.Make(move)) {
+            board.TakeBack();
+            legal.push_back(move);
+        }
+    }
+    return legal;
+}
+
+}  // namespace
+
+UciSession::UciSession(std::ostream& out) : _out(out) {
+    _position.ParseFEN(START_FEN);
+    _seenHashes.push_back(_position.GetHashCode());
+    _engine.onIteration = [this](const IterationReport& report) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - _searchStart)
+                                 .count();
+        std::string line = "info depth " + std::to_string(report.depth) + " score "
+                           + scoreText(report.score) + " nodes " + std::to_string(report.nodes)
+                           + " time " + std::to_string(elapsed) + " nps "
+                           + std::to_string(report.nodes * 1000 / std::max<long long>(1, elapsed));
+        if (!report.line.empty()) {
+            line += " pv";
+            for (const auto& move : report.line) {
+                line += ' ' + move.ToString();
+            }
+        }
+        send(line);
+        // A stop that came before the search raised its flag is honoured here.
+        std::lock_guard lock(_stateMutex);
+        if (_stopRequested) {
+            _engine.Stop();
+        }
+    };
+}
+
+UciSession::~UciSession() { stopSearch(); }
+
+void UciSession::send(const std::string& line) {
+    std::lock_guard lock(_outMutex);
+    _out << line << '\n';
+    _out.flush();
+}
+
+bool UciSession::handleLine(std::string_view line) {
+    const auto words = splitWords(line);
+    if (words.empty()) {
+        return true;
+    }
+    const auto command = words[0];
+    if (command == "uci") {
+        send("id name Vantor");
+        send("id author Korvane Chess");
+        send("uciok");
+    } else if (command == "isready") {
+        send("readyok");
+    } else if (command == "ucinewgame") {
+        stopSearch();
+        setPosition({"position", "startpos"});
+    } else if (command == "position") {
+        stopSearch();
+        setPosition(words);
+    } else if (command == "go") {
+        stopSearch();
+        go(words);
+    } else if (command == "stop") {
+        stopSearch();
+    } else if (command == "quit") {
+        stopSearch();
+        return false;
+    }
+    return true;
+}
+
+void UciSession::setPosition(const std::vector<std::string_view>& words) {
+    std::size_t i = 1;
+    std::string fen;
+    if (i < words.size() && words[i] == "startpos") {
+        fen = START_FEN;
+        ++i;
+    } else if (i < words.size() && words[i] == "fen") {
+        ++i;
+        while (i < words.size() && words[i] != "moves") {
+            fen += std::string(words[i++]) + ' ';
+        }
+    } else {
+        return;
+    }
+    _position = MailboxBoard{};
+    _position.ParseFEN(fen);
+    _seenHashes.assign(1, _position.GetHashCode());
+    if (i < words.size() && words[i] == "moves") {
+        for (++i; i < words.size(); ++i) {
+            if (!playMove(words[i])) {
+                break;
+            }
+        }
+    }
+}
+
+bool UciSession::playMove(std::string_view text) {
+    const Move wanted = Move::ParseRegularCAN(text);
+    if (wanted.isEmpty()) {
+        return false;
+    }
+    int promote = 0;
+    if (text.size() >= 5) {
+        const auto kind = std::string_view("nbrq").find(text[4]);
+        promote         = kind == std::string_view::npos ? 0 : static_cast<int>(kind) + 1;
+    }
+    for (const Move move : legalMoves(_position)) {
+        const bool promotionMatches =
+            move.promote == promote || (promote == 0 && move.promote == QUEEN);
+        if (move.from == wanted.from && move.to == wanted.to && promotionMatches) {
+            _position.Make(move);
+            if (_position.side == LIGHT) {
+                ++_position.moves;
+            }
+            // The game is kept as a position, not as a stack of undo records, so games
+            // of any length fit the engine's fixed ply stack.
+            _position.ply = 0;
+            if (_position.fifty == 0) {
+                _seenHashes.clear();
+            }
+            _seenHashes.push_back(_position.GetHashCode());
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first root move that returns to a position already seen in this game: the search
+// scores it as a draw.
+std::string UciSession::repetitionCandidate() {
+    for (const Move move : legalMoves(_position)) {
+        _position.Make(move);
+        const int hash = _position.GetHashCode();
+        _position.TakeBack();
+        if (std::find(_seenHashes.begin(), _seenHashes.end(), hash) != _seenHashes.end()) {
+            return move.ToString();
+        }
+    }
+    return {};
+}
+
+void UciSession::go(const std::vector<std::string_view>& words) {
+    GoLimits limits;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const auto word = words[i];
+        const auto next = [&](long long fallback) {
+            return i + 1 < words.size() ? readNumber(words[++i], fallback) : fallback;
+        };
+        if (word == "depth") {
+            limits.depth = static_cast<int>(std::clamp<long long>(next(0), 0, 100));
+        } else if (word == "movetime") {
+            limits.moveTimeMs = next(-1);
+        } else if (word == "wtime") {
+            limits.timeLeftMs[LIGHT] = next(-1);
+        } else if (word == "btime") {
+            limits.timeLeftMs[DARK] = next(-1);
+        } else if (word == "winc") {
+            limits.incrementMs[LIGHT] = std::max<long long>(0, next(0));
+        } else if (word == "binc") {
+            limits.incrementMs[DARK] = std::max<long long>(0, next(0));
+        } else if (word == "movestogo") {
+            limits.movesToGo = static_cast<int>(std::clamp<long long>(next(0), 0, 1000));
+        } else if (word == "infinite") {
+            limits.infinite = true;
+        } else if (word == "perft") {
+            limits.perftDepth = static_cast<int>(std::clamp<long long>(next(1), 0, PLY_LIMIT));
+        }
+    }
+    if (limits.perftDepth >= 0) {
+        runPerft(limits.perftDepth);
+        return;
+    }
+
+    const int us      = _position.side;
+    long long budget  = -1;
+    if (limits.moveTimeMs >= 0) {
+        budget = limits.moveTimeMs;
+    } else if (limits.timeLeftMs[us] >= 0) {
+        const long long left = limits.timeLeftMs[us];
+        const int movesToGo  = limits.movesToGo > 0 ? limits.movesToGo : 30;
+        budget = left / movesToGo + limits.incrementMs[us] * 3 / 4;
+        budget = std::min(budget, left - CLOCK_MARGIN_MS);
+    }
+    if (budget >= 0) {
+        budget = std::max<long long>(budget, 10);
+    }
+    int depth = limits.depth > 0 ? limits.depth : Settings_Default_ChessEngineMaxDepth;
+    if (limits.depth == 0 && budget < 0 && !limits.infinite) {
+        depth = DEFAULT_DEPTH;
+    }
+
+    {
+        std::lock_guard lock(_stateMutex);
+        _stopRequested  = false;
+        _searchDone     = false;
+        _infiniteSearch = limits.infinite;
+    }
+    _searchStart = std::chrono::steady_clock::now();
+    _search = std::thread(&UciSession::searchThread, this, _position.ToFEN(), repetitionCandidate(),
+                          depth, limits.infinite);
+    if (budget >= 0) {
+        const auto deadline = _searchStart + std::chrono::milliseconds(budget);
+        _timer = std::thread([this, deadline] {
+            std::unique_lock lock(_stateMutex);
+            if (!_stateChanged.wait_until(lock, deadline, [this] { return _searchDone || _stopRequested; })) {
+                _stopRequested = true;
+                _engine.Stop();
+            }
+        });
+    }
+}
+
+void UciSession::searchThread(std::string fen, std::string repetition, int depth, bool infinite) {
+    std::string answer = _engine.GetNextMove(fen, repetition, depth);
+    if (answer.empty()) {
+        // Only a position without legal moves gives no answer; guard the protocol anyway.
+        MailboxBoard board;
+        board.ParseFEN(fen);
+        const auto legal = legalMoves(board);
+        if (!legal.empty()) {
+            answer = legal.front().ToString();
+        }
+    }
+    std::unique_lock lock(_stateMutex);
+    if (infinite) {
+        // In infinite mode the answer waits for `stop`.
+        _stateChanged.wait(lock, [this] { return _stopRequested; });
+    }
+    send("bestmove " + (answer.empty() ? std::string("0000") : answer));
+    _searchDone = true;
+    _stateChanged.notify_all();
+}
+
+void UciSession::stopSearch() {
+    {
+        std::lock_guard lock(_stateMutex);
+        _stopRequested = true;
+        _engine.Stop();
+    }
+    _stateChanged.notify_all();
+    if (_search.joinable()) {
+        _search.join();
+    }
+    if (_timer.joinable()) {
+        _timer.join();
+    }
+}
+
+void UciSession::waitForSearch() {
+    {
+        std::unique_lock lock(_stateMutex);
+        _stateChanged.wait(lock, [this] { return _searchDone || _infiniteSearch; });
+    }
+    stopSearch();
+}
+
+void UciSession::runPerft(int depth) {
+    std::uint64_t total = 0;
+    for (const Move move : legalMoves(_position)) {
+        _position.Make(move);
+        const std::uint64_t leaves = depth <= 1 ? (depth == 1 ? 1 : 0) : perft(_position, depth - 1);
+        _position.TakeBack();
+        total += leaves;
+        if (depth >= 1) {
+            send(move.ToString() + ": " + std::to_string(leaves));
+        }
+    }
+    if (depth == 0) {
+        total = 1;
+    }
+    send("");
+    send("Nodes searched: " + std::to_string(total));
+}
+
+}  // namespace Vantor::Chess::Engine
