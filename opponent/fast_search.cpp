@@ -1,11 +1,788 @@
 #include "opponent/fast_search.h"
 
-struct cgFastSearch::State {};
+#include "opponent/engine.h"
+#include "opponent/value_modifiers.h"
 
-bool cgFastSearch::supports(const cgBoard&) { return false; }
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <vector>
 
-cgFastSearch::cgFastSearch(const cgBoard&) : _state(new State) {}
+namespace {
+
+using Bits = std::uint64_t;
+
+constexpr int SquareCount  = 64;
+constexpr std::uint8_t NoSquare = 65;  // illegalCellIndex of the 8x8 board
+constexpr int MaxMoves     = 256;
+
+constexpr Bits bit(int s) { return Bits{1} << s; }
+
+// Ray directions as (row step, column step); row 0 is rank 8. The first four run towards
+// higher indices (their nearest piece is the lowest set bit), the last four towards lower.
+struct Direction {
+    int dr;
+    int dc;
+};
+constexpr std::array<Direction, 8> directions{{
+    {1, 0},    // down
+    {0, 1},    // right
+    {1, -1},   // left-down
+    {1, 1},    // right-down
+    {-1, 0},   // up
+    {0, -1},   // left
+    {-1, -1},  // left-up
+    {-1, 1},   // right-up
+}};
+constexpr bool ascending(int d) { return d < 4; }
+constexpr bool orthogonal(int d) { return d == 0 || d == 1 || d == 4 || d == 5; }
+
+struct Geometry {
+    std::array<std::array<Bits, SquareCount>, 8> rays{};
+    std::array<Bits, SquareCount> knight{};
+    std::array<Bits, SquareCount> king{};
+
+    Geometry() {
+        for (int s = 0; s < SquareCount; ++s) {
+            const int r = s / 8, c = s % 8;
+            for (int d = 0; d < 8; ++d) {
+                for (int rr = r + directions[d].dr, cc = c + directions[d].dc;
+                     rr >= 0 && rr < 8 && cc >= 0 && cc < 8;
+                     rr += directions[d].dr, cc += directions[d].dc) {
+                    rays[d][s] |= bit(rr * 8 + cc);
+                }
+            }
+            static constexpr int knightSteps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {1, -2},
+                                                      {2, -1},  {2, 1},  {-1, 2},  {1, 2}};
+            for (const auto& k : knightSteps) {
+                const int rr = r + k[0], cc = c + k[1];
+                if (rr >= 0 && rr < 8 && cc >= 0 && cc < 8) {
+                    knight[s] |= bit(rr * 8 + cc);
+                }
+            }
+            for (int dr = -1; dr <= 1; ++dr) {
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int rr = r + dr, cc = c + dc;
+                    if ((dr != 0 || dc != 0) && rr >= 0 && rr < 8 && cc >= 0 && cc < 8) {
+                        king[s] |= bit(rr * 8 + cc);
+                    }
+                }
+            }
+        }
+    }
+};
+
+const Geometry& geometry() {
+    static const Geometry g;
+    return g;
+}
+
+int nearest(int d, Bits blockers) {
+    return ascending(d) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+}
+
+enum class Kind : std::uint8_t {
+    Simple,
+    Castling,
+    EnPassant,
+};
+
+// A move of the search: the rules' record in a compact form, plus an ordering key.
+struct Move {
+    std::uint8_t from   = 0;
+    std::uint8_t to     = 0;
+    Kind kind           = Kind::Simple;
+    std::uint8_t second = 0;  // castling: rook's origin; en passant: the captured pawn's square
+    std::uint8_t secondTo = 0;
+    std::int8_t captured  = 0;
+    bool queened          = false;
+    std::int32_t key      = 0;
+};
+
+int absCode(int code) { return code < 0 ? -code : code; }
+
+// Material and table value of one piece on one square, from white's point of view.
+struct EvalTables {
+    std::array<std::int32_t, SquareCount> pawn{}, rook{}, knight{}, bishop{};
+
+    static void load(std::array<std::int32_t, SquareCount>& out,
+                     const std::vector<std::int8_t>& table) {
+        for (int i = 0; i < SquareCount; ++i) {
+            out[i] = static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : 0;
+        }
+    }
+
+    EvalTables() {
+        load(pawn, cgValueModifiers::Positions_Pawn);
+        load(rook, cgValueModifiers::Positions_Rook);
+        load(knight, cgValueModifiers::Positions_Knight);
+        load(bishop, cgValueModifiers::Positions_Bishop);
+    }
+
+    std::int32_t value(int code, int s) const {
+        switch (code) {
+        case 1: return 1000 + pawn[s];
+        case 2: return 5000 + rook[s];
+        case 3: return 3000 + knight[s];
+        case 4: return 3150 + bishop[s];
+        case 5: return 9000;
+        case 6: return 50000;
+        case -1: return -(1000 + pawn[s]);
+        case -2: return -(5000 + rook[s]);
+        case -3: return -(3000 + knight[s]);
+        case -4: return -(3150 + bishop[s]);
+        case -5: return -9000;
+        case -6: return -50000;
+        default: return 0;
+        }
+    }
+};
+
+// Material worth for move ordering only.
+constexpr std::array<int, 7> orderWorth{0, 1, 5, 3, 3, 9, 100};
+
+}  // namespace
+
+struct cgFastSearch::State {
+    // Position: piece codes, and bitboards by colour (0 white, 1 black) and kind (1..6).
+    std::array<std::int8_t, SquareCount> sq{};
+    std::array<std::array<Bits, 7>, 2> pieces{};
+    std::array<Bits, 2> occ{};
+    std::int32_t material = 0;  // sum of EvalTables::value over the board
+
+    // Bookkeeping mirrored from cgBoard.
+    bool whiteTurn = true;
+    bool whiteHasCastled = false, blackHasCastled = false;
+    cgBoard::Counter wLeftRook = 0, wRightRook = 0, bLeftRook = 0, bRightRook = 0;
+    cgBoard::Counter wKing = 0, bKing = 0;
+    std::vector<std::uint8_t> whiteRooksStart, blackRooksStart;
+    std::uint8_t whiteKingStart = 0, blackKingStart = 0;
+    std::vector<std::uint8_t> wLeftCross, wRightCross, bLeftCross, bRightCross;
+    std::uint8_t wKingLeftTo = 0, wKingRightTo = 0, bKingLeftTo = 0, bKingRightTo = 0;
+    std::uint8_t wRookLeftTo = 0, wRookRightTo = 0, bRookLeftTo = 0, bRookRightTo = 0;
+    bool castlingAllowed = true;
+
+    EvalTables tables;
+    std::vector<Move> history;
+    std::vector<std::array<Move, MaxMoves>> plyMoves;
+    std::array<std::array<std::int32_t, SquareCount>, SquareCount> historyScore{};
+    std::vector<std::array<Move, 2>> killers;
+    std::uint64_t nodes = 0;
+
+    explicit State(const cgBoard& b) {
+        for (int i = 0; i < SquareCount; ++i) {
+            put(i, b.squares[static_cast<std::size_t>(i)]);
+        }
+        whiteTurn       = b._whiteTurnToMove;
+        whiteHasCastled = b.whiteHasCastled;
+        blackHasCastled = b.blackHasCastled;
+        wLeftRook       = b._whiteLeftRookMoves;
+        wRightRook      = b._whiteRightRookMoves;
+        bLeftRook       = b._blackLeftRookMoves;
+        bRightRook      = b._blackRightRookMoves;
+        wKing           = b._whiteKingMoves;
+        bKing           = b._blackKingMoves;
+        whiteRooksStart = b._whiteRooksStart;
+        blackRooksStart = b._blackRooksStart;
+        whiteKingStart  = b._whiteKingStart;
+        blackKingStart  = b._blackKingStart;
+        wLeftCross      = b._whiteLeftCastleCrossSquares;
+        wRightCross     = b._whiteRightCastleCrossSquares;
+        bLeftCross      = b._blackLeftCastleCrossSquares;
+        bRightCross     = b._blackRightCastleCrossSquares;
+        wKingLeftTo     = b._whiteKingLeftCastleTo;
+        wKingRightTo    = b._whiteKingRightCastleTo;
+        bKingLeftTo     = b._blackKingLeftCastleTo;
+        bKingRightTo    = b._blackKingRightCastleTo;
+        wRookLeftTo     = b._whiteRookLeftCastleTo;
+        wRookRightTo    = b._whiteRookRightCastleTo;
+        bRookLeftTo     = b._blackRookLeftCastleTo;
+        bRookRightTo    = b._blackRookRightCastleTo;
+        castlingAllowed = b.castlingAllowed;
+        history.reserve(512);
+        // The last move of the game decides the en-passant square of the first generation.
+        if (!b.moves.empty()) {
+            const cgSimpleMove& last = b.moves.back();
+            Move m;
+            m.from = last.from;
+            m.to   = last.to;
+            history.push_back(m);
+        }
+    }
+
+    // --- position updates ------------------------------------------------------------
+    void put(int s, std::int8_t code) {
+        const std::int8_t old = sq[static_cast<std::size_t>(s)];
+        if (old != 0) {
+            const int side = old > 0 ? 0 : 1;
+            pieces[side][absCode(old)] &= ~bit(s);
+            occ[side] &= ~bit(s);
+            material -= tables.value(old, s);
+        }
+        sq[static_cast<std::size_t>(s)] = code;
+        if (code != 0) {
+            const int side = code > 0 ? 0 : 1;
+            pieces[side][absCode(code)] |= bit(s);
+            occ[side] |= bit(s);
+            material += tables.value(code, s);
+        }
+    }
+
+    static cgBoard::Counter* rookCounterFor(std::uint8_t square,
+                                            const std::vector<std::uint8_t>& rooksStart,
+                                            cgBoard::Counter& left,
+                                            cgBoard::Counter& right) {
+        if (!rooksStart.empty() && square == rooksStart[0]) {
+            return &left;
+        }
+        if (rooksStart.size() >= 2 && square == rooksStart[1]) {
+            return &right;
+        }
+        return nullptr;
+    }
+
+    // The rook and king counters after a move (+1) or before taking it back (-1): the
+    // piece that stands on `at` moved from `from`; a rook captured on its own start square
+    // counts against its side.
+    void countMove(const Move& m, std::int8_t p, int delta) {
+        auto bump = [delta](cgBoard::Counter* c) {
+            if (c != nullptr) {
+                *c = static_cast<cgBoard::Counter>(*c + delta);
+            }
+        };
+        if (p == -2) {
+            bump(rookCounterFor(m.from, blackRooksStart, bLeftRook, bRightRook));
+        } else if (p == 2) {
+            bump(rookCounterFor(m.from, whiteRooksStart, wLeftRook, wRightRook));
+        } else if (p == 6) {
+            wKing = static_cast<cgBoard::Counter>(wKing + delta);
+        } else if (p == -6) {
+            bKing = static_cast<cgBoard::Counter>(bKing + delta);
+        }
+        if (m.kind == Kind::Simple) {
+            if (m.captured == 2) {
+                bump(rookCounterFor(m.to, whiteRooksStart, wLeftRook, wRightRook));
+            } else if (m.captured == -2) {
+                bump(rookCounterFor(m.to, blackRooksStart, bLeftRook, bRightRook));
+            }
+        }
+    }
+
+    void make(Move m) {
+        ++nodes;
+        if (m.to >= SquareCount) {
+            history.push_back(m);
+            return;
+        }
+        if (m.kind == Kind::Castling) {
+            const std::int8_t rook = sq[m.second];
+            put(m.to, sq[m.from]);
+            put(m.from, 0);
+            put(m.secondTo, rook);
+            if (absCode(sq[m.second]) == 2) {
+                put(m.second, 0);
+            }
+            (whiteTurn ? whiteHasCastled : blackHasCastled) = true;
+        } else {
+            m.captured = sq[m.to];
+            put(m.to, sq[m.from]);
+            put(m.from, 0);
+        }
+        if (m.kind == Kind::EnPassant) {
+            m.captured = sq[m.second];
+            put(m.second, 0);
+        }
+        if (m.to < 8 && sq[m.to] == 1) {
+            m.queened = true;
+            put(m.to, 5);
+        } else if (m.to >= 56 && sq[m.to] == -1) {
+            m.queened = true;
+            put(m.to, -5);
+        }
+        countMove(m, sq[m.to], +1);
+        history.push_back(m);
+        whiteTurn = !whiteTurn;
+    }
+
+    void unmake() {
+        const Move m = history.back();
+        history.pop_back();
+        if (m.to >= SquareCount) {
+            return;
+        }
+        if (m.kind == Kind::Castling) {
+            const std::int8_t rook = sq[m.secondTo];
+            put(m.from, sq[m.to]);
+            if (m.to != m.from) {
+                put(m.to, 0);
+            }
+            put(m.second, rook);
+            if (absCode(sq[m.secondTo]) == 2) {
+                put(m.secondTo, 0);
+            }
+            (whiteTurn ? blackHasCastled : whiteHasCastled) = false;
+        } else {
+            put(m.from, sq[m.to]);
+            put(m.to, m.captured);
+            if (m.kind == Kind::EnPassant) {
+                put(m.second, m.captured);
+                put(m.to, 0);
+            }
+        }
+        if (m.queened) {
+            put(m.from, m.from <= 32 ? 1 : -1);
+        }
+        countMove(m, sq[m.from], -1);
+        whiteTurn = !whiteTurn;
+    }
+
+    // --- evaluation -------------------------------------------------------------------
+    std::int32_t evaluate() const {
+        std::int32_t score = material;
+        if (std::popcount(pieces[0][4]) >= 2) score += 200;
+        if (std::popcount(pieces[1][4]) >= 2) score -= 200;
+        if (std::popcount(pieces[0][2]) >= 2) score += 200;
+        if (std::popcount(pieces[1][2]) >= 2) score -= 200;
+        if (wKing == 0 && wLeftRook == 0 && !whiteHasCastled) score += 15;
+        if (bKing == 0 && bLeftRook == 0 && !blackHasCastled) score -= 15;
+        if (wKing == 0 && wRightRook == 0 && !whiteHasCastled) score += 22;
+        if (bKing == 0 && bRightRook == 0 && !blackHasCastled) score -= 22;
+        if (blackHasCastled) score -= 85;
+        if (whiteHasCastled) score += 85;
+        return score;
+    }
+
+    // --- attacks ----------------------------------------------------------------------
+    Bits sliderAttacks(int s, int d, Bits all) const {
+        const Geometry& g = geometry();
+        Bits ray          = g.rays[d][s];
+        Bits blockers     = ray & all;
+        if (blockers != 0) {
+            ray &= ~g.rays[d][nearest(d, blockers)];
+        }
+        return ray;
+    }
+
+    // Whether a piece of `side` reaches square s: sliders as the first piece on a line,
+    // knights and kings by their steps, pawns by their diagonals when withPawns.
+    bool attacked(int s, int side, bool withPawns) const {
+        const Geometry& g = geometry();
+        const auto& p     = pieces[side];
+        if ((g.knight[s] & p[3]) != 0 || (g.king[s] & p[6]) != 0) {
+            return true;
+        }
+        const Bits all      = occ[0] | occ[1];
+        const Bits straight = p[2] | p[5];
+        const Bits diagonal = p[4] | p[5];
+        for (int d = 0; d < 8; ++d) {
+            const Bits lineMovers = orthogonal(d) ? straight : diagonal;
+            if ((g.rays[d][s] & lineMovers) == 0) {
+                continue;
+            }
+            const Bits blockers = g.rays[d][s] & all;
+            if (blockers != 0 && (bit(nearest(d, blockers)) & lineMovers) != 0) {
+                return true;
+            }
+        }
+        if (withPawns) {
+            const int r = s / 8, c = s % 8;
+            // A white pawn attacks s from the row below it, a black pawn from the row above.
+            const int pr = side == 0 ? r + 1 : r - 1;
+            if (pr >= 0 && pr < 8) {
+                if (c > 0 && (p[1] & bit(pr * 8 + c - 1)) != 0) {
+                    return true;
+                }
+                if (c < 7 && (p[1] & bit(pr * 8 + c + 1)) != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // --- generation -------------------------------------------------------------------
+    // The en-passant square and the square of the pawn it removes, from the last move.
+    void enPassantState(std::uint8_t& square, std::uint8_t& capturesOn) const {
+        square = capturesOn = NoSquare;
+        if (history.empty()) {
+            return;
+        }
+        const Move& m = history.back();
+        if (m.to >= SquareCount || absCode(sq[m.to]) != 1 || std::abs(int{m.from} - int{m.to}) != 16) {
+            return;
+        }
+        square     = static_cast<std::uint8_t>(m.from < 32 ? m.from + 8 : m.from - 8);
+        capturesOn = m.to;
+    }
+
+    // Exactly the moves of cgBoard::findLegalMoves(asWhite), in an order of our own.
+    int generate(bool asWhite, Move* out, int ply) {
+        const Geometry& g    = geometry();
+        const int us         = asWhite ? 0 : 1;
+        const int them       = 1 - us;
+        const Bits own       = occ[us];
+        const Bits enemy     = occ[them];
+        const Bits all       = own | enemy;
+        const std::int8_t ownKing = asWhite ? 6 : -6;
+
+        // Pieces pinned to their king by an enemy slider may only move along the line,
+        // capture the pinner or capture a king.
+        std::array<Bits, SquareCount> allowed;
+        Bits pinned = 0;
+        const Bits straight = pieces[them][2] | pieces[them][5];
+        const Bits diagonal = pieces[them][4] | pieces[them][5];
+        for (Bits sliders = straight | diagonal; sliders != 0; sliders &= sliders - 1) {
+            const int a = std::countr_zero(sliders);
+            for (int d = 0; d < 8; ++d) {
+                if ((bit(a) & (orthogonal(d) ? straight : diagonal)) == 0) {
+                    continue;
+                }
+                const Bits blockers = g.rays[d][a] & all;
+                if (blockers == 0) {
+                    continue;
+                }
+                const int first = nearest(d, blockers);
+                const std::int8_t x = sq[static_cast<std::size_t>(first)];
+                if ((x > 0) != asWhite || absCode(x) == 6) {
+                    continue;
+                }
+                const Bits beyond = g.rays[d][first] & all;
+                if (beyond == 0) {
+                    continue;
+                }
+                const int behind = nearest(d, beyond);
+                if (sq[static_cast<std::size_t>(behind)] != ownKing) {
+                    continue;
+                }
+                const Bits line = (g.rays[d][a] & ~g.rays[d][behind] & ~bit(behind)) | bit(a);
+                if ((pinned & bit(first)) == 0) {
+                    pinned |= bit(first);
+                    allowed[first] = ~Bits{0};
+                }
+                allowed[first] &= line;
+            }
+        }
+        const Bits kings = pieces[0][6] | pieces[1][6];
+
+        int n = 0;
+        auto add = [&](int from, int to, Kind kind, std::uint8_t second) {
+            if ((pinned & bit(from)) != 0 && (allowed[from] & bit(to)) == 0
+                && (kings & bit(to)) == 0) {
+                return;
+            }
+            Move& m  = out[n++];
+            m        = Move{};
+            m.from   = static_cast<std::uint8_t>(from);
+            m.to     = static_cast<std::uint8_t>(to);
+            m.kind   = kind;
+            m.second = second;
+        };
+
+        std::uint8_t epSquare, epCaptures;
+        enPassantState(epSquare, epCaptures);
+
+        // Pawns.
+        for (Bits b = pieces[us][1]; b != 0; b &= b - 1) {
+            const int s = std::countr_zero(b);
+            const int c = s % 8;
+            const int f = asWhite ? -8 : 8;
+            const int one = s + f;
+            if (one >= 0 && one < SquareCount && sq[static_cast<std::size_t>(one)] == 0) {
+                add(s, one, Kind::Simple, 0);
+                const bool startRow = asWhite ? (s >= 48 && s < 56) : (s >= 8 && s < 16);
+                if (startRow && sq[static_cast<std::size_t>(one + f)] == 0) {
+                    add(s, one + f, Kind::Simple, 0);
+                }
+            }
+            for (int dc : {-1, 1}) {
+                const int t = one + dc;
+                if ((dc < 0 && c == 0) || (dc > 0 && c == 7) || t < 0 || t >= SquareCount) {
+                    continue;
+                }
+                if ((enemy & bit(t)) != 0) {
+                    add(s, t, Kind::Simple, 0);
+                } else if (sq[static_cast<std::size_t>(t)] == 0 && t == epSquare) {
+                    add(s, t, Kind::EnPassant, epCaptures);
+                }
+            }
+        }
+        // Knights, bishops, rooks, queens, kings.
+        for (int kind = 2; kind <= 6; ++kind) {
+            for (Bits b = pieces[us][kind]; b != 0; b &= b - 1) {
+                const int s = std::countr_zero(b);
+                Bits targets = 0;
+                if (kind == 3) {
+                    targets = g.knight[s];
+                } else if (kind == 6) {
+                    targets = g.king[s];
+                } else {
+                    for (int d = 0; d < 8; ++d) {
+                        if ((kind == 2 && !orthogonal(d)) || (kind == 4 && orthogonal(d))) {
+                            continue;
+                        }
+                        targets |= sliderAttacks(s, d, all);
+                    }
+                }
+                for (Bits t = targets & ~own; t != 0; t &= t - 1) {
+                    const int to = std::countr_zero(t);
+                    if (kind == 6 && sq[static_cast<std::size_t>(to)] == 0 && attacked(to, them, false)) {
+                        continue;
+                    }
+                    add(s, to, Kind::Simple, 0);
+                }
+            }
+        }
+        n = addCastling(asWhite, out, n);
+        if (n == 0) {
+            Move& m = out[n++];
+            m       = Move{};
+            m.from = m.to = NoSquare;
+            return n;
+        }
+        orderMoves(out, n, ply);
+        return n;
+    }
+
+    int addCastling(bool asWhite, Move* out, int n) const {
+        if (!castlingAllowed) {
+            return n;
+        }
+        const std::int8_t rook  = asWhite ? 2 : -2;
+        const std::int8_t king  = asWhite ? 6 : -6;
+        const auto& rooksStart  = asWhite ? whiteRooksStart : blackRooksStart;
+        const std::uint8_t from = asWhite ? whiteKingStart : blackKingStart;
+        if (from >= SquareCount || sq[from] != king) {
+            return n;
+        }
+        const cgBoard::Counter kingMoves = asWhite ? wKing : bKing;
+        const bool castled               = asWhite ? whiteHasCastled : blackHasCastled;
+        auto rookHome = [&](std::size_t entry) {
+            return entry < rooksStart.size() && rooksStart[entry] < SquareCount
+                   && sq[rooksStart[entry]] == rook;
+        };
+        auto tryCastle = [&](cgBoard::Counter rookMoves, std::size_t entry, std::uint8_t kingTo,
+                             std::uint8_t rookTo, const std::vector<std::uint8_t>& cross) {
+            if (kingMoves != 0 || rookMoves != 0 || castled || !rookHome(entry)
+                || rookTo >= SquareCount || !pathSafe(asWhite, from, kingTo, cross)) {
+                return;
+            }
+            // The landing square also passes the king-step test (non-pawn attackers).
+            if (sq[kingTo] == 0 && attacked(kingTo, asWhite ? 1 : 0, false)) {
+                return;
+            }
+            Move& m    = out[n++];
+            m          = Move{};
+            m.from     = from;
+            m.to       = kingTo;
+            m.kind     = Kind::Castling;
+            m.second   = rooksStart[entry];
+            m.secondTo = rookTo;
+        };
+        if (asWhite) {
+            tryCastle(wLeftRook, 0, wKingLeftTo, wRookLeftTo, wLeftCross);
+            tryCastle(wRightRook, 1, wKingRightTo, wRookRightTo, wRightCross);
+        } else {
+            tryCastle(bLeftRook, 0, bKingLeftTo, bRookLeftTo, bLeftCross);
+            tryCastle(bRightRook, 1, bKingRightTo, bRookRightTo, bRightCross);
+        }
+        return n;
+    }
+
+    bool pathSafe(bool asWhite,
+                  std::uint8_t kingStart,
+                  std::uint8_t kingTo,
+                  const std::vector<std::uint8_t>& cross) const {
+        for (std::uint8_t s : cross) {
+            if (s >= SquareCount || sq[s] != 0) {
+                return false;
+            }
+        }
+        if (kingTo >= SquareCount || kingTo == kingStart) {
+            return false;
+        }
+        const int step = kingTo > kingStart ? 1 : -1;
+        for (int s = kingStart;; s += step) {
+            if (attacked(s, asWhite ? 1 : 0, true)) {
+                return false;
+            }
+            if (s == kingTo) {
+                return true;
+            }
+        }
+    }
+
+    // Captures of the most valuable piece by the least valuable first (a king capture
+    // before anything), then the two killer moves of this ply, then quiet moves by how
+    // often they caused cut-offs.
+    void orderMoves(Move* list, int n, int ply) const {
+        const auto& k = killers[static_cast<std::size_t>(ply)];
+        for (int i = 0; i < n; ++i) {
+            Move& m = list[i];
+            const int victim = m.kind == Kind::EnPassant ? 1 : absCode(sq[m.to]);
+            if (victim != 0) {
+                m.key = 1000000 + orderWorth[static_cast<std::size_t>(victim)] * 1000
+                        - orderWorth[static_cast<std::size_t>(absCode(sq[m.from]))];
+            } else if (m.from == k[0].from && m.to == k[0].to) {
+                m.key = 900000;
+            } else if (m.from == k[1].from && m.to == k[1].to) {
+                m.key = 899999;
+            } else {
+                m.key = historyScore[m.from][m.to];
+                if (m.kind == Kind::Castling) {
+                    m.key += 1000;
+                }
+            }
+        }
+    }
+
+    void noteCutoff(const Move& m, int ply, int depth) {
+        if (m.to >= SquareCount || absCode(sq[m.to]) != 0 || m.kind == Kind::EnPassant) {
+            return;
+        }
+        auto& k = killers[static_cast<std::size_t>(ply)];
+        if (!(k[0].from == m.from && k[0].to == m.to)) {
+            k[1] = k[0];
+            k[0] = m;
+        }
+        std::int32_t& h = historyScore[m.from][m.to];
+        h               = std::min<std::int32_t>(h + depth * depth, 800000);
+    }
+
+    // Picks the best remaining move to the front of list[i..n).
+    static void pickNext(Move* list, int i, int n) {
+        int best = i;
+        for (int j = i + 1; j < n; ++j) {
+            if (list[j].key > list[best].key) {
+                best = j;
+            }
+        }
+        if (best != i) {
+            std::swap(list[i], list[best]);
+        }
+    }
+
+    std::uint64_t countLeaves(bool asWhite, int depth, int ply) {
+        if (depth == 0) {
+            return 1;
+        }
+        Move* list = plyMoves[static_cast<std::size_t>(ply)].data();
+        const int n = generate(asWhite, list, ply);
+        std::uint64_t leaves = 0;
+        for (int i = 0; i < n; ++i) {
+            make(list[i]);
+            leaves += countLeaves(!asWhite, depth - 1, ply + 1);
+            unmake();
+        }
+        return leaves;
+    }
+
+    // --- search -----------------------------------------------------------------------
+    // The value cgEngine::_alfaBeta gives: make `node`, score the tree `depth` plies below
+    // it, take `node` back. Cut-offs at alpha >= beta keep every full-window value exact.
+    std::int32_t alphaBeta(const Move& node,
+                           int depth,
+                           std::int32_t alpha,
+                           std::int32_t beta,
+                           bool maximizing,
+                           int ply) {
+        make(node);
+        std::int32_t value;
+        if (depth == 0) {
+            value = evaluate();
+        } else {
+            Move* list = plyMoves[static_cast<std::size_t>(ply)].data();
+            const int n = generate(maximizing, list, ply);
+            value       = maximizing ? cgEngine::MinScore : cgEngine::MaxScore;
+            for (int i = 0; i < n; ++i) {
+                pickNext(list, i, n);
+                const Move child = list[i];
+                const std::int32_t v =
+                    alphaBeta(child, depth - 1, alpha, beta, !maximizing, ply + 1);
+                if (maximizing) {
+                    value = std::max(value, v);
+                    alpha = std::max(alpha, value);
+                } else {
+                    value = std::min(value, v);
+                    beta  = std::min(beta, value);
+                }
+                if (alpha >= beta) {
+                    noteCutoff(child, ply, depth);
+                    break;
+                }
+            }
+        }
+        unmake();
+        return value;
+    }
+};
+
+bool cgFastSearch::supports(const cgBoard& board) {
+    return board.boardWidth == 8 && board.boardHeight == 8 && board.squares.size() == 64
+           && board.illegalCellIndex == NoSquare;
+}
+
+cgFastSearch::cgFastSearch(const cgBoard& board) : _state(new State(board)) {}
 
 cgFastSearch::~cgFastSearch() { delete _state; }
 
-std::int32_t cgFastSearch::scoreRootMove(const cgSimpleMove&, int, bool) { return 0; }
+std::int32_t cgFastSearch::scoreRootMove(const cgSimpleMove& m, int depth, bool maximizing) {
+    State& s = *_state;
+    if (s.plyMoves.size() < static_cast<std::size_t>(depth) + 1) {
+        s.plyMoves.resize(static_cast<std::size_t>(depth) + 1);
+        s.killers.resize(static_cast<std::size_t>(depth) + 1);
+    }
+    Move root;
+    root.from = m.from;
+    root.to   = m.to;
+    if (m.isCastling()) {
+        root.kind     = Kind::Castling;
+        root.second   = m.secondFrom;
+        root.secondTo = m.secondTo;
+    } else if (m.isEnPassant()) {
+        root.kind   = Kind::EnPassant;
+        root.second = m.attackingSquare;
+    }
+    const std::uint64_t before = s.nodes;
+    const std::int32_t score =
+        s.alphaBeta(root, depth, cgEngine::MinScore, cgEngine::MaxScore, maximizing, 0);
+    nodes += s.nodes - before;
+    return score;
+}
+
+namespace {
+
+cgSimpleMove toRecord(const Move& m) {
+    switch (m.kind) {
+    case Kind::Castling: return cgCastlingMove(m.from, m.to, 30, m.second, m.secondTo);
+    case Kind::EnPassant: return cgEnPassantMove(m.from, m.to, 127, m.second);
+    case Kind::Simple: break;
+    }
+    return cgSimpleMove(m.from, m.to, 0);
+}
+
+}  // namespace
+
+std::vector<cgSimpleMove> cgFastSearch::generatedMoves(bool asWhite) {
+    State& s = *_state;
+    s.plyMoves.resize(std::max<std::size_t>(s.plyMoves.size(), 1));
+    s.killers.resize(std::max<std::size_t>(s.killers.size(), 1));
+    Move* list  = s.plyMoves[0].data();
+    const int n = s.generate(asWhite, list, 0);
+    std::vector<cgSimpleMove> result;
+    for (int i = 0; i < n; ++i) {
+        result.push_back(toRecord(list[i]));
+    }
+    return result;
+}
+
+std::int32_t cgFastSearch::evaluate() const { return _state->evaluate(); }
+
+std::uint64_t cgFastSearch::countLeaves(bool asWhite, int depth) {
+    State& s = *_state;
+    if (s.plyMoves.size() < static_cast<std::size_t>(depth) + 1) {
+        s.plyMoves.resize(static_cast<std::size_t>(depth) + 1);
+        s.killers.resize(static_cast<std::size_t>(depth) + 1);
+    }
+    return s.countLeaves(asWhite, depth, 0);
+}

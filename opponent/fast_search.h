@@ -4,6 +4,7 @@
 #include "rules/move.h"
 
 #include <cstdint>
+#include <vector>
 
 // The search's own copy of the rules, built for speed: a snapshot of a cgBoard that makes,
 // takes back and generates moves with fixed arrays and no allocation, producing exactly the
@@ -26,6 +27,13 @@ public:
 
     // Positions visited so far (moves made in the trees).
     std::uint64_t nodes = 0;
+
+    // Checks on the copy itself: the moves it generates for one side in its position (as
+    // rules records, in its own order), its score of the position, and the number of leaves
+    // of its tree of generated moves `depth` plies deep (null moves included).
+    std::vector<cgSimpleMove> generatedMoves(bool asWhite);
+    std::int32_t evaluate() const;
+    std::uint64_t countLeaves(bool asWhite, int depth);
 
 private:
     struct State;

@@ -1,0 +1,114 @@
+#include "bench/search_suite/game_positions.h"
+#include "opponent/engine.h"
+#include "opponent/fast_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using search_positions::boardOf;
+
+// What identifies a generated move, whatever its ordering value.
+using MoveKey = std::tuple<int, int, int, int, int, int>;
+
+std::vector<MoveKey> keysOf(const std::vector<cgSimpleMove>& list) {
+    std::vector<MoveKey> keys;
+    for (const cgSimpleMove& m : list) {
+        const bool castle = m.isCastling(), ep = m.isEnPassant();
+        keys.emplace_back(m.from, m.to, static_cast<int>(m.kind), castle ? m.secondFrom : 0,
+                          castle ? m.secondTo : 0, ep ? m.attackingSquare : 0);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+std::uint64_t rulesLeaves(cgBoard& board, bool asWhite, int depth) {
+    if (depth == 0) {
+        return 1;
+    }
+    std::uint64_t leaves = 0;
+    for (cgSimpleMove& m : board.findLegalMoves(asWhite)) {
+        board.move(m);
+        leaves += rulesLeaves(board, !asWhite, depth - 1);
+        board.revert();
+    }
+    return leaves;
+}
+
+// Random games from the start, the positions along them, and set-up endgames: the copy
+// must generate the same moves for both sides and give the same score in every one.
+std::vector<cgBoard> samplePositions() {
+    std::vector<cgBoard> boards;
+    std::mt19937 random(20261222);
+    for (int game = 0; game < 60; ++game) {
+        cgBoard board;
+        for (int ply = 0; ply < 120; ++ply) {
+            std::vector<cgSimpleMove> legal = board.findStrictLegalMoves(board.whiteTurnToMove());
+            if (legal.empty()) {
+                break;
+            }
+            // Prefer captures and castling now and then, so that promotions, rook captures
+            // on their start squares and castling appear often.
+            std::uniform_int_distribution<std::size_t> pick(0, legal.size() - 1);
+            cgSimpleMove m = legal[pick(random)];
+            if (random() % 3 == 0) {
+                m = legal.front();
+            }
+            board.move(m);
+            boards.push_back(board.duplicate());
+        }
+    }
+    for (const auto& p : search_positions::all) {
+        boards.push_back(boardOf(p));
+    }
+    return boards;
+}
+
+TEST(FastSearch, GeneratesExactlyTheRulesMovesAndScore) {
+    for (cgBoard& board : samplePositions()) {
+        cgFastSearch fast(board);
+        ASSERT_EQ(fast.evaluate(), board.Evaluate());
+        for (bool white : {true, false}) {
+            const auto expected = keysOf(board.findLegalMoves(white));
+            ASSERT_EQ(keysOf(fast.generatedMoves(white)), expected)
+                << "side " << white << " after " << board.moves.size() << " moves";
+        }
+    }
+}
+
+// Making and taking back moves deep in a tree must keep the copy exact: the tree of
+// generated moves has the rules' leaf count, null moves included.
+TEST(FastSearch, TreeOfGeneratedMovesMatchesTheRules) {
+    std::vector<cgBoard> boards = samplePositions();
+    for (std::size_t i = 0; i < boards.size(); i += 97) {
+        cgBoard& board = boards[i];
+        cgFastSearch fast(board);
+        const bool white = board.whiteTurnToMove();
+        EXPECT_EQ(fast.countLeaves(white, 3), rulesLeaves(board, white, 3))
+            << "position " << i;
+    }
+}
+
+TEST(FastSearch, ScoresEveryRootMoveLikeThePlainAlphaBeta) {
+    std::vector<cgBoard> boards = samplePositions();
+    cgEngine oracle(1, 1);
+    for (std::size_t i = 0; i < boards.size(); i += 53) {
+        cgBoard& board   = boards[i];
+        const bool white = board.whiteTurnToMove();
+        oracle._board    = board.duplicate();
+        cgFastSearch fast(board);
+        for (const cgSimpleMove& m : board.findStrictLegalMoves(white)) {
+            const int depth = 2;
+            const std::int32_t expected =
+                oracle._alfaBeta(m, depth, cgEngine::MinScore, cgEngine::MaxScore, !white);
+            ASSERT_EQ(fast.scoreRootMove(m, depth, !white), expected) << "position " << i;
+        }
+    }
+}
+
+}  // namespace
