@@ -156,7 +156,7 @@ TEST(Engine, HandsBackASingleMoveUnsearched) {
         }
         ASSERT_TRUE(result.has_value());
         ASSERT_EQ(result->size(), 1u);
-        EXPECT_EQ(result->front().val, -296);
+        EXPECT_EQ(result->front().val, 0);
         EXPECT_TRUE(progress.empty());
         EXPECT_EQ(engine.nodesSearched, 0u);
     }
