@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#ifndef KORVANE_PERFT_PATH
+#error "KORVANE_PERFT_PATH must name the korvane-perft program"
+#endif
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with a shell argument string; stderr is captured through a temp file.
+ToolRun runTool(const std::string& arguments) {
+    std::string errFile = testing::TempDir() + "perft_stderr.txt";
+    std::string command = std::string("'") + KORVANE_PERFT_PATH + "' " + arguments + " 2>'" + errFile + "'";
+    ToolRun run{};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return {-1, "", "popen failed"};
+    }
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.out.append(buffer, n);
+    }
+    int status   = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (FILE* err = std::fopen(errFile.c_str(), "r")) {
+        while ((n = fread(buffer, 1, sizeof buffer, err)) > 0) {
+            run.err.append(buffer, n);
+        }
+        std::fclose(err);
+    }
+    return run;
+}
+
+std::string lastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n') {
+        trimmed.pop_back();
+    }
+    std::size_t cut = trimmed.rfind('\n');
+    return cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
+}
+
+TEST(PerftTool, PrintsTheLeafCountAsItsLastLine) {
+    struct Case {
+        const char* arguments;
+        const char* count;
+    } cases[] = {
+        {"", "20"},
+        {"--depth 3", "8902"},
+        {"--depth 0", "1"},
+        {"e2e4 e7e5", "29"},
+        {"--depth 2 e2e4 e7e5 g1f3", "779"},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, std::string(c.count) + "\n") << c.arguments;
+    }
+}
+
+TEST(PerftTool, DivideListsEveryRootMoveBeforeTheTotal) {
+    ToolRun run = runTool("--divide --depth 2");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(lastLine(run.out), "400");
+    int lines = 0;
+    std::size_t start = 0;
+    while (start < run.out.size()) {
+        std::size_t end = run.out.find('\n', start);
+        std::string line = run.out.substr(start, end - start);
+        if (line.find(": ") != std::string::npos) {
+            ++lines;
+            EXPECT_EQ(line.substr(4), ": 20") << line;
+        }
+        start = end + 1;
+    }
+    EXPECT_EQ(lines, 20);
+}
+
+TEST(PerftTool, RefusesBadInputWithExitTwo) {
+    struct Case {
+        const char* arguments;
+        const char* mention;
+    } cases[] = {
+        {"e2e5", "e2e5"},
+        {"e2e4 e2e4", "e2e4"},
+        {"zz", "zz"},
+        {"e2e4q", "e2e4q"},
+        {"--depth", "--depth"},
+        {"--depth -1", "-1"},
+        {"--depth 3x", "3x"},
+        {"--frobnicate", "--frobnicate"},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_TRUE(run.out.empty()) << c.arguments;
+        EXPECT_NE(run.err.find(c.mention), std::string::npos) << c.arguments << ": " << run.err;
+    }
+}
+
+}  // namespace
