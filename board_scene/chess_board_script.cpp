@@ -1,0 +1,369 @@
+#include "board_scene/chess_board_script.h"
+
+#include "board_scene/chess_piece_script.h"
+#include "board_scene/piece_shadows.h"
+#include "board_scene/square_script.h"
+#include "opponent/strength.h"
+#include "platform/audio.h"
+#include "platform/collider.h"
+#include "platform/frame_time.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/orbit_camera.h"
+#include "platform/pref_keys.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane::board {
+
+bool cgChessBoardScript::_humanPlayerIsWhite() const {
+    return Mode == BoardMode::PlayerVsPlayer || Mode == BoardMode::PlayerVsEngine;
+}
+
+bool cgChessBoardScript::_humanPlayerIsBlack() const {
+    return Mode == BoardMode::PlayerVsPlayer || Mode == BoardMode::EngineVsPlayer;
+}
+
+bool cgChessBoardScript::playerCanMove() const {
+    return (_humanPlayerIsBlack() && !whiteTurnToMove) || (_humanPlayerIsWhite() && whiteTurnToMove);
+}
+
+void cgChessBoardScript::awake() {
+    // Operations the scene's controls, timed calls and messages reach by name.
+    addOperation("ResetBoard", [this] { ResetBoard(); });
+    addOperation("CheckStepBack", [this] { CheckStepBack(); });
+    addOperation("RevertLastMove", [this] { RevertLastMove(); });
+    addOperation("SuggestMove", [this] { SuggestMove(); });
+    addOperation("confirmNewGame", [this] { confirmNewGame(); });
+    addOperation("confirmExit", [this] { confirmExit(); });
+    addOperation("MainMenu", [this] { MainMenu(); });
+    addOperation("ShowLog", [this] { ShowLog(); });
+    addOperation("FlipBoard", [this] { FlipBoard(); });
+    addOperation("fadeSwitchDelay", [this] { fadeSwitchDelay(); });
+    addOperation("fadeDelay", [this] { fadeDelay(); });
+    addOperation("callRateApp", [this] { callRateApp(); });
+    addOperation("hideRateApp", [this] { hideRateApp(); });
+    addOperation("openURL", [this] { openURL(); });
+    addOperation("makeAImove", [this] { makeAImove(); });
+}
+
+void cgChessBoardScript::_readStoredSettings() {
+    Chess_str  = prefs().getInt(platform::pref::CHESS_STR, 3);
+    TwoPlayers = prefs().getInt(platform::pref::TWO_PLAYERS, 0);
+    if (const auto depths = depthsForStrength(Chess_str)) {
+        searchDepthWeak   = depths->weak;
+        searchDepthStrong = depths->strong;
+    }
+    Side = prefs().getInt(platform::pref::SIDE_PREF, 0);
+    if (TwoPlayers == 1) {
+        Mode = BoardMode::PlayerVsPlayer;
+    } else if (Side == 0) {
+        Mode = BoardMode::PlayerVsEngine;
+    } else if (Side == 1) {
+        Mode = BoardMode::EngineVsPlayer;
+    } else if (Side == 2) {
+        const int r = random().range(0, 2);
+        Mode        = r == 0 ? BoardMode::PlayerVsEngine : BoardMode::EngineVsPlayer;
+        prefs().setInt(platform::pref::SIDE_PREF, r);
+    }
+}
+
+void cgChessBoardScript::start() {
+    if (!startOnLoad) {
+        return;
+    }
+    _readStoredSettings();
+    _abstractBoard.generateHypotheticalMoves();
+    start(_abstractBoard, BoardMode::Undefined);
+}
+
+void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mode) {
+    if (stepsValue) {
+        stepsValue->text = "\u221E";
+    }
+    curgame = prefs().getString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+    cgBoard board = customBoard ? std::move(*customBoard) : _abstractBoard;
+    _squares      = getSquares();
+    if (mode != BoardMode::Undefined) {
+        Mode = mode;
+    }
+    _engine = std::make_unique<cgEngine>(searchDepthWeak, searchDepthStrong);
+    ++_gameGeneration;
+    setBoardTo(std::move(board));
+
+    // A saved game replaces the board at once; the engine's first move is then asked for
+    // the restored position instead of the start position, so no search is wasted.
+    const bool resume = curgame != platform::pref::SAVED_GAME_NONE && TwoPlayers == 0;
+    if (Mode == BoardMode::EngineVsPlayer) {
+        if (auto* orbit = scene().findComponent<platform::OrbitCamera>()) {
+            orbit->turnToBlack();
+        }
+    }
+    if (resume) {
+        _pasteGameFromClipboard();
+        _loggedMoves = movesMade;
+    }
+    _requestEngineReplyIfDue();
+    ColliderUpdate();
+}
+
+void cgChessBoardScript::setBoardTo(cgBoard board) {
+    _abstractBoard = std::move(board);
+    _livePieces.clear();
+    _deadPieces.clear();
+    _downPiece      = nullptr;
+    movesMade       = static_cast<int>(_abstractBoard.moves.size());
+    whiteTurnToMove = _abstractBoard.whiteTurnToMove();
+    twoPlayersCamera();
+    ColliderUpdate();
+    placePieces();
+    if (displayAs3d) {
+        if (auto* shadows = gameObject().getComponent<PieceShadows>()) {
+            shadows->InitShadows();
+        }
+    }
+}
+
+void cgChessBoardScript::ResetBoard() {
+    cgBoard b = _abstractBoard.duplicate();
+    b.revertToStart();
+    start(std::move(b), Mode);
+}
+
+std::vector<cgSquareScript*> cgChessBoardScript::getSquares() const {
+    std::vector<cgSquareScript*> squares;
+    if (!chessSquareHolder) {
+        return squares;
+    }
+    for (platform::GameObject* child : chessSquareHolder->children()) {
+        if (auto* square = child->getComponent<cgSquareScript>()) {
+            squares.push_back(square);
+        }
+    }
+    return squares;
+}
+
+bool cgChessBoardScript::_saveDue() const {
+    if (TwoPlayers == 1) {
+        return false;
+    }
+    return (Mode == BoardMode::PlayerVsEngine && movesMade % 2 == 0)
+           || (Mode == BoardMode::EngineVsPlayer && movesMade % 2 == 1)
+           || Mode == BoardMode::PlayerVsPlayer;
+}
+
+void cgChessBoardScript::_makeMove(cgSimpleMove move) {
+    const std::size_t squareCount = _abstractBoard.squares.size();
+    if (move.from >= squareCount || move.to >= squareCount) {
+        return;  // the null move or a record of another board: nothing to show or play
+    }
+    const std::string fromName = _abstractBoard.SquareNames[move.from];
+    const std::string toName   = _abstractBoard.SquareNames[move.to];
+    cgChessPieceScript* moving = _getPieceOn(fromName);
+    cgChessPieceScript* victim = move.isCastling() ? nullptr : _getPieceOn(toName);
+
+    ++movesMade;
+    _abstractBoard.move(move);
+    _writeLog(move);
+    if (_saveDue()) {
+        _copyGameToClipboard();
+    }
+
+    if (victim && victim != moving) {
+        _setDeadPiece(*victim);
+    }
+    if (move.queened && moving) {
+        const bool whiteQueen = _abstractBoard.squares[move.to] > 0;
+        moving->SetType(whiteQueen ? cgChessPieceScript::Type::WhiteQueen
+                                   : cgChessPieceScript::Type::BlackQueen);
+        if (displayAs3d) {
+            if (auto* shadows = gameObject().getComponent<PieceShadows>()) {
+                shadows->InitShadows();
+            }
+        }
+    }
+    if (move.isCastling() && move.secondFrom < squareCount && move.secondTo < squareCount) {
+        if (cgChessPieceScript* rook = _getPieceOn(_abstractBoard.SquareNames[move.secondFrom])) {
+            rook->moveToSquare(_getSquare(_abstractBoard.SquareNames[move.secondTo]));
+        }
+    } else if (move.isEnPassant() && move.attackingSquare < squareCount) {
+        if (cgChessPieceScript* pawn = _getPieceOn(_abstractBoard.SquareNames[move.attackingSquare])) {
+            pawn->dead = true;
+        }
+    }
+    if (moving) {
+        moving->moveToSquare(_getSquare(toName));
+    }
+
+    whiteTurnToMove = _abstractBoard.whiteTurnToMove();
+    _checkGameOver();
+
+    if (highlightLastMove) {
+        if (cgSquareScript* to = _getSquare(toName)) {
+            to->highlightTemporarily(to->recentMoveColor);
+        }
+        if (cgSquareScript* from = _getSquare(fromName)) {
+            from->highlightTemporarily(from->recentMoveColor);
+        }
+    }
+    // Engine-against-engine play does not wait for animations; it stops when the game ends.
+    if (Mode == BoardMode::EngineVsEngine && !GameOver) {
+        MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove, [this](cgMoveList m) {
+            _engineCallback(std::move(m));
+        });
+    }
+    ColliderUpdate();
+}
+
+void cgChessBoardScript::playSound(const std::string& clip) {
+    if (clip.empty()) {
+        return;
+    }
+    auto* source = gameObject().getComponent<platform::SoundSource>();
+    if (!source) {
+        source = &gameObject().addComponent<platform::SoundSource>();
+    }
+    source->playOneShot(clip);
+}
+
+void cgChessBoardScript::SwitchPauseButton(bool act) {
+    if (!PauseButton) {
+        return;
+    }
+    if (auto* button = PauseButton->getComponent<platform::Button>()) {
+        button->interactable = act;
+    }
+}
+
+void cgChessBoardScript::ColliderUpdate() {
+    for (platform::GameObject* piece : scene().findAllWithTag("piece")) {
+        if (auto* collider = piece->getComponent<platform::BoxCollider>()) {
+            collider->setEnabled(false);
+            collider->setEnabled(true);
+        }
+    }
+}
+
+platform::GameObject* cgChessBoardScript::_findAny(const std::string& name) const {
+    return scene().findIncludingInactive(name);
+}
+
+void cgChessBoardScript::_setButtonInteractable(const std::string& objectName, bool on) {
+    if (platform::GameObject* object = _findAny(objectName)) {
+        if (auto* button = object->getComponent<platform::Button>()) {
+            button->interactable = on;
+        }
+    }
+}
+
+bool cgChessBoardScript::_blockerActive() const {
+    platform::GameObject* blocker = scene().find("BLOCKER");
+    if (!blocker) {
+        return false;
+    }
+    auto* collider = blocker->getComponent<platform::BoxCollider>();
+    return collider && collider->enabled();
+}
+
+// --- frame loop -----------------------------------------------------------------------------
+
+void cgChessBoardScript::update() {
+    _handOverEngineResult();
+    _handOverEngineProgress();
+    _removeCapturedPieces();
+    _refreshBlocker();
+    _followTouch();
+    _keyboardShortcuts();
+    _pulseTurnIndicator();
+    SwitchPauseButton(!animStart && !courRunning);
+    _reapFinishedWorkers();
+}
+
+void cgChessBoardScript::_removeCapturedPieces() {
+    for (cgChessPieceScript* piece : _livePieces) {
+        if (piece->dead
+            && std::find(_deadPieces.begin(), _deadPieces.end(), piece) == _deadPieces.end()) {
+            _setDeadPiece(*piece);
+        }
+    }
+    for (auto it = _deadPieces.rbegin(); it != _deadPieces.rend(); ++it) {
+        auto live = std::find(_livePieces.begin(), _livePieces.end(), *it);
+        if (live != _livePieces.end()) {
+            _livePieces.erase(live);
+        }
+    }
+}
+
+void cgChessBoardScript::_followTouch() {
+    if (!_downPiece) {
+        return;
+    }
+    if (_downPiece->destroyed()) {
+        _downPiece = nullptr;
+        return;
+    }
+    // A press on a button is a press on the interface, not a touch on the board.
+    if (input().pressStartedOnUi()) {
+        return;
+    }
+    const auto hit = scene().raycastFromScreen(input().pointerPosition(), 1000.0f);
+    if (!hit || !hit->object || hit->object->name() == "tab1") {
+        return;
+    }
+    point_At = {hit->point.x, _downPiece->gameObject().position().y, hit->point.z};
+    if (input().pointerDown() && !_blockerActive() && !animStart) {
+        _pieceUp(*_downPiece);
+    }
+}
+
+void cgChessBoardScript::_keyboardShortcuts() {
+    using platform::Key;
+    const platform::Input& in = input();
+    auto chord = [&in](Key k) {
+        return (in.keyPressed(k) && in.keyHeld(Key::LeftControl))
+               || (in.keyPressed(Key::LeftControl) && in.keyHeld(k));
+    };
+    if (chord(Key::C)) {
+        _copyGameToClipboard();
+    }
+    if (chord(Key::V)) {
+        _pasteGameFromClipboard();
+        _requestEngineReplyIfDue();
+        return;
+    }
+    if (in.keyHeld(Key::U)) {
+        placePieces();
+    }
+    // The castling shortcut plays for the human only, between animations, and never with
+    // Control held (that chord restores the saved game).
+    if (in.keyHeld(Key::V) && !in.keyHeld(Key::LeftControl) && playerCanMove() && !animStart
+        && !GameOver) {
+        for (cgSimpleMove& m : _abstractBoard.findStrictLegalMoves(whiteTurnToMove)) {
+            if (m.isCastling()) {
+                _makeMove(m);
+                break;
+            }
+        }
+    }
+}
+
+void cgChessBoardScript::_pulseTurnIndicator() {
+    const double x = time().time() * 2.5;
+    double r       = x - 4.0 * std::floor(x / 4.0);
+    r              = std::clamp(r, 0.0, 4.0);
+    const float t  = static_cast<float>(std::clamp(2.0 - std::abs(r - 2.0), 0.0, 1.0));
+    const platform::Color pulse = baseColor + (turnColor - baseColor) * t;
+    if (p1Bg) {
+        p1Bg->color = whiteTurnToMove ? pulse : baseColor;
+    }
+    if (p2Bg) {
+        p2Bg->color = whiteTurnToMove ? baseColor : pulse;
+    }
+}
+
+}  // namespace korvane::board

@@ -1,0 +1,249 @@
+#pragma once
+
+#include "board_scene/board_mode.h"
+#include "notation/notation.h"
+#include "opponent/engine.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/scene.h"
+#include "platform/worker.h"
+#include "rules/board.h"
+#include "rules/move.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class GameObject;
+class Image;
+class Text;
+}  // namespace platform
+
+namespace korvane::board {
+
+class cgChessPieceScript;
+class cgSquareScript;
+
+// The controller of the board scene. It owns the game's rules board and the computer
+// opponent, keeps the piece and square views, decides whose turn it is, turns touches into
+// moves, runs engine searches in the background and takes their answers back on the main
+// thread, applies every move to the board and the views, and after each move writes the log,
+// saves the game and tests for the end of the game.
+//
+// Engine answers are routed by request: every search carries a ticket naming its own
+// callback, the game it was made for and the position's move count, and an answer whose game
+// or position has since been replaced (new game, take-back, restore, a move made meanwhile)
+// is dropped. Each threaded search runs on its own engine object, so a hint and a reply
+// never share one.
+class cgChessBoardScript : public platform::Component {
+public:
+    using MoveCallback = std::function<void(cgMoveList)>;
+
+    // --- scene content -----------------------------------------------------------------
+    std::string moveSound = "move";
+    int movesMade         = 0;
+    platform::Text* moveLog          = nullptr;
+    platform::GameObject* Log        = nullptr;
+    platform::Prefab MoveItem;
+    std::vector<platform::GameObject*> MovesLog;
+    std::vector<platform::Image*> b_dead_array;
+    std::vector<platform::Image*> w_dead_array;
+    platform::Image* p1Bg = nullptr;
+    platform::Image* p2Bg = nullptr;
+    platform::Color baseColor{0.16f, 0.17f, 0.21f, 0.92f};
+    platform::Color turnColor{0.32f, 0.46f, 0.70f, 0.95f};
+    platform::GameObject* gameOver  = nullptr;
+    platform::GameObject* RateApp   = nullptr;
+    platform::GameObject* ingameUI  = nullptr;
+    platform::Text* p1Name          = nullptr;
+    platform::Text* p2Name          = nullptr;
+    platform::Text* gameOverText    = nullptr;
+    bool threefold                  = false;
+    int createdLogBoxes             = 0;
+    platform::GameObject* engineProgressBar = nullptr;
+    platform::GameObject* flipTarget        = nullptr;
+    platform::GameObject* chessPieceHolder  = nullptr;
+    platform::GameObject* chessSquareHolder = nullptr;
+    platform::GameObject* EndGameLog        = nullptr;
+    platform::GameObject* MoveLog           = nullptr;
+    platform::Prefab MainMenuPrefab;
+    platform::GameObject* PauseButton = nullptr;
+    platform::Prefab ChessPiecePrefab;
+
+    // --- game state ----------------------------------------------------------------------
+    bool whiteTurnToMove     = true;
+    bool highlightLastMove   = true;
+    bool highlightLegalMoves = true;
+    bool displayAs3d         = true;
+    BoardMode Mode           = BoardMode::PlayerVsEngine;
+    // Where captured pieces line up beside the board; each further one 0.4 along z.
+    platform::Vec3 blackDeadPiecesLocation{5.4f, 0.0f, -3.0f};
+    platform::Vec3 whiteDeadPiecesLocation{-5.4f, 0.0f, -3.0f};
+    ::NotationType NotationType     = ::NotationType::Algebraic;
+    bool randomizeEarlyEngineMoves  = true;
+    bool startOnLoad                = true;
+    std::uint8_t searchDepthWeak    = 4;
+    std::uint8_t searchDepthStrong  = 4;
+    bool useMultiThreading          = true;
+    bool GameOver                   = false;
+    cgBoard _abstractBoard;
+    std::vector<cgChessPieceScript*> _deadPieces;
+    std::vector<cgChessPieceScript*> _livePieces;
+    std::unique_ptr<cgEngine> _engine;
+    int _deadWhitePieces          = 0;
+    int _deadBlackPieces          = 0;
+    cgChessPieceScript* _downPiece = nullptr;
+    platform::Vec3 point_At;
+    bool animStart   = false;
+    bool courRunning = false;
+    int _loggedMoves = 0;
+    std::string curgame;
+    std::vector<cgSquareScript*> _squares;
+    int Chess_str  = 0;
+    int Side       = 0;
+    int TwoPlayers = 0;
+    platform::Text* stepsValue = nullptr;
+
+    // Threads each threaded search uses inside the engine (0: one per hardware thread).
+    unsigned engineSearchThreads = 0;
+    // The app's store page, opened by the rate-the-app panel; read from the store under
+    // STORE_URL_KEY, with this default.
+    static constexpr const char* STORE_URL_KEY     = "StoreUrl";
+    static constexpr const char* DEFAULT_STORE_URL = "https://korvane.org/rate";
+    // The hint's square colour.
+    static constexpr platform::Color HINT_COLOR{0, 0.5f, 0, 1};
+
+    // --- derived properties ---------------------------------------------------------------
+    bool _humanPlayerIsWhite() const;
+    bool _humanPlayerIsBlack() const;
+    bool playerCanMove() const;
+    cgEngine* getEngine() const { return _engine.get(); }
+
+    // --- lifecycle -------------------------------------------------------------------------
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    // --- board controller ------------------------------------------------------------------
+    void start(std::optional<cgBoard> customBoard, BoardMode mode);
+    void ResetBoard();
+    void setBoardTo(cgBoard board);
+    std::vector<cgSquareScript*> getSquares() const;
+    void _makeMove(cgSimpleMove move);
+    void playSound(const std::string& clip);
+    void SwitchPauseButton(bool act);
+    void ColliderUpdate();
+
+    // --- piece handling --------------------------------------------------------------------
+    void _pieceDown(cgChessPieceScript& piece);
+    void _pieceUp(cgChessPieceScript& piece);
+    cgSquareScript* _findSquareAt(platform::Vec3 position) const;
+    cgSquareScript* _getSquare(const std::string& p) const;
+    cgChessPieceScript* _getPieceOn(const std::string& p) const;
+
+    // --- game end, take-back, hints, leaving -------------------------------------------
+    void _checkGameOver();
+    void _gameOver(bool whiteWins, bool blackWins);
+    void CheckStepBack();
+    void RevertLastMove();
+    void RestoreWhite();
+    void RestoreBlack();
+    void SuggestMove();
+    void _engineSuggestion(cgMoveList moves);
+    void _suggestMove(const cgSimpleMove& move);
+    void confirmNewGame();
+    void confirmExit();
+    void MainMenu();
+
+    // --- saved game and move log ----------------------------------------------------------
+    void _copyGameToClipboard();
+    void _pasteGameFromClipboard();
+    void _writeLog(const cgSimpleMove& move);
+    void ShowLog();
+
+    // --- presentation ------------------------------------------------------------------------
+    void placePieces();
+    void _setDeadPiece(cgChessPieceScript& cp);
+    void setDeadSprites(cgChessPieceScript& cpType);
+    void loadDeadSprites(cgChessPieceScript& cpType);
+    void FlipBoard();
+    void fadeSwitchDelay();
+    void switchViewMode();
+    void cameraSwitch();
+    void twoPlayersCamera();
+    void fadeDelay();
+    void FadeImage(int fadeAway);
+    void callRateApp();
+    void hideRateApp();
+    void openURL();
+
+    // --- engine turns ----------------------------------------------------------------------
+    void MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback);
+    void makeAImove();
+    void _engineCallback(cgMoveList moves);
+    static cgMoveList _findAllMovesNear(const cgMoveList& moves, int spill);
+    void _startCoroutine(std::unique_ptr<cgSteppedRoutine> routine);
+    // Searches started and not yet answered or dropped (for tests and the frame bench).
+    int pendingEngineRequests() const { return static_cast<int>(_requests.size()); }
+    // A search is running on a worker thread.
+    bool engineThinking() const;
+
+private:
+    struct EngineAnswer {
+        std::uint64_t request = 0;
+        cgMoveList moves;
+    };
+    struct EngineProgressValue {
+        std::uint64_t request = 0;
+        float value           = 0;
+    };
+    struct EngineRequest {
+        MoveCallback callback;
+        std::uint64_t game = 0;
+        std::size_t ply    = 0;
+    };
+
+    void _readStoredSettings();
+    void _keyboardShortcuts();
+    void _pulseTurnIndicator();
+    void _handOverEngineResult();
+    void _handOverEngineProgress();
+    void _removeCapturedPieces();
+    void _followTouch();
+    bool _blockerActive() const;
+    bool _saveDue() const;
+    void _resetSquareColors();
+    void _playNamedSound(const std::string& objectName);
+    void _reapFinishedWorkers();
+    platform::GameObject* _findAny(const std::string& name) const;
+    void _setButtonInteractable(const std::string& objectName, bool on);
+    void _applyTwoDFlip(bool flip);
+    void _refreshBlocker();
+    void _requestEngineReplyIfDue();
+
+    // Bumped whenever the game on the board is replaced, so that answers for the old game
+    // are recognised and dropped.
+    std::uint64_t _gameGeneration = 0;
+    std::uint64_t _nextRequest    = 1;
+    std::map<std::uint64_t, EngineRequest> _requests;  // main thread only
+
+public:
+    // The hand-over queues: workers append, the main thread drains one entry of each per
+    // frame. The queues outlive the workers (declared before them).
+    platform::LockedQueue<EngineAnswer> _engineCallbackParams;
+    platform::LockedQueue<EngineProgressValue> _engineProgress;
+
+private:
+    std::vector<std::unique_ptr<platform::BackgroundWorker>> _engineThreads;
+    float _fadeAlpha    = 0;
+    bool _flip2D        = false;  // flat images turned for the player at the far side
+    bool _boardFlipped  = false;  // FlipBoard turned the board round
+};
+
+}  // namespace korvane::board

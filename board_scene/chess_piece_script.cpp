@@ -1,0 +1,130 @@
+#include "board_scene/chess_piece_script.h"
+
+#include "board_scene/chess_board_script.h"
+#include "board_scene/square_script.h"
+#include "platform/game_object.h"
+#include "platform/pref_keys.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+
+#include <array>
+
+namespace korvane::board {
+
+std::string cgChessPieceScript::typeName(int code) {
+    static const std::array<const char*, 6> kinds = {"Pawn", "Rook", "Knight", "Bishop", "Queen",
+                                                     "King"};
+    const int kind = code < 0 ? -code : code;
+    if (kind < 1 || kind > 6) {
+        return {};
+    }
+    return std::string(code > 0 ? "White" : "Black") + kinds[kind - 1];
+}
+
+void cgChessPieceScript::awake() {
+    addOperation("PlaySound", [this] { PlaySound(); });
+}
+
+cgChessBoardScript* cgChessPieceScript::_controller() const {
+    platform::GameObject* board = scene().find("ChessBoard");
+    return board ? board->getComponent<cgChessBoardScript>() : nullptr;
+}
+
+void cgChessPieceScript::onTouchEnd() {
+    if (!_onDown || dead) {
+        return;
+    }
+    cgChessBoardScript* controller = _controller();
+    if (!controller) {
+        return;
+    }
+    if (prefs().getInt(platform::pref::TWO_PLAYERS, 0) == 0) {
+        if (controller->animStart) {
+            return;
+        }
+    } else if (controller->courRunning) {
+        return;
+    }
+    _onDown(*this);
+}
+
+void cgChessPieceScript::SetCallbacks(Callback onDown, Callback onUp) {
+    _onDown = std::move(onDown);
+    _onUp   = std::move(onUp);
+}
+
+void cgChessPieceScript::StartAtSquare(cgSquareScript* startSquare) {
+    square = startSquare;
+    dead   = false;
+    if (startSquare) {
+        tweens().stop(gameObject());
+        gameObject().setPosition(startSquare->gameObject().position());
+    }
+}
+
+void cgChessPieceScript::moveToSquare(cgSquareScript* newSquare) {
+    if (!newSquare) {
+        return;
+    }
+    const platform::Vec3 target = newSquare->gameObject().position();
+    const platform::Vec3 offset = target - gameObject().position();
+    if (offset.lengthSquared() < 1e-10f) {
+        square = newSquare;
+        return;
+    }
+    platform::TweenOptions options;
+    options.time             = offset.length() / MOVE_SPEED;
+    options.ease             = platform::Ease::Linear;
+    options.completionTarget = this;
+    options.completion       = "PlaySound";
+    tweens().moveTo(gameObject(), target, options);
+
+    if (cgChessBoardScript* controller = _controller()) {
+        controller->animStart = true;
+        if (prefs().getInt(platform::pref::TWO_PLAYERS, 0) == 1) {
+            controller->courRunning = true;
+        }
+    }
+    square = newSquare;
+}
+
+void cgChessPieceScript::PlaySound() {
+    cgChessBoardScript* controller = _controller();
+    if (!controller) {
+        return;
+    }
+    if (!controller->playerCanMove()) {
+        controller->makeAImove();
+    } else {
+        controller->animStart = false;
+    }
+    if (prefs().getInt(platform::pref::TWO_PLAYERS, 0) == 1) {
+        controller->invoke("fadeDelay", 1.0f);
+    }
+    controller->playSound(controller->moveSound);
+}
+
+void cgChessPieceScript::SetType(Type toType) {
+    const std::string name = typeName(static_cast<int>(toType));
+    platform::GameObject* shown  = displayAs3D ? threeDPieceHolder : twoDPieceHolder;
+    platform::GameObject* hidden = displayAs3D ? twoDPieceHolder : threeDPieceHolder;
+    if (shown) {
+        shown->setActive(true);
+        for (platform::GameObject* child : shown->children()) {
+            child->setActive(child->name() == name);
+        }
+    }
+    if (hidden) {
+        hidden->setActive(false);
+    }
+    type = toType;
+}
+
+void cgChessPieceScript::switchMode() {
+    if (threeDPieceHolder) {
+        threeDPieceHolder->setActive(displayAs3D);
+    }
+}
+
+}  // namespace korvane::board

@@ -1,0 +1,176 @@
+#include "board_scene/chess_board_script.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/random.h"
+
+#include <cstdlib>
+
+namespace korvane::board {
+
+namespace {
+
+// Runs a search routine handed over by the engine one step per frame.
+class SteppedSearch : public platform::Routine {
+public:
+    SteppedSearch(std::shared_ptr<cgEngine> engine, std::unique_ptr<cgSteppedRoutine> routine)
+        : _engine(std::move(engine)), _routine(std::move(routine)) {}
+    bool advance() override { return _routine->advance(); }
+
+private:
+    std::shared_ptr<cgEngine> _engine;  // the routine works on this engine's fields
+    std::unique_ptr<cgSteppedRoutine> _routine;
+};
+
+}  // namespace
+
+void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback) {
+    const std::uint64_t id = _nextRequest++;
+    _requests[id] = EngineRequest{std::move(callback), _gameGeneration, _abstractBoard.moves.size()};
+
+    // Every request searches on an engine object of its own with the game's depths, so two
+    // outstanding requests (a hint and a reply) never share the fields of one search.
+    const std::uint8_t weak   = _engine ? _engine->searchDepthWeak : searchDepthWeak;
+    const std::uint8_t strong = _engine ? _engine->searchDepthStrong : searchDepthStrong;
+    auto engine               = std::make_shared<cgEngine>(weak, strong);
+    engine->searchThreads     = engineSearchThreads;
+
+    auto complete = [this, id](cgMoveList moves) {
+        _engineCallbackParams.push(EngineAnswer{id, std::move(moves)});
+    };
+    auto progress = [this, id](float value) { _engineProgress.push(EngineProgressValue{id, value}); };
+
+    if (useMultiThreading) {
+        _engineThreads.push_back(workers().start(
+            [engine, board = std::move(board), moveAsWhiteP, complete, progress](
+                const platform::BackgroundWorker&) mutable {
+                engine->makeMove(std::move(board), moveAsWhiteP, complete, progress);
+            }));
+        return;
+    }
+    engine->makeMoveMono(
+        [this, engine](std::unique_ptr<cgSteppedRoutine> routine) {
+            startRoutine(std::make_unique<SteppedSearch>(engine, std::move(routine)));
+        },
+        std::move(board), moveAsWhiteP, complete, progress);
+}
+
+void cgChessBoardScript::_requestEngineReplyIfDue() {
+    if (GameOver || playerCanMove()) {
+        return;
+    }
+    MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove,
+                   [this](cgMoveList m) { _engineCallback(std::move(m)); });
+}
+
+void cgChessBoardScript::_startCoroutine(std::unique_ptr<cgSteppedRoutine> routine) {
+    startRoutine(std::make_unique<SteppedSearch>(nullptr, std::move(routine)));
+}
+
+void cgChessBoardScript::makeAImove() {
+    if (!animStart) {
+        return;  // the second completion of a castling move
+    }
+    animStart = false;
+    if (GameOver) {
+        return;  // the human's move ended the game: the engine does not play on
+    }
+    if (Mode == BoardMode::EngineVsPlayer) {
+        MakeEngineMove(_abstractBoard.duplicate(), true,
+                       [this](cgMoveList m) { _engineCallback(std::move(m)); });
+    } else if (Mode == BoardMode::PlayerVsEngine) {
+        MakeEngineMove(_abstractBoard.duplicate(), false,
+                       [this](cgMoveList m) { _engineCallback(std::move(m)); });
+    }
+}
+
+cgMoveList cgChessBoardScript::_findAllMovesNear(const cgMoveList& moves, int spill) {
+    cgMoveList near;
+    if (moves.empty()) {
+        return near;
+    }
+    const std::int64_t best = moves.front().val;
+    for (const cgSimpleMove& m : moves) {
+        if (std::llabs(static_cast<std::int64_t>(m.val) - best) < spill) {
+            near.push_back(m);
+        }
+    }
+    return near;
+}
+
+void cgChessBoardScript::_engineCallback(cgMoveList moves) {
+    if (playerCanMove() || GameOver) {
+        return;
+    }
+    while (!moves.empty()) {
+        std::size_t index = 0;
+        if (_abstractBoard.moves.size() <= 9 && randomizeEarlyEngineMoves) {
+            const int k = static_cast<int>(_findAllMovesNear(moves, 24).size());
+            index       = static_cast<std::size_t>(random().range(0, k));
+        }
+        cgSimpleMove m = moves[index];
+        if (_abstractBoard.verifyLegality(m)) {
+            _makeMove(m);
+            return;
+        }
+        moves.erase(moves.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    _checkGameOver();
+}
+
+void cgChessBoardScript::_handOverEngineResult() {
+    auto answer = _engineCallbackParams.tryPop();
+    if (!answer) {
+        return;
+    }
+    auto it = _requests.find(answer->request);
+    if (it == _requests.end()) {
+        return;
+    }
+    EngineRequest request = std::move(it->second);
+    _requests.erase(it);
+    // An answer for a game or a position that has since been replaced is dropped.
+    if (request.game != _gameGeneration || request.ply != _abstractBoard.moves.size()) {
+        return;
+    }
+    if (request.callback) {
+        request.callback(std::move(answer->moves));
+    }
+}
+
+void cgChessBoardScript::_handOverEngineProgress() {
+    if (!engineProgressBar) {
+        return;
+    }
+    auto value = _engineProgress.tryPop();
+    if (!value) {
+        return;
+    }
+    const platform::Vec3 scale = engineProgressBar->localScale();
+    engineProgressBar->setLocalScale({value->value, scale.y, scale.z});
+}
+
+bool cgChessBoardScript::engineThinking() const {
+    for (const auto& worker : _engineThreads) {
+        if (worker && worker->running()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void cgChessBoardScript::_reapFinishedWorkers() {
+    std::erase_if(_engineThreads, [](const std::unique_ptr<platform::BackgroundWorker>& w) {
+        return !w || !w->running();
+    });
+}
+
+void cgChessBoardScript::onDestroy() {
+    for (auto& worker : _engineThreads) {
+        if (worker) {
+            worker->join();
+        }
+    }
+    _engineThreads.clear();
+}
+
+}  // namespace korvane::board

@@ -1,0 +1,245 @@
+#include "board_scene/chess_board_script.h"
+#include "board_scene/chess_piece_script.h"
+#include "board_scene/material_rule.h"
+#include "board_scene/square_script.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/pref_keys.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+
+namespace korvane::board {
+
+namespace {
+
+bool sameSquares(const cgSimpleMove& a, const cgSimpleMove& b) {
+    return a.from == b.from && a.to == b.to;
+}
+
+// The same back-and-forth pair of moves of each side played three times: the last move
+// equals the ones four and eight half-moves earlier, and so does the one before it.
+bool repeatedMoves(const std::vector<cgSimpleMove>& h) {
+    const std::size_t n = h.size();
+    if (n < 10) {
+        return false;
+    }
+    return sameSquares(h[n - 1], h[n - 5]) && sameSquares(h[n - 1], h[n - 9])
+           && sameSquares(h[n - 2], h[n - 6]) && sameSquares(h[n - 2], h[n - 10]);
+}
+
+}  // namespace
+
+void cgChessBoardScript::_playNamedSound(const std::string& objectName) {
+    if (platform::GameObject* object = scene().find(objectName)) {
+        if (auto* source = object->getComponent<platform::SoundSource>()) {
+            source->play();
+        }
+    }
+}
+
+void cgChessBoardScript::_checkGameOver() {
+    const bool inCheck = _abstractBoard.isChecked(whiteTurnToMove);
+    cgMoveList legal   = _abstractBoard.findLegalMoves(whiteTurnToMove);
+    for (std::size_t i = legal.size(); i-- > 0;) {
+        if (!_abstractBoard.verifyLegality(legal[i])) {
+            legal.erase(legal.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    if (legal.empty() && inCheck) {
+        const bool whiteWins = !whiteTurnToMove;
+        const bool blackWins = whiteTurnToMove;
+        _gameOver(whiteWins, blackWins);
+        const bool humanWon = (whiteWins && _humanPlayerIsWhite()) || (blackWins && _humanPlayerIsBlack());
+        _playNamedSound(humanWon ? "WinSound" : "LoseSound");
+    } else if (inCheck) {
+        _playNamedSound("CheckSound");
+    } else if (legal.empty()) {
+        _gameOver(false, false);
+        _playNamedSound("LoseSound");
+    } else if (isInsufficientMaterial(_abstractBoard.squares)) {
+        _gameOver(false, false);
+        _playNamedSound("LoseSound");
+    }
+    if (repeatedMoves(_abstractBoard.moves)) {
+        threefold = true;
+        _gameOver(false, false);
+    }
+}
+
+void cgChessBoardScript::_gameOver(bool whiteWins, bool blackWins) {
+    if (gameOver) {
+        gameOver->setActive(true);
+    }
+    if (ingameUI) {
+        ingameUI->setActive(false);
+    }
+    GameOver = true;
+    const std::string whiteName = p1Name ? p1Name->text : std::string("White");
+    const std::string blackName = p2Name ? p2Name->text : std::string("Black");
+    const std::string drawText  = threefold ? "Threefold repetition.Draw!" : "Draw!";
+    auto setText = [this](const std::string& text) {
+        if (gameOverText) {
+            gameOverText->text = text;
+        }
+    };
+    const bool draw = !whiteWins && !blackWins;
+    switch (Mode) {
+    case BoardMode::PlayerVsEngine:
+        if (draw) {
+            setText(drawText);
+        } else if (whiteWins) {
+            setText(whiteName + " Wins!");
+            callRateApp();
+        } else {
+            setText("AI Wins!");
+        }
+        break;
+    case BoardMode::EngineVsPlayer:
+        if (draw) {
+            setText(drawText);
+        } else if (whiteWins) {
+            setText("AI Wins!");
+        } else {
+            setText(blackName + " Wins!");
+            callRateApp();
+        }
+        break;
+    case BoardMode::PlayerVsPlayer:
+        if (draw) {
+            setText(drawText);
+        } else {
+            setText((whiteWins ? whiteName : blackName) + " Wins!");
+            callRateApp();
+        }
+        break;
+    case BoardMode::EngineVsEngine:
+    case BoardMode::Undefined:
+        if (draw) {
+            setText(drawText);
+        }
+        break;
+    }
+}
+
+void cgChessBoardScript::CheckStepBack() {
+    if (stepsValue) {
+        stepsValue->text = "\u221E";
+    }
+    RevertLastMove();
+}
+
+void cgChessBoardScript::RevertLastMove() {
+    if (!playerCanMove() || animStart || _abstractBoard.moves.size() < 2) {
+        ColliderUpdate();
+        return;
+    }
+    prefs().setInt(platform::pref::LOGGED_MOVES, movesMade);
+    for (int half = 0; half < 2; ++half) {
+        const cgSimpleMove& last = _abstractBoard.moves.back();
+        if (last.capturedType < 0) {
+            RestoreBlack();
+        } else if (last.capturedType > 0) {
+            RestoreWhite();
+        }
+        _abstractBoard.revert();
+    }
+    for (cgSquareScript* square : getSquares()) {
+        square->changeColor(square->startColor, square->legalSpr);
+    }
+    if (!MovesLog.empty()) {
+        platform::GameObject* row = MovesLog.back();
+        MovesLog.pop_back();
+        scene().destroyNow(row);
+        --createdLogBoxes;
+        if (Mode == BoardMode::EngineVsPlayer && !MovesLog.empty()) {
+            if (platform::GameObject* blackHalf = MovesLog.back()->child(2)) {
+                if (auto* text = blackHalf->getComponent<platform::Text>()) {
+                    text->text = "";
+                }
+            }
+        }
+    }
+    // Answers still on their way were made for the position before the take-back.
+    ++_gameGeneration;
+    setBoardTo(_abstractBoard);
+    ColliderUpdate();
+}
+
+void cgChessBoardScript::RestoreWhite() {
+    const int slot = _deadWhitePieces - 1;
+    if (slot >= 0 && slot < static_cast<int>(w_dead_array.size()) && w_dead_array[slot]) {
+        w_dead_array[slot]->setEnabled(false);
+    }
+    if (_deadWhitePieces > 0) {
+        --_deadWhitePieces;
+    }
+}
+
+void cgChessBoardScript::RestoreBlack() {
+    const int slot = _deadBlackPieces - 1;
+    if (slot >= 0 && slot < static_cast<int>(b_dead_array.size()) && b_dead_array[slot]) {
+        b_dead_array[slot]->setEnabled(false);
+    }
+    if (_deadBlackPieces > 0) {
+        --_deadBlackPieces;
+    }
+}
+
+void cgChessBoardScript::SuggestMove() {
+    if (!playerCanMove() || GameOver) {
+        return;
+    }
+    MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove, [this](cgMoveList moves) {
+        _engineSuggestion(std::move(moves));
+    });
+}
+
+void cgChessBoardScript::_engineSuggestion(cgMoveList moves) {
+    if (!playerCanMove()) {
+        return;
+    }
+    while (!moves.empty()) {
+        cgSimpleMove candidate = moves.front();
+        if (_abstractBoard.verifyLegality(candidate)) {
+            _suggestMove(candidate);
+            return;
+        }
+        moves.erase(moves.begin());
+    }
+}
+
+void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
+    const auto& names = _abstractBoard.SquareNames;
+    for (std::uint8_t index : {move.from, move.to}) {
+        if (index < names.size()) {
+            if (cgSquareScript* square = _getSquare(names[index])) {
+                square->highlightTemporarily(HINT_COLOR);
+            }
+        }
+    }
+}
+
+void cgChessBoardScript::confirmNewGame() {
+    prefs().setString(platform::pref::SAVED_GAME_LIST, " ");
+    engine().loadScene("Chess_3D");
+}
+
+void cgChessBoardScript::confirmExit() {
+    if (_saveDue()) {
+        _copyGameToClipboard();
+    }
+    engine().loadScene("Menu_Free");
+}
+
+void cgChessBoardScript::MainMenu() {
+    // Without an in-scene menu template the menu scene takes its place.
+    if (!MainMenuPrefab) {
+        confirmExit();
+        return;
+    }
+    scene().instantiate(MainMenuPrefab);
+    scene().destroyNow(&gameObject());
+}
+
+}  // namespace korvane::board

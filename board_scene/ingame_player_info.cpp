@@ -1,0 +1,87 @@
+#include "board_scene/ingame_player_info.h"
+
+#include "platform/game_object.h"
+#include "platform/pref_keys.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+
+namespace korvane::board {
+
+std::string IngamePlayerInfo::_storedName(std::string_view key, const std::string& fallback) {
+    std::string name = prefs().getString(key, fallback);
+    if (name.empty()) {
+        name = fallback;
+        prefs().setString(key, name);
+    }
+    return name;
+}
+
+std::string IngamePlayerInfo::_avatar(int index, int fallback) const {
+    if (index >= 0 && index < static_cast<int>(avatarList.size())) {
+        return avatarList[static_cast<std::size_t>(index)];
+    }
+    if (fallback >= 0 && fallback < static_cast<int>(avatarList.size())) {
+        return avatarList[static_cast<std::size_t>(fallback)];
+    }
+    return {};
+}
+
+void IngamePlayerInfo::start() {
+    TwoPlayers = prefs().getInt(platform::pref::TWO_PLAYERS, 0);
+    Side       = prefs().getInt(platform::pref::SIDE_PREF, 0);
+    sbEn       = prefs().getInt(platform::pref::SB_BUT, 1);
+    checkUndoButton();
+
+    auto setName = [](platform::Text* label, const std::string& text) {
+        if (label) {
+            label->text = text;
+        }
+    };
+    auto setPicture = [](platform::Image* image, const std::string& picture) {
+        if (image && !picture.empty()) {
+            image->image = picture;
+        }
+    };
+    const std::string player1 = _storedName(platform::pref::PROF_NAME1, "Player 1");
+    const int avatar1         = prefs().getInt(platform::pref::AVATAR1, 0);
+    setName(pl1name, player1);
+    setPicture(p1AvatarIcon, _avatar(avatar1, 0));
+    if (TwoPlayers == 1) {
+        setName(pl2name, _storedName(platform::pref::PROF_NAME2, "Player 2"));
+        setPicture(p2AvatarIcon, _avatar(prefs().getInt(platform::pref::AVATAR2, 1), 1));
+    } else if (Side == 0) {
+        setName(pl2name, "AI");
+        setPicture(p2AvatarIcon, _avatar(COMPUTER_AVATAR, COMPUTER_AVATAR));
+    } else {
+        setName(pl1name, "AI");
+        setPicture(p1AvatarIcon, _avatar(COMPUTER_AVATAR, COMPUTER_AVATAR));
+        setName(pl2name, player1);
+        setPicture(p2AvatarIcon, _avatar(avatar1, 0));
+    }
+}
+
+void IngamePlayerInfo::checkUndoButton() {
+    if (!stepBackBut) {
+        return;
+    }
+    if (TwoPlayers == 1) {
+        stepBackBut->setActive(false);
+    } else if (sbEn == 0) {
+        stepBackBut->setActive(false);
+    } else if (sbEn == 1) {
+        stepBackBut->setActive(true);
+    }
+}
+
+void IngamePlayerInfo::FinalImage(int winID) {
+    if (!finImage) {
+        return;
+    }
+    if (winID == 0 && p1AvatarIcon) {
+        finImage->image = p1AvatarIcon->image;
+    } else if ((winID == 1 || winID == 2) && p2AvatarIcon) {
+        finImage->image = p2AvatarIcon->image;
+    }
+}
+
+}  // namespace korvane::board

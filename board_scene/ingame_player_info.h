@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/component.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+class GameObject;
+class Image;
+class Text;
+}  // namespace platform
+
+namespace korvane::board {
+
+// The in-game panel of the two players: names and pictures of the white and the black side
+// (the computer's side shows "AI" and the last picture of the list), and whether the
+// take-back button is offered.
+class IngamePlayerInfo : public platform::Component {
+public:
+    platform::Text* pl1name       = nullptr;
+    platform::Text* pl2name       = nullptr;
+    platform::Image* p1AvatarIcon = nullptr;
+    platform::Image* p2AvatarIcon = nullptr;
+    // Picture names; index 7 is the computer's.
+    std::vector<std::string> avatarList = {"avatar.0", "avatar.1", "avatar.2", "avatar.3",
+                                           "avatar.4", "avatar.5", "avatar.6", "avatar.7"};
+    platform::Image* finImage          = nullptr;
+    platform::GameObject* stepBackBut  = nullptr;
+    int TwoPlayers = 0;
+    int Side       = 0;
+    int sbEn       = 1;
+
+    static constexpr int COMPUTER_AVATAR = 7;
+
+    void start() override;
+    void checkUndoButton();
+    void FinalImage(int winID);
+
+private:
+    // The stored name, or `fallback` (stored back) when the stored name is empty.
+    std::string _storedName(std::string_view key, const std::string& fallback);
+    // The picture at a stored index; an index outside the list gives `fallback`'s picture.
+    std::string _avatar(int index, int fallback) const;
+};
+
+}  // namespace korvane::board

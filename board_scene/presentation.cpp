@@ -1,0 +1,356 @@
+#include "board_scene/chess_board_script.h"
+#include "board_scene/chess_piece_script.h"
+#include "board_scene/piece_shadows.h"
+#include "board_scene/scene_layout.h"
+#include "board_scene/square_script.h"
+#include "platform/app.h"
+#include "platform/collider.h"
+#include "platform/frame_time.h"
+#include "platform/game_object.h"
+#include "platform/orbit_camera.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+
+namespace korvane::board {
+
+namespace {
+
+// Turns every flat image of a view (its 2D holder's children) upside down or back.
+void setImagesFlipped(const cgChessPieceScript& piece, bool flip) {
+    if (!piece.twoDPieceHolder) {
+        return;
+    }
+    for (platform::GameObject* child : piece.twoDPieceHolder->children()) {
+        if (auto* sprite = child->getComponent<platform::SpriteRenderer>()) {
+            sprite->flipY = flip;
+        }
+    }
+}
+
+void setHolderTurned(const cgChessPieceScript& piece, bool turned) {
+    if (piece.twoDPieceHolder) {
+        piece.twoDPieceHolder->setLocalRotation(
+            turned ? platform::Quat::fromAxisAngle({0, 1, 0}, 180.0f) : platform::Quat::identity());
+    }
+}
+
+}  // namespace
+
+void cgChessBoardScript::placePieces() {
+    if (!chessPieceHolder) {
+        return;
+    }
+    std::vector<cgChessPieceScript*> pool;
+    for (platform::GameObject* child : chessPieceHolder->children()) {
+        if (auto* piece = child->getComponent<cgChessPieceScript>(); piece && !child->destroyed()) {
+            pool.push_back(piece);
+        }
+    }
+    _livePieces.clear();
+    const auto& squares = _abstractBoard.squares;
+    const auto& names   = _abstractBoard.SquareNames;
+    for (std::size_t i = 0; i < squares.size() && i < names.size(); ++i) {
+        if (squares[i] == 0) {
+            continue;
+        }
+        if (pool.empty()) {
+            platform::GameObject* view = scene().instantiate(ChessPiecePrefab, chessPieceHolder);
+            auto* piece = view ? view->getComponent<cgChessPieceScript>() : nullptr;
+            if (!piece) {
+                return;  // the scene supplies no usable piece template
+            }
+            view->setLocalScale({1, 1, 1});
+            piece->displayAs3D = displayAs3d;
+            view->setActive(true);
+            pool.push_back(piece);
+        }
+        cgChessPieceScript* piece = pool.back();
+        pool.pop_back();
+        piece->StartAtSquare(_getSquare(names[i]));
+        _livePieces.push_back(piece);
+        piece->dead        = false;
+        piece->displayAs3D = displayAs3d;
+        piece->SetType(squares[i]);
+        setImagesFlipped(*piece, _flip2D);
+        setHolderTurned(*piece, _boardFlipped);
+    }
+    for (cgChessPieceScript* unused : pool) {
+        scene().destroyNow(&unused->gameObject());
+    }
+    for (platform::GameObject* child : chessPieceHolder->children()) {
+        auto* piece = child->getComponent<cgChessPieceScript>();
+        if (piece && !piece->square) {
+            scene().destroy(child);
+        }
+    }
+    for (cgChessPieceScript* piece : _livePieces) {
+        piece->SetCallbacks([this](cgChessPieceScript& p) { _pieceDown(p); },
+                            [this](cgChessPieceScript& p) { _pieceUp(p); });
+    }
+}
+
+void cgChessBoardScript::_setDeadPiece(cgChessPieceScript& cp) {
+    cp.square = nullptr;
+    cp.dead   = true;
+    if (std::find(_deadPieces.begin(), _deadPieces.end(), &cp) != _deadPieces.end()) {
+        return;
+    }
+    tweens().stop(cp.gameObject());
+    if (cp.white()) {
+        cp.gameObject().setPosition(whiteDeadPiecesLocation
+                                    + platform::Vec3{0, 0, 0.4f * static_cast<float>(_deadWhitePieces)});
+        setDeadSprites(cp);
+        ++_deadWhitePieces;
+    } else {
+        cp.gameObject().setPosition(blackDeadPiecesLocation
+                                    + platform::Vec3{0, 0, 0.4f * static_cast<float>(_deadBlackPieces)});
+        setDeadSprites(cp);
+        ++_deadBlackPieces;
+    }
+    _deadPieces.push_back(&cp);
+}
+
+namespace {
+
+// Shows the image of `cp`'s type in slot `index` of `slots`; out-of-range slots are ignored.
+void showInSlot(const cgChessPieceScript& cp, std::vector<platform::Image*>& slots, int index) {
+    if (index < 0 || index >= static_cast<int>(slots.size()) || !slots[index]) {
+        return;
+    }
+    std::string image;
+    const std::string name = cgChessPieceScript::typeName(static_cast<int>(cp.type));
+    if (cp.twoDPieceHolder) {
+        if (platform::GameObject* child = cp.twoDPieceHolder->findChild(name)) {
+            if (auto* sprite = child->getComponent<platform::SpriteRenderer>()) {
+                image = sprite->image;
+            }
+        }
+    }
+    if (image.empty()) {
+        image = pieceImageName(static_cast<int>(cp.type));
+    }
+    slots[index]->image = image;
+    slots[index]->setEnabled(true);
+}
+
+}  // namespace
+
+void cgChessBoardScript::setDeadSprites(cgChessPieceScript& cpType) {
+    if (cpType.white()) {
+        showInSlot(cpType, w_dead_array, _deadWhitePieces);
+    } else {
+        showInSlot(cpType, b_dead_array, _deadBlackPieces);
+    }
+}
+
+void cgChessBoardScript::loadDeadSprites(cgChessPieceScript& cpType) {
+    if (cpType.white()) {
+        showInSlot(cpType, w_dead_array, _deadWhitePieces - 1);
+    } else {
+        showInSlot(cpType, b_dead_array, _deadBlackPieces - 1);
+    }
+}
+
+void cgChessBoardScript::FlipBoard() {
+    if (!flipTarget) {
+        return;
+    }
+    // The board turns about its upright axis; the flat images turn back so that they stay
+    // upright for the viewer, while the models keep facing their opponent.
+    flipTarget->rotateAround({0, 0, 0}, {0, 1, 0}, 180.0f);
+    _boardFlipped = !_boardFlipped;
+    for (auto* list : {&_livePieces, &_deadPieces}) {
+        for (cgChessPieceScript* piece : *list) {
+            setHolderTurned(*piece, _boardFlipped);
+        }
+    }
+}
+
+void cgChessBoardScript::fadeSwitchDelay() {
+    if (animStart || courRunning) {
+        return;
+    }
+    if (TwoPlayers == 0 && !playerCanMove()) {
+        return;
+    }
+    courRunning = true;
+    FadeImage(2);
+    _setButtonInteractable("ViewBut", false);
+}
+
+void cgChessBoardScript::FadeImage(int fadeAway) {
+    if (fadeAway < 0 || fadeAway > 2) {
+        return;
+    }
+    auto show = [this](float a) {
+        _fadeAlpha = a;
+        if (platform::GameObject* panel = scene().find("FadePanel")) {
+            if (auto* image = panel->getComponent<platform::Image>()) {
+                image->color = {0, 0, 0, std::clamp(a, 0.0f, 1.0f)};
+            }
+        }
+    };
+    auto first = std::make_shared<bool>(true);
+    startRoutine([this, fadeAway, show, first]() -> bool {
+        if (*first) {
+            *first = false;
+            show(fadeAway == 0 ? 1.0f : 0.0f);
+            return true;
+        }
+        const float step = 5.0f * time().deltaTime();
+        if (fadeAway == 0) {
+            const float a = _fadeAlpha - step;
+            if (a < 0) {
+                show(0);
+                courRunning = false;
+                _setButtonInteractable("ViewBut", true);
+                return false;
+            }
+            show(a);
+            return true;
+        }
+        const float a = _fadeAlpha + step;
+        if (a > 1) {
+            show(1);
+            if (fadeAway == 1) {
+                twoPlayersCamera();
+            } else {
+                switchViewMode();
+            }
+            FadeImage(0);
+            return false;
+        }
+        show(a);
+        return true;
+    });
+}
+
+void cgChessBoardScript::switchViewMode() {
+    displayAs3d = !displayAs3d;
+    if (auto* shadows = gameObject().getComponent<PieceShadows>()) {
+        if (displayAs3d) {
+            shadows->InitShadows();
+        } else {
+            shadows->DestroyShadows();
+        }
+    }
+    setBoardTo(_abstractBoard);
+    cameraSwitch();
+    ColliderUpdate();
+}
+
+void cgChessBoardScript::_applyTwoDFlip(bool flip) {
+    _flip2D = flip;
+    for (platform::GameObject* object : scene().findAllWithTag("2d")) {
+        if (auto* sprite = object->getComponent<platform::SpriteRenderer>()) {
+            sprite->flipY = flip;
+        }
+    }
+}
+
+void cgChessBoardScript::cameraSwitch() {
+    platform::Camera* camera = scene().mainCamera();
+    if (camera) {
+        if (auto* orbit = camera->gameObject().getComponent<platform::OrbitCamera>()) {
+            orbit->setEnabled(displayAs3d);
+            if (displayAs3d) {
+                orbit->apply();
+            }
+        }
+        camera->orthographic = !displayAs3d;
+        if (!displayAs3d) {
+            platform::GameObject& object = camera->gameObject();
+            object.setPosition(TWO_D_CAMERA_POSITION);
+            platform::Quat down = platform::Quat::fromAxisAngle({1, 0, 0}, -90.0f);
+            if (Mode == BoardMode::EngineVsPlayer) {
+                down = platform::Quat::fromAxisAngle({0, 1, 0}, 180.0f) * down;
+                _applyTwoDFlip(!whiteTurnToMove);
+            }
+            object.setRotation(down);
+            camera->orthographicSize = TWO_D_CAMERA_SIZE;
+        }
+    }
+    if (Mode != BoardMode::EngineVsPlayer || displayAs3d) {
+        _applyTwoDFlip(false);
+    }
+    if (chessPieceHolder) {
+        for (platform::GameObject* child : chessPieceHolder->children()) {
+            if (auto* piece = child->getComponent<cgChessPieceScript>()) {
+                piece->displayAs3D = displayAs3d;
+                piece->switchMode();
+            }
+        }
+    }
+    twoPlayersCamera();
+}
+
+void cgChessBoardScript::twoPlayersCamera() {
+    if (TwoPlayers != 1) {
+        return;
+    }
+    if (displayAs3d) {
+        if (auto* orbit = scene().findComponent<platform::OrbitCamera>()) {
+            orbit->turnToSide(whiteTurnToMove);
+        }
+    } else {
+        _applyTwoDFlip(!whiteTurnToMove);
+    }
+}
+
+void cgChessBoardScript::fadeDelay() {
+    if (animStart || GameOver) {
+        return;
+    }
+    FadeImage(1);
+}
+
+void cgChessBoardScript::callRateApp() {
+    if (!RateApp) {
+        return;
+    }
+    RateApp->setActive(true);
+    RateApp->setLocalScale({0, 0, 0});
+    platform::TweenOptions options;
+    options.time  = 0.5f;
+    options.delay = 1.5f;
+    tweens().scaleTo(*RateApp, {1, 1, 1}, options);
+}
+
+void cgChessBoardScript::hideRateApp() {
+    if (!RateApp) {
+        return;
+    }
+    platform::TweenOptions options;
+    options.time              = 0.5f;
+    platform::GameObject* panel = RateApp;
+    options.onComplete        = [panel] { panel->setActive(false); };
+    tweens().scaleTo(*RateApp, {0, 0, 0}, options);
+}
+
+void cgChessBoardScript::openURL() {
+    hideRateApp();
+    app().openUrl(prefs().getString(STORE_URL_KEY, DEFAULT_STORE_URL));
+}
+
+void cgChessBoardScript::_refreshBlocker() {
+    platform::GameObject* blocker = scene().findIncludingInactive("BLOCKER");
+    if (!blocker) {
+        return;
+    }
+    auto* collider = blocker->getComponent<platform::BoxCollider>();
+    if (!collider) {
+        return;
+    }
+    bool modal = false;
+    for (platform::GameObject* panel : {gameOver, RateApp, EndGameLog, _findAny("PausePanel"),
+                                        _findAny("ConfirmPanel")}) {
+        modal = modal || (panel && panel->activeInHierarchy());
+    }
+    collider->setEnabled(modal);
+}
+
+}  // namespace korvane::board
