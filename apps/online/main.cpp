@@ -1,0 +1,158 @@
+// korvane-online: play on an internet chess server from the console through the relay.
+// The relay runs on the engine's frame loop (without a window); this program stands in
+// for its front-end, printing the server's lines and sending what the user types.
+//
+//   korvane-online [--bridge PROGRAM] [--login NAME] [--seconds N]
+//
+// --bridge names the bridge program and makes it usable on any platform; without it the
+// relay looks for its bridge only where that program exists (Windows). The password of a
+// registered login comes from the KORVANE_FICS_PASSWORD environment variable.
+
+#include "apps/online/console_front_end.h"
+#include "platform/engine.h"
+#include "platform/headless.h"
+#include "platform/prefs.h"
+#include "relay/ch_socket.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onSignal(int) {
+    interrupted = 1;
+}
+
+struct Options {
+    std::string bridge;
+    std::string login;
+    double seconds = 0;  // 0: until /quit or Ctrl-C
+};
+
+void usage(std::FILE* to) {
+    std::fputs("usage: korvane-online [--bridge PROGRAM] [--login NAME] [--seconds N]\n", to);
+}
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            korvane::online::ConsoleFrontEnd::printHelp(stdout);
+            std::exit(0);
+        }
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const char* value = argv[++i];
+        if (arg == "--bridge") {
+            options.bridge = value;
+        } else if (arg == "--login") {
+            options.login = value;
+        } else if (arg == "--seconds") {
+            char* end = nullptr;
+            options.seconds = std::strtod(value, &end);
+            if (end == value || *end != '\0' || !(options.seconds > 0)) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads what the user typed without blocking the frame; complete lines go to `inbox`.
+class LineReader {
+public:
+    // Waits up to `timeoutMs` for input.
+    void poll(int timeoutMs, std::deque<std::string>& inbox) {
+        if (_closed) {
+            ::poll(nullptr, 0, timeoutMs);
+            return;
+        }
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0) {
+            return;
+        }
+        char chunk[4096];
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n <= 0) {
+            _closed = true;
+            if (!_pending.empty()) {
+                inbox.push_back(std::move(_pending));
+            }
+            return;
+        }
+        _pending.append(chunk, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = _pending.find('\n')) != std::string::npos;) {
+            std::string line = _pending.substr(0, end);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            inbox.push_back(std::move(line));
+            _pending.erase(0, end + 1);
+        }
+    }
+
+private:
+    std::string _pending;
+    bool _closed = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        usage(stderr);
+        return 2;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    platform::HeadlessBackend backend;
+    auto engine = std::make_unique<platform::Engine>(
+        backend, std::make_unique<platform::MemoryPreferenceStore>());
+    engine->setRecording(false);
+    korvane::online::ConsoleFrontEnd* front = nullptr;
+    engine->registerScene("Online", [&](platform::Scene& scene) {
+        front = &scene.createObject("Script2").addComponent<korvane::online::ConsoleFrontEnd>();
+        auto& relay = scene.createObject("Relay").addComponent<korvane::relay::Ch_socket>();
+        relay.bridgeProgram = options.bridge;
+        if (!options.login.empty()) {
+            relay.login = options.login;
+        }
+    });
+    engine->loadScene("Online");
+    std::fputs("korvane-online: /help lists the commands.\n", stdout);
+
+    LineReader reader;
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    auto last = started;
+    while (!interrupted && !engine->quitRequested()) {
+        reader.poll(16, front->inbox);
+        const auto now = Clock::now();
+        engine->step(std::chrono::duration<float>(now - last).count());
+        last = now;
+        if (options.seconds > 0
+            && std::chrono::duration<double>(now - started).count() > options.seconds) {
+            break;
+        }
+    }
+    // Unloading the scene tells the bridge program to end the connection.
+    engine.reset();
+    return 0;
+}
