@@ -1,8 +1,10 @@
 #pragma once
 
+#include "notation/coordinate_move.h"
 #include "rules/board.h"
 
 #include <array>
+#include <cassert>
 #include <cctype>
 #include <cstdint>
 #include <optional>
@@ -121,51 +123,12 @@ inline std::optional<std::vector<std::int8_t>> squaresFromPlacement(std::string_
     return squares;
 }
 
-// Plays coordinate moves ("e2e4", "e1g1"; a trailing promotion letter is ignored) from the
-// board's position with its strictly legal moves; false at the first move that is not one.
-inline bool playCoordinateMoves(cgBoard& board, std::string_view line) {
-    std::size_t p = 0;
-    while (p < line.size()) {
-        std::size_t end = line.find(' ', p);
-        if (end == std::string_view::npos) {
-            end = line.size();
-        }
-        const std::string_view token = line.substr(p, end - p);
-        p                            = end + 1;
-        if (token.empty()) {
-            continue;
-        }
-        if (token.size() < 4 || token.size() > 5) {
-            return false;
-        }
-        const auto isName = [&](std::string_view n) {
-            return n[0] >= 'a' && n[0] <= 'h' && n[1] >= '1' && n[1] <= '8';
-        };
-        if (!isName(token.substr(0, 2)) || !isName(token.substr(2, 2))) {
-            return false;
-        }
-        const std::uint8_t from = board.IndexFromCellName(token.substr(0, 2));
-        const std::uint8_t to   = board.IndexFromCellName(token.substr(2, 2));
-        bool played             = false;
-        for (cgSimpleMove& m : board.findStrictLegalMoves(board.whiteTurnToMove())) {
-            if (m.from == from && m.to == to) {
-                board.move(m);
-                played = true;
-                break;
-            }
-        }
-        if (!played) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The board of a position and the side to move.
 inline cgBoard boardOf(const GamePosition& position) {
     if (position.placement.empty()) {
         cgBoard board;
-        playCoordinateMoves(board, position.moves);
+        const auto refused = playCoordinateMoves(board, position.moves);
+        assert(!refused && "search position: the move list holds a move that is not legal");
         return board;
     }
     cgBoard board(squaresFromPlacement(position.placement), 8, 8, true);

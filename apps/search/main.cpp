@@ -1,0 +1,97 @@
+// korvane-search: one search of the computer opponent from the start position plus a list of
+// coordinate moves, printing every root move with its score, best first.
+//
+//   korvane-search [--strength S] [--threads N] [MOVE...]
+//
+// S is the stored strength 0..5 (default 3), mapped to search depths as the board scene
+// maps it; N the number of search threads (default: one per hardware thread). Output: one
+// "MOVE VAL" line per root move, then "time_ms N nodes N"; "none" when the side to move has
+// no legal move. A bad argument or move is reported on stderr with exit status 2.
+
+#include "notation/coordinate_move.h"
+#include "opponent/engine.h"
+#include "opponent/strength.h"
+#include "rules/board.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::optional<int> parseInt(std::string_view text, int low, int high) {
+    int value        = 0;
+    const char* end  = text.data() + text.size();
+    auto [ptr, err] = std::from_chars(text.data(), end, value);
+    if (err != std::errc() || ptr != end || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "korvane-search: %s\n", message.c_str());
+    std::fprintf(stderr, "usage: korvane-search [--strength 0..5] [--threads N] [MOVE...]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int strength     = defaultStrength;
+    unsigned threads = 0;
+    cgBoard board;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--strength" || arg == "--threads") {
+            if (i + 1 >= argc) {
+                return usage(std::string(arg) + " needs a value");
+            }
+            const std::string_view value = argv[++i];
+            const auto n = arg == "--strength" ? parseInt(value, minStrength, maxStrength)
+                                               : parseInt(value, 1, 1024);
+            if (!n) {
+                return usage("bad value '" + std::string(value) + "' for " + std::string(arg));
+            }
+            if (arg == "--strength") {
+                strength = *n;
+            } else {
+                threads = static_cast<unsigned>(*n);
+            }
+            continue;
+        }
+        if (arg.starts_with("--")) {
+            return usage("unknown option '" + std::string(arg) + "'");
+        }
+        std::optional<cgSimpleMove> m = findCoordinateMove(board, arg);
+        if (!m) {
+            return usage("illegal or unreadable move '" + std::string(arg) + "'");
+        }
+        board.move(*m);
+    }
+
+    const cgSearchDepths depths = depthsForStrength(strength).value_or(defaultSearchDepths);
+    cgEngine engine(depths.weak, depths.strong);
+    engine.searchThreads = threads;
+    const bool white     = board.whiteTurnToMove();
+    std::optional<cgMoveList> result;
+    const auto start = std::chrono::steady_clock::now();
+    engine.makeMove(board.duplicate(), white, [&](cgMoveList list) { result = std::move(list); });
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    if (!result) {
+        std::printf("none\n");
+        return 0;
+    }
+    for (const cgSimpleMove& m : *result) {
+        std::printf("%s %d\n", coordinateText(board, m).c_str(), static_cast<int>(m.val));
+    }
+    std::printf("time_ms %lld nodes %llu\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()),
+                static_cast<unsigned long long>(engine.nodesSearched));
+    return 0;
+}
