@@ -89,9 +89,11 @@ bool TestHarness::tapObject(std::string_view name) {
             break;
         }
     if (!found) {
+        // An object without a visible widget can still be tapped through its UiRect.
         auto* rect = o->getComponent<UiRect>();
-        if (!rect) return false;
+        if (!rect || !o->getComponents<UiWidget>().empty()) return false;
         r = rect->screenRect();
+        if (r.w <= 0 || r.h <= 0 || !r.overlaps({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT})) return false;
     }
     tap(r.center());
     return true;

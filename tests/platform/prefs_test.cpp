@@ -1,0 +1,225 @@
+#include "platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "platform/pref_keys.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        static int n = 0;
+        path = fs::temp_directory_path() /
+               ("korvane-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(MemoryPreferences, DefaultsTypesAndEraseAll) {
+    MemoryPreferenceStore s;
+    EXPECT_EQ(s.getInt(pref::SIDE_PREF), 0);
+    EXPECT_EQ(s.getInt(pref::SIDE_PREF, 2), 2);
+    EXPECT_EQ(s.getString(pref::SAVED_GAME_LIST, pref::SAVED_GAME_NONE), "empty");
+    s.setInt(pref::CHESS_STR, 5);
+    s.setString(pref::PROF_NAME1, "");
+    EXPECT_EQ(s.getInt(pref::CHESS_STR, 3), 5);
+    EXPECT_TRUE(s.hasKey(pref::PROF_NAME1));  // empty is not absent
+    EXPECT_EQ(s.getString(pref::PROF_NAME1, "Player 1"), "");
+    // A value of the other type reads as the default.
+    EXPECT_EQ(s.getString(pref::CHESS_STR, "x"), "x");
+    EXPECT_EQ(s.getInt(pref::PROF_NAME1, 9), 9);
+    EXPECT_EQ(s.getInt("chessstr", 3), 3);  // keys are case-sensitive
+    s.deleteAll();
+    EXPECT_FALSE(s.hasKey(pref::CHESS_STR));
+}
+
+TEST(FilePreferences, WritesSurviveReopenAndMissingFileIsEmpty) {
+    TempDir d;
+    fs::path file = d.path / "sub" / "prefs.json";
+    {
+        FilePreferenceStore s(file);
+        EXPECT_FALSE(s.hasKey(pref::SOUNDS));
+        EXPECT_FALSE(fs::exists(file));  // reading never creates the file
+        s.setInt(pref::SOUNDS, 1);
+        s.setString(pref::SAVED_GAME_LIST, "1. e4 e5 ");
+        s.setInt(pref::LOGGED_MOVES, -2147483647 - 1);
+        EXPECT_EQ(s.getInt(pref::SOUNDS), 1);  // visible at once
+    }
+    FilePreferenceStore again(file);
+    EXPECT_EQ(again.getInt(pref::SOUNDS), 1);
+    EXPECT_EQ(again.getString(pref::SAVED_GAME_LIST), "1. e4 e5 ");
+    EXPECT_EQ(again.getInt(pref::LOGGED_MOVES), INT32_MIN);
+    EXPECT_NE(slurp(file).find("\"SavedGameList\": \"1. e4 e5 \""), std::string::npos);
+    again.deleteAll();
+    EXPECT_FALSE(FilePreferenceStore(file).hasKey(pref::SOUNDS));
+}
+
+TEST(FilePreferences, AnyBytesRoundTrip) {
+    TempDir d;
+    fs::path file = d.path / "prefs.json";
+    std::string binKey("k\0\xff\xfe", 4);
+    std::string binValue("\x80\x01\0\"\\\n\xc3", 7);
+    std::string utf8 = "K\xC3\xB6nig \xE2\x99\x94";
+    {
+        FilePreferenceStore s(file);
+        s.setString(binKey, binValue);
+        s.setString(utf8, utf8);
+        s.setInt(std::string("\xc0\xaf", 2), 7);  // overlong form: not UTF-8
+    }
+    FilePreferenceStore r(file);
+    EXPECT_EQ(r.getString(binKey), binValue);
+    EXPECT_EQ(r.getString(utf8), utf8);
+    EXPECT_EQ(r.getInt(std::string("\xc0\xaf", 2)), 7);
+    EXPECT_EQ(r.values().size(), 3u);
+}
+
+TEST(FilePreferences, CorruptFileIsMovedAsideAndReplacedOnlyByNextWrite) {
+    const char* cases[] = {"{\"format\": \"korvane-preferences\", \"values\": {\"a\": 1",  // truncated
+                           "not json at all", "[1, 2, 3]", "", "{\"values\": 5}"};
+    for (const char* text : cases) {
+        TempDir d;
+        fs::path file = d.path / "prefs.json";
+        std::ofstream(file, std::ios::binary) << text;
+        FilePreferenceStore s(file);
+        EXPECT_FALSE(s.hasKey("a")) << text;
+        EXPECT_FALSE(fs::exists(file)) << text;
+        ASSERT_FALSE(s.quarantined().empty()) << text;
+        EXPECT_EQ(slurp(s.quarantined()), text);
+        s.setInt("b", 2);
+        EXPECT_EQ(FilePreferenceStore(file).getInt("b"), 2);
+        EXPECT_TRUE(fs::exists(s.quarantined()));
+    }
+}
+
+TEST(FilePreferences, EntriesOfUnknownTypeAreSkippedTheRestKept) {
+    PreferenceMap m;
+    ASSERT_TRUE(decodePreferences(
+        R"({"values": {"ok": 3, "f": 1.5, "big": 99999999999, "list": [1], "s": "x"}})", m));
+    EXPECT_EQ(m.size(), 2u);
+    EXPECT_EQ(std::get<std::int32_t>(m.at("ok")), 3);
+    EXPECT_EQ(std::get<std::string>(m.at("s")), "x");
+}
+
+TEST(FilePreferences, DefaultLocationHonoursOverrideThenXdgThenHome) {
+    struct Saved {
+        std::string name, value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"KORVANE_CONFIG_DIR", "XDG_CONFIG_HOME", "HOME"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? v : "", v != nullptr});
+    }
+    ::setenv("KORVANE_CONFIG_DIR", "/tmp/kv-over", 1);
+    EXPECT_EQ(FilePreferenceStore::defaultLocation(), fs::path("/tmp/kv-over/prefs.json"));
+    ::unsetenv("KORVANE_CONFIG_DIR");
+    ::setenv("XDG_CONFIG_HOME", "/tmp/kv-xdg", 1);
+    EXPECT_EQ(FilePreferenceStore::defaultLocation(), fs::path("/tmp/kv-xdg/korvane/prefs.json"));
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
+    ::setenv("HOME", "/tmp/kv-home", 1);
+    EXPECT_EQ(FilePreferenceStore::defaultLocation(),
+              fs::path("/tmp/kv-home/.config/korvane/prefs.json"));
+    for (const auto& e : saved) {
+        if (e.set)
+            ::setenv(e.name.c_str(), e.value.c_str(), 1);
+        else
+            ::unsetenv(e.name.c_str());
+    }
+}
+
+TEST(FilePreferences, UnwritableFolderKeepsValuesInMemory) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
+    TempDir d;
+    fs::permissions(d.path, fs::perms::owner_read | fs::perms::owner_exec);
+    FilePreferenceStore s(d.path / "prefs.json");
+    s.setInt("a", 1);
+    EXPECT_FALSE(s.lastWriteOk());
+    EXPECT_EQ(s.getInt("a"), 1);
+    fs::permissions(d.path, fs::perms::owner_all);
+}
+
+// The value a writer stores at step n: its own length and a repeated letter, so a
+// reader can tell a whole value from a torn one.
+std::string payload(int n) {
+    int len = 200 + (n * 37) % 3000;
+    return std::to_string(n) + ":" + std::string(static_cast<std::size_t>(len), char('a' + n % 26));
+}
+
+bool wholePayload(const std::string& s, int& n) {
+    auto colon = s.find(':');
+    if (colon == std::string::npos) return false;
+    n = std::stoi(s.substr(0, colon));
+    return s == payload(n);
+}
+
+TEST(FilePreferencesCrash, KilledWriterNeverLeavesATornOrOlderFile) {
+    TempDir d;
+    fs::path file = d.path / "prefs.json";
+    std::mt19937 rng(12345);
+    int lastCounter = -1;
+    int kills = 0;
+    for (int round = 0; round < 40; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FilePreferenceStore s(file);
+            int n = s.getInt("counter", 0);
+            for (int i = 0; i < 100000; ++i) {
+                ++n;
+                s.setString("blob", payload(n));
+                s.setInt("counter", n);
+            }
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (WIFSIGNALED(status)) ++kills;
+
+        if (!fs::exists(file)) continue;  // killed before its first write
+        PreferenceMap m;
+        ASSERT_TRUE(decodePreferences(slurp(file), m)) << "round " << round;
+        int counter = std::get<std::int32_t>(m.at("counter"));
+        int blobN = -1;
+        ASSERT_TRUE(wholePayload(std::get<std::string>(m.at("blob")), blobN));
+        // The blob is written before the counter of the same step.
+        EXPECT_TRUE(blobN == counter || blobN == counter + 1);
+        EXPECT_GE(counter, lastCounter) << "a durable write was lost";
+        lastCounter = counter;
+    }
+    EXPECT_GT(kills, 30);
+    EXPECT_GT(lastCounter, 0);
+    // No torn temporaries are left behind once a new store opens the folder.
+    FilePreferenceStore reopened(file);
+    for (const auto& e : fs::directory_iterator(d.path))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "platform/worker.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/headless.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(BackgroundWorker, HandsResultsToTheMainThreadThroughLockedQueues) {
+    LockedQueue<std::vector<int>> results;
+    LockedQueue<float> progress;
+    Workers workers;
+    auto w = workers.start([&](const BackgroundWorker&) {
+        for (int i = 1; i <= 4; ++i) progress.push(i / 4.0f);
+        results.push({3, 1, 2});
+    });
+    // The main thread drains one entry of each queue per "frame".
+    std::vector<float> seen;
+    std::optional<std::vector<int>> answer;
+    for (int frame = 0; frame < 100000 && (!answer || seen.size() < 4); ++frame) {
+        if (auto p = progress.tryPop()) seen.push_back(*p);
+        if (!answer) answer = results.tryPop();
+        std::this_thread::yield();
+    }
+    w->join();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_FALSE(w->running());
+}
+
+TEST(BackgroundWorker, CancelRequestIsSeenByTheJobAndDestructorWaits) {
+    std::atomic<bool> sawCancel{false};
+    std::atomic<bool> started{false};
+    {
+        Workers workers;
+        auto w = workers.start([&](const BackgroundWorker& self) {
+            started = true;
+            while (!self.cancellationPending()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+            sawCancel = true;
+        });
+        while (!started) std::this_thread::yield();
+        EXPECT_TRUE(w->running());
+    }  // destruction requests cancel and joins
+    EXPECT_TRUE(sawCancel);
+}
+
+TEST(BackgroundWorker, InlineModeRunsAtOnce) {
+    Workers workers;
+    workers.setInline(true);
+    int ran = 0;
+    auto w = workers.start([&](const BackgroundWorker&) { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(w->running());
+}
+
+TEST(BackgroundWorker, SceneComponentDrainsWorkerResultsPerFrame) {
+    // A component that starts a job in start() and takes one queued value per frame.
+    struct Asker : Component {
+        LockedQueue<int> answers;
+        std::unique_ptr<BackgroundWorker> job;
+        std::vector<int> got;
+        void start() override {
+            job = workers().start([this](const BackgroundWorker&) {
+                for (int i = 0; i < 3; ++i) answers.push(i);
+            });
+        }
+        void update() override {
+            if (auto a = answers.tryPop()) got.push_back(*a);
+        }
+        void onDestroy() override { job.reset(); }
+    };
+    TestHarness h;
+    Asker* asker = nullptr;
+    h.registerScene("S", [&](Scene& s) { asker = &s.createObject("ChessBoard").addComponent<Asker>(); });
+    h.load("S");
+    ASSERT_TRUE(h.stepUntil([&] { return asker->got.size() == 3; }, 100000));
+    EXPECT_EQ(asker->got, (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
