@@ -51,20 +51,23 @@ in vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uEye;
-uniform int uShadows;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 float shadowFactor() {
-    if (uShadows == 0) return 1.0;
+#ifdef WITH_SHADOWS
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z - 0.0015));
-    return mix(0.35, 1.0, lit / 9.0);
+    // Four filtered taps: each is already a 2x2 comparison through linear filtering.
+    vec2 texel = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * texel, p.z - 0.0015))
+              + texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * texel, p.z - 0.0015))
+              + texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * texel, p.z - 0.0015))
+              + texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * texel, p.z - 0.0015));
+    return mix(0.35, 1.0, lit * 0.25);
+#else
+    return 1.0;
+#endif
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -152,10 +155,10 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* body) {
+GLuint compile(GLenum kind, const char* body, const char* defines) {
     GLuint s = glCreateShader(kind);
-    const char* parts[] = {header, body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {header, defines, body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint okFlag = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &okFlag);
@@ -169,9 +172,11 @@ GLuint compile(GLenum kind, const char* body) {
     return s;
 }
 
-GLuint link(const char* vs, const char* fs) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs);
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs);
+// The software rasteriser runs both sides of a uniform branch, so shadowed and unshadowed
+// lighting are two programs rather than one with a switch.
+GLuint link(const char* vs, const char* fs, const char* defines = "") {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, defines);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, defines);
     if (!v || !f) {
         return 0;
     }
@@ -232,10 +237,11 @@ void CanvasMapping::toCanvas(float wx, float wy, int windowHeightPx, float& cx, 
 GlRenderer::GlRenderer(ImageSource images, TextSource text)
     : images_(std::move(images)), text_(std::move(text)) {
     meshProgram_ = link(meshVs, meshFs);
+    shadowedMeshProgram_ = link(meshVs, meshFs, "#define WITH_SHADOWS 1\n");
     depthProgram_ = link(depthVs, depthFs);
     quadProgram_ = link(quadVs, quadFs);
     blobProgram_ = link(blobVs, blobFs);
-    if (!meshProgram_ || !depthProgram_ || !quadProgram_ || !blobProgram_) {
+    if (!meshProgram_ || !shadowedMeshProgram_ || !depthProgram_ || !quadProgram_ || !blobProgram_) {
         return;
     }
     const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
@@ -292,7 +298,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
-    for (GLuint p : {meshProgram_, depthProgram_, quadProgram_, blobProgram_}) {
+    for (GLuint p : {meshProgram_, shadowedMeshProgram_, depthProgram_, quadProgram_, blobProgram_}) {
         glDeleteProgram(p);
     }
 }
@@ -486,17 +492,17 @@ void GlRenderer::drawShadowMap(const Mat4& lightViewProj) {
 
 void GlRenderer::drawMeshes(const FrameDraw& frame, const Mat4& viewProj,
                             const Mat4& lightViewProj) {
-    glUseProgram(meshProgram_);
-    setMat(meshProgram_, "uViewProj", viewProj);
-    setMat(meshProgram_, "uLightViewProj", lightViewProj);
+    const GLuint program = frame.shadows ? shadowedMeshProgram_ : meshProgram_;
+    glUseProgram(program);
+    setMat(program, "uViewProj", viewProj);
+    setMat(program, "uLightViewProj", lightViewProj);
     Vec3f l = norm3(frame.lightDir);
-    glUniform3f(loc(meshProgram_, "uLightDir"), l.x, l.y, l.z);
-    glUniform3f(loc(meshProgram_, "uLightColor"), frame.lightColor.r, frame.lightColor.g,
+    glUniform3f(loc(program, "uLightDir"), l.x, l.y, l.z);
+    glUniform3f(loc(program, "uLightColor"), frame.lightColor.r, frame.lightColor.g,
                 frame.lightColor.b);
-    glUniform3f(loc(meshProgram_, "uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
-    glUniform1i(loc(meshProgram_, "uShadows"), frame.shadows ? 1 : 0);
-    glUniform1i(loc(meshProgram_, "uTex"), 0);
-    glUniform1i(loc(meshProgram_, "uShadowMap"), 1);
+    glUniform3f(loc(program, "uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
+    glUniform1i(loc(program, "uTex"), 0);
+    glUniform1i(loc(program, "uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);

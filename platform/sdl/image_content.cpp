@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace korvane::sdl {
 
@@ -105,45 +106,88 @@ int pieceIndex(std::string_view piece) {
     return -1;
 }
 
-// A flat piece: the solid symbol (U+265A...) as the body and the outline symbol
-// (U+2654...) drawn over it for the contour and inner lines, above a soft drop shadow.
+// A flat piece from the outline chess symbol (U+2654...): its inside, found by flooding
+// the transparent outside from the border, is filled with the side's colour and the
+// symbol's lines drawn over it. Black pieces keep a dark contour but draw their inner
+// lines light, so their details read on the dark body.
 RgbaImage pieceImage(bool white, int index, FontLibrary& fonts) {
     constexpr int size = 256;
-    const int glyphPx = 212;
-    RgbaImage solid = fonts.renderGlyph(static_cast<char32_t>(0x265A + index), glyphPx);
-    RgbaImage outline = fonts.renderGlyph(static_cast<char32_t>(0x2654 + index), glyphPx);
+    RgbaImage glyph = fonts.renderGlyph(static_cast<char32_t>(0x2654 + index), 212);
     RgbaImage img(size, size);
-    if (solid.empty() || outline.empty()) {
-        // No chess symbols in the font: a plain token so the board stays readable.
-        circle(img, size / 2.f, size / 2.f, size * 0.36f,
-               white ? Paint{0.95f, 0.92f, 0.85f} : Paint{0.15f, 0.15f, 0.17f});
-        return img;
-    }
-    Box b = coverageBox(solid);
+    const Paint ivory{0.97f, 0.95f, 0.89f}, ebony{0.16f, 0.16f, 0.18f};
+    const Paint ink{0.1f, 0.09f, 0.08f}, silver{0.7f, 0.69f, 0.66f};
+    Box b = glyph.empty() ? Box{0, 0, -1, -1} : coverageBox(glyph);
     if (b.x1 < 0) {
+        // No chess symbols in the font: a plain token keeps the board readable.
+        circle(img, size / 2.f, size / 2.f, size * 0.36f, white ? ivory : ebony);
         return img;
     }
-    int ox = (size - (b.x1 - b.x0 + 1)) / 2 - b.x0;
-    int oy = (size - (b.y1 - b.y0 + 1)) / 2 - b.y0;
-    stamp(img, solid, ox + 4, oy + 6, Paint{0, 0, 0, 0.28f});
-    if (white) {
-        stamp(img, solid, ox, oy, Paint{0.98f, 0.96f, 0.9f});
-        stamp(img, outline, ox, oy, Paint{0.12f, 0.11f, 0.1f});
-    } else {
-        stamp(img, outline, ox, oy, Paint{0.72f, 0.7f, 0.66f});
-        stamp(img, solid, ox, oy, Paint{0.13f, 0.13f, 0.15f});
-        // Let the inner detail lines of the solid symbol show light through its holes.
-        RgbaImage detail(size, size);
-        stamp(detail, outline, ox, oy, Paint{1, 1, 1});
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                int sx = x - ox, sy = y - oy;
-                bool inSolid = sx >= 0 && sy >= 0 && sx < solid.width && sy < solid.height;
-                float solidA = inSolid ? static_cast<float>(solid.at(sx, sy)[3]) / 255 : 0;
-                float lineA = static_cast<float>(detail.at(x, y)[3]) / 255;
-                if (lineA > 0 && solidA < 0.9f) {
-                    blendPixel(img, x, y, Paint{0.72f, 0.7f, 0.66f}, lineA * (1 - solidA));
-                }
+    const int ox = (size - (b.x1 - b.x0 + 1)) / 2 - b.x0;
+    const int oy = (size - (b.y1 - b.y0 + 1)) / 2 - b.y0;
+    std::vector<float> line(static_cast<std::size_t>(size * size), 0);
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            int tx = x + ox, ty = y + oy;
+            if (tx >= 0 && ty >= 0 && tx < size && ty < size) {
+                line[static_cast<std::size_t>(ty * size + tx)] = static_cast<float>(glyph.at(x, y)[3]) / 255;
+            }
+        }
+    }
+    // Distance (in pixel steps) from the outside; -1 marks the outside itself.
+    std::vector<int> depth(line.size(), 0);
+    std::vector<int> queue;
+    auto idx = [&](int x, int y) { return static_cast<std::size_t>(y * size + x); };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if ((x == 0 || y == 0 || x == size - 1 || y == size - 1) && line[idx(x, y)] < 0.5f) {
+                depth[idx(x, y)] = -1;
+                queue.push_back(static_cast<int>(idx(x, y)));
+            }
+        }
+    }
+    const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        int x = queue[q] % size, y = queue[q] / size;
+        for (int k = 0; k < 4; ++k) {
+            int nx = x + dx[k], ny = y + dy[k];
+            if (nx >= 0 && ny >= 0 && nx < size && ny < size && depth[idx(nx, ny)] == 0
+                && line[idx(nx, ny)] < 0.5f) {
+                depth[idx(nx, ny)] = -1;
+                queue.push_back(static_cast<int>(idx(nx, ny)));
+            }
+        }
+    }
+    std::vector<int> inside;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        int x = queue[q] % size, y = queue[q] / size;
+        for (int k = 0; k < 4; ++k) {
+            int nx = x + dx[k], ny = y + dy[k];
+            if (nx >= 0 && ny >= 0 && nx < size && ny < size && depth[idx(nx, ny)] == 0) {
+                int d = depth[idx(x, y)] < 0 ? 1 : depth[idx(x, y)] + 1;
+                depth[idx(nx, ny)] = d;
+                queue.push_back(static_cast<int>(idx(nx, ny)));
+            }
+        }
+    }
+    auto fill = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= size || y >= size) {
+            return 0.0f;
+        }
+        return depth[idx(x, y)] < 0 ? line[idx(x, y)] : 1.0f;
+    };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            blendPixel(img, x, y, Paint{0, 0, 0, 0.3f}, fill(x - 4, y - 6));
+        }
+    }
+    constexpr int contour = 13;  // the outer line's width at this size
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            blendPixel(img, x, y, white ? ivory : ebony, fill(x, y));
+            float a = line[idx(x, y)];
+            if (a > 0) {
+                bool inner = depth[idx(x, y)] > contour;
+                blendPixel(img, x, y, white || !inner ? ink : silver, a);
             }
         }
     }

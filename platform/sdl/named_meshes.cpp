@@ -54,7 +54,7 @@ MeshData pawn() {
                                           {0.07f, 0.4f},
                                           {0, 0.4f}}),
                        roundSegments);
-    m.append(sphere(0, 0.475f, 0, 0.115f, 16, roundSegments));
+    m.append(sphere(0, 0.475f, 0, 0.115f, 12, roundSegments));
     return m;
 }
 
@@ -112,7 +112,7 @@ MeshData bishop() {
                                          {0.04f, 0.8f},
                                          {0, 0.805f}}),
                        roundSegments);
-    m.append(sphere(0, 0.835f, 0, 0.04f, 10, 20));
+    m.append(sphere(0, 0.835f, 0, 0.04f, 8, 14));
     // The mitre's slit, a thin raised band across the head.
     m.append(placedAround(box(0, 0.67f, 0, 0.03f, 0.14f, 0.03f), pi / 4, 0.135f));
     return m;
@@ -136,9 +136,9 @@ MeshData queen() {
                        roundSegments);
     // Coronet points around the rim and the orb on top.
     for (int i = 0; i < 9; ++i) {
-        m.append(placedAround(sphere(0, 0.865f, 0, 0.03f, 8, 12), 2 * pi * i / 9.0f, 0.19f));
+        m.append(placedAround(sphere(0, 0.865f, 0, 0.03f, 6, 10), 2 * pi * i / 9.0f, 0.19f));
     }
-    m.append(sphere(0, 0.9f, 0, 0.055f, 12, 24));
+    m.append(sphere(0, 0.9f, 0, 0.055f, 8, 16));
     return m;
 }
 
