@@ -81,7 +81,6 @@ void AnimatorDot::registerOperations() {
     addOperation("AMSwitcher", [this] { AMSwitcher(); });
     addOperation("RTS_Switcher", [this] { RTS_Switcher(); });
     addOperation("returnXY", [this] { returnXY(); });
-    addOperation("syncSound", [this] { syncSound(); });
     addOperation("enableButs", [this] { enableButs(); });
     addOperation("disableButs", [this] { disableButs(); });
     addOperation("moveXY", [this] { moveXY(); });
@@ -152,7 +151,7 @@ void AnimatorDot::slide(platform::GameObject* object,
     options.onComplete = [this, object, then] {
         _enablingSlides.erase(object);
         if (!then.empty()) {
-            callOperation(then);
+            _arrived.push_back(then);
         }
     };
     platform::TweenId id = 0;
@@ -270,6 +269,17 @@ void AnimatorDot::start() {
     showToggle(sbTog, sbEn);
     showToggle(amTog, amEn);
     showToggle(rtsTog, rtsEn);
+}
+
+// Completion actions run after the frame's tweens, in the order the slides arrived. Slides
+// that arrive in the same frame all count as arrived, even when an earlier completion
+// starts a new slide of one of their objects.
+void AnimatorDot::lateUpdate() {
+    std::vector<std::string> arrived;
+    arrived.swap(_arrived);
+    for (const auto& operation : arrived) {
+        callOperation(operation);
+    }
 }
 
 void AnimatorDot::update() {
@@ -402,7 +412,9 @@ void AnimatorDot::twoPlayersHudButs() {
 }
 
 void AnimatorDot::optionsPreCall() {
-    if (!ButsAvalible) {
+    // Opening the options from the options panel itself would leave nothing to slide back
+    // in and the buttons locked for good.
+    if (!ButsAvalible || OptState == "Options") {
         return;
     }
     click();
@@ -675,11 +687,6 @@ int toggleState(const platform::GameObject* toggle, int fallback) {
 void AnimatorDot::SoundSwitcher() {
     soundsEn = toggleState(soundTog, soundsEn);
     prefs().setInt(platform::pref::SOUNDS, soundsEn);
-}
-
-void AnimatorDot::syncSound() {
-    soundsEn = prefs().getInt(platform::pref::SOUNDS, 1);
-    showToggle(soundTog, soundsEn);
 }
 
 void AnimatorDot::SBSwitcher() {

@@ -89,6 +89,7 @@ public:
 
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
     // Slides: lock the buttons, then tween one axis (or both) of the object's position;
     // `endParam` names the operation run when the tween completes ("" or any name that is
@@ -121,8 +122,6 @@ public:
     void AMSwitcher();
     void RTS_Switcher();
     void returnXY();
-    // Re-reads the stored sound flag after another control changed it.
-    void syncSound();
 
     // Operations used as completion actions.
     void moveXY();
@@ -167,6 +166,8 @@ private:
 
     // Running slides that end in enableButs, by object.
     std::map<platform::GameObject*, platform::TweenId> _enablingSlides;
+    // Completion actions of the slides that arrived this frame.
+    std::vector<std::string> _arrived;
 };
 
 }  // namespace korvane::menus

@@ -7,7 +7,6 @@
 #include "menus/menu_layout.h"
 #include "menus/menu_startup.h"
 #include "menus/policy.h"
-#include "menus/sound_buttons.h"
 #include "menus/strength_levels.h"
 #include "menus/ui_kit.h"
 #include "platform/app.h"
@@ -239,16 +238,6 @@ void buildMenuScene(platform::Scene& scene) {
     menu.versa = &b.text("versa", &gamePanel, {1180, 14}, {200, 20}, "", 14, palette::muted,
                          platform::TextAlign::MiddleRight);
 
-    auto& sound = b.button("SoundButton", &gamePanel, {1205, 668}, {130, 48}, "", {},
-                           palette::button, 20);
-    auto& speaker = sound.addComponent<soundScr>();
-    speaker.soundOn  = "Sound on";
-    speaker.soundOff = "Sound off";
-    sound.getComponent<platform::Button>()->addOnClick([&speaker, &menu] {
-        speaker.switchSound();
-        menu.syncSound();
-    });
-
     auto& gameModePanel = b.group("gameModePanel", &gamePanel);
     menu.gameModePanel  = &gameModePanel;
     buildModeButtons(b, &gameModePanel, menu);
@@ -276,7 +265,7 @@ void buildMenuScene(platform::Scene& scene) {
 
     menu.butsArray.insert(menu.butsArray.end(),
                           {menu.pve, menu.pvp, menu.qb, menu.fb, menu.bb, menu.pb, menu.lastGame,
-                           menu.newGame, &sound, p1.button, p2.button, p1.field, p2.field});
+                           menu.newGame, p1.button, p2.button, p1.field, p2.field});
 }
 
 void registerMenuScene(platform::Engine& engine) {

@@ -1,0 +1,211 @@
+// The menu's settings: side, avatars, names, toggles and the strength control, each
+// stored at once; and what the menu shows from the stored values at start.
+
+#include "tests/menus/menu_fixture.h"
+
+#include "menus/avatar_slots.h"
+#include "menus/chess_strength.h"
+#include "menus/strength_levels.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+
+namespace korvane::menus::testing {
+namespace {
+
+TEST_F(MenuTest, FreshInstallShowsDefaults) {
+    open();
+    EXPECT_EQ(menu().sidePref, 2);
+    EXPECT_EQ(text("p1Place"), "Player 1");
+    EXPECT_EQ(text("playerOptPlace"), "Player 1");
+    EXPECT_EQ(text("p2Place"), "Player 2");
+    EXPECT_EQ(h.component<platform::Image>("p1AvatarIcon")->image, "avatar.0");
+    EXPECT_EQ(h.component<platform::Image>("playerAvatar")->image, "avatar.0");
+    EXPECT_EQ(h.component<platform::Image>("p2AvatarIcon")->image, "avatar.1");
+    EXPECT_TRUE(h.component<platform::Toggle>("soundTog")->isOn());
+    EXPECT_TRUE(h.component<platform::Toggle>("sbTog")->isOn());
+    EXPECT_TRUE(h.component<platform::Toggle>("amTog")->isOn());
+    EXPECT_FALSE(h.component<platform::Toggle>("rtsTog")->isOn());
+    EXPECT_EQ(text("ChessStrength"), "Club player");
+    EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 5.0f);
+    // Reading the defaults writes nothing but the start-up key.
+    EXPECT_FALSE(h.prefs().hasKey(platform::pref::SOUNDS));
+    EXPECT_FALSE(h.prefs().hasKey(platform::pref::CHESS_STR));
+}
+
+TEST_F(MenuTest, SideButtonsStoreTheSide) {
+    open();
+    press("pve");
+    settle();
+    for (auto [button, side] : {std::pair{"wSide", 0}, {"bSide", 1}, {"rSide", 2}, {"wSide", 0}}) {
+        press(button);
+        EXPECT_EQ(h.prefs().getInt(platform::pref::SIDE_PREF, -1), side) << button;
+        h.step();
+        EXPECT_EQ(menu().sidePref, side);
+    }
+}
+
+TEST_F(MenuTest, BothAvatarButtonsCycleThroughAllSevenPictures) {
+    h.prefs().setInt(platform::pref::AVATAR1, 5);
+    h.prefs().setInt(platform::pref::AVATAR2, 5);
+    open();
+    press("pvp");
+    settle();
+    const int expected[] = {6, 0, 1};
+    for (int next : expected) {
+        press("p1AvatarButton");
+        press("p2AvatarButton");
+        EXPECT_EQ(h.prefs().getInt(platform::pref::AVATAR1, -1), next);
+        EXPECT_EQ(h.prefs().getInt(platform::pref::AVATAR2, -1), next);
+        const std::string picture = "avatar." + std::to_string(next);
+        EXPECT_EQ(h.component<platform::Image>("p1AvatarIcon")->image, picture);
+        EXPECT_EQ(h.component<platform::Image>("playerAvatar")->image, picture);
+        EXPECT_EQ(h.component<platform::Image>("p2AvatarIcon")->image, picture);
+    }
+}
+
+TEST(AvatarSlots, StoredIndexesOutsideThePictureListAreBounded) {
+    EXPECT_EQ(nextAvatar(6), 0);
+    EXPECT_EQ(nextAvatar(0), 1);
+    EXPECT_EQ(nextAvatar(-4), 0);
+    EXPECT_EQ(nextAvatar(99), 0);
+    EXPECT_EQ(avatarImageName(7), "avatar.7");
+    EXPECT_EQ(avatarImageName(8), "avatar.0");
+    EXPECT_EQ(avatarImageName(-1), "avatar.0");
+}
+
+TEST_F(MenuTest, PlayerOneNameIsStoredFromEitherField) {
+    open();
+    press("pvp");
+    settle();
+    press("p1ProfName");
+    h.typeText("Ann");
+    h.tapKey(platform::Key::Enter);
+    h.step();
+    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME1), "Ann");
+    EXPECT_EQ(text("p1Place"), "Ann");
+    EXPECT_EQ(text("playerOptPlace"), "Ann");
+
+    press("p2ProfName");
+    h.typeText("Bo");
+    h.tapKey(platform::Key::Enter);
+    h.step();
+    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME2), "Bo");
+    EXPECT_EQ(text("p2Place"), "Bo");
+
+    // On the options panel only the options field's text counts.
+    press("ob");
+    settle();
+    press("playerName");
+    h.typeText("Cleo");
+    h.tapKey(platform::Key::Enter);
+    h.step();
+    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME1), "Cleo");
+    EXPECT_EQ(text("p1Place"), "Cleo");
+}
+
+TEST_F(MenuTest, AnEmptyNameEditKeepsTheStoredName) {
+    h.prefs().setString(platform::pref::PROF_NAME1, "Ann");
+    open();
+    press("pvp");
+    settle();
+    press("p1ProfName");
+    h.tapKey(platform::Key::Enter);
+    h.step();
+    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME1), "Ann");
+    EXPECT_EQ(text("p1Place"), "Ann");
+}
+
+TEST_F(MenuTest, StoredEmptyNameIsShownEmpty) {
+    h.prefs().setString(platform::pref::PROF_NAME2, "");
+    open();
+    EXPECT_EQ(text("p2Place"), "");
+}
+
+TEST_F(MenuTest, TogglesStoreTheirStateAndSoundFollows) {
+    open();
+    press("ob");
+    settle();
+    struct Case {
+        const char* toggle;
+        std::string_view key;
+    };
+    for (const Case& c : {Case{"soundTog", platform::pref::SOUNDS}, Case{"sbTog", platform::pref::SB_BUT},
+                          Case{"amTog", platform::pref::AM_BUT}, Case{"rtsTog", platform::pref::RTS}}) {
+        const bool before = h.component<platform::Toggle>(c.toggle)->isOn();
+        press(c.toggle);
+        EXPECT_EQ(h.prefs().getInt(c.key, -1), before ? 0 : 1) << c.toggle;
+        press(c.toggle);
+        EXPECT_EQ(h.prefs().getInt(c.key, -1), before ? 1 : 0) << c.toggle;
+    }
+    press("soundTog");
+    h.step();
+    EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 0.0f);
+    EXPECT_EQ(menu().soundsEn, 0);
+}
+
+TEST_F(MenuTest, StoredOptionsSetTheTogglesAtStart) {
+    h.prefs().setInt(platform::pref::SOUNDS, 0);
+    h.prefs().setInt(platform::pref::SB_BUT, 0);
+    h.prefs().setInt(platform::pref::AM_BUT, 7);
+    h.prefs().setInt(platform::pref::RTS, 1);
+    open();
+    EXPECT_FALSE(h.component<platform::Toggle>("soundTog")->isOn());
+    EXPECT_FALSE(h.component<platform::Toggle>("sbTog")->isOn());
+    EXPECT_FALSE(h.component<platform::Toggle>("amTog")->isOn()) << "only 1 means on";
+    EXPECT_TRUE(h.component<platform::Toggle>("rtsTog")->isOn());
+    EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 0.0f);
+}
+
+TEST_F(MenuTest, StrengthStepsStopAtTheEndsButStillStore) {
+    h.prefs().setInt(platform::pref::CHESS_STR, 4);
+    open();
+    press("pve");
+    settle();
+    auto* slider = h.component<platform::Slider>("StrengthSlider");
+    EXPECT_FLOAT_EQ(slider->value(), 4);
+    press("StrengthUp");
+    EXPECT_EQ(h.prefs().getInt(platform::pref::CHESS_STR, -1), 5);
+    EXPECT_EQ(text("ChessStrength"), "Expert");
+    h.prefs().deleteKey(platform::pref::CHESS_STR);
+    press("StrengthUp");
+    EXPECT_EQ(h.prefs().getInt(platform::pref::CHESS_STR, -1), 5) << "stored again at the top";
+    EXPECT_FLOAT_EQ(slider->value(), 5);
+    for (int i = 0; i < 7; ++i) {
+        press("StrengthDown");
+    }
+    EXPECT_EQ(h.prefs().getInt(platform::pref::CHESS_STR, -1), 0);
+    EXPECT_FLOAT_EQ(slider->value(), 0);
+    EXPECT_EQ(text("ChessStrength"), "Beginner");
+    EXPECT_EQ(text("StrengthDetail"), "search depth 1");
+    slider->setValue(3);
+    EXPECT_EQ(h.prefs().getInt(platform::pref::CHESS_STR, -1), 3);
+    EXPECT_EQ(text("ChessStrength"), "Club player");
+}
+
+TEST(StrengthEdits, FollowTheStepAndSliderRules) {
+    struct Case {
+        int current, edit;
+        float slider;
+        int expected;
+    };
+    const Case cases[] = {
+        {3, 1, 0, 4},   {5, 1, 0, 5},     {0, 0, 0, 0},     {2, 0, 0, 1},
+        {3, 2, 2.5f, 2}, {3, 2, 3.5f, 4}, {3, 2, 4.4f, 4},  {1, 7, 4, 1},
+        {3, 2, NAN, 3},  {3, -1, 2, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(editedStrength(c.current, c.edit, c.slider), c.expected)
+            << c.current << " edit " << c.edit << " slider " << c.slider;
+    }
+    EXPECT_EQ(strengthLevel(-3).name, "Beginner");
+    EXPECT_EQ(strengthLevel(42).name, "Expert");
+}
+
+TEST_F(MenuTest, OutOfRangeStoredStrengthStillShowsALevel) {
+    h.prefs().setInt(platform::pref::CHESS_STR, 17);
+    open();
+    EXPECT_EQ(text("ChessStrength"), "Expert");
+}
+
+}  // namespace
+}  // namespace korvane::menus::testing
