@@ -1,0 +1,106 @@
+#include "menus/cg_menu_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/app.h"
+#include "platform/game_object.h"
+#include "platform/ui.h"
+
+namespace korvane::menus {
+
+namespace {
+
+bool isOn(const platform::GameObject* object) {
+    const auto* toggle = object != nullptr ? object->getComponent<platform::Toggle>() : nullptr;
+    return toggle != nullptr && toggle->isOn();
+}
+
+platform::Slider* sliderOf(const platform::GameObject* object) {
+    return object != nullptr ? object->getComponent<platform::Slider>() : nullptr;
+}
+
+void setText(platform::GameObject* object, const std::string& text) {
+    if (object != nullptr) {
+        if (auto* label = object->getComponent<platform::Text>()) {
+            label->text = text;
+        }
+    }
+}
+
+}  // namespace
+
+cgMenuScript::cgMenuScript() {
+    addOperation("ToggleMode", [this] { ToggleMode(); });
+    addOperation("DifficultyChanged", [this] { DifficultyChanged(); });
+    addOperation("Play", [this] { Play(); });
+    addOperation("Quit", [this] { Quit(); });
+}
+
+void cgMenuScript::start() { ToggleMode(); }
+
+void cgMenuScript::ToggleMode() {
+    const bool white = isOn(HumanAsWhite);
+    const bool black = isOn(HumanAsBlack);
+    const char* text = nullptr;
+    if (white && black) {
+        currentBoardMode = MenuBoardMode::PlayerVsPlayer;
+        text             = "Player vs Player";
+    } else if (black) {
+        currentBoardMode = MenuBoardMode::EngineVsPlayer;
+        text             = "Engine vs Player";
+    } else if (white) {
+        currentBoardMode = MenuBoardMode::PlayerVsEngine;
+        text             = "Player vs Engine";
+    } else {
+        currentBoardMode = MenuBoardMode::EngineVsEngine;
+        text             = "Engine vs Engine";
+    }
+    setText(ModeDisplayText, text);
+    if (auto* slider = sliderOf(DifficultySlider)) {
+        slider->interactable = currentBoardMode != MenuBoardMode::PlayerVsPlayer;
+    }
+}
+
+// The slider's label is the text object under the slider's own object.
+void cgMenuScript::DifficultyChanged() {
+    auto* slider = sliderOf(DifficultySlider);
+    if (slider == nullptr) {
+        return;
+    }
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", static_cast<double>(slider->value()));
+    if (auto* label = DifficultySlider->getComponentInChildren<platform::Text>(true)) {
+        label->text = std::string("Difficulty: ") + number;
+    }
+}
+
+void cgMenuScript::Play() {
+    const auto* dropdown =
+        BoardType != nullptr ? BoardType->getComponent<platform::Dropdown>() : nullptr;
+    const bool standard       = dropdown == nullptr || dropdown->value() == 0;
+    platform::GameObject* board = scene().instantiate(standard ? ChessBoard : ChessBoardTiny);
+
+    // The slider runs from 1 to 4; a value outside that range uses the nearest table entry.
+    const auto* slider = sliderOf(DifficultySlider);
+    const float value  = slider != nullptr ? slider->value() : 1.0f;
+    const int last     = static_cast<int>(_weakDepthDifficulties.size()) - 1;
+    const int index    = std::isfinite(value)
+                             ? std::clamp(static_cast<int>(std::trunc(value)) - 1, 0, last)
+                             : 0;
+
+    BoardSetup setup;
+    setup.searchDepthStrong = _strongDepthDifficulties[static_cast<std::size_t>(index)];
+    setup.searchDepthWeak   = _weakDepthDifficulties[static_cast<std::size_t>(index)];
+    setup.mode              = currentBoardMode;
+    setup.displayAs3d       = isOn(DisplayAs3D);
+    if (board != nullptr && startBoard) {
+        startBoard(*board, setup);
+    }
+    scene().destroyNow(&gameObject());
+}
+
+void cgMenuScript::Quit() { app().quit(); }
+
+}  // namespace korvane::menus

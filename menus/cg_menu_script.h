@@ -1,0 +1,64 @@
+#pragma once
+// A compact stand-alone menu that starts a board in its own scene: two side toggles pick
+// who plays which side, a slider (1 to 4) the difficulty, a drop-down the board template
+// and a toggle the 3D view. Play builds the board from the chosen template, hands it the
+// chosen search depths, mode and view through `startBoard`, and removes the menu.
+//
+// The menu does not know the board's controller: the scene that uses it supplies
+// `startBoard`, which sets the controller's fields and starts it.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace korvane::menus {
+
+// Who plays which side, with the board controller's values.
+enum class MenuBoardMode : int {
+    Undefined      = 0,
+    PlayerVsPlayer = 1,
+    PlayerVsEngine = 2,
+    EngineVsPlayer = 3,
+    EngineVsEngine = 4,
+};
+
+struct BoardSetup {
+    std::uint8_t searchDepthWeak   = 4;
+    std::uint8_t searchDepthStrong = 4;
+    MenuBoardMode mode             = MenuBoardMode::PlayerVsEngine;
+    bool displayAs3d               = true;
+};
+
+class cgMenuScript : public platform::Component {
+public:
+    cgMenuScript();
+
+    platform::GameObject* DifficultySlider = nullptr;
+    platform::GameObject* HumanAsWhite     = nullptr;
+    platform::GameObject* HumanAsBlack     = nullptr;
+    platform::GameObject* DisplayAs3D      = nullptr;
+    platform::GameObject* ModeDisplayText  = nullptr;
+    platform::GameObject* BoardType        = nullptr;
+    platform::Prefab ChessBoard;
+    platform::Prefab ChessBoardTiny;
+    MenuBoardMode currentBoardMode = MenuBoardMode::PlayerVsEngine;
+    std::function<void(platform::GameObject& board, const BoardSetup& setup)> startBoard;
+
+    void start() override;
+    void ToggleMode();
+    void DifficultyChanged();
+    void Play();
+    void Quit();
+
+    const std::array<std::uint8_t, 4> _weakDepthDifficulties{3, 3, 4, 4};
+    const std::array<std::uint8_t, 4> _strongDepthDifficulties{3, 4, 4, 5};
+};
+
+}  // namespace korvane::menus
