@@ -8,26 +8,37 @@
 namespace platform {
 
 namespace {
-// Brings a world ray into an object's local frame one level at a time. The direction is
-// not renormalised, so the ray parameter stays the world distance.
-bool toLocal(const GameObject& o, Vec3& origin, Vec3& dir) {
-    if (const GameObject* p = o.parent())
-        if (!toLocal(*p, origin, dir)) return false;
+// One level of the world-to-local walk: undo the object's own translation, rotation and
+// scale. The ray parameter is unchanged, so it stays the world distance.
+bool levelToLocal(const GameObject& o, Vec3& origin, Vec3& dir) {
     Vec3 s = o.localScale();
     if (s.x == 0 || s.y == 0 || s.z == 0) return false;
     Quat inv = o.localRotation().inverse();
     origin = inv.rotate(origin - o.localPosition());
     dir = inv.rotate(dir);
-    origin = {origin.x / s.x, origin.y / s.y, origin.z / s.z};
-    dir = {dir.x / s.x, dir.y / s.y, dir.z / s.z};
+    Vec3 k{1.0f / s.x, 1.0f / s.y, 1.0f / s.z};
+    origin = {origin.x * k.x, origin.y * k.y, origin.z * k.z};
+    dir = {dir.x * k.x, dir.y * k.y, dir.z * k.z};
     return true;
 }
 }  // namespace
 
+bool rayToLocal(const GameObject& object, Vec3& origin, Vec3& dir) {
+    if (const GameObject* p = object.parent())
+        if (!rayToLocal(*p, origin, dir)) return false;
+    return levelToLocal(object, origin, dir);
+}
+
 std::optional<float> BoxCollider::intersect(const Ray& ray, float maxDistance) const {
     Vec3 o = ray.origin;
     Vec3 d = ray.direction;
-    if (!toLocal(gameObject(), o, d)) return std::nullopt;
+    if (const GameObject* p = gameObject().parent())
+        if (!rayToLocal(*p, o, d)) return std::nullopt;
+    return intersectFromParent(o, d, maxDistance);
+}
+
+std::optional<float> BoxCollider::intersectFromParent(Vec3 o, Vec3 d, float maxDistance) const {
+    if (!levelToLocal(gameObject(), o, d)) return std::nullopt;
     float lo[3] = {center.x - std::fabs(size.x) * 0.5f, center.y - std::fabs(size.y) * 0.5f,
                    center.z - std::fabs(size.z) * 0.5f};
     float hi[3] = {center.x + std::fabs(size.x) * 0.5f, center.y + std::fabs(size.y) * 0.5f,

@@ -19,7 +19,15 @@ public:
 
     // Nearest hit distance along the ray, if the ray meets the box within maxDistance.
     std::optional<float> intersect(const Ray& ray, float maxDistance) const;
+    // The same for a ray already given in the parent's frame (direction not normalised,
+    // so the parameter is still the world distance); scenes use it to share the parent
+    // step between sibling colliders.
+    std::optional<float> intersectFromParent(Vec3 origin, Vec3 direction, float maxDistance) const;
 };
+
+// Brings a world ray into the local frame of `object` (origin as a point, direction as
+// a vector, not renormalised); false when a scale of zero makes that impossible.
+bool rayToLocal(const GameObject& object, Vec3& origin, Vec3& direction);
 
 struct RaycastHit {
     GameObject* object = nullptr;

@@ -73,12 +73,6 @@ Quat operator*(Quat a, Quat b) {
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
 }
 
-Vec3 Quat::rotate(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = u.cross(v) * 2.0f;
-    return v + t * w + u.cross(t);
-}
-
 Quat Quat::normalized() const {
     float l = std::sqrt(dot(*this));
     if (l == 0) return {};

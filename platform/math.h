@@ -64,7 +64,11 @@ struct Quat {
     static Quat slerp(Quat a, Quat b, float t);
     friend Quat operator*(Quat a, Quat b);
     friend bool operator==(Quat a, Quat b) = default;
-    Vec3 rotate(Vec3 v) const;
+    Vec3 rotate(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = u.cross(v) * 2.0f;
+        return v + t * w + u.cross(t);
+    }
     Quat inverse() const { return {w, -x, -y, -z}; }
     Quat normalized() const;
     float dot(Quat b) const { return w * b.w + x * b.x + y * b.y + z * b.z; }

@@ -146,9 +146,21 @@ bool Scene::sendMessage(std::string_view objectName, std::string_view message,
 std::optional<RaycastHit> Scene::raycast(const Ray& ray, float maxDistance) const {
     std::optional<RaycastHit> best;
     float bestT = maxDistance;
+    // Siblings share their parent's part of the world-to-local walk.
+    const GameObject* cachedParent = nullptr;
+    Vec3 parentOrigin = ray.origin, parentDir = ray.direction;
+    bool parentOk = true;
     for (BoxCollider* c : _colliders) {
         if (!c->enabled() || c->destroyed() || !c->gameObject().activeInHierarchy()) continue;
-        if (auto t = c->intersect(ray, bestT)) {
+        const GameObject* parent = c->gameObject().parent();
+        if (parent != cachedParent) {
+            cachedParent = parent;
+            parentOrigin = ray.origin;
+            parentDir = ray.direction;
+            parentOk = !parent || rayToLocal(*parent, parentOrigin, parentDir);
+        }
+        if (!parentOk) continue;
+        if (auto t = c->intersectFromParent(parentOrigin, parentDir, bestT)) {
             bestT = *t;
             best = RaycastHit{&c->gameObject(), c, ray.at(*t), *t};
         }
