@@ -51,6 +51,9 @@ public:
     virtual void onTouchEnd() {}
     // Called when the component or its object is destroyed or the scene unloads.
     virtual void onDestroy() {}
+    // Called once when the application ends (after the frame in which quit was asked,
+    // or when the engine shuts down), before the scene unloads.
+    virtual void onApplicationQuit() {}
 
     // A disabled component gets no start/update/lateUpdate/onTouchEnd; a disabled
     // collider, renderer or widget is ignored by picking, drawing and UI events.

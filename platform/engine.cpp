@@ -14,7 +14,22 @@ Engine::Engine(Backend& backend, std::unique_ptr<PreferenceStore> prefs)
     _random.seedFromClock();
 }
 
-Engine::~Engine() { _scene.reset(); }
+Engine::~Engine() {
+    shutdown();
+    _scene.reset();
+}
+
+void Engine::shutdown() {
+    if (_shutDown) return;
+    _shutDown = true;
+    if (!_scene) return;
+    std::vector<Component*> all;
+    _scene->forEachObject([&](GameObject& o) {
+        for (Component* c : o.components()) all.push_back(c);
+    });
+    for (Component* c : all)
+        if (!c->destroyed()) c->onApplicationQuit();
+}
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
     _builders[std::move(name)] = std::move(builder);
@@ -69,6 +84,10 @@ void Engine::step(float dt) {
         _backend.render(*s);
     }
     _inFrame = false;
+    if (_app.quitRequested()) {
+        shutdown();
+        return;
+    }
     if (_hasPendingLoad) {
         _hasPendingLoad = false;
         loadNow(_pendingLoad);

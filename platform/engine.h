@@ -70,8 +70,12 @@ public:
     void loadScene(std::string_view name);
     Scene* scene() const { return _scene.get(); }
 
-    // Runs one frame of `dt` seconds.
+    // Runs one frame of `dt` seconds. After a frame in which quit was asked, every
+    // component gets onApplicationQuit (once).
     void step(float dt);
+    // Ends the application: onApplicationQuit for every component of the current scene,
+    // once. Also run by the destructor.
+    void shutdown();
     bool inFrame() const { return _inFrame; }
     bool quitRequested() const { return _app.quitRequested(); }
 
@@ -116,6 +120,7 @@ private:
     bool _hasPendingLoad = false;
     bool _inFrame = false;
     bool _recording = true;
+    bool _shutDown = false;
     // Pointer press bookkeeping for UI events and touches on colliders.
     UiWidget* _pressedWidget = nullptr;
     GameObject* _touchObject = nullptr;

@@ -110,3 +110,27 @@ TEST(ClockText, GeneralDateAndTimeForm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplicationQuit, ComponentsHearTheEndOnceAfterTheQuitFrame) {
+    struct Relay : platform::Component {
+        int quits = 0;
+        void update() override {
+            if (input().keyPressed(platform::Key::Escape)) app().quit();
+        }
+        void onApplicationQuit() override { ++quits; }
+    };
+    platform::TestHarness h;
+    Relay* relay = nullptr;
+    h.registerScene("S", [&](platform::Scene& s) { relay = &s.createObject("relay").addComponent<Relay>(); });
+    h.load("S");
+    h.step();
+    EXPECT_EQ(relay->quits, 0);
+    h.tapKey(platform::Key::Escape);
+    EXPECT_EQ(relay->quits, 1);
+    h.engine().shutdown();
+    EXPECT_EQ(relay->quits, 1);
+}
+
+}  // namespace
