@@ -11,6 +11,7 @@
 #include "apps/online/console_front_end.h"
 #include "platform/engine.h"
 #include "platform/headless.h"
+#include "platform/os/os_services.h"
 #include "platform/prefs.h"
 #include "relay/ch_socket.h"
 
@@ -118,6 +119,11 @@ int main(int argc, char** argv) {
         usage(stderr);
         return 2;
     }
+    if (!options.bridge.empty() && !korvane::os::PosixOsServices().fileExists(options.bridge)) {
+        std::fprintf(stderr, "korvane-online: no bridge program at '%s'\n",
+                     options.bridge.c_str());
+        return 1;
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
@@ -127,9 +133,11 @@ int main(int argc, char** argv) {
         backend, std::make_unique<platform::MemoryPreferenceStore>());
     engine->setRecording(false);
     korvane::online::ConsoleFrontEnd* front = nullptr;
+    korvane::relay::Ch_socket* socket = nullptr;
     engine->registerScene("Online", [&](platform::Scene& scene) {
         front = &scene.createObject("Script2").addComponent<korvane::online::ConsoleFrontEnd>();
         auto& relay = scene.createObject("Relay").addComponent<korvane::relay::Ch_socket>();
+        socket = &relay;
         relay.bridgeProgram = options.bridge;
         if (!options.login.empty()) {
             relay.login = options.login;
@@ -152,7 +160,8 @@ int main(int argc, char** argv) {
             break;
         }
     }
+    const bool available = socket->status != -1;
     // Unloading the scene tells the bridge program to end the connection.
     engine.reset();
-    return 0;
+    return available ? 0 : 1;
 }
