@@ -16,7 +16,7 @@ inline constexpr float kLaunchHome = -200.0f;
 inline constexpr float kAboveHome  = 820.0f;
 
 // The rows the controller slides things into.
-inline constexpr float kModeButtonsY = 390.0f;
+inline constexpr float kModeButtonsY = 375.0f;
 inline constexpr float kPanelY       = 300.0f;
 
 inline constexpr platform::Vec2 kModeButtonSize{340, 170};

@@ -130,15 +130,17 @@ void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
                           [&strength] { strength.editStr(1); }, palette::button, 34);
 
     b.text("SideHeading", panel, {0, -50}, {600, 32}, "Play as", 24, palette::muted);
-    menu.wSide = &b.button("wSide", panel, {-200, -115}, {170, 80}, "White",
+    menu.wSide = &b.button("wSide", panel, {-200, -115}, {170, 80}, "  White",
                            [&menu] { menu.sideSelected(0); });
-    menu.bSide = &b.button("bSide", panel, {0, -115}, {170, 80}, "Black",
+    menu.bSide = &b.button("bSide", panel, {0, -115}, {170, 80}, "  Black",
                            [&menu] { menu.sideSelected(1); });
     menu.rSide = &b.button("rSide", panel, {200, -115}, {170, 80}, "Random",
                            [&menu] { menu.sideSelected(2); });
     for (auto* side : {menu.wSide, menu.bSide, menu.rSide}) {
         side->getComponent<platform::Button>()->labelColor = {0.10f, 0.12f, 0.16f, 1.0f};
     }
+    b.image("wSideIcon", menu.wSide, {-56, 0}, {44, 44}, "piece2d.white.king", palette::text);
+    b.image("bSideIcon", menu.bSide, {-56, 0}, {44, 44}, "piece2d.black.king", palette::text);
     menu.butsArray.insert(menu.butsArray.end(), {strength.mSlider, &down, &up, menu.wSide,
                                                  menu.bSide, menu.rSide});
 }
@@ -169,7 +171,7 @@ void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
                                   palette::text, platform::TextAlign::MiddleLeft);
     menu.playerName = &b.inputField("playerName", panel, {320, -10}, {210, 44}, "New name", 16,
                                     [&menu](const std::string&) { menu.saveProf1(); });
-    b.text("ProfileHint", panel, {220, -90}, {360, 24}, "Tap the picture to change it", 16,
+    b.text("ProfileHint", panel, {220, -72}, {360, 24}, "Tap the picture to change it", 16,
            palette::muted);
     menu.butsArray.insert(menu.butsArray.end(), {menu.soundTog, menu.sbTog, menu.amTog,
                                                  menu.rtsTog, &avatarButton, menu.playerName});
@@ -235,7 +237,7 @@ void buildMenuScene(platform::Scene& scene) {
     b.image("Logo", &gamePanel, {64, 660}, {72, 72}, "ui.logo", palette::text);
     menu.mainTXT = &b.text("mainTXT", &gamePanel, {L::kCentreX, L::kAboveHome}, {1000, 64},
                            "Korvane Chess", 50);
-    menu.versa = &b.text("versa", &gamePanel, {1180, 14}, {200, 20}, "", 14, palette::muted,
+    menu.versa = &b.text("versa", &gamePanel, {1168, 14}, {200, 20}, "", 14, palette::muted,
                          platform::TextAlign::MiddleRight);
 
     auto& gameModePanel = b.group("gameModePanel", &gamePanel);

@@ -102,7 +102,7 @@ inline const std::vector<Spot> kMainScreen = {
     {"fb", 'y', 72},   {"ob", 'y', 72},   {"mainTXT", 'y', 514.29f}};
 inline const std::vector<Spot> kContinueScreen = {
     {"pve", 'x', 640},       {"newGame", 'x', 412.9f}, {"lastGame", 'x', 864},
-    {"newGame", 'y', 260},   {"bb", 'y', 72},          {"fb", 'y', 72},
+    {"newGame", 'y', 250},   {"bb", 'y', 72},          {"fb", 'y', 72},
     {"ob", 'y', 72},         {"mainTXT", 'y', 514.29f}};
 inline const std::vector<Spot> kAiScreen = {{"aiLevel", 'x', 640}, {"bb", 'y', 72},
                                             {"pb", 'y', 72},       {"ob", 'y', 72},
