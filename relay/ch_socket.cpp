@@ -10,7 +10,7 @@ Ch_socket::Ch_socket(os::OsServices* services)
     : RelayConnection(static_cast<RelayHost&>(*this)), _services(services) {
     if (_services == nullptr) {
         _ownServices = std::make_unique<os::PosixOsServices>();
-        _services = _ownServices.get();
+        _services    = _ownServices.get();
     }
 }
 

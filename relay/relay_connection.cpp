@@ -12,7 +12,7 @@ namespace {
 
 constexpr double STARTUP_WAIT_SECONDS = 4.0;
 constexpr double SEEK_TIMEOUT_SECONDS = 20.0;
-constexpr const char* IN_BUFFER_ACK = "[PUTTY-FICS-IN-BUFFER-OK]";
+constexpr const char* IN_BUFFER_ACK   = "[PUTTY-FICS-IN-BUFFER-OK]";
 constexpr const char* START_TEXT =
     "Trying to connect and start a game\nPress Esc to turn on command mode (login keyboard, "
     "fics commands, help, etc.\n\n";
@@ -35,10 +35,10 @@ std::string folderOf(const std::string& path, const char* separators) {
 RelayConnection::RelayConnection(RelayHost& host) : password(passwordSetting()), _host(host) {}
 
 void RelayConnection::startUp() {
-    FicsAccessible = false;
+    FicsAccessible             = false;
     const std::string platform = _host.platformName();
     if (!bridgeProgram.empty()) {
-        DrovalinkFile = bridgeProgram;
+        DrovalinkFile  = bridgeProgram;
         FicsAccessible = _host.os().fileExists(DrovalinkFile);
         if (FicsAccessible) {
             DrovalinkPath = folderOf(DrovalinkFile, "\\/");
@@ -47,12 +47,12 @@ void RelayConnection::startUp() {
     } else if (contains(platform, "Windows") && !contains(platform, "Web")) {
         std::string file = "Drovadir\\Drovalink.exe";
         if (contains(platform, "WindowsEditor")) {
-            const std::string data = _host.dataPath();
-            const std::size_t assets = data.rfind("Assets");
+            const std::string data    = _host.dataPath();
+            const std::size_t assets  = data.rfind("Assets");
             const std::string project = assets == std::string::npos ? data : data.substr(0, assets);
-            file = project + "standalone\\Windows\\" + file;
+            file                      = project + "standalone\\Windows\\" + file;
         }
-        DrovalinkFile = file;
+        DrovalinkFile  = file;
         FicsAccessible = _host.os().fileExists(DrovalinkFile);
         if (FicsAccessible) {
             DrovalinkPath = folderOf(DrovalinkFile, "\\");
@@ -76,9 +76,9 @@ void RelayConnection::ConnectServer(const std::string& /*parm*/) {
     _host.sendToFrontEnd("TcpAddMessage", START_TEXT);
     pDrovalink = _host.os().startProgram(DrovalinkFile, DrovalinkPath);
     if (pDrovalink && pDrovalink->running()) {
-        DrovalinkTime = _host.now();
+        DrovalinkTime       = _host.now();
         _startupWaitPending = true;
-        status = 1;
+        status              = 1;
         reportStatus();
     } else {
         FicsAccessible = false;
@@ -91,7 +91,7 @@ void RelayConnection::ConnectServer2() {
         status = 2;
         // A start-up wait still running would later put the login back to status 2.
         _startupWaitPending = false;
-        DrovalinkTime = 0;
+        DrovalinkTime       = 0;
     }
 }
 
@@ -101,7 +101,7 @@ void RelayConnection::frame() {
         if (FicsAccessible) {
             status = 2;
         }
-        DrovalinkTime = 0;
+        DrovalinkTime       = 0;
         _startupWaitPending = false;
     }
     if (now - lastUpdate > time_difference) {
@@ -136,7 +136,7 @@ bool RelayConnection::sendLinesOut(const std::string& txt) {
             return false;
         }
         if (status == 2) {
-            login = withoutBlanks(command);
+            login  = withoutBlanks(command);
             status = 4;
         }
         return true;
@@ -240,7 +240,7 @@ void RelayConnection::ProcessLineIN(const std::string& sLine) {
             // The seek's quoted accept command is the answer; a seek without one is ignored.
             if (auto answer = firstQuoted(sLine)) {
                 _seekAnswer = *answer;
-                status = 10;
+                status      = 10;
                 sendLinesOut(_seekAnswer);
             }
         } else if (status <= 8) {
@@ -278,7 +278,7 @@ bool RelayConnection::readFromServer() {
             end = text->size();
         }
         const std::string piece = text->substr(start, end - start);
-        start = end + 1;
+        start                   = end + 1;
         if (piece.empty() || contains(piece, IN_BUFFER_ACK)) {
             continue;
         }
@@ -290,12 +290,12 @@ bool RelayConnection::readFromServer() {
 
 std::optional<std::string> RelayConnection::bridgeGet(const std::string& target) {
     os::HttpRequest request;
-    request.host = bridgeHost;
-    request.port = bridgePort;
-    request.target = target;
+    request.host             = bridgeHost;
+    request.port             = bridgePort;
+    request.target           = target;
     request.connectTimeoutMs = connectTimeoutMs;
-    request.readTimeoutMs = readTimeoutMs;
-    os::HttpResult result = _host.os().httpGet(request);
+    request.readTimeoutMs    = readTimeoutMs;
+    os::HttpResult result    = _host.os().httpGet(request);
     if (!result.ok) {
         return std::nullopt;
     }

@@ -23,30 +23,30 @@ inline constexpr const char* PASSWORD_VARIABLE = "KORVANE_FICS_PASSWORD";
 class RelayConnection {
 public:
     explicit RelayConnection(RelayHost& host);
-    RelayConnection(const RelayConnection&) = delete;
+    RelayConnection(const RelayConnection&)            = delete;
     RelayConnection& operator=(const RelayConnection&) = delete;
 
     // The account name sent at the login prompt; a name containing "guest" logs in as a guest.
     std::string login = "guest";
     // Sent only at the server's password prompt; initialised from PASSWORD_VARIABLE.
     std::string password;
-    int status = 0;
+    int status          = 0;
     bool FicsAccessible = false;
     std::string DrovalinkFile;
     std::string DrovalinkPath;
     std::unique_ptr<os::ProcessHandle> pDrovalink;
-    double DrovalinkTime = 0;
+    double DrovalinkTime   = 0;
     double time_difference = 0.2;
-    double lastUpdate = 0;
-    double wantPlayTime = 0;
+    double lastUpdate      = 0;
+    double wantPlayTime    = 0;
     std::string MoveMade;
     bool autoCmds = true;
 
     // Where the bridge program listens: the loopback interface, port 5050.
     std::string bridgeHost = "127.0.0.1";
-    int bridgePort = 5050;
-    int connectTimeoutMs = 250;
-    int readTimeoutMs = 500;
+    int bridgePort         = 5050;
+    int connectTimeoutMs   = 250;
+    int readTimeoutMs      = 500;
     // When set, this program is the bridge on any platform (a front-end's explicit choice);
     // when empty, the bridge exists only on Windows platforms.
     std::string bridgeProgram;

@@ -20,7 +20,7 @@ public:
     virtual std::string platformName() = 0;
     // The application's data folder.
     virtual std::string dataPath() = 0;
-    virtual os::OsServices& os() = 0;
+    virtual os::OsServices& os()   = 0;
     // Delivers a named message with one text argument to the front-end; dropped when
     // there is no front-end.
     virtual void sendToFrontEnd(const std::string& message, const std::string& argument) = 0;

@@ -22,7 +22,7 @@ public:
     std::deque<std::string> inbox;
     // The object that carries the relay.
     std::string relayObject = "Relay";
-    std::FILE* out = stdout;
+    std::FILE* out          = stdout;
 
     void awake() override;
     void update() override;

@@ -15,16 +15,15 @@
 #include "platform/prefs.h"
 #include "relay/ch_socket.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -61,7 +60,7 @@ bool parse(int argc, char** argv, Options& options) {
         } else if (arg == "--login") {
             options.login = value;
         } else if (arg == "--seconds") {
-            char* end = nullptr;
+            char* end       = nullptr;
             options.seconds = std::strtod(value, &end);
             if (end == value || *end != '\0' || !(options.seconds > 0)) {
                 return false;
@@ -120,8 +119,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.bridge.empty() && !korvane::os::PosixOsServices().fileExists(options.bridge)) {
-        std::fprintf(stderr, "korvane-online: no bridge program at '%s'\n",
-                     options.bridge.c_str());
+        std::fprintf(stderr, "korvane-online: no bridge program at '%s'\n", options.bridge.c_str());
         return 1;
     }
     std::signal(SIGINT, onSignal);
@@ -133,11 +131,11 @@ int main(int argc, char** argv) {
         backend, std::make_unique<platform::MemoryPreferenceStore>());
     engine->setRecording(false);
     korvane::online::ConsoleFrontEnd* front = nullptr;
-    korvane::relay::Ch_socket* socket = nullptr;
+    korvane::relay::Ch_socket* socket       = nullptr;
     engine->registerScene("Online", [&](platform::Scene& scene) {
         front = &scene.createObject("Script2").addComponent<korvane::online::ConsoleFrontEnd>();
-        auto& relay = scene.createObject("Relay").addComponent<korvane::relay::Ch_socket>();
-        socket = &relay;
+        auto& relay         = scene.createObject("Relay").addComponent<korvane::relay::Ch_socket>();
+        socket              = &relay;
         relay.bridgeProgram = options.bridge;
         if (!options.login.empty()) {
             relay.login = options.login;
@@ -147,9 +145,9 @@ int main(int argc, char** argv) {
     std::fputs("korvane-online: /help lists the commands.\n", stdout);
 
     LineReader reader;
-    using Clock = std::chrono::steady_clock;
+    using Clock        = std::chrono::steady_clock;
     const auto started = Clock::now();
-    auto last = started;
+    auto last          = started;
     while (!interrupted && !engine->quitRequested()) {
         reader.poll(16, front->inbox);
         const auto now = Clock::now();

@@ -19,7 +19,7 @@ void BM_ReadBufferRoundTrip(benchmark::State& state) {
     TestBridge bridge{ScriptedServer("")};
     korvane::os::PosixOsServices os;
     korvane::os::HttpRequest request;
-    request.port = bridge.port();
+    request.port   = bridge.port();
     request.target = "/IN_BUFFER.txt";
     for (auto _ : state) {
         benchmark::DoNotOptimize(os.httpGet(request));
@@ -48,8 +48,8 @@ BENCHMARK(BM_PlayingPollWithAMove)->Unit(benchmark::kMicrosecond);
 void BM_SeekLineProcessing(benchmark::State& state) {
     FakeHost host;
     korvane::relay::RelayConnection relay(host);
-    relay.status = 9;
-    relay.autoCmds = false;
+    relay.status           = 9;
+    relay.autoCmds         = false;
     const std::string line = "Slowmover (1520) seeking 15 0 unrated blitz (\"play 12\" to respond)";
     for (auto _ : state) {
         relay.ProcessLineIN(line);

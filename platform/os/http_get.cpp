@@ -5,17 +5,16 @@
 #include "platform/os/http_get.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace korvane::os {
 
@@ -34,7 +33,7 @@ public:
             ::close(_fd);
         }
     }
-    Socket(const Socket&) = delete;
+    Socket(const Socket&)            = delete;
     Socket& operator=(const Socket&) = delete;
     int fd() const { return _fd; }
 
@@ -62,7 +61,9 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
-bool connectWithin(int fd, const sockaddr_in& address, Clock::time_point deadline,
+bool connectWithin(int fd,
+                   const sockaddr_in& address,
+                   Clock::time_point deadline,
                    std::string& error) {
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
         return true;
@@ -75,7 +76,7 @@ bool connectWithin(int fd, const sockaddr_in& address, Clock::time_point deadlin
         error = "connect: timed out";
         return false;
     }
-    int soError = 0;
+    int soError      = 0;
     socklen_t length = sizeof soError;
     if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) != 0 || soError != 0) {
         error = std::string("connect: ") + std::strerror(soError != 0 ? soError : errno);
@@ -147,15 +148,15 @@ std::string_view trim(std::string_view s) {
 }
 
 struct Head {
-    int status = 0;
-    bool chunked = false;
-    bool hasLength = false;
+    int status         = 0;
+    bool chunked       = false;
+    bool hasLength     = false;
     std::size_t length = 0;
 };
 
 // Parses the status line and the framing headers; false when the head is malformed.
 bool parseHead(std::string_view head, Head& out) {
-    std::size_t lineEnd = head.find('\n');
+    std::size_t lineEnd         = head.find('\n');
     std::string_view statusLine = trim(head.substr(0, lineEnd));
     if (statusLine.substr(0, 5) != "HTTP/") {
         return false;
@@ -170,25 +171,25 @@ bool parseHead(std::string_view head, Head& out) {
         return false;
     }
     while (lineEnd != std::string_view::npos) {
-        const std::size_t start = lineEnd + 1;
-        lineEnd = head.find('\n', start);
+        const std::size_t start     = lineEnd + 1;
+        lineEnd                     = head.find('\n', start);
         const std::string_view line = trim(head.substr(start, lineEnd - start));
-        const std::size_t colon = line.find(':');
+        const std::size_t colon     = line.find(':');
         if (colon == std::string_view::npos) {
             continue;
         }
-        const std::string_view name = trim(line.substr(0, colon));
+        const std::string_view name  = trim(line.substr(0, colon));
         const std::string_view value = trim(line.substr(colon + 1));
         if (equalsIgnoreCase(name, "content-length")) {
-            const auto [p, e] = std::from_chars(value.data(), value.data() + value.size(),
-                                                out.length);
+            const auto [p, e] =
+                std::from_chars(value.data(), value.data() + value.size(), out.length);
             if (e != std::errc() || p != value.data() + value.size()) {
                 return false;
             }
             out.hasLength = true;
         } else if (equalsIgnoreCase(name, "transfer-encoding")) {
-            out.chunked = value.size() >= 7 && equalsIgnoreCase(value.substr(value.size() - 7),
-                                                                "chunked");
+            out.chunked =
+                value.size() >= 7 && equalsIgnoreCase(value.substr(value.size() - 7), "chunked");
         }
     }
     return true;
@@ -204,8 +205,8 @@ std::optional<std::string> decodeChunked(std::string_view data, std::size_t maxB
             return std::nullopt;
         }
         std::string_view sizeText = trim(data.substr(pos, lineEnd - pos));
-        sizeText = sizeText.substr(0, sizeText.find(';'));
-        std::size_t size = 0;
+        sizeText                  = sizeText.substr(0, sizeText.find(';'));
+        std::size_t size          = 0;
         const auto [p, e] =
             std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size, 16);
         if (sizeText.empty() || e != std::errc() || p != sizeText.data() + sizeText.size()) {
@@ -231,8 +232,12 @@ std::optional<std::string> decodeChunked(std::string_view data, std::size_t maxB
 
 // Reads the body after the head; false when the connection fails, times out or
 // the body outgrows the limit before it is complete.
-bool readBody(int fd, const Head& head, std::string data, std::size_t maxBytes,
-              Clock::time_point deadline, std::string& body) {
+bool readBody(int fd,
+              const Head& head,
+              std::string data,
+              std::size_t maxBytes,
+              Clock::time_point deadline,
+              std::string& body) {
     if (head.hasLength && !head.chunked) {
         if (head.length > maxBytes) {
             return false;
@@ -281,7 +286,7 @@ HttpResult httpGet(const HttpRequest& request) {
     HttpResult result;
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(request.port));
+    address.sin_port   = htons(static_cast<std::uint16_t>(request.port));
     if (request.port <= 0 || request.port > 65535
         || ::inet_pton(AF_INET, request.host.c_str(), &address.sin_addr) != 1) {
         result.error = "bad address " + request.host + ":" + std::to_string(request.port);
@@ -302,17 +307,16 @@ HttpResult httpGet(const HttpRequest& request) {
         return result;
     }
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds(request.readTimeoutMs);
-    const std::string message = "GET " + request.target + " HTTP/1.1\r\nHost: " + request.host
-                                + ":" + std::to_string(request.port)
-                                + "\r\nConnection: close\r\n\r\n";
+    const auto deadline       = Clock::now() + std::chrono::milliseconds(request.readTimeoutMs);
+    const std::string message = "GET " + request.target + " HTTP/1.1\r\nHost: " + request.host + ":"
+                                + std::to_string(request.port) + "\r\nConnection: close\r\n\r\n";
     if (!sendAll(socket.fd(), message, deadline)) {
         result.error = "send failed";
         return result;
     }
 
     std::string data;
-    std::size_t headEnd = std::string::npos;
+    std::size_t headEnd   = std::string::npos;
     std::size_t separator = 0;
     while (headEnd == std::string::npos) {
         if (readSome(socket.fd(), data, deadline) <= 0) {
@@ -343,7 +347,7 @@ HttpResult httpGet(const HttpRequest& request) {
                   deadline, result.body)) {
         result.body.clear();
         result.bodyError = true;
-        result.error = "body not read";
+        result.error     = "body not read";
     }
     return result;
 }

@@ -17,11 +17,11 @@ public:
 // One synchronous HTTP GET. The timeouts keep a peer that hangs from blocking the caller
 // for long: connectTimeoutMs bounds the connection, readTimeoutMs the whole answer after it.
 struct HttpRequest {
-    std::string host = "127.0.0.1";  // numeric IPv4 address
-    int port = 80;
-    std::string target = "/";  // request target, already percent-encoded where needed
-    int connectTimeoutMs = 250;
-    int readTimeoutMs = 500;
+    std::string host         = "127.0.0.1";  // numeric IPv4 address
+    int port                 = 80;
+    std::string target       = "/";  // request target, already percent-encoded where needed
+    int connectTimeoutMs     = 250;
+    int readTimeoutMs        = 500;
     std::size_t maxBodyBytes = 4u << 20;
 };
 
@@ -29,7 +29,7 @@ struct HttpRequest {
 // line in time, a malformed head, or a status outside 2xx. A failure while reading the
 // body after a good head leaves `ok` true with an empty body (bodyError tells it apart).
 struct HttpResult {
-    bool ok = false;
+    bool ok    = false;
     int status = 0;
     std::string body;
     bool bodyError = false;
@@ -48,7 +48,7 @@ public:
     virtual std::unique_ptr<ProcessHandle> startProgram(const std::string& program,
                                                         const std::string& workingFolder) = 0;
     // True when `path` names an existing regular file.
-    virtual bool fileExists(const std::string& path) = 0;
+    virtual bool fileExists(const std::string& path)       = 0;
     virtual HttpResult httpGet(const HttpRequest& request) = 0;
 };
 

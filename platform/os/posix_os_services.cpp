@@ -1,14 +1,13 @@
 #include "platform/os/http_get.h"
 #include "platform/os/os_services.h"
 
+#include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <vector>
 
 extern char** environ;
@@ -27,7 +26,7 @@ public:
         if (_exited) {
             return false;
         }
-        int status = 0;
+        int status    = 0;
         const pid_t r = ::waitpid(_pid, &status, WNOHANG);
         if (r == _pid || (r < 0 && errno == ECHILD)) {
             _exited = true;
@@ -70,7 +69,7 @@ std::unique_ptr<ProcessHandle> PosixOsServices::startProgram(const std::string& 
         ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     }
     std::vector<char*> argv{const_cast<char*>(file.c_str()), nullptr};
-    pid_t pid = 0;
+    pid_t pid    = 0;
     const int rc = ::posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ);
     ::posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {

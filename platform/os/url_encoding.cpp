@@ -55,7 +55,7 @@ std::optional<std::string> percentDecode(std::string_view text) {
                 return std::nullopt;
             }
             const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
+            const int low  = hexValue(text[i + 2]);
             if (high < 0 || low < 0) {
                 return std::nullopt;
             }

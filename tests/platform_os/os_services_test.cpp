@@ -8,18 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace korvane::os {
 namespace {
@@ -54,13 +53,13 @@ public:
         : _answer(std::move(answer)), _holdMs(holdMs) {
         _fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
-        address.sin_family = AF_INET;
+        address.sin_family      = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
+        socklen_t length        = sizeof address;
         ::bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         ::listen(_fd, 4);
         ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
+        _port   = ntohs(address.sin_port);
         _thread = std::thread([this] { serve(); });
     }
     ~CannedServer() {
@@ -109,7 +108,7 @@ private:
 
     std::string _answer;
     int _holdMs;
-    int _fd = -1;
+    int _fd   = -1;
     int _port = 0;
     std::atomic<bool> _stop{false};
     std::mutex _mutex;
@@ -119,8 +118,8 @@ private:
 
 HttpRequest requestTo(int port, std::string target = "/IN_BUFFER.txt") {
     HttpRequest r;
-    r.port = port;
-    r.target = std::move(target);
+    r.port          = port;
+    r.target        = std::move(target);
     r.readTimeoutMs = 300;
     return r;
 }
@@ -154,14 +153,14 @@ TEST(HttpGet, ReadsEveryKindOfAnswer) {
         {"cut body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", true, 200, "", true},
         {"broken chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc", true,
          200, "", true},
-        {"too long", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'x'),
-         true, 200, "", true},
+        {"too long", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'x'), true,
+         200, "", true},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
         CannedServer server(c.answer);
-        HttpRequest request = requestTo(server.port());
-        request.maxBodyBytes = 64;
+        HttpRequest request     = requestTo(server.port());
+        request.maxBodyBytes    = 64;
         const HttpResult result = httpGet(request);
         EXPECT_EQ(result.ok, c.ok) << result.error;
         if (c.status != 0) {
@@ -176,9 +175,9 @@ TEST(HttpGet, SendsOneWellFormedRequest) {
     CannedServer server("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
     const std::string target = "/OUT_BUFFER.txt?OUT_BUFFER=" + percentEncode("a b\r\nHost: x\n");
     ASSERT_TRUE(httpGet(requestTo(server.port(), target)).ok);
-    EXPECT_EQ(server.request(), "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:"
-                                    + std::to_string(server.port())
-                                    + "\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(server.request(),
+              "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port())
+                  + "\r\nConnection: close\r\n\r\n");
 }
 
 TEST(HttpGet, RefusesWhatItCannotSendSafely) {
@@ -186,7 +185,7 @@ TEST(HttpGet, RefusesWhatItCannotSendSafely) {
         EXPECT_FALSE(httpGet(requestTo(5050, target)).ok) << target;
     }
     HttpRequest named = requestTo(5050);
-    named.host = "localhost";
+    named.host        = "localhost";
     EXPECT_FALSE(httpGet(named).ok) << "numeric addresses only";
     HttpRequest badPort = requestTo(70000);
     EXPECT_FALSE(httpGet(badPort).ok);
@@ -194,9 +193,9 @@ TEST(HttpGet, RefusesWhatItCannotSendSafely) {
 
 TEST(HttpGet, GivesUpOnAPeerThatNeverAnswers) {
     CannedServer silent("", 3000);
-    HttpRequest request = requestTo(silent.port());
-    request.readTimeoutMs = 150;
-    const auto started = std::chrono::steady_clock::now();
+    HttpRequest request     = requestTo(silent.port());
+    request.readTimeoutMs   = 150;
+    const auto started      = std::chrono::steady_clock::now();
     const HttpResult result = httpGet(request);
     EXPECT_FALSE(result.ok);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
@@ -244,7 +243,7 @@ protected:
 
 TEST_F(ProgramTest, StartsInItsWorkingFolderWithoutArgumentsOrInput) {
     const fs::path program = script("pwd > out.txt; echo \"$#\" >> out.txt; cat >> out.txt\n");
-    auto process = os.startProgram(program.string(), (folder / "work").string());
+    auto process           = os.startProgram(program.string(), (folder / "work").string());
     ASSERT_NE(process, nullptr);
     ASSERT_TRUE(waitFor(*process));
     std::ifstream in(folder / "work" / "out.txt");

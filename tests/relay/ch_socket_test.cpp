@@ -1,9 +1,8 @@
 // The relay as a scene component on the headless engine: platform name from the
 // application, the frame clock, operations by name and reports to "Script2".
 
-#include "relay/ch_socket.h"
-
 #include "platform/headless.h"
+#include "relay/ch_socket.h"
 #include "tests/relay/fake_host.h"
 #include "tests/relay/test_bridge.h"
 
@@ -25,11 +24,11 @@ protected:
         fakeOs.files.insert("Drovadir\\Drovalink.exe");
         harness.registerScene("Online", [this, withFrontEnd, port](platform::Scene& scene) {
             if (withFrontEnd) {
-                auto& front = scene.createObject("Script2");
+                auto& front  = scene.createObject("Script2");
                 auto& script = front.addComponent<FrontEnd>();
                 (void)script;
             }
-            auto& relay = scene.createObject("Relay").addComponent<Ch_socket>(&fakeOs);
+            auto& relay      = scene.createObject("Relay").addComponent<Ch_socket>(&fakeOs);
             relay.bridgePort = port;
         });
         harness.load("Online");
@@ -78,7 +77,7 @@ TEST_F(ChSocketTest, RunsALoginOnTheFrameClockAndEndsTheBridgeWithTheScene) {
     harness.scene().sendMessage("Relay", "Movement", "e2e4");
     harness.stepSeconds(0.5f);
     harness.scene().sendMessage("Relay", "SendLinesOUT", "draw");
-    const auto statuses = reports("TcpStatus");
+    const auto statuses  = reports("TcpStatus");
     const double seconds = harness.engine().time().time();
     EXPECT_GE(statuses.size(), static_cast<std::size_t>(seconds * 4));
     EXPECT_LE(statuses.size(), static_cast<std::size_t>(seconds * 5) + 1)

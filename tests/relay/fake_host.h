@@ -23,8 +23,9 @@ public:
     bool canStart = true;
     std::vector<std::pair<std::string, std::string>> started;  // program, working folder
     std::vector<std::string> requestTargets;
-    std::function<os::HttpResult(const os::HttpRequest&)> http =
-        [this](const os::HttpRequest& r) { return _real.httpGet(r); };
+    std::function<os::HttpResult(const os::HttpRequest&)> http = [this](const os::HttpRequest& r) {
+        return _real.httpGet(r);
+    };
 
     std::unique_ptr<os::ProcessHandle> startProgram(const std::string& program,
                                                     const std::string& folder) override {
@@ -51,9 +52,9 @@ public:
         bool operator==(const Message&) const = default;
     };
 
-    double clock = 0;
+    double clock         = 0;
     std::string platform = "WindowsPlayer";
-    std::string data = "C:\\Games\\Korvane\\Korvane_Data";
+    std::string data     = "C:\\Games\\Korvane\\Korvane_Data";
     FakeOs fakeOs;
     std::vector<Message> messages;
 

@@ -1,9 +1,8 @@
 // The relay's state machine with the bridge faked in memory: start-up, login, seeks,
 // game creation, moves, time-outs and failed requests.
 
-#include "relay/relay_connection.h"
-
 #include "platform/os/url_encoding.h"
+#include "relay/relay_connection.h"
 #include "tests/relay/fake_host.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,7 @@ protected:
     RelayConnection relay{host};
     std::vector<std::string> sentLines;  // lines that reached the bridge's write buffer
     std::string inBuffer;                // what the next read returns after the ack line
-    int reads = 0;
+    int reads      = 0;
     bool failReads = false;
     bool failSends = false;
 
@@ -34,7 +33,7 @@ protected:
             if (request.target == "/IN_BUFFER.txt") {
                 ++reads;
                 if (!failReads) {
-                    result.ok = true;
+                    result.ok   = true;
                     result.body = "[PUTTY-FICS-IN-BUFFER-OK]\n" + inBuffer;
                     inBuffer.clear();
                 }
@@ -42,7 +41,7 @@ protected:
                 const auto text = os::percentDecode(request.target.substr(OUT_PREFIX.size()));
                 EXPECT_TRUE(text && !text->empty() && text->back() == '\n');
                 sentLines.push_back(text->substr(0, text->size() - 1));
-                result.ok = true;
+                result.ok   = true;
                 result.body = "[PUTTY-FICS-OUT-BUFFER-OK]\n";
             }
             return result;
@@ -87,7 +86,7 @@ TEST_F(RelayConnectionTest, StartUpLooksForTheBridgeOnlyOnWindowsPlatforms) {
         SCOPED_TRACE(c.platform);
         FakeHost h;
         h.platform = c.platform;
-        h.data = c.dataPath;
+        h.data     = c.dataPath;
         RelayConnection r(h);
         r.startUp();
         EXPECT_EQ(r.DrovalinkFile, c.expectedFile);
@@ -147,7 +146,7 @@ TEST_F(RelayConnectionTest, ConnectServerStartsTheBridgeAndWaitsFourSeconds) {
     }
     EXPECT_EQ(relay.status, 1);
     EXPECT_EQ(reads, 0) << "no reading before the wait is over";
-    inBuffer = "login:\n";
+    inBuffer   = "login:\n";
     host.clock = 4.25;
     relay.frame();
     EXPECT_EQ(reads, 1) << "status 2, and the same frame polls";
@@ -203,14 +202,14 @@ TEST_F(RelayConnectionTest, GuestLoginSequence) {
 
     poll("**** Starting session ****\n");
     EXPECT_EQ(relay.status, 9);
-    EXPECT_EQ(sentLines, (std::vector<std::string>{"guest", "", "set silence 1", "set shout 0",
-                                                   "set kibitz 0", "set tell 0", "set chanoff 1",
-                                                   "set echo 1"}));
+    EXPECT_EQ(sentLines,
+              (std::vector<std::string>{"guest", "", "set silence 1", "set shout 0", "set kibitz 0",
+                                        "set tell 0", "set chanoff 1", "set echo 1"}));
     EXPECT_EQ(host.sent("TcpStatus"), (std::vector<std::string>{"5", "7", "9"}));
 }
 
 TEST_F(RelayConnectionTest, RegisteredLoginSendsThePasswordAtThePromptOnly) {
-    relay.login = "Korvanist";
+    relay.login    = "Korvanist";
     relay.password = "pa ss&word";
     polling(2);
     poll("login:\n");
@@ -314,7 +313,7 @@ TEST_F(RelayConnectionTest, UnansweredSeekTimesOutAfterTwentySeconds) {
     polling(9);
     relay.frame();  // wantPlayTime = now
     const double seekTime = host.clock;
-    failSends = true;
+    failSends             = true;
     line("Slow (1500) seeking 15 0 unrated blitz (\"play 12\" to respond)");
     EXPECT_EQ(relay.status, 10) << "the answer did not go out";
     while (host.clock < seekTime + 19.9) {
@@ -394,7 +393,7 @@ TEST_F(RelayConnectionTest, MoveWaitsWhileTheBridgeFails) {
 
 TEST_F(RelayConnectionTest, FailedReadAbandonsThePollAndRetriesNextFrame) {
     polling(2);
-    failReads = true;
+    failReads  = true;
     host.clock = 1;
     relay.frame();
     host.clock = 1.01;
@@ -402,8 +401,8 @@ TEST_F(RelayConnectionTest, FailedReadAbandonsThePollAndRetriesNextFrame) {
     EXPECT_EQ(reads, 2) << "the next frame polls again";
     EXPECT_EQ(relay.lastUpdate, 0);
     EXPECT_TRUE(host.sent("TcpStatus").empty());
-    failReads = false;
-    inBuffer = "login:\n";
+    failReads  = false;
+    inBuffer   = "login:\n";
     host.clock = 1.02;
     relay.frame();
     EXPECT_EQ(relay.lastUpdate, 1.02);

@@ -8,11 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
 
 namespace korvane::relaytest {
 namespace {
@@ -79,7 +78,7 @@ TEST(RelaySession, GuestPlaysAFifteenMinuteGameAndLeaves) {
     EXPECT_TRUE(bridge.exitRequested());
 
     const auto shown = s.host.sent("TcpAddMessage");
-    const auto has = [&](const std::string& text) {
+    const auto has   = [&](const std::string& text) {
         return std::find(shown.begin(), shown.end(), text) != shown.end();
     };
     EXPECT_TRUE(has("login: \n")) << "the prompt without a final line feed is a line";
@@ -95,8 +94,8 @@ TEST(RelaySession, RegisteredUserLogsInWithThePasswordSetting) {
     FakeHost host;
     host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
     RelayConnection relay(host);
-    relay.login = "Korvanist";
-    relay.password = "se cret&OUT_BUFFER=x%41\r";
+    relay.login      = "Korvanist";
+    relay.password   = "se cret&OUT_BUFFER=x%41\r";
     relay.bridgePort = bridge.port();
     relay.startUp();
     relay.ConnectServer2();
@@ -139,9 +138,9 @@ TEST(RelaySession, RefusedSeekAndTheNextGameAsBlack) {
 int closedPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
+    address.sin_family      = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
+    socklen_t length        = sizeof address;
     ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
@@ -194,11 +193,11 @@ TEST(RelaySession, HangingBridgeIsAbandonedWithinItsTimeouts) {
     FakeHost host;
     host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
     RelayConnection relay(host);
-    relay.bridgePort = bridge.port();
+    relay.bridgePort    = bridge.port();
     relay.readTimeoutMs = 200;
     relay.startUp();
     relay.ConnectServer2();
-    host.clock = 1;
+    host.clock         = 1;
     const auto started = std::chrono::steady_clock::now();
     relay.frame();
     const auto waited = std::chrono::steady_clock::now() - started;

@@ -14,13 +14,14 @@ void ScriptedServer::receive(const std::string& line) {
     case Stage::Login:
         if (line.find("guest") != std::string::npos) {
             _player = _guestName;
-            _stage = Stage::GuestConfirm;
-            _output += "\nLogging you in as \"" + _player + "\"; you may use this name to play "
-                       "unrated games.\nPress return to enter the server as \"" + _player
-                       + "\":\n";
+            _stage  = Stage::GuestConfirm;
+            _output += "\nLogging you in as \"" + _player
+                       + "\"; you may use this name to play "
+                         "unrated games.\nPress return to enter the server as \""
+                       + _player + "\":\n";
         } else if (!line.empty()) {
             _player = line;
-            _stage = Stage::Password;
+            _stage  = Stage::Password;
             _output += "\n\"" + _player + "\" is a registered name.\npassword: ";
         }
         return;
@@ -50,7 +51,7 @@ std::string ScriptedServer::expand(const std::string& reply) const {
     std::string out;
     std::size_t start = 0;
     for (std::size_t at = reply.find("{me}"); at != std::string::npos;
-         at = reply.find("{me}", start)) {
+         at             = reply.find("{me}", start)) {
         out += reply.substr(start, at - start) + _player;
         start = at + 4;
     }
@@ -68,9 +69,8 @@ ScriptedServer demonstrationServer() {
               "You will hear your own communications.\nfics% \n"
               "Quickstep (1710) seeking 5 0 unrated blitz (\"play 7\" to respond)\n"
               "Slowmover (1520) seeking 15 0 unrated blitz (\"play 12\" to respond)\nfics% ");
-    server.on("play 12",
-              "Creating: {me} (++++) Slowmover (1520) unrated blitz 15 0\n"
-              "{Game 42 ({me} vs. Slowmover) Creating unrated blitz match.}\n");
+    server.on("play 12", "Creating: {me} (++++) Slowmover (1520) unrated blitz 15 0\n"
+                         "{Game 42 ({me} vs. Slowmover) Creating unrated blitz match.}\n");
     server.on("e2e4", "Game 42: Slowmover moves: e7e5\n");
     server.on("g1f3", "Game 42: Slowmover moves: b8c6\n");
     server.on("f1c4", "Game 42: Slowmover moves: g8f6\n");

@@ -31,14 +31,19 @@ public:
     const std::string& player() const { return _player; }
 
 private:
-    enum class Stage { Login, GuestConfirm, Password, Session };
+    enum class Stage {
+        Login,
+        GuestConfirm,
+        Password,
+        Session
+    };
     struct Rule {
         std::string input;
         std::string reply;
     };
     std::string expand(const std::string& reply) const;
 
-    Stage _stage = Stage::Login;
+    Stage _stage           = Stage::Login;
     std::string _guestName = "GuestABCD";
     std::string _player;
     std::string _output;

@@ -3,18 +3,17 @@
 #include "platform/os/url_encoding.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-
 namespace korvane::relaytest {
 
 namespace {
 
-constexpr int TICK_MS = 20;
+constexpr int TICK_MS                   = 20;
 constexpr std::size_t MAX_REQUEST_BYTES = 64 * 1024;
 
 std::string response(const std::string& statusLine, const std::string& body) {
@@ -43,10 +42,10 @@ TestBridge::TestBridge(ScriptedServer server, int port) : _server(std::move(serv
     const int yes = 1;
     ::setsockopt(_listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_family      = AF_INET;
+    address.sin_port        = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
+    socklen_t length        = sizeof address;
     if (::bind(_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
         || ::listen(_listenFd, 16) != 0
         || ::getsockname(_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -54,7 +53,7 @@ TestBridge::TestBridge(ScriptedServer server, int port) : _server(std::move(serv
         _listenFd = -1;
         return;
     }
-    _port = ntohs(address.sin_port);
+    _port   = ntohs(address.sin_port);
     _thread = std::thread([this] { serve(); });
 }
 
@@ -112,7 +111,7 @@ void TestBridge::handle(int fd) {
         }
         request.append(chunk, static_cast<std::size_t>(n));
     }
-    const std::size_t firstBlank = request.find(' ');
+    const std::size_t firstBlank  = request.find(' ');
     const std::size_t secondBlank = request.find(' ', firstBlank + 1);
     if (request.compare(0, 4, "GET ") != 0 || secondBlank == std::string::npos) {
         sendAll(fd, response("400 Bad Request", ""));
@@ -138,7 +137,7 @@ void TestBridge::handle(int fd) {
     }
     case Mode::CutBody: {
         const std::string body = answer(target);
-        std::string whole = response("200 OK", body + std::string(64, '#'));
+        std::string whole      = response("200 OK", body + std::string(64, '#'));
         whole.resize(whole.size() - 32);
         sendAll(fd, whole);
         return;
@@ -175,7 +174,7 @@ std::string TestBridge::answer(const std::string& target) {
                 end = text->size();
             }
             const std::string line = text->substr(start, end - start);
-            start = end + 1;
+            start                  = end + 1;
             if (line == "EXIT_FICSCALL") {
                 _exitRequested = true;
             }

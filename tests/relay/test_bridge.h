@@ -31,7 +31,7 @@ public:
     // Listens on 127.0.0.1:`port`; port 0 picks a free one (see port()).
     explicit TestBridge(ScriptedServer server, int port = 0);
     ~TestBridge();
-    TestBridge(const TestBridge&) = delete;
+    TestBridge(const TestBridge&)            = delete;
     TestBridge& operator=(const TestBridge&) = delete;
 
     // False when the port could not be bound.
@@ -61,7 +61,7 @@ private:
     std::atomic<bool> _exitRequested{false};
     std::atomic<std::size_t> _requests{0};
     int _listenFd = -1;
-    int _port = 0;
+    int _port     = 0;
     std::thread _thread;
 };
 

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     int port = 5050;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            char* end = nullptr;
+            char* end        = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
             if (end == argv[i] || *end != '\0' || value < 0 || value > 65535) {
                 std::fprintf(stderr, "korvane-test-bridge: bad port '%s'\n", argv[i]);
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::size_t count = bridge.requestCount();
         if (count != seen) {
-            seen = count;
+            seen        = count;
             lastRequest = std::chrono::steady_clock::now();
         } else if (std::chrono::steady_clock::now() - lastRequest > std::chrono::minutes(10)) {
             break;
