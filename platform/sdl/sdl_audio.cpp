@@ -6,13 +6,42 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace korvane::sdl {
 
+namespace {
+
+// Picks an output driver without noise: the desktop sound servers, and ALSA only where a
+// sound card exists (its library prints errors otherwise); never the file-writing driver.
+bool startAudioDriver() {
+    if (const char* chosen = SDL_getenv("SDL_AUDIODRIVER"); chosen && *chosen) {
+        return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    std::error_code ec;
+    const bool soundCard = std::filesystem::exists("/dev/snd", ec);
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const char* name = SDL_GetAudioDriver(i);
+        const bool sound = name && (std::strcmp(name, "pipewire") == 0
+                                    || std::strcmp(name, "pulseaudio") == 0
+                                    || (std::strcmp(name, "alsa") == 0 && soundCard));
+        if (!sound) {
+            continue;
+        }
+        if (SDL_AudioInit(name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 SdlAudio::SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!startAudioDriver()) {
         return;
     }
+    started_ = true;
     SDL_AudioSpec want{};
     want.freq = clipSampleRate;
     want.format = AUDIO_S16SYS;
@@ -32,7 +61,10 @@ SdlAudio::~SdlAudio() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (started_) {
+        SDL_AudioQuit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 void SdlAudio::play(const std::string& clip, float volume) {

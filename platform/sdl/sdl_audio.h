@@ -32,6 +32,7 @@ private:
     static void callback(void* self, std::uint8_t* stream, int length);
     void mix(std::int16_t* out, int frames);
 
+    bool started_ = false;
     std::uint32_t device_ = 0;
     int outputRate_ = 44100;
     std::mutex mutex_;

@@ -174,6 +174,7 @@ void SdlBackend::canvasToWindow(float cx, float cy, int& wx, int& wy) const {
 }
 
 void SdlBackend::injectPointer(float canvasX, float canvasY) {
+    injectedPointer_ = {canvasX, canvasY};
     int wx = 0, wy = 0;
     canvasToWindow(canvasX, canvasY, wx, wy);
     SDL_Event e{};
@@ -185,8 +186,9 @@ void SdlBackend::injectPointer(float canvasX, float canvasY) {
 }
 
 void SdlBackend::injectButton(bool down) {
+    // Queued events are read later, so the press goes where the last injected move went.
     int wx = 0, wy = 0;
-    canvasToWindow(pointer_.x, pointer_.y, wx, wy);
+    canvasToWindow(injectedPointer_.x, injectedPointer_.y, wx, wy);
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(win(window_));

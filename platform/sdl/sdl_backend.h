@@ -75,6 +75,7 @@ private:
     bool closed_ = false;
     bool quitRequested_ = false;
     platform::Vec2 pointer_;
+    platform::Vec2 injectedPointer_;
     bool pointerHeld_ = false;
     std::vector<std::string> screenshotPaths_;
     std::vector<std::pair<std::string, bool>> screenshotResults_;

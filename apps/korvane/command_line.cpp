@@ -1,0 +1,99 @@
+#include "apps/korvane/command_line.h"
+
+#include <charconv>
+
+namespace korvane::app {
+
+namespace {
+
+bool parseNumber(const std::string& text, long low, long high, long& out) {
+    long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc{} || end != text.data() + text.size() || v < low || v > high) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long n = 0;
+        if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
+        } else if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--stats") {
+            c.stats = true;
+        } else if (a == "--script") {
+            if (!value(c.scriptPath) || c.scriptPath.empty()) {
+                return {std::nullopt, "--script needs a file"};
+            }
+        } else if (a == "--frames") {
+            if (!value(v) || !parseNumber(v, 1, 100'000'000, n)) {
+                return {std::nullopt, "--frames needs a positive number"};
+            }
+            c.maxFrames = n;
+        } else if (a == "--size") {
+            // WIDTHxHEIGHT
+            if (!value(v)) {
+                return {std::nullopt, "--size needs WIDTHxHEIGHT"};
+            }
+            auto x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), 320, 7680, w)
+                || !parseNumber(v.substr(x + 1), 240, 4320, h)) {
+                return {std::nullopt, "--size needs WIDTHxHEIGHT, for example 1280x720"};
+            }
+            c.width = static_cast<int>(w);
+            c.height = static_cast<int>(h);
+        } else {
+            return {std::nullopt, "unknown argument: " + a};
+        }
+    }
+    return {c, {}};
+}
+
+std::string usageText(const std::string& program) {
+    return "Usage: " + program + " [options]\n"
+           "Korvane Chess: play the computer or a friend on a 3D or 2D board.\n"
+           "\n"
+           "  --headless        run the scenes without a window (nothing is drawn)\n"
+           "  --script FILE     play a scripted session through the game's input\n"
+           "  --frames N        stop after N frames\n"
+           "  --size WxH        window size in pixels (default 1280x720)\n"
+           "  --stats           print frame-time figures when the game ends\n"
+           "  --version         print the version and exit\n"
+           "  --help            print this help and exit\n"
+           "\n"
+           "Script lines (one command each; '#' starts a comment):\n"
+           "  click X Y         click the canvas point (1280x720, origin bottom-left)\n"
+           "  press NAME        click the visible button whose object is NAME\n"
+           "  wait-for NAME [S] wait up to S seconds (default 10) until button NAME can be pressed\n"
+           "  click-square SQ   click the board square SQ, for example e2\n"
+           "  key COMBO         press a key, for example ctrl+c, escape, f5\n"
+           "  wait-frames N     let N frames pass\n"
+           "  wait-seconds S    let S seconds of game time pass\n"
+           "  wait-engine       wait until the computer has answered and its move is shown\n"
+           "  screenshot PATH   save the next drawn frame as a PNG file\n"
+           "  quit              end the game\n"
+           "\n"
+           "Settings are kept in $KORVANE_CONFIG_DIR/prefs.json, else\n"
+           "$XDG_CONFIG_HOME/korvane/prefs.json, else ~/.config/korvane/prefs.json.\n";
+}
+
+}  // namespace korvane::app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::app {
+
+// What the game was asked to do on its command line.
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::string scriptPath;  // empty: no script
+    long maxFrames = 0;      // 0: run until quit
+    int width = 1280;
+    int height = 720;
+    bool stats = false;      // print frame-time figures at exit
+};
+
+// Parses the arguments after the program name; an error text on a bad argument.
+struct ParsedCommandLine {
+    std::optional<CommandLine> options;
+    std::string error;
+};
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+std::string usageText(const std::string& program);
+
+}  // namespace korvane::app

@@ -1,0 +1,39 @@
+#include "apps/korvane/frame_stats.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <iomanip>
+#include <numeric>
+
+namespace korvane::app {
+
+void FrameStats::frameDone(Clock::time_point begin, Clock::time_point end) {
+    if (firstFrameMs_ < 0) {
+        firstFrameMs_ = std::chrono::duration<double, std::milli>(end - start_).count();
+    }
+    frameMs_.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+}
+
+void FrameStats::print(std::ostream& out) const {
+    out << std::fixed << std::setprecision(2);
+    out << "first frame drawn after " << firstFrameMs_ << " ms\n";
+    // The first frames build content (meshes, pictures); the steady figures skip them.
+    const std::size_t warm = std::min<std::size_t>(frameMs_.size(), 30);
+    std::vector<double> steady(frameMs_.begin() + static_cast<std::ptrdiff_t>(warm), frameMs_.end());
+    if (!steady.empty()) {
+        double mean = std::accumulate(steady.begin(), steady.end(), 0.0) / static_cast<double>(steady.size());
+        std::vector<double> sorted = steady;
+        std::sort(sorted.begin(), sorted.end());
+        double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        out << "frames " << frameMs_.size() << ", mean frame work " << mean << " ms ("
+            << (mean > 0 ? 1000.0 / mean : 0.0) << " fps possible), p99 " << p99 << " ms, slowest "
+            << sorted.back() << " ms\n";
+    }
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) {
+        out << "peak memory " << static_cast<double>(usage.ru_maxrss) / 1024.0 << " MB\n";
+    }
+}
+
+}  // namespace korvane::app

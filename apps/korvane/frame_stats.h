@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+#include <ostream>
+#include <vector>
+
+namespace korvane::app {
+
+// Frame-time figures of one run: time to the first drawn frame, the mean and the slowest
+// frames, and the process's peak memory, printed with --stats.
+class FrameStats {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit FrameStats(Clock::time_point processStart) : start_(processStart) {}
+
+    void frameDone(Clock::time_point begin, Clock::time_point end);
+    void print(std::ostream& out) const;
+
+private:
+    Clock::time_point start_;
+    double firstFrameMs_ = -1;
+    std::vector<double> frameMs_;
+};
+
+}  // namespace korvane::app

@@ -1,0 +1,241 @@
+// The game: the menu scene first, then the board; in a window, or without one for
+// scripted runs. Only wiring lives here.
+
+#include "apps/korvane/command_line.h"
+#include "apps/korvane/demo_scene.h"
+#include "apps/korvane/frame_stats.h"
+#include "apps/korvane/script_runner.h"
+#include "platform/engine.h"
+#include "platform/headless.h"
+#include "platform/prefs.h"
+
+#ifdef KORVANE_WITH_SDL
+#include "platform/sdl/sdl_backend.h"
+#endif
+#ifdef KORVANE_WITH_MENUS
+#include "menus/menu_scene.h"
+#endif
+#ifdef KORVANE_WITH_BOARD
+#include "board_scene/chess_scene.h"
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using korvane::app::ScriptRunner;
+
+std::atomic<bool> stopSignal{false};
+
+void onSignal(int) { stopSignal = true; }
+
+constexpr const char* menuScene = "Menu_Free";
+constexpr const char* boardScene = "Chess_3D";
+constexpr std::size_t maxScriptBytes = 1 << 20;
+
+#ifdef KORVANE_WITH_SDL
+class WindowInput : public korvane::app::ScriptInput {
+public:
+    explicit WindowInput(korvane::sdl::SdlBackend& b) : backend_(b) {}
+    void movePointer(platform::Vec2 p) override { backend_.injectPointer(p.x, p.y); }
+    void setButton(bool down) override { backend_.injectButton(down); }
+    void setKey(platform::Key k, bool down) override { backend_.injectKey(k, down); }
+    bool requestScreenshot(const std::string& path) override {
+        backend_.requestScreenshot(path);
+        return true;
+    }
+
+private:
+    korvane::sdl::SdlBackend& backend_;
+};
+#endif
+
+class HeadlessInput : public korvane::app::ScriptInput {
+public:
+    explicit HeadlessInput(platform::HeadlessBackend& b) : backend_(b) {}
+    void movePointer(platform::Vec2 p) override { backend_.next.pointer = p; }
+    void setButton(bool down) override {
+        backend_.next.pointerHeld = down;
+        (down ? backend_.next.pointerPressed : backend_.next.pointerReleased) = true;
+    }
+    void setKey(platform::Key k, bool down) override {
+        auto i = static_cast<std::size_t>(k);
+        backend_.next.keysHeld.set(i, down);
+        (down ? backend_.next.keysPressed : backend_.next.keysReleased).set(i);
+    }
+    bool requestScreenshot(const std::string&) override { return false; }
+
+private:
+    platform::HeadlessBackend& backend_;
+};
+
+bool readScript(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    if (text.size() > maxScriptBytes) {
+        error = "script " + path + " is larger than 1 MB";
+        return false;
+    }
+    return true;
+}
+
+void registerScenes(platform::Engine& engine) {
+#ifdef KORVANE_WITH_MENUS
+    korvane::menus::registerMenuScene(engine);
+#endif
+#ifdef KORVANE_WITH_BOARD
+    korvane::board::registerChessScene(engine);
+#endif
+    for (const char* name : {menuScene, boardScene}) {
+        if (!engine.hasScene(name)) {
+            engine.registerScene(name, korvane::app::buildDemoScene);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto started = Clock::now();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = korvane::app::parseCommandLine(args);
+    if (!parsed.options) {
+        std::cerr << "korvane: " << parsed.error << "\n" << korvane::app::usageText("korvane");
+        return 2;
+    }
+    const korvane::app::CommandLine& options = *parsed.options;
+    if (options.help) {
+        std::cout << korvane::app::usageText("korvane");
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "korvane " << KORVANE_VERSION << "\n";
+        return 0;
+    }
+    std::optional<korvane::app::ParsedScript> script;
+    if (!options.scriptPath.empty()) {
+        std::string text, error;
+        if (!readScript(options.scriptPath, text, error)) {
+            std::cerr << "korvane: " << error << "\n";
+            return 2;
+        }
+        script = korvane::app::parseScript(text);
+        if (!script->error.empty()) {
+            std::cerr << "korvane: " << options.scriptPath << ", " << script->error << "\n";
+            return 2;
+        }
+    }
+
+    std::unique_ptr<platform::Backend> backend;
+    std::unique_ptr<korvane::app::ScriptInput> scriptInput;
+    bool windowed = false;
+    if (options.headless) {
+        auto headless = std::make_unique<platform::HeadlessBackend>();
+        scriptInput = std::make_unique<HeadlessInput>(*headless);
+        backend = std::move(headless);
+    } else {
+#ifdef KORVANE_WITH_SDL
+        korvane::sdl::SdlBackend::Options windowOptions;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        auto window = std::make_unique<korvane::sdl::SdlBackend>(windowOptions);
+        if (!window->ok()) {
+            std::cerr << "korvane: " << window->error() << "\n"
+                      << "korvane: no usable display? Run it under a virtual one:\n"
+                      << "    xvfb-run -a -s \"-screen 0 1280x720x24\" korvane\n"
+                      << "or use --headless for a run without a window.\n";
+            return 1;
+        }
+        scriptInput = std::make_unique<WindowInput>(*window);
+        backend = std::move(window);
+        windowed = true;
+#else
+        std::cerr << "korvane: this build has no window support (SDL2 was not found); "
+                     "use --headless\n";
+        return 1;
+#endif
+    }
+
+    auto prefsFile = platform::FilePreferenceStore::defaultLocation();
+    platform::Engine engine(*backend, std::make_unique<platform::FilePreferenceStore>(prefsFile));
+    engine.app().setVersion(KORVANE_VERSION);
+    engine.app().setPlatformName(options.headless ? "Headless" : "Linux");
+    engine.app().setDataPath(prefsFile.parent_path().string());
+    registerScenes(engine);
+    engine.loadScene(menuScene);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    std::optional<ScriptRunner> runner;
+    if (script) {
+        runner.emplace(std::move(script->commands), *scriptInput);
+    }
+    korvane::app::FrameStats stats(started);
+    int exitCode = 0;
+    auto last = Clock::now();
+    for (long frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
+        if (stopSignal) {
+            break;
+        }
+        if (runner) {
+            ScriptRunner::Status status = runner->beforeFrame(engine);
+            if (status == ScriptRunner::Status::Failed) {
+                std::cerr << "korvane: " << runner->failure() << "\n";
+                exitCode = 3;
+                break;
+            }
+            if (status == ScriptRunner::Status::Finished && !windowed) {
+                engine.app().quit();  // nothing more can happen without a user
+            }
+        }
+        const auto begin = Clock::now();
+        // Real frame time, so tweens, timers and the computer's thinking run at the
+        // pace the player sees; a stall (dragging the window) counts as one slow frame.
+        float dt = std::chrono::duration<float>(begin - last).count();
+        dt = std::clamp(dt, 1.0f / 1000, 0.1f);
+        last = begin;
+        engine.step(dt);
+        stats.frameDone(begin, Clock::now());
+#ifdef KORVANE_WITH_SDL
+        if (windowed) {
+            auto& window = static_cast<korvane::sdl::SdlBackend&>(*backend);
+            for (const auto& [path, ok] : window.takeScreenshotResults()) {
+                if (!ok) {
+                    std::cerr << "korvane: could not write screenshot " << path << "\n";
+                    exitCode = 3;
+                }
+            }
+            if (window.closed()) {
+                break;
+            }
+        }
+#endif
+        if (engine.quitRequested() || exitCode != 0) {
+            break;
+        }
+        // Hold the scene's frame rate (the virtual display has no vertical sync).
+        const int fps = std::clamp(engine.app().targetFrameRate(), 1, 240);
+        std::this_thread::sleep_until(begin + std::chrono::microseconds(1'000'000 / fps));
+    }
+    if (options.stats) {
+        stats.print(std::cout);
+    }
+    return exitCode;
+}
