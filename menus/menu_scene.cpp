@@ -4,6 +4,7 @@
 
 #include "menus/animator_dot.h"
 #include "menus/chess_strength.h"
+#include "menus/color_animations.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_startup.h"
 #include "menus/policy.h"
@@ -260,7 +261,11 @@ void buildMenuScene(platform::Scene& scene) {
 
     menu.loadPanel = &b.image("loadPanel", nullptr, kCanvasCentre, kCanvasSize, "ui.white",
                               palette::background, true);
-    b.text("LoadingText", menu.loadPanel, {0, 0}, {600, 60}, "Setting up the board...", 34);
+    auto& loading = b.text("LoadingText", menu.loadPanel, {0, 0}, {600, 60},
+                           "Setting up the board...", 34);
+    auto& breathe    = loading.addComponent<AlphaText>();
+    breathe.stColor  = palette::text;
+    breathe.endColor = {palette::text.r, palette::text.g, palette::text.b, 0.35f};
     menu.loadPanel->setActive(false);
 
     buildConsentPanel(b, policy);
