@@ -105,8 +105,8 @@ void cgEngine::makeMove(cgBoard board,
                         bool moveAsWhiteP,
                         cgCompleteCallback completeCallback,
                         cgProgressCallback progressCallback) {
-    writeDiagnostic("engine making move");
     _prepare(std::move(board), moveAsWhiteP, std::move(completeCallback));
+    writeDiagnostic("engine making move");
     moves = _board.findStrictLegalMoves(moveAsWhite);
     if (moves.size() >= 2) {
         totalMovesToAnalyze = static_cast<std::int32_t>(moves.size());

@@ -70,15 +70,28 @@ std::vector<cgBoard> samplePositions() {
 }
 
 TEST(FastSearch, GeneratesExactlyTheRulesMovesAndScore) {
+    int castlings = 0, enPassants = 0, promotions = 0, nullMoves = 0;
     for (cgBoard& board : samplePositions()) {
         cgFastSearch fast(board);
         ASSERT_EQ(fast.evaluate(), board.Evaluate());
+        promotions += !board.moves.empty() && board.moves.back().queened;
         for (bool white : {true, false}) {
-            const auto expected = keysOf(board.findLegalMoves(white));
+            const std::vector<cgSimpleMove> rulesMoves = board.findLegalMoves(white);
+            for (const cgSimpleMove& m : rulesMoves) {
+                castlings += m.isCastling();
+                enPassants += m.isEnPassant();
+                nullMoves += board.isNullMove(m);
+            }
+            const auto expected = keysOf(rulesMoves);
             ASSERT_EQ(keysOf(fast.generatedMoves(white)), expected)
                 << "side " << white << " after " << board.moves.size() << " moves";
         }
     }
+    // The sample holds the special moves whose bookkeeping the copy must get right.
+    EXPECT_GT(castlings, 20);
+    EXPECT_GT(enPassants, 5);
+    EXPECT_GT(promotions, 5);
+    EXPECT_GT(nullMoves, 0);
 }
 
 // Making and taking back moves deep in a tree must keep the copy exact: the tree of

@@ -2,11 +2,39 @@
 
 #include <array>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 
 namespace {
+
+// "e2e4 -123": a coordinate move (with an optional promotion letter) and a score.
+bool isMoveLine(const std::string& line, long& val) {
+    const std::size_t space = line.find(' ');
+    if (space != 4 && space != 5) {
+        return false;
+    }
+    for (std::size_t i : {0u, 2u}) {
+        if (line[i] < 'a' || line[i] > 'h' || line[i + 1] < '1' || line[i + 1] > '8') {
+            return false;
+        }
+    }
+    if (space == 5 && line[4] != 'q') {
+        return false;
+    }
+    std::size_t used = 0;
+    try {
+        val = std::stol(line.substr(space + 1), &used);
+    } catch (...) {
+        return false;
+    }
+    return used == line.size() - space - 1;
+}
+
+bool isSummaryLine(const std::string& line) {
+    unsigned long long ms = 0, nodes = 0;
+    char tail             = 0;
+    return std::sscanf(line.c_str(), "time_ms %llu nodes %llu%c", &ms, &nodes, &tail) == 2;
+}
 
 struct ToolRun {
     std::string out;
@@ -31,7 +59,6 @@ ToolRun search(const std::string& args) {
 TEST(SearchTool, PrintsEveryRootMoveBestFirstThenTimeAndNodes) {
     const ToolRun r = search("--strength 2 e2e4 e7e5 g1f3");
     ASSERT_EQ(r.status, 0);
-    const std::regex line("([a-h][1-8][a-h][1-8]q?) (-?[0-9]+)");
     std::size_t start = 0, moves = 0;
     long previous     = 0;
     std::string last;
@@ -39,9 +66,8 @@ TEST(SearchTool, PrintsEveryRootMoveBestFirstThenTimeAndNodes) {
         const std::size_t end   = r.out.find('\n', start);
         const std::string entry = r.out.substr(start, end - start);
         start                   = end + 1;
-        std::smatch m;
-        if (std::regex_match(entry, m, line)) {
-            const long val = std::stol(m[2]);
+        long val = 0;
+        if (isMoveLine(entry, val)) {
             // Black to move: the lowest score first.
             if (moves > 0) {
                 EXPECT_GE(val, previous);
@@ -52,7 +78,7 @@ TEST(SearchTool, PrintsEveryRootMoveBestFirstThenTimeAndNodes) {
         last = entry;
     }
     EXPECT_EQ(moves, 29u);  // black's legal replies after 1. e4 e5 2. Nf3
-    EXPECT_TRUE(std::regex_match(last, std::regex("time_ms [0-9]+ nodes [0-9]+"))) << last;
+    EXPECT_TRUE(isSummaryLine(last)) << last;
 }
 
 TEST(SearchTool, ReportsNoMoveAndBadInput) {

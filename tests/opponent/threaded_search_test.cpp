@@ -38,4 +38,29 @@ TEST(ThreadedSearch, EqualsThePlainSearchOnAWorkerThread) {
     }
 }
 
+// Boards of another size take the plain search on every thread, with the same answers.
+TEST(ThreadedSearch, SearchesOtherBoardSizesWithThePlainSearch) {
+    std::vector<std::int8_t> squares = {-2, -3, -6, -3, -2,  //
+                                        -1, -1, -1, -1, -1,  //
+                                        0,  0,  0,  0,  0,   //
+                                        1,  1,  1,  1,  1,   //
+                                        2,  3,  6,  3,  2};
+    const cgBoard board(squares, 5, 5, true);
+    cgEngine engine(2, 2);
+    engine.searchThreads = 3;
+    std::optional<cgMoveList> result;
+    std::thread worker([&] {
+        engine.makeMove(board.duplicate(), true, [&](cgMoveList l) { result = std::move(l); });
+    });
+    worker.join();
+    ASSERT_TRUE(result.has_value());
+    cgEngine oracle(2, 2);
+    oracle._board = board.duplicate();
+    for (const cgSimpleMove& m : *result) {
+        EXPECT_EQ(m.val, oracle._alfaBeta(m, oracle._depthFor(m, result->size()),
+                                          cgEngine::MinScore, cgEngine::MaxScore, false));
+    }
+    EXPECT_GT(engine.nodesSearched, 0u);
+}
+
 }  // namespace
