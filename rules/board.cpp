@@ -48,11 +48,20 @@ cgBoard::cgBoard(std::optional<std::vector<std::int8_t>> positions,
     for (std::size_t i = 0; i < squares.size(); ++i) {
         auto index = static_cast<std::uint8_t>(i);
         switch (squares[i]) {
-        case -2: blackRooks.push_back(index); break;
-        case 2: whiteRooks.push_back(index); break;
-        case -6: _blackKingStart = index; break;
-        case 6: _whiteKingStart = index; break;
-        default: break;
+        case -2:
+            blackRooks.push_back(index);
+            break;
+        case 2:
+            whiteRooks.push_back(index);
+            break;
+        case -6:
+            _blackKingStart = index;
+            break;
+        case 6:
+            _whiteKingStart = index;
+            break;
+        default:
+            break;
         }
     }
     whiteHasCastled      = true;
@@ -93,21 +102,21 @@ void cgBoard::generateHypotheticalMoves() {
     cgBoard rebuilt(squares, boardWidth, boardHeight, castlingAllowed);
     rebuilt._allHypotheticalMoves = cgMoveTables::rebuild(boardWidth, boardHeight);
     // The position, history, turn and king counters stay; everything derived is rebuilt.
-    rebuilt.moves               = std::move(moves);
-    rebuilt._whiteTurnToMove    = _whiteTurnToMove;
-    rebuilt._whiteKingMoves     = _whiteKingMoves;
-    rebuilt._blackKingMoves     = _blackKingMoves;
-    rebuilt._enPassantSquare    = _enPassantSquare;
+    rebuilt.moves                = std::move(moves);
+    rebuilt._whiteTurnToMove     = _whiteTurnToMove;
+    rebuilt._whiteKingMoves      = _whiteKingMoves;
+    rebuilt._blackKingMoves      = _blackKingMoves;
+    rebuilt._enPassantSquare     = _enPassantSquare;
     rebuilt._enPassantCapturesOn = _enPassantCapturesOn;
-    *this                       = std::move(rebuilt);
+    *this                        = std::move(rebuilt);
 }
 
 void cgBoard::_createRules(std::uint8_t width, std::uint8_t height) {
-    _whitePromotionBelow    = width;
-    _blackPromotionAbove    = static_cast<std::uint8_t>((height - 1) * width);
-    _pawnDoubleMoveDistance = static_cast<std::uint8_t>(2 * width);
-    _halfwaySquare          = static_cast<std::uint8_t>((height / 2) * width);
-    illegalCellIndex        = static_cast<std::uint8_t>(width * height + 1);
+    _whitePromotionBelow            = width;
+    _blackPromotionAbove            = static_cast<std::uint8_t>((height - 1) * width);
+    _pawnDoubleMoveDistance         = static_cast<std::uint8_t>(2 * width);
+    _halfwaySquare                  = static_cast<std::uint8_t>((height / 2) * width);
+    illegalCellIndex                = static_cast<std::uint8_t>(width * height + 1);
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz";
     SquareNames.clear();
     SquareNames.reserve(static_cast<std::size_t>(width) * height);
@@ -162,8 +171,7 @@ bool cgBoard::shortCastlingRights(bool white) const {
 
 std::uint8_t cgBoard::IndexFromCellName(std::string_view p) const {
     auto found = std::find(SquareNames.begin(), SquareNames.end(), p);
-    return found == SquareNames.end() ? 0
-                                      : static_cast<std::uint8_t>(found - SquareNames.begin());
+    return found == SquareNames.end() ? 0 : static_cast<std::uint8_t>(found - SquareNames.begin());
 }
 
 const cgMoveSet& cgBoard::_findMoveSetFor(int piece, int indexPosition) const {

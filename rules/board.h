@@ -82,8 +82,8 @@ public:
 
     // --- making and taking back moves -------------------------------------------------
     // Applies a record for the side to move and appends a copy to `moves`. Writes
-    // capturedType and queened into the caller's record. No legality check. The null move
-    // is only recorded; the turn does not pass.
+    // capturedType and queened into the caller's record. No legality check. The null move,
+    // and any record naming a square off the board, is only recorded; the turn does not pass.
     void move(cgSimpleMove& m);
     void move(cgSimpleMove&& m) { move(m); }
     // Takes back the last move of the history; nothing when it is empty.
@@ -132,6 +132,8 @@ public:
     bool _squareAttackedBy(std::uint8_t square, bool byWhite, bool withPawns) const;
     // Whether some king of the given colour stands on a square the other side attacks.
     bool _kingAttacked(bool whiteKing) const;
+    // Every square the record names is on this board; move and revert skip it otherwise.
+    bool _appliesToBoard(const cgSimpleMove& m) const;
 
     // --- data ------------------------------------------------------------------------------
     std::vector<std::int8_t> squares;
@@ -178,8 +180,16 @@ public:
     std::shared_ptr<const cgMoveTables> _allHypotheticalMoves;
 
 private:
+    std::vector<cgSimpleMove> _sortScratch;  // reused by the ordering step of generation
+
     void _appendPseudoMoves(const cgMoveSet& moveSet, std::vector<cgSimpleMove>& out) const;
     void _removePinnedMoves(bool asWhite, std::vector<cgSimpleMove>& own) const;
+    void _removePinnedMovesByAttackers(bool asWhite, std::vector<cgSimpleMove>& own) const;
+    void _dropMovesOffLine(std::vector<cgSimpleMove>& own,
+                           std::uint8_t pinnedSquare,
+                           std::uint8_t attackerSquare,
+                           const std::int16_t* lineBegin,
+                           const std::int16_t* lineEnd) const;
     void _appendCastlingMoves(bool asWhite, std::vector<cgSimpleMove>& own) const;
     bool _castlingPathSafe(bool asWhite,
                            std::uint8_t kingStart,

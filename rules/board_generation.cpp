@@ -13,18 +13,36 @@ bool isWhitePiece(std::int8_t code) {
     return code > 0;
 }
 
-// Stable insertion sort, best positionalVal first: lists are short, and unlike
-// std::stable_sort it needs no scratch buffer.
-void sortBestFirst(std::vector<cgSimpleMove>& list) {
-    for (std::size_t i = 1; i < list.size(); ++i) {
-        cgSimpleMove m = list[i];
-        std::size_t j  = i;
-        while (j > 0 && list[j - 1].positionalVal < m.positionalVal) {
-            list[j] = list[j - 1];
-            --j;
-        }
-        list[j] = m;
+// Best positionalVal first, moves of equal value in generation order. The sort runs on
+// 16-bit keys (value rank, then position) and gathers the records once, through a
+// scratch list that the board keeps, so it allocates nothing once warm.
+void sortBestFirst(std::vector<cgSimpleMove>& list, std::vector<cgSimpleMove>& scratch) {
+    const std::size_t n = list.size();
+    if (n < 2) {
+        return;
     }
+    if (n > 256) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const cgSimpleMove& a, const cgSimpleMove& b) {
+                             return a.positionalVal > b.positionalVal;
+                         });
+        return;
+    }
+    std::uint16_t keys[256];
+    bool sorted = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        keys[i] = static_cast<std::uint16_t>(((127 - list[i].positionalVal) << 8) | i);
+        sorted  = sorted && (i == 0 || list[i - 1].positionalVal >= list[i].positionalVal);
+    }
+    if (sorted) {
+        return;
+    }
+    std::sort(keys, keys + n);
+    scratch.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        scratch.push_back(list[keys[i] & 0xFF]);
+    }
+    list.swap(scratch);
 }
 }  // namespace
 
@@ -127,6 +145,75 @@ void cgBoard::_updateEnPassantState() {
 // that side's king pins the piece: its moves that leave the line between attacker and
 // king are dropped, except the capture of the attacker and any capture of a king.
 void cgBoard::_removePinnedMoves(bool asWhite, std::vector<cgSimpleMove>& own) const {
+    if (boardWidth < 3) {
+        _removePinnedMovesByAttackers(asWhite, own);
+        return;
+    }
+    // On symmetric tables the same pins are found looking outwards from the king: along
+    // each queen ray (even = a rook's line, odd = a bishop's), the first piece is the own
+    // piece and the next one a matching enemy slider.
+    const std::int8_t ownKing = asWhite ? 6 : -6;
+    const std::int8_t enemy   = asWhite ? -1 : 1;
+    const auto& tables        = *_allHypotheticalMoves;
+    for (std::size_t k = 0; k < squares.size(); ++k) {
+        if (squares[k] != ownKing) {
+            continue;
+        }
+        const auto& entries  = tables.find(5, static_cast<int>(k))->moves;
+        std::size_t rayStart = 0;
+        for (int ray = 0; rayStart < entries.size(); ++ray) {
+            std::size_t rayEnd = rayStart;
+            while (rayEnd < entries.size() && entries[rayEnd] >= 0) {
+                ++rayEnd;
+            }
+            std::size_t first = rayStart;
+            while (first < rayEnd && squares[static_cast<std::size_t>(entries[first])] == 0) {
+                ++first;
+            }
+            const std::size_t begin = rayStart;
+            rayStart                = rayEnd + 1;
+            if (first >= rayEnd) {
+                continue;
+            }
+            const std::int8_t pinned = squares[static_cast<std::size_t>(entries[first])];
+            if (isWhitePiece(pinned) != asWhite || std::abs(pinned) == 6) {
+                continue;
+            }
+            std::size_t behind = first + 1;
+            while (behind < rayEnd && squares[static_cast<std::size_t>(entries[behind])] == 0) {
+                ++behind;
+            }
+            if (behind >= rayEnd) {
+                continue;
+            }
+            const int attacker = squares[static_cast<std::size_t>(entries[behind])] * enemy;
+            if (!(attacker == 5 || (attacker == 2 && ray % 2 == 0)
+                  || (attacker == 4 && ray % 2 == 1))) {
+                continue;
+            }
+            _dropMovesOffLine(own, static_cast<std::uint8_t>(entries[first]),
+                              static_cast<std::uint8_t>(entries[behind]), entries.data() + begin,
+                              entries.data() + behind);
+        }
+    }
+}
+
+// Removes the pinned piece's moves that leave the line (the squares between attacker and
+// king), keeping the capture of the attacker and any capture of a king.
+void cgBoard::_dropMovesOffLine(std::vector<cgSimpleMove>& own,
+                                std::uint8_t pinnedSquare,
+                                std::uint8_t attackerSquare,
+                                const std::int16_t* lineBegin,
+                                const std::int16_t* lineEnd) const {
+    std::erase_if(own, [&](const cgSimpleMove& m) {
+        return m.from == pinnedSquare && std::find(lineBegin, lineEnd, m.to) == lineEnd
+               && m.to != attackerSquare && std::abs(squares[m.to]) != 6;
+    });
+}
+
+// The same pins found from every enemy slider's rays, for boards whose tables are not
+// symmetric.
+void cgBoard::_removePinnedMovesByAttackers(bool asWhite, std::vector<cgSimpleMove>& own) const {
     const std::int8_t ownKing = asWhite ? 6 : -6;
     const auto& tables        = *_allHypotheticalMoves;
     for (std::size_t a = 0; a < squares.size(); ++a) {
@@ -136,46 +223,35 @@ void cgBoard::_removePinnedMoves(bool asWhite, std::vector<cgSimpleMove>& own) c
             || (kind != 2 && kind != 4 && kind != 5)) {
             continue;
         }
-        const cgMoveSet* set = tables.find(attacker, static_cast<int>(a));
-        const auto& entries  = set->moves;
+        const auto& entries  = tables.find(attacker, static_cast<int>(a))->moves;
         std::size_t rayStart = 0;
         while (rayStart < entries.size()) {
             std::size_t rayEnd = rayStart;
             while (rayEnd < entries.size() && entries[rayEnd] >= 0) {
                 ++rayEnd;
             }
-            // First occupied square of the ray, then the next one behind it.
             std::size_t first = rayStart;
             while (first < rayEnd && squares[static_cast<std::size_t>(entries[first])] == 0) {
                 ++first;
             }
-            if (first < rayEnd) {
-                const std::int8_t pinned = squares[static_cast<std::size_t>(entries[first])];
-                if (isWhitePiece(pinned) == asWhite && std::abs(pinned) != 6) {
-                    std::size_t behind = first + 1;
-                    while (behind < rayEnd
-                           && squares[static_cast<std::size_t>(entries[behind])] == 0) {
-                        ++behind;
-                    }
-                    if (behind < rayEnd
-                        && squares[static_cast<std::size_t>(entries[behind])] == ownKing) {
-                        auto onLine = [&](std::uint8_t sq) {
-                            for (std::size_t k = rayStart; k < behind; ++k) {
-                                if (entries[k] == sq) {
-                                    return true;
-                                }
-                            }
-                            return false;
-                        };
-                        const auto pinnedSquare = static_cast<std::uint8_t>(entries[first]);
-                        std::erase_if(own, [&](const cgSimpleMove& m) {
-                            return m.from == pinnedSquare && !onLine(m.to) && m.to != a
-                                   && std::abs(squares[m.to]) != 6;
-                        });
-                    }
-                }
+            const std::size_t begin = rayStart;
+            rayStart                = rayEnd + 1;
+            if (first >= rayEnd) {
+                continue;
             }
-            rayStart = rayEnd + 1;
+            const std::int8_t pinned = squares[static_cast<std::size_t>(entries[first])];
+            if (isWhitePiece(pinned) != asWhite || std::abs(pinned) == 6) {
+                continue;
+            }
+            std::size_t behind = first + 1;
+            while (behind < rayEnd && squares[static_cast<std::size_t>(entries[behind])] == 0) {
+                ++behind;
+            }
+            if (behind < rayEnd && squares[static_cast<std::size_t>(entries[behind])] == ownKing) {
+                _dropMovesOffLine(own, static_cast<std::uint8_t>(entries[first]),
+                                  static_cast<std::uint8_t>(a), entries.data() + begin,
+                                  entries.data() + behind);
+            }
         }
     }
 }
@@ -257,7 +333,7 @@ void cgBoard::findLegalMoves(bool asWhite, std::vector<cgSimpleMove>& out) {
     }
     _removePinnedMoves(asWhite, out);
     _appendCastlingMoves(asWhite, out);
-    sortBestFirst(out);
+    sortBestFirst(out, _sortScratch);
     // A king may not step onto a square an enemy piece other than a pawn reaches.
     std::erase_if(out, [&](const cgSimpleMove& m) {
         if (std::abs(squares[m.from]) != 6) {
@@ -315,4 +391,3 @@ bool cgBoard::isChecked(bool asWhite) {
     _updateEnPassantState();
     return _kingAttacked(asWhite);
 }
-

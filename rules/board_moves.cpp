@@ -19,9 +19,24 @@ cgBoard::Counter* rookCounterFor(std::uint8_t square,
 }
 }  // namespace
 
+// A record applies when every square it names is on this board. One that does not (the
+// null move, whose target is illegalCellIndex, or a record meant for another board) is
+// kept in the history and changes nothing else, so no index from outside the board is
+// ever used.
+bool cgBoard::_appliesToBoard(const cgSimpleMove& m) const {
+    const std::size_t n = squares.size();
+    if (m.to >= n || m.from >= n) {
+        return false;
+    }
+    if (m.isCastling()) {
+        return m.secondFrom < n && m.secondTo < n;
+    }
+    return !m.isEnPassant() || m.attackingSquare < n;
+}
+
 void cgBoard::move(cgSimpleMove& m) {
     moves.push_back(m);
-    if (m.to >= squares.size()) {
+    if (!_appliesToBoard(m)) {
         return;  // the null move: recorded, nothing else changes and the turn stays
     }
     if (m.isCastling()) {
@@ -93,7 +108,7 @@ void cgBoard::revert() {
         return;
     }
     const cgSimpleMove m = moves.back();
-    if (m.to >= squares.size()) {
+    if (!_appliesToBoard(m)) {
         moves.pop_back();
         return;
     }

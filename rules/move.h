@@ -24,8 +24,8 @@ struct cgSimpleMove {
     std::int32_t val          = 0;  // the search's score of the move
     bool queened              = false;  // the move promoted a pawn; written by cgBoard::move
     cgMoveKind kind           = cgMoveKind::Simple;
-    std::uint8_t secondFrom   = 0;  // castling: the rook's square before
-    std::uint8_t secondTo     = 0;  // castling: the rook's square after
+    std::uint8_t secondFrom   = 0;     // castling: the rook's square before
+    std::uint8_t secondTo     = 0;     // castling: the rook's square after
     std::uint8_t attackingSquare = 0;  // en passant: the square of the pawn it removes
 
     constexpr cgSimpleMove() = default;

@@ -3,16 +3,11 @@
 #include <algorithm>
 
 cgMoveGenerator::cgMoveGenerator(std::uint8_t width, std::uint8_t height)
-    : _LEFT(-1),
-      _LEFT_DOWN(static_cast<std::int8_t>(width - 1)),
-      _DOWN(static_cast<std::int8_t>(width)),
-      _RIGHT_DOWN(static_cast<std::int8_t>(width + 1)),
-      _RIGHT(1),
-      _RIGHT_UP(static_cast<std::int8_t>(1 - width)),
-      _UP(static_cast<std::int8_t>(-width)),
-      _LEFT_UP(static_cast<std::int8_t>(-width - 1)),
-      _leftDir{_LEFT_DOWN, _LEFT, _LEFT_UP},
-      _rightDir{_RIGHT_DOWN, _RIGHT, _RIGHT_UP},
+    : _LEFT(-1), _LEFT_DOWN(static_cast<std::int8_t>(width - 1)),
+      _DOWN(static_cast<std::int8_t>(width)), _RIGHT_DOWN(static_cast<std::int8_t>(width + 1)),
+      _RIGHT(1), _RIGHT_UP(static_cast<std::int8_t>(1 - width)),
+      _UP(static_cast<std::int8_t>(-width)), _LEFT_UP(static_cast<std::int8_t>(-width - 1)),
+      _leftDir{_LEFT_DOWN, _LEFT, _LEFT_UP}, _rightDir{_RIGHT_DOWN, _RIGHT, _RIGHT_UP},
       _maxCellIndex(static_cast<std::uint8_t>(width * height)) {
     for (int c = 0; c < width; ++c) {
         _blackPawnRow.push_back(width + c);
@@ -82,9 +77,9 @@ std::vector<int> cgMoveGenerator::EmulateKingAt(int indexPosition) const {
 // test from the square it starts on.
 std::vector<int> cgMoveGenerator::EmulateKnightAt(int indexPosition) const {
     const int paths[8][3] = {
-        {_UP, _UP, _LEFT},       {_UP, _UP, _RIGHT},       {_LEFT, _LEFT, _UP},
-        {_LEFT, _LEFT, _DOWN},   {_DOWN, _DOWN, _LEFT},    {_DOWN, _DOWN, _RIGHT},
-        {_RIGHT, _RIGHT, _UP},   {_RIGHT, _RIGHT, _DOWN},
+        {_UP, _UP, _LEFT},     {_UP, _UP, _RIGHT},      {_LEFT, _LEFT, _UP},
+        {_LEFT, _LEFT, _DOWN}, {_DOWN, _DOWN, _LEFT},   {_DOWN, _DOWN, _RIGHT},
+        {_RIGHT, _RIGHT, _UP}, {_RIGHT, _RIGHT, _DOWN},
     };
     std::vector<int> result;
     for (const auto& path : paths) {

@@ -19,12 +19,23 @@ std::int8_t cgMoveSet::_findPositionalValueAt(int at) const {
     const std::vector<std::int8_t>* table = nullptr;
     switch (type) {
     case 1:
-    case -1: table = &cgValueModifiers::Positions_Pawn; break;
-    case 2: table = &cgValueModifiers::Positions_Rook; break;
-    case 3: table = &cgValueModifiers::Positions_Knight; break;
-    case 4: table = &cgValueModifiers::Positions_Bishop; break;
-    case 5: table = &cgValueModifiers::Positions_Queen; break;
-    default: return 0;
+    case -1:
+        table = &cgValueModifiers::Positions_Pawn;
+        break;
+    case 2:
+        table = &cgValueModifiers::Positions_Rook;
+        break;
+    case 3:
+        table = &cgValueModifiers::Positions_Knight;
+        break;
+    case 4:
+        table = &cgValueModifiers::Positions_Bishop;
+        break;
+    case 5:
+        table = &cgValueModifiers::Positions_Queen;
+        break;
+    default:
+        return 0;
     }
     auto valueAt = [table](std::size_t i) -> int { return i < table->size() ? (*table)[i] : 0; };
     return static_cast<std::int8_t>(valueAt(static_cast<std::size_t>(at)) - valueAt(from));

@@ -43,14 +43,27 @@ public:
 private:
     static int slotOf(int piece) {
         switch (piece) {
-        case 5: case -5: return 0;
-        case 2: case -2: return 1;
-        case 4: case -4: return 2;
-        case 3: case -3: return 3;
-        case 6: case -6: return 4;
-        case 1: return 5;
-        case -1: return 6;
-        default: return -1;
+        case 5:
+        case -5:
+            return 0;
+        case 2:
+        case -2:
+            return 1;
+        case 4:
+        case -4:
+            return 2;
+        case 3:
+        case -3:
+            return 3;
+        case 6:
+        case -6:
+            return 4;
+        case 1:
+            return 5;
+        case -1:
+            return 6;
+        default:
+            return -1;
         }
     }
 };

@@ -11,7 +11,8 @@ bool isPromotion(const cgBoard& board, const cgSimpleMove& m) {
 }
 
 // One reusable move list per ply keeps the count free of allocations once warm.
-std::uint64_t countLeaves(cgBoard& board, int depth, std::vector<std::vector<cgSimpleMove>>& lists) {
+std::uint64_t
+countLeaves(cgBoard& board, int depth, std::vector<std::vector<cgSimpleMove>>& lists) {
     auto& list = lists[static_cast<std::size_t>(depth)];
     board.findStrictLegalMoves(board.whiteTurnToMove(), list);
     if (depth == 1) {

@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     for (std::size_t n = 0; n < moveTexts.size(); ++n) {
         auto m = matchCoordinateMove(board, moveTexts[n]);
         if (!m) {
-            std::fprintf(stderr, "korvane-perft: move %zu '%.*s' is not a legal move here\n",
-                         n + 1, static_cast<int>(moveTexts[n].size()), moveTexts[n].data());
+            std::fprintf(stderr, "korvane-perft: move %zu '%.*s' is not a legal move here\n", n + 1,
+                         static_cast<int>(moveTexts[n].size()), moveTexts[n].data());
             return 2;
         }
         board.move(*m);

@@ -11,8 +11,8 @@ namespace {
 // A busy middlegame: both sides castled-ready, many captures, pins and long rays.
 cgBoard middlegame() {
     cgBoard board;
-    for (const char* text : {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "d2d3", "f8c5",
-                             "c2c3", "d7d6", "b1d2", "a7a6", "b2b4", "c5a7", "a2a4", "c8e6"}) {
+    for (const char* text : {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "d2d3", "f8c5", "c2c3",
+                             "d7d6", "b1d2", "a7a6", "b2b4", "c5a7", "a2a4", "c8e6"}) {
         auto m = matchCoordinateMove(board, text);
         if (!m) {
             break;
@@ -104,9 +104,9 @@ void BM_StrictPerft(benchmark::State& state) {
         leaves = perftCount(board, depth);
         benchmark::DoNotOptimize(leaves);
     }
-    state.counters["leaves"] = static_cast<double>(leaves);
-    state.counters["nodes_per_second"] =
-        benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["leaves"]           = static_cast<double>(leaves);
+    state.counters["nodes_per_second"] = benchmark::Counter(
+        static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_StrictPerft)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 

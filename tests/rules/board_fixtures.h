@@ -20,16 +20,29 @@ inline std::vector<std::int8_t> placement(std::string_view fen) {
         }
         std::int8_t code = 0;
         switch (std::tolower(static_cast<unsigned char>(c))) {
-        case 'p': code = 1; break;
-        case 'r': code = 2; break;
-        case 'n': code = 3; break;
-        case 'b': code = 4; break;
-        case 'q': code = 5; break;
-        case 'k': code = 6; break;
-        default: break;
+        case 'p':
+            code = 1;
+            break;
+        case 'r':
+            code = 2;
+            break;
+        case 'n':
+            code = 3;
+            break;
+        case 'b':
+            code = 4;
+            break;
+        case 'q':
+            code = 5;
+            break;
+        case 'k':
+            code = 6;
+            break;
+        default:
+            break;
         }
-        squares.push_back(std::isupper(static_cast<unsigned char>(c)) ? code
-                                                                      : static_cast<std::int8_t>(-code));
+        squares.push_back(
+            std::isupper(static_cast<unsigned char>(c)) ? code : static_cast<std::int8_t>(-code));
     }
     return squares;
 }
@@ -39,7 +52,7 @@ inline std::vector<std::int8_t> placement(std::string_view fen) {
 inline cgBoard boardFrom(std::string_view fen, bool whiteToMove, std::string_view castling = "-") {
     cgBoard board(placement(fen));
     board._whiteTurnToMove = whiteToMove;
-    auto drop = [&](char right, cgBoard::Counter& counter) {
+    auto drop              = [&](char right, cgBoard::Counter& counter) {
         if (castling.find(right) == std::string_view::npos && counter == 0) {
             counter = 1;
         }

@@ -138,8 +138,13 @@ TEST(Board, DuplicateIsAnIndependentCopyWithItsHistory) {
 
 TEST(Board, DuplicateAfterCastlingKeepsTheRightsLost) {
     cgBoard board;
-    play(board, {{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}, {"b8", "c6"}, {"f1", "c4"},
-                 {"g8", "f6"}, {"e1", "g1"}});
+    play(board, {{"e2", "e4"},
+                 {"e7", "e5"},
+                 {"g1", "f3"},
+                 {"b8", "c6"},
+                 {"f1", "c4"},
+                 {"g8", "f6"},
+                 {"e1", "g1"}});
     EXPECT_TRUE(board.whiteHasCastled);
     cgBoard copy = board.duplicate();
     EXPECT_FALSE(copy.whiteHasCastled);

@@ -47,15 +47,15 @@ TEST(Evaluate, PieceContributionsUseTheSameEntryForBothColours) {
 }
 
 TEST(Evaluate, CastlingTermsFollowTheCountersAndFlags) {
-    cgBoard board = withAllRightsKept("8/8/8/8/8/8/8/8");
+    cgBoard board         = withAllRightsKept("8/8/8/8/8/8/8/8");
     board.whiteHasCastled = true;
     EXPECT_EQ(board.Evaluate(), 85 - 15 - 22);
     board.blackHasCastled = true;
     EXPECT_EQ(board.Evaluate(), 0);
-    board = withAllRightsKept("8/8/8/8/8/8/8/8");
+    board                 = withAllRightsKept("8/8/8/8/8/8/8/8");
     board._whiteKingMoves = 1;
     EXPECT_EQ(board.Evaluate(), -37);
-    board._whiteKingMoves    = 0;
+    board._whiteKingMoves     = 0;
     board._blackLeftRookMoves = 2;
     EXPECT_EQ(board.Evaluate(), 15);
 }
@@ -76,9 +76,10 @@ TEST(Evaluate, PositionalGainIsDestinationMinusOrigin) {
 }
 
 TEST(Evaluate, TablesHoldOneEntryPerSquare) {
-    for (const auto* table : {&cgValueModifiers::Positions_Bishop, &cgValueModifiers::Positions_Rook,
-                              &cgValueModifiers::Positions_Knight, &cgValueModifiers::Positions_Pawn,
-                              &cgValueModifiers::Positions_Queen}) {
+    for (const auto* table :
+         {&cgValueModifiers::Positions_Bishop, &cgValueModifiers::Positions_Rook,
+          &cgValueModifiers::Positions_Knight, &cgValueModifiers::Positions_Pawn,
+          &cgValueModifiers::Positions_Queen}) {
         EXPECT_EQ(table->size(), 64u);
     }
     EXPECT_EQ(cgValueModifiers::Positions_Pawn[28], 23);

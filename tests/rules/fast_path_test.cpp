@@ -29,13 +29,14 @@ TEST(FastPath, AgreesWithTheReferencePathAlongRandomPseudoLegalGames) {
     for (int game = 0; game < 30; ++game) {
         cgBoard board;
         for (int ply = 0; ply < 80; ++ply) {
-            expectSameAnswers(board, ("game " + std::to_string(game) + " ply " + std::to_string(ply)).c_str());
+            expectSameAnswers(
+                board, ("game " + std::to_string(game) + " ply " + std::to_string(ply)).c_str());
             if (HasFatalFailure()) {
                 return;
             }
             bool strictMove = game % 2 == 0;
-            auto list = strictMove ? board.findStrictLegalMoves(board.whiteTurnToMove())
-                                   : board.findLegalMoves(board.whiteTurnToMove());
+            auto list       = strictMove ? board.findStrictLegalMoves(board.whiteTurnToMove())
+                                         : board.findLegalMoves(board.whiteTurnToMove());
             if (list.empty()) {
                 break;
             }

@@ -136,7 +136,7 @@ TEST(LegalMoves, CastlingEndsWithTheRookCapturedOnItsSquare) {
 }
 
 TEST(LegalMoves, CastlingNeedsTheKingOnItsSquare) {
-    cgBoard board = boardFrom("4k3/8/8/8/8/8/8/R3K2R", true, "KQ");
+    cgBoard board     = boardFrom("4k3/8/8/8/8/8/8/R3K2R", true, "KQ");
     board.squares[60] = 0;
     board.squares[52] = 6;  // the king stands elsewhere although no king move was recorded
     EXPECT_FALSE(hasCastling(board, true, 62));
@@ -146,8 +146,8 @@ TEST(LegalMoves, CastlingNeedsTheKingOnItsSquare) {
 TEST(LegalMoves, PinnedPiecesKeepOnlyMovesAlongThePin) {
     cgBoard knight = boardFrom("4r1k1/8/8/8/8/8/4N3/4K3", true);
     auto list      = knight.findLegalMoves(true);
-    EXPECT_TRUE(std::none_of(list.begin(), list.end(),
-                             [](const cgSimpleMove& m) { return m.from == 52; }));
+    EXPECT_TRUE(
+        std::none_of(list.begin(), list.end(), [](const cgSimpleMove& m) { return m.from == 52; }));
 
     cgBoard rook = boardFrom("4r1k1/8/8/8/8/8/4R3/4K3", true);
     list         = rook.findLegalMoves(true);

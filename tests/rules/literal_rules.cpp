@@ -20,7 +20,7 @@ std::vector<cgSimpleMove> literalFindLegalMoves(cgBoard& b, bool asWhite) {
         if (p == 0) {
             continue;
         }
-        auto r = b._removeIllegalMoves(b._findMoveSetFor(p, static_cast<int>(i)));
+        auto r     = b._removeIllegalMoves(b._findMoveSetFor(p, static_cast<int>(i)));
         auto& list = ((p > 0) == asWhite) ? own : enemy;
         list.insert(list.end(), r.begin(), r.end());
     }
@@ -28,15 +28,18 @@ std::vector<cgSimpleMove> literalFindLegalMoves(cgBoard& b, bool asWhite) {
     // Castling candidates, with the king on its square.
     const std::int8_t rook = asWhite ? 2 : -2;
     const auto& rooks      = asWhite ? b._whiteRooksStart : b._blackRooksStart;
-    const auto& rightCross = asWhite ? b._whiteRightCastleCrossSquares : b._blackRightCastleCrossSquares;
-    const auto& leftCross  = asWhite ? b._whiteLeftCastleCrossSquares : b._blackLeftCastleCrossSquares;
+    const auto& rightCross =
+        asWhite ? b._whiteRightCastleCrossSquares : b._blackRightCastleCrossSquares;
+    const auto& leftCross =
+        asWhite ? b._whiteLeftCastleCrossSquares : b._blackLeftCastleCrossSquares;
     const std::uint8_t kingStart = asWhite ? b._whiteKingStart : b._blackKingStart;
-    auto empty = [&](const std::vector<std::uint8_t>& cross) {
-        return std::all_of(cross.begin(), cross.end(), [&](std::uint8_t s) { return b.squares[s] == 0; });
+    auto empty                   = [&](const std::vector<std::uint8_t>& cross) {
+        return std::all_of(cross.begin(), cross.end(),
+                                             [&](std::uint8_t s) { return b.squares[s] == 0; });
     };
     bool kingHome = b.squares[kingStart] == (asWhite ? 6 : -6);
-    bool shortOk  = kingHome && b.shortCastlingRights(asWhite) && b.castlingAllowed && rooks.size() >= 2
-                   && b.squares[rooks[1]] == rook && empty(rightCross);
+    bool shortOk  = kingHome && b.shortCastlingRights(asWhite) && b.castlingAllowed
+                   && rooks.size() >= 2 && b.squares[rooks[1]] == rook && empty(rightCross);
     bool longOk = kingHome && b.longCastlingRights(asWhite) && b.castlingAllowed && !rooks.empty()
                   && b.squares[rooks[0]] == rook && empty(leftCross);
 
@@ -66,7 +69,8 @@ std::vector<cgSimpleMove> literalFindLegalMoves(cgBoard& b, bool asWhite) {
                     }
                 }
                 if (found && counted == 1) {
-                    std::vector<std::uint8_t> cut(ray->begin(), ray->begin() + static_cast<long>(k));
+                    std::vector<std::uint8_t> cut(ray->begin(),
+                                                  ray->begin() + static_cast<long>(k));
                     for (std::size_t j = own.size(); j-- > 0;) {
                         const cgSimpleMove& m = own[j];
                         if (contains(cut, m.from) && !contains(cut, m.to) && m.to != e.from
@@ -101,20 +105,23 @@ std::vector<cgSimpleMove> literalFindLegalMoves(cgBoard& b, bool asWhite) {
     if (longOk) {
         std::uint8_t to = asWhite ? b._whiteKingLeftCastleTo : b._blackKingLeftCastleTo;
         if (pathSafe(to)) {
-            own.push_back(cgCastlingMove(kingStart, to, 30, rooks[0],
-                                         asWhite ? b._whiteRookLeftCastleTo : b._blackRookLeftCastleTo));
+            own.push_back(
+                cgCastlingMove(kingStart, to, 30, rooks[0],
+                               asWhite ? b._whiteRookLeftCastleTo : b._blackRookLeftCastleTo));
         }
     }
     if (shortOk) {
         std::uint8_t to = asWhite ? b._whiteKingRightCastleTo : b._blackKingRightCastleTo;
         if (pathSafe(to)) {
-            own.push_back(cgCastlingMove(kingStart, to, 30, rooks[1],
-                                         asWhite ? b._whiteRookRightCastleTo : b._blackRookRightCastleTo));
+            own.push_back(
+                cgCastlingMove(kingStart, to, 30, rooks[1],
+                               asWhite ? b._whiteRookRightCastleTo : b._blackRookRightCastleTo));
         }
     }
 
-    std::stable_sort(own.begin(), own.end(),
-                     [](const cgSimpleMove& x, const cgSimpleMove& y) { return x.positionalVal > y.positionalVal; });
+    std::stable_sort(own.begin(), own.end(), [](const cgSimpleMove& x, const cgSimpleMove& y) {
+        return x.positionalVal > y.positionalVal;
+    });
 
     for (std::size_t j = own.size(); j-- > 0;) {
         if (std::abs(b.squares[own[j].from]) != 6) {
@@ -138,7 +145,7 @@ bool literalVerifyLegality(cgBoard& b, cgSimpleMove& testMove) {
         return false;
     }
     b.move(testMove);
-    auto replies = literalFindLegalMoves(b, b.whiteTurnToMove());
+    auto replies   = literalFindLegalMoves(b, b.whiteTurnToMove());
     bool kingTaken = std::any_of(replies.begin(), replies.end(), [&](const cgSimpleMove& r) {
         return r.to != b.illegalCellIndex && std::abs(b.squares[r.to]) == 6;
     });

@@ -128,10 +128,16 @@ TEST_F(MakeRevert, NullMoveOnlyTouchesTheHistory) {
     EXPECT_EQ(board.moves.back().to, 65);
     board.revert();
     EXPECT_EQ(snapshot(board), start);
-    // A record for a larger board is handled like the null move.
-    board.move(cgSimpleMove(52, 70, 0));
-    board.revert();
-    EXPECT_EQ(snapshot(board), start);
+    // Records naming a square off this board are handled like the null move.
+    for (cgSimpleMove outside : {cgSimpleMove(52, 70, 0), cgSimpleMove(200, 36, 0),
+                                 cgSimpleMove(cgCastlingMove(60, 62, 30, 63, 99)),
+                                 cgSimpleMove(cgEnPassantMove(52, 44, 127, 120))}) {
+        board.move(outside);
+        EXPECT_EQ(board.squares, start.squares);
+        EXPECT_TRUE(board.whiteTurnToMove());
+        board.revert();
+        EXPECT_EQ(snapshot(board), start);
+    }
 }
 
 TEST_F(MakeRevert, RookCounterCountsMovesFromItsStartSquare) {

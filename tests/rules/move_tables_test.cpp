@@ -33,9 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TableCase{"RookA8", 2, 0, {-1, -1, 8, 16, 24, 32, 40, 48, 56, -1, 1, 2, 3, 4, 5, 6, 7, -1}},
         TableCase{"BishopA8", 4, 0, {-1, -1, -1, 9, 18, 27, 36, 45, 54, 63, -1}},
-        TableCase{"QueenD5", 5, 27, {26, 25, 24, -1, 34, 41, 48, -1, 35, 43, 51, 59, -1,
-                                     36, 45, 54, 63, -1, 28, 29, 30, 31, -1, 20, 13, 6, -1,
-                                     19, 11, 3, -1, 18, 9, 0, -1}},
+        TableCase{"QueenD5", 5, 27, {26, 25, 24, -1, 34, 41, 48, -1, 35, 43, 51, 59,
+                                     -1, 36, 45, 54, 63, -1, 28, 29, 30, 31, -1, 20,
+                                     13, 6,  -1, 19, 11, 3,  -1, 18, 9,  0,  -1}},
         TableCase{"KingA8", 6, 0, {8, 9, 1}},
         TableCase{"KingE1", 6, 60, {59, 61, 53, 52, 51}},
         TableCase{"KnightA8", 3, 0, {17, 10}},
@@ -46,9 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"WhitePawnE4", 1, 36, {28, -2, 27, 29}},
         TableCase{"BlackPawnH7", -1, 15, {23, 31, -1, -2, 22}},
         TableCase{"WhitePawnH8", 1, 7, {-2}},
-        TableCase{"BlackQueenUsesTheQueenTable", -5, 27,
-                  {26, 25, 24, -1, 34, 41, 48, -1, 35, 43, 51, 59, -1, 36, 45, 54, 63, -1,
-                   28, 29, 30, 31, -1, 20, 13, 6, -1, 19, 11, 3, -1, 18, 9, 0, -1}}),
+        TableCase{"BlackQueenUsesTheQueenTable", -5, 27, {26, 25, 24, -1, 34, 41, 48, -1, 35,
+                                                          43, 51, 59, -1, 36, 45, 54, 63, -1,
+                                                          28, 29, 30, 31, -1, 20, 13, 6,  -1,
+                                                          19, 11, 3,  -1, 18, 9,  0,  -1}}),
     [](const testing::TestParamInfo<TableCase>& p) { return std::string(p.param.name); });
 
 TEST(MoveTables, BlackPiecesShareWhiteTablesExceptPawns) {

@@ -45,12 +45,18 @@ INSTANTIATE_TEST_SUITE_P(
     Positions,
     PublishedPerft,
     testing::Values(
-        PublishedCase{"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R", true,
-                      "KQkq", {48, 2039, 97862}},
-        PublishedCase{"EndgamePins", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8", true, "-",
-                      {14, 191, 2812, 43238}},
-        PublishedCase{"Middlegame", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1",
-                      true, "-", {46, 2079, 89890}}),
+        PublishedCase{"Kiwipete",
+                      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R",
+                      true,
+                      "KQkq",
+                      {48, 2039, 97862}},
+        PublishedCase{
+            "EndgamePins", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8", true, "-", {14, 191, 2812, 43238}},
+        PublishedCase{"Middlegame",
+                      "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1",
+                      true,
+                      "-",
+                      {46, 2079, 89890}}),
     [](const testing::TestParamInfo<PublishedCase>& p) { return std::string(p.param.name); });
 
 // Plays a game on the rules core and on the independent oracle side by side, comparing

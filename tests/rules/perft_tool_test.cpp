@@ -19,7 +19,8 @@ struct ToolRun {
 // Runs the tool with a shell argument string; stderr is captured through a temp file.
 ToolRun runTool(const std::string& arguments) {
     std::string errFile = testing::TempDir() + "perft_stderr.txt";
-    std::string command = std::string("'") + KORVANE_PERFT_PATH + "' " + arguments + " 2>'" + errFile + "'";
+    std::string command =
+        std::string("'") + KORVANE_PERFT_PATH + "' " + arguments + " 2>'" + errFile + "'";
     ToolRun run{};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -72,10 +73,10 @@ TEST(PerftTool, DivideListsEveryRootMoveBeforeTheTotal) {
     ToolRun run = runTool("--divide --depth 2");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(lastLine(run.out), "400");
-    int lines = 0;
+    int lines         = 0;
     std::size_t start = 0;
     while (start < run.out.size()) {
-        std::size_t end = run.out.find('\n', start);
+        std::size_t end  = run.out.find('\n', start);
         std::string line = run.out.substr(start, end - start);
         if (line.find(": ") != std::string::npos) {
             ++lines;
@@ -91,14 +92,10 @@ TEST(PerftTool, RefusesBadInputWithExitTwo) {
         const char* arguments;
         const char* mention;
     } cases[] = {
-        {"e2e5", "e2e5"},
-        {"e2e4 e2e4", "e2e4"},
-        {"zz", "zz"},
-        {"e2e4q", "e2e4q"},
-        {"--depth", "--depth"},
-        {"--depth -1", "-1"},
-        {"--depth 3x", "3x"},
-        {"--frobnicate", "--frobnicate"},
+        {"e2e5", "e2e5"},       {"e2e4 e2e4", "e2e4"},
+        {"zz", "zz"},           {"e2e4q", "e2e4q"},
+        {"--depth", "--depth"}, {"--depth -1", "-1"},
+        {"--depth 3x", "3x"},   {"--frobnicate", "--frobnicate"},
     };
     for (const Case& c : cases) {
         ToolRun run = runTool(c.arguments);

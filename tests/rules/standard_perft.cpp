@@ -34,7 +34,7 @@ bool attacked(const StandardPosition& p, int sq, bool byWhite) {
             return true;
         }
     }
-    static const int knight[8][2] = {{1, 2}, {2, 1}, {-1, 2}, {-2, 1},
+    static const int knight[8][2] = {{1, 2},  {2, 1},  {-1, 2},  {-2, 1},
                                      {1, -2}, {2, -1}, {-1, -2}, {-2, -1}};
     for (auto& d : knight) {
         if (onBoard(f + d[0], r + d[1]) && p.squares[squareAt(f + d[0], r + d[1])] == 3 * sign) {
@@ -49,7 +49,7 @@ bool attacked(const StandardPosition& p, int sq, bool byWhite) {
             }
         }
     }
-    static const int lines[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+    static const int lines[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                     {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     for (int i = 0; i < 8; ++i) {
         int x = f + lines[i][0], y = r + lines[i][1];
@@ -105,9 +105,9 @@ void pseudoMoves(const StandardPosition& p, std::vector<Move>& out) {
                 }
             }
         } else if (code == 3 || code == 6) {
-            static const int knight[8][2] = {{1, 2}, {2, 1}, {-1, 2}, {-2, 1},
+            static const int knight[8][2] = {{1, 2},  {2, 1},  {-1, 2},  {-2, 1},
                                              {1, -2}, {2, -1}, {-1, -2}, {-2, -1}};
-            static const int king[8][2]   = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+            static const int king[8][2]   = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                              {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
             for (auto& d : code == 3 ? knight : king) {
                 if (target(f + d[0], r + d[1]) < 2) {
@@ -115,7 +115,7 @@ void pseudoMoves(const StandardPosition& p, std::vector<Move>& out) {
                 }
             }
         } else {
-            static const int lines[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+            static const int lines[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                             {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
             int first = code == 4 ? 4 : 0, last = code == 2 ? 4 : 8;
             for (int i = first; i < last; ++i) {
@@ -143,8 +143,8 @@ void pseudoMoves(const StandardPosition& p, std::vector<Move>& out) {
             out.push_back({kingSq, kingSq + 2, true});
         }
         if (p.castle[rights + 1] && p.squares[kingSq - 4] == 2 * sign && !p.squares[kingSq - 1]
-            && !p.squares[kingSq - 2] && !p.squares[kingSq - 3]
-            && !attacked(p, kingSq - 1, !white) && !attacked(p, kingSq - 2, !white)) {
+            && !p.squares[kingSq - 2] && !p.squares[kingSq - 3] && !attacked(p, kingSq - 1, !white)
+            && !attacked(p, kingSq - 2, !white)) {
             out.push_back({kingSq, kingSq - 2, true});
         }
     }
@@ -159,8 +159,9 @@ StandardPosition after(const StandardPosition& p, const Move& m) {
         n.squares[m.to + (p.whiteToMove ? 8 : -8)] = 0;
     }
     if (m.castle) {
-        bool kingSide = m.to > m.from;
-        int rookFrom = kingSide ? m.from + 3 : m.from - 4, rookTo = kingSide ? m.from + 1 : m.from - 1;
+        bool kingSide       = m.to > m.from;
+        int rookFrom        = kingSide ? m.from + 3 : m.from - 4,
+            rookTo          = kingSide ? m.from + 1 : m.from - 1;
         n.squares[rookTo]   = n.squares[rookFrom];
         n.squares[rookFrom] = 0;
     }
@@ -170,15 +171,22 @@ StandardPosition after(const StandardPosition& p, const Move& m) {
     if (piece == -1 && m.to >= 56) {
         n.squares[m.to] = -5;
     }
-    n.enPassant = (std::abs(piece) == 1 && std::abs(m.to - m.from) == 16) ? (m.to + m.from) / 2 : -1;
+    n.enPassant =
+        (std::abs(piece) == 1 && std::abs(m.to - m.from) == 16) ? (m.to + m.from) / 2 : -1;
     // A right ends when the king moves, or when anything leaves or lands on the rook's square.
     auto touch = [&](int sq) {
-        if (sq == 60) n.castle[0] = n.castle[1] = false;
-        if (sq == 4) n.castle[2] = n.castle[3] = false;
-        if (sq == 63) n.castle[0] = false;
-        if (sq == 56) n.castle[1] = false;
-        if (sq == 7) n.castle[2] = false;
-        if (sq == 0) n.castle[3] = false;
+        if (sq == 60)
+            n.castle[0] = n.castle[1] = false;
+        if (sq == 4)
+            n.castle[2] = n.castle[3] = false;
+        if (sq == 63)
+            n.castle[0] = false;
+        if (sq == 56)
+            n.castle[1] = false;
+        if (sq == 7)
+            n.castle[2] = false;
+        if (sq == 0)
+            n.castle[3] = false;
     };
     touch(m.from);
     touch(m.to);
@@ -228,7 +236,7 @@ bool StandardPosition::play(std::string_view text) {
     legalMoves(*this, moves);
     for (const Move& m : moves) {
         std::string coordinate = name(m.from) + name(m.to);
-        bool promotes = std::abs(squares[m.from]) == 1 && (m.to < 8 || m.to >= 56);
+        bool promotes          = std::abs(squares[m.from]) == 1 && (m.to < 8 || m.to >= 56);
         if (text == coordinate || (promotes && text == coordinate + "q")) {
             *this = after(*this, m);
             return true;

@@ -18,9 +18,9 @@ TEST(RulesThreads, BoardsOnWorkerThreadsShareTablesSafely) {
     for (std::size_t t = 0; t < counts.size(); ++t) {
         workers.emplace_back([&, t] {
             cgBoard odd(std::nullopt, 7, 9, true);
-            tables[t]     = odd._allHypotheticalMoves.get();
-            cgBoard copy  = main.duplicate();
-            counts[t]     = perftCount(copy, 3);
+            tables[t]    = odd._allHypotheticalMoves.get();
+            cgBoard copy = main.duplicate();
+            counts[t]    = perftCount(copy, 3);
         });
     }
     for (auto& w : workers) {
