@@ -226,6 +226,7 @@ private:
     void _applyTwoDFlip(bool flip);
     void _refreshBlocker();
     void _requestEngineReplyIfDue();
+    std::optional<cgSimpleMove> _playableMove(const cgSimpleMove& candidate);
 
     // Bumped whenever the game on the board is replaced, so that answers for the old game
     // are recognised and dropped.

@@ -54,6 +54,20 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
         std::move(board), moveAsWhiteP, complete, progress);
 }
 
+std::optional<cgSimpleMove> cgChessBoardScript::_playableMove(const cgSimpleMove& candidate) {
+    // A listed move is played only as the board's own strictly legal move with the same
+    // squares, so a stale or malformed list can never put an impossible move on the board.
+    for (const cgSimpleMove& m : _abstractBoard.findStrictLegalMoves(whiteTurnToMove)) {
+        if (m.from == candidate.from && m.to == candidate.to && m.kind == candidate.kind) {
+            cgSimpleMove checked = m;
+            if (_abstractBoard.verifyLegality(checked)) {
+                return m;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void cgChessBoardScript::_requestEngineReplyIfDue() {
     if (GameOver || playerCanMove()) {
         return;
@@ -107,9 +121,8 @@ void cgChessBoardScript::_engineCallback(cgMoveList moves) {
             const int k = static_cast<int>(_findAllMovesNear(moves, 24).size());
             index       = static_cast<std::size_t>(random().range(0, k));
         }
-        cgSimpleMove m = moves[index];
-        if (_abstractBoard.verifyLegality(m)) {
-            _makeMove(m);
+        if (auto m = _playableMove(moves[index])) {
+            _makeMove(*m);
             return;
         }
         moves.erase(moves.begin() + static_cast<std::ptrdiff_t>(index));

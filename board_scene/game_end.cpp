@@ -200,9 +200,8 @@ void cgChessBoardScript::_engineSuggestion(cgMoveList moves) {
         return;
     }
     while (!moves.empty()) {
-        cgSimpleMove candidate = moves.front();
-        if (_abstractBoard.verifyLegality(candidate)) {
-            _suggestMove(candidate);
+        if (auto m = _playableMove(moves.front())) {
+            _suggestMove(*m);
             return;
         }
         moves.erase(moves.begin());

@@ -302,7 +302,11 @@ void cgChessBoardScript::twoPlayersCamera() {
 }
 
 void cgChessBoardScript::fadeDelay() {
-    if (animStart || GameOver) {
+    if (animStart) {
+        return;
+    }
+    if (GameOver) {
+        courRunning = false;  // no board turn after the last move; nothing stays locked
         return;
     }
     FadeImage(1);

@@ -1,0 +1,416 @@
+// Whole games on the headless backend: stored settings, touches, engine turns, take-back,
+// hints, game ends and the keyboard shortcuts.
+#include "board_fixture.h"
+
+#include "platform/render.h"
+
+namespace board_test {
+namespace {
+
+using platform::pref::CHESS_STR;
+using platform::pref::SIDE_PREF;
+using platform::pref::TWO_PLAYERS;
+
+TEST_F(BoardScene, OnePlayerGameAsWhiteSavesAfterTheEngineReply) {
+    cgChessBoardScript& b = load();
+    EXPECT_EQ(b.Mode, BoardMode::PlayerVsEngine);
+    EXPECT_EQ(b.searchDepthWeak, 3);
+    EXPECT_EQ(b.pendingEngineRequests(), 0);
+    EXPECT_EQ(b._livePieces.size(), 32u);
+
+    touchPiece("e2");
+    touchSquare("e4");
+    EXPECT_EQ(code("e4"), 1);
+    EXPECT_EQ(saved(), "<none>");  // the engine is to move: nothing saved yet
+    settle();
+    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_TRUE(b.whiteTurnToMove);
+    EXPECT_GE(soundCount("move"), 2);
+    const std::string game = saved();
+    EXPECT_EQ(game.rfind("1. e4 ", 0), 0u) << game;
+    EXPECT_EQ(h.prefs().getInt(platform::pref::LOGGED_MOVES, -1), 2);
+}
+
+TEST_F(BoardScene, AsBlackTheEngineOpensAndTheCameraTurnsToBlack) {
+    h.prefs().setInt(SIDE_PREF, 1);
+    cgChessBoardScript& b = load();
+    EXPECT_EQ(b.Mode, BoardMode::EngineVsPlayer);
+    settle();
+    EXPECT_EQ(b.movesMade, 1);
+    EXPECT_FALSE(b.whiteTurnToMove);
+    EXPECT_FLOAT_EQ(h.scene().findComponent<platform::OrbitCamera>()->rootYaw(), -180.0f);
+    EXPECT_EQ(saved().rfind("1. ", 0), 0u);  // saved with the human (black) to move
+
+    // Black answers by touch; the engine replies and the game is saved again.
+    play("e7", "e5");
+    EXPECT_EQ(b.movesMade, 3);
+    EXPECT_EQ(h.prefs().getInt(platform::pref::LOGGED_MOVES, -1), 3);
+}
+
+TEST_F(BoardScene, RandomSideIsDrawnAndStored) {
+    h.prefs().setInt(SIDE_PREF, 2);
+    cgChessBoardScript& b = load();
+    const int stored = h.prefs().getInt(SIDE_PREF, -1);
+    ASSERT_TRUE(stored == 0 || stored == 1);
+    EXPECT_EQ(b.Mode, stored == 0 ? BoardMode::PlayerVsEngine : BoardMode::EngineVsPlayer);
+}
+
+TEST_F(BoardScene, StoredStrengthSetsTheSearchDepths) {
+    struct Case {
+        int strength;
+        int weak, strong;
+    };
+    for (const Case c : {Case{0, 1, 1}, Case{1, 1, 2}, Case{2, 2, 2}, Case{3, 3, 3}, Case{4, 4, 4},
+                         Case{5, 4, 5}, Case{7, 4, 4}, Case{-1, 4, 4}}) {
+        h.prefs().setInt(CHESS_STR, c.strength);
+        cgChessBoardScript& b = load();
+        EXPECT_EQ(b.searchDepthWeak, c.weak) << c.strength;
+        EXPECT_EQ(b.searchDepthStrong, c.strong) << c.strength;
+        EXPECT_EQ(b.getEngine()->searchDepthStrong, c.strong) << c.strength;
+    }
+}
+
+TEST_F(BoardScene, SelectionColoursTheTargetsOfThePiece) {
+    cgChessBoardScript& b = load();
+    touchPiece("g1");
+    cgSquareScript* g1 = b._getSquare("g1");
+    cgSquareScript* f3 = b._getSquare("f3");
+    ASSERT_EQ(b._downPiece, b._getPieceOn("g1"));
+    EXPECT_EQ(squaresColoured(g1->legalMoveToColor), (std::vector<std::string>{"f3", "h3"}));
+    EXPECT_EQ(f3->currentSprite(), f3->legalSpr);
+    EXPECT_EQ(g1->currentColor(), g1->fromMoveToColor);
+
+    // With "AMbut" 0 only the selected square is marked.
+    h.prefs().setInt(platform::pref::AM_BUT, 0);
+    touchPiece("b1");  // completes nothing (b1 is no target of g1) and keeps the selection
+    touchPiece("b1");
+    EXPECT_EQ(b._downPiece, b._getPieceOn("b1"));
+    EXPECT_TRUE(squaresColoured(g1->legalMoveToColor).empty());
+    EXPECT_EQ(b._getSquare("b1")->currentColor(), g1->fromMoveToColor);
+
+    // A touch on a square that is no target puts the piece back and keeps it selected.
+    touchSquare("b5");
+    EXPECT_EQ(code("b1"), 3);
+    EXPECT_EQ(b._downPiece, b._getPieceOn("b1"));
+    touchSquare("c3");
+    EXPECT_EQ(code("c3"), 3);
+    EXPECT_EQ(b._downPiece, nullptr);
+}
+
+TEST_F(BoardScene, KingCastlesByTouchingTheRookSquare) {
+    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 ");
+    cgChessBoardScript& b = load();
+    ASSERT_EQ(b.movesMade, 6);
+    touchPiece("e1");
+    cgSquareScript* h1 = b._getSquare("h1");
+    EXPECT_EQ(h1->currentColor(), h1->legalMoveToColor);
+    touchSquare("g1");  // the king's landing square does not castle
+    EXPECT_EQ(code("e1"), 6);
+    touchSquare("h1");
+    EXPECT_EQ(code("g1"), 6);
+    EXPECT_EQ(code("f1"), 2);
+    settle();
+    EXPECT_EQ(b._getPieceOn("f1")->type, cgChessPieceScript::Type::WhiteRook);
+    EXPECT_EQ(b._getPieceOn("g1")->type, cgChessPieceScript::Type::WhiteKing);
+    EXPECT_EQ(b.movesMade, 8);
+}
+
+TEST_F(BoardScene, CastlingShortcutAndSaveShortcut) {
+    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 ");
+    cgChessBoardScript& b = load();
+    h.pressKey(platform::Key::V);
+    h.step();
+    h.releaseKey(platform::Key::V);
+    EXPECT_EQ(code("g1"), 6);
+    settle();
+    EXPECT_EQ(b.movesMade, 8);
+
+    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "overwritten");
+    h.pressKey(platform::Key::LeftControl);
+    h.tapKey(platform::Key::C);
+    h.releaseKey(platform::Key::LeftControl);
+    h.step();
+    EXPECT_EQ(saved().rfind("1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. O-O ", 0), 0u) << saved();
+}
+
+TEST_F(BoardScene, TakeBackReturnsTwoHalfMovesAndIsUnlimited) {
+    cgChessBoardScript& b = load();
+    play("e2", "e4");
+    play("d2", "d4");
+    ASSERT_EQ(b.movesMade, 4);
+    b.CheckStepBack();
+    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_EQ(h.prefs().getInt(platform::pref::LOGGED_MOVES, -1), 4);
+    EXPECT_EQ(text("StepsValue"), "\u221E");
+    b.CheckStepBack();
+    EXPECT_EQ(b.movesMade, 0);
+    EXPECT_EQ(b._abstractBoard.squares, cgBoard::defaultStartPosition);
+    EXPECT_EQ(b._livePieces.size(), 32u);
+    b.CheckStepBack();  // nothing left to take back
+    EXPECT_EQ(b.movesMade, 0);
+    play("g1", "f3");
+    EXPECT_EQ(b.movesMade, 2);
+}
+
+TEST_F(BoardScene, TakeBackIsRefusedWhileTheEngineIsToMove) {
+    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.useMultiThreading = false; });
+    play("e2", "e4");
+    play("d2", "d4");
+    touchPiece("g1");
+    touchSquare("f3");
+    h.stepUntil([&] { return !b.animStart; });
+    ASSERT_FALSE(b.playerCanMove());
+    b.RevertLastMove();
+    EXPECT_EQ(b.movesMade, 5);
+    settle();
+    EXPECT_EQ(b.movesMade, 6);
+}
+
+TEST_F(BoardScene, HintColoursALegalMoveOfTheHuman) {
+    cgChessBoardScript& b = load();
+    b.SuggestMove();
+    h.step(2);
+    const auto hinted = squaresColoured(cgChessBoardScript::HINT_COLOR);
+    ASSERT_EQ(hinted.size(), 2u);
+    bool legal = false;
+    for (const cgSimpleMove& m : b._abstractBoard.findStrictLegalMoves(true)) {
+        const auto& n = b._abstractBoard.SquareNames;
+        legal = legal
+                || (std::find(hinted.begin(), hinted.end(), n[m.from]) != hinted.end()
+                    && std::find(hinted.begin(), hinted.end(), n[m.to]) != hinted.end());
+    }
+    EXPECT_TRUE(legal);
+    EXPECT_EQ(b.movesMade, 0);  // a hint plays nothing
+}
+
+TEST_F(BoardScene, AHintAndAReplyEachReachTheirOwnCallback) {
+    cgChessBoardScript& b = load();
+    b.SuggestMove();  // answered for the position before the human's move
+    touchPiece("e2");
+    touchSquare("e4");
+    settle();
+    // The hint's list never played for black; the reply did, once.
+    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_TRUE(b.whiteTurnToMove);
+    EXPECT_TRUE(squaresColoured(cgChessBoardScript::HINT_COLOR).empty());
+}
+
+TEST_F(BoardScene, AnAnswerForAReplacedGameIsDropped) {
+    cgChessBoardScript& b = load();
+    touchPiece("e2");
+    touchSquare("e4");
+    h.stepUntil([&] { return !b.animStart; });  // the reply is now queued
+    ASSERT_EQ(b.pendingEngineRequests(), 1);
+    b.ResetBoard();
+    settle();
+    EXPECT_EQ(b.movesMade, 0);
+    EXPECT_EQ(b._abstractBoard.squares, cgBoard::defaultStartPosition);
+}
+
+TEST_F(BoardScene, EngineListFallsBackPastIllegalEntries) {
+    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.randomizeEarlyEngineMoves = false; });
+    auto moveOf = [](const char* from, const char* to) {
+        return cgSimpleMove(static_cast<std::uint8_t>(squareIndex(from)),
+                            static_cast<std::uint8_t>(squareIndex(to)), 0);
+    };
+    b._makeMove(moveOf("e2", "e4"));
+    ASSERT_FALSE(b.playerCanMove());
+    b._engineCallback({moveOf("a8", "h1"), moveOf("e8", "e6"), moveOf("g8", "f6")});
+    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_EQ(code("f6"), -3);
+
+    // A list without a legal entry plays nothing and leaves the game running.
+    b._makeMove(moveOf("d2", "d4"));
+    b._engineCallback({moveOf("a8", "h1")});
+    EXPECT_EQ(b.movesMade, 3);
+    EXPECT_FALSE(b.GameOver);
+}
+
+TEST_F(BoardScene, NearBestMovesLieWithinTheSpill) {
+    cgMoveList moves(4);
+    const int vals[] = {100, 90, 77, 50};
+    for (int i = 0; i < 4; ++i) {
+        moves[static_cast<std::size_t>(i)].val = vals[i];
+    }
+    EXPECT_EQ(cgChessBoardScript::_findAllMovesNear(moves, 24).size(), 3u);
+    EXPECT_EQ(cgChessBoardScript::_findAllMovesNear(moves, 10).size(), 1u);
+    EXPECT_TRUE(cgChessBoardScript::_findAllMovesNear({}, 24).empty());
+}
+
+TEST_F(BoardScene, ProgressValuesMoveTheBarOnePerFrame) {
+    cgChessBoardScript& b = load();
+    for (float p : {0.25f, 0.5f, 1.0f}) {
+        b._engineProgress.push({0, p});
+    }
+    platform::GameObject* bar = b.engineProgressBar;
+    h.step();
+    EXPECT_FLOAT_EQ(bar->localScale().x, 0.25f);
+    h.step();
+    EXPECT_FLOAT_EQ(bar->localScale().x, 0.5f);
+    h.step();
+    EXPECT_FLOAT_EQ(bar->localScale().x, 1.0f);
+}
+
+// --- game ends ------------------------------------------------------------------------------
+
+struct EndCase {
+    const char* what;
+    std::vector<std::pair<std::string, int>> pieces;
+    const char* from;
+    const char* to;
+    bool over;
+    const char* result;
+    const char* sound;
+};
+
+TEST_F(BoardScene, GameEndsWithItsTextAndSound) {
+    const std::vector<EndCase> cases = {
+        {"back-rank mate", {{"e1", 6}, {"a2", 2}, {"h8", -6}, {"g7", -1}, {"h7", -1}}, "a2", "a8",
+         true, "Player 1 Wins!", "win"},
+        {"stalemate", {{"f7", 6}, {"e6", 5}, {"h8", -6}}, "e6", "g6", true, "Draw!", "lose"},
+        {"knight left alone", {{"e1", 6}, {"c3", 3}, {"e8", -6}, {"d5", -1}}, "c3", "d5", true,
+         "Draw!", "lose"},
+        {"bare kings", {{"e1", 6}, {"e8", -6}, {"d2", -5}}, "e1", "d2", true, "Draw!", "lose"},
+        {"bishops on one colour", {{"e1", 6}, {"c1", 4}, {"e8", -6}, {"f8", -4}, {"b2", -1}}, "c1",
+         "b2", true, "Draw!", "lose"},
+        {"check only", {{"e1", 6}, {"a2", 2}, {"e8", -6}, {"h7", -1}}, "a2", "a8", false, "",
+         "check"},
+        {"rook and king play on", {{"e1", 6}, {"a2", 2}, {"e8", -6}}, "a2", "a3", false, "", ""},
+    };
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    for (const EndCase& c : cases) {
+        cgChessBoardScript& b = load();
+        startPosition(c.pieces, BoardMode::PlayerVsPlayer);
+        h.records().clear();
+        touchPiece(c.from);
+        touchSquare(c.to);
+        EXPECT_EQ(b.GameOver, c.over) << c.what;
+        EXPECT_EQ(active("GameOver"), c.over) << c.what;
+        EXPECT_EQ(active("ingameUI"), !c.over) << c.what;
+        if (c.over) {
+            EXPECT_EQ(text("GameOverText"), c.result) << c.what;
+        }
+        if (*c.sound) {
+            EXPECT_EQ(soundCount(c.sound), 1) << c.what;
+        }
+        EXPECT_EQ(soundCount("win") + soundCount("lose") + soundCount("check"), *c.sound ? 1 : 0)
+            << c.what;
+        EXPECT_EQ(active("RateApp"), std::string(c.result).find("Wins") != std::string::npos) << c.what;
+    }
+}
+
+TEST_F(BoardScene, ResultTextFollowsTheMode) {
+    struct Case {
+        BoardMode mode;
+        bool whiteWins, blackWins;
+        const char* text;
+        bool rate;
+    };
+    const Case cases[] = {
+        {BoardMode::PlayerVsEngine, true, false, "Player 1 Wins!", true},
+        {BoardMode::PlayerVsEngine, false, true, "AI Wins!", false},
+        {BoardMode::EngineVsPlayer, true, false, "AI Wins!", false},
+        {BoardMode::EngineVsPlayer, false, true, "Player 2 Wins!", true},
+        {BoardMode::PlayerVsPlayer, false, true, "Player 2 Wins!", true},
+        {BoardMode::PlayerVsEngine, false, false, "Draw!", false},
+        {BoardMode::EngineVsEngine, true, false, "unchanged", false},
+    };
+    for (const Case& c : cases) {
+        cgChessBoardScript& b = load();
+        b.p1Name->text       = "Player 1";
+        b.p2Name->text       = "Player 2";
+        b.gameOverText->text = "unchanged";
+        b.Mode               = c.mode;
+        b._gameOver(c.whiteWins, c.blackWins);
+        EXPECT_EQ(b.gameOverText->text, c.text);
+        EXPECT_EQ(active("RateApp"), c.rate);
+    }
+}
+
+TEST_F(BoardScene, HumanMatesTheEngineAndHearsTheWin) {
+    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 ");
+    cgChessBoardScript& b = load();
+    touchPiece("h5");
+    touchSquare("f7");
+    settle();
+    EXPECT_TRUE(b.GameOver);
+    EXPECT_EQ(text("GameOverText"), "Player 1 Wins!");
+    EXPECT_EQ(soundCount("win"), 1);
+    EXPECT_EQ(b.movesMade, 7);  // the engine does not play on after the mate
+    h.stepSeconds(2.5f);
+    EXPECT_EQ(h.find("RateApp")->localScale(), (platform::Vec3{1, 1, 1}));
+    b.openURL();
+    ASSERT_EQ(h.records().linksOpened.size(), 1u);
+    EXPECT_EQ(h.records().linksOpened[0], cgChessBoardScript::DEFAULT_STORE_URL);
+}
+
+TEST_F(BoardScene, RepeatedMovesEndTheGameAsADraw) {
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    cgChessBoardScript& b = load();
+    const char* shuffle[][2] = {{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"},
+                                {"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"},
+                                {"g1", "f3"}, {"g8", "f6"}};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(b.GameOver) << "after " << i << " half-moves";
+        play(shuffle[i][0], shuffle[i][1]);
+    }
+    EXPECT_TRUE(b.GameOver);
+    EXPECT_TRUE(b.threefold);
+    EXPECT_EQ(text("GameOverText"), "Threefold repetition.Draw!");
+}
+
+TEST_F(BoardScene, PromotionAndEnPassantUpdateTheViews) {
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    cgChessBoardScript& b = load();
+    startPosition({{"e1", 6}, {"a7", 1}, {"e5", 1}, {"h5", -6}, {"d7", -1}}, BoardMode::PlayerVsPlayer);
+    play("a7", "a8");
+    cgChessPieceScript* queen = b._getPieceOn("a8");
+    ASSERT_NE(queen, nullptr);
+    EXPECT_EQ(queen->type, cgChessPieceScript::Type::WhiteQueen);
+    EXPECT_TRUE(queen->threeDPieceHolder->findChild("WhiteQueen")->activeSelf());
+    EXPECT_FALSE(queen->threeDPieceHolder->findChild("WhitePawn")->activeSelf());
+
+    play("d7", "d5");
+    cgChessPieceScript* victim = b._getPieceOn("d5");
+    ASSERT_NE(victim, nullptr);
+    play("e5", "d6");
+    EXPECT_EQ(code("d5"), 0);
+    EXPECT_EQ(b._getPieceOn("d5"), nullptr);
+    EXPECT_TRUE(victim->dead);
+    EXPECT_EQ(b._deadBlackPieces, 1);
+    EXPECT_EQ(b.b_dead_array[0]->image, "piece2d.black.pawn");
+    EXPECT_TRUE(b.b_dead_array[0]->enabled());
+}
+
+TEST_F(BoardScene, TouchesOnAPanelOrTheTableDoNothing) {
+    cgChessBoardScript& b = load();
+    touchPiece("g1");
+    // The table beside the board is no square.
+    ASSERT_TRUE(h.tapWorld({6.5f, -0.25f, 0.0f}));
+    EXPECT_EQ(b._downPiece, b._getPieceOn("g1"));
+    EXPECT_EQ(b.movesMade, 0);
+    // With the pause panel open no touch reaches the board.
+    ASSERT_TRUE(h.tapObject("PauseButton"));
+    ASSERT_TRUE(active("PausePanel"));
+    touchSquare("h3");
+    EXPECT_EQ(b.movesMade, 0);
+    ASSERT_TRUE(h.tapObject("Resume"));
+    EXPECT_FALSE(active("PausePanel"));
+    touchSquare("h3");
+    EXPECT_EQ(b.movesMade, 1);
+}
+
+TEST_F(BoardScene, LeavingSavesAndLoadsTheMenu) {
+    cgChessBoardScript& b = load();
+    play("e2", "e4");
+    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "stale");
+    ASSERT_TRUE(h.tapObject("PauseButton"));
+    ASSERT_TRUE(h.tapObject("ExitToMenu"));
+    EXPECT_EQ(saved().rfind("1. e4 ", 0), 0u);
+    ASSERT_FALSE(h.records().scenesLoaded.empty());
+    EXPECT_EQ(h.records().scenesLoaded.back(), "Menu_Free");
+    (void)b;
+}
+
+}  // namespace
+}  // namespace board_test
