@@ -16,6 +16,7 @@ Engine::Engine(Backend& backend, std::unique_ptr<PreferenceStore> prefs)
 
 Engine::~Engine() {
     shutdown();
+    _workers.joinAll();
     _scene.reset();
 }
 
@@ -83,6 +84,7 @@ void Engine::step(float dt) {
         s->flushDestroyed();
         _backend.render(*s);
     }
+    _workers.reap();
     _inFrame = false;
     if (_app.quitRequested()) {
         shutdown();

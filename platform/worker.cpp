@@ -33,4 +33,19 @@ std::unique_ptr<BackgroundWorker> Workers::start(BackgroundWorker::Job job) {
     return w;
 }
 
+void Workers::retire(std::unique_ptr<BackgroundWorker> worker) {
+    if (!worker) return;
+    worker->requestCancel();
+    _retired.push_back(std::move(worker));
+}
+
+void Workers::reap() {
+    std::erase_if(_retired, [](const std::unique_ptr<BackgroundWorker>& w) { return !w->running(); });
+}
+
+void Workers::joinAll() {
+    for (auto& w : _retired) w->join();
+    _retired.clear();
+}
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -39,12 +40,24 @@ private:
 // The engine's worker service. Inline mode runs jobs synchronously (deterministic tests).
 class Workers {
 public:
+    ~Workers() { joinAll(); }
     std::unique_ptr<BackgroundWorker> start(BackgroundWorker::Job job);
     void setInline(bool on) { _inline = on; }
     bool isInline() const { return _inline; }
 
+    // Lets go of a worker without waiting for it: it is asked to cancel and kept until
+    // its job ends (checked every frame). Its job must then touch only state it shares
+    // ownership of (for example through a shared_ptr), since its requester may be gone.
+    void retire(std::unique_ptr<BackgroundWorker> worker);
+    // Frees retired workers whose job has ended; called by the Engine every frame.
+    void reap();
+    // Waits for every retired worker (engine shutdown).
+    void joinAll();
+    std::size_t retiredCount() const { return _retired.size(); }
+
 private:
     bool _inline = false;
+    std::vector<std::unique_ptr<BackgroundWorker>> _retired;
 };
 
 template <class T>

@@ -86,3 +86,26 @@ TEST(BackgroundWorker, SceneComponentDrainsWorkerResultsPerFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BackgroundWorker, RetiredWorkerFinishesWithoutBlockingAndIsReaped) {
+    auto shared = std::make_shared<LockedQueue<int>>();
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    Workers workers;
+    auto w = workers.start([shared, release](const BackgroundWorker&) {
+        while (!release->load()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        shared->push(1);
+    });
+    workers.retire(std::move(w));  // returns at once although the job still runs
+    EXPECT_EQ(workers.retiredCount(), 1u);
+    release->store(true);
+    for (int i = 0; i < 100000 && workers.retiredCount() > 0; ++i) {
+        workers.reap();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(workers.retiredCount(), 0u);
+    EXPECT_EQ(shared->tryPop(), 1);
+}
+
+}  // namespace
