@@ -1,0 +1,34 @@
+#include "bench/search_suite/game_positions.h"
+#include "opponent/engine.h"
+#include "opponent/strength.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// At the strongest setting, on all 30 search positions, the threaded fast search gives every
+// root move exactly the score of the plain single-threaded alpha-beta.
+TEST(FullStrength, FastSearchEqualsThePlainAlphaBetaOnEveryRootMove) {
+    const cgSearchDepths depths = *depthsForStrength(maxStrength);
+    for (const auto& position : search_positions::all) {
+        const cgBoard board = search_positions::boardOf(position);
+        const bool white    = board.whiteTurnToMove();
+        cgEngine engine(depths.weak, depths.strong);
+        engine.searchThreads = 4;
+        std::optional<cgMoveList> result;
+        engine.makeMove(board.duplicate(), white, [&](cgMoveList l) { result = std::move(l); });
+        ASSERT_TRUE(result.has_value()) << position.name;
+
+        cgEngine oracle(depths.weak, depths.strong);
+        oracle._board = board.duplicate();
+        for (const cgSimpleMove& m : *result) {
+            ASSERT_EQ(m.val, oracle._alfaBeta(m, oracle._depthFor(m, result->size()),
+                                              cgEngine::MinScore, cgEngine::MaxScore, !white))
+                << position.name << " " << board.SquareNames[m.from] << board.SquareNames[m.to];
+        }
+    }
+}
+
+}  // namespace
