@@ -85,6 +85,7 @@ std::string usageText(const std::string& program) {
            "  press NAME        click the visible button whose object is NAME\n"
            "  wait-for NAME [S] wait up to S seconds (default 10) until button NAME can be pressed\n"
            "  click-square SQ   click the board square SQ, for example e2\n"
+           "  locate-square SQ  print where the square is on the canvas\n"
            "  key COMBO         press a key, for example ctrl+c, escape, f5\n"
            "  wait-frames N     let N frames pass\n"
            "  wait-seconds S    let S seconds of game time pass\n"

@@ -140,6 +140,13 @@ ParsedScript parseScript(std::string_view text) {
             }
             c.kind = ScriptCommand::Kind::ClickSquare;
             c.name = sq;
+        } else if (verb == "locate-square") {
+            std::string sq = argCount(1) ? lowered(w[1]) : "";
+            if (!isSquareName(sq)) {
+                return bad("locate-square needs a square such as e2");
+            }
+            c.kind = ScriptCommand::Kind::LocateSquare;
+            c.name = sq;
         } else if (verb == "key") {
             if (!argCount(1)) {
                 return bad("key needs a key such as ctrl+c");
@@ -251,6 +258,30 @@ ScriptRunner::Status ScriptRunner::beforeFrame(platform::Engine& engine) {
     return Status::Finished;
 }
 
+// Where the main camera shows a square: the square's own object when the scene names one
+// after it, otherwise the standard layout (a1 at x -3.5, z +3.5). Fails the script when
+// there is no camera or the square is off screen.
+std::optional<platform::Vec2> ScriptRunner::squarePoint(platform::Engine& engine,
+                                                        const ScriptCommand& c) {
+    platform::Scene* scene = engine.scene();
+    platform::Camera* camera = scene ? scene->mainCamera() : nullptr;
+    if (!camera) {
+        fail(c, "no camera shows a board for square " + c.name);
+        return std::nullopt;
+    }
+    platform::Vec3 at{-3.5f + static_cast<float>(c.name[0] - 'a'), 0,
+                      3.5f - static_cast<float>(c.name[1] - '1')};
+    if (platform::GameObject* square = scene->find(c.name)) {
+        at = square->position();
+    }
+    auto p = camera->worldToScreenPoint(at);
+    if (!p || p->x < 0 || p->y < 0 || p->x > platform::CANVAS_WIDTH || p->y > platform::CANVAS_HEIGHT) {
+        fail(c, "square " + c.name + " is not on screen");
+        return std::nullopt;
+    }
+    return p;
+}
+
 // Runs or continues one command; true when it used up this frame's input.
 bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) {
     using Kind = ScriptCommand::Kind;
@@ -295,25 +326,21 @@ bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) 
         return false;
     }
     case Kind::ClickSquare: {
-        platform::Camera* camera = scene ? scene->mainCamera() : nullptr;
-        platform::GameObject* square = scene ? scene->find(c.name) : nullptr;
-        if (!camera) {
-            return fail(c, "click-square: no camera shows a board");
-        }
-        // The square's own object when the scene names one after it; otherwise the
-        // standard layout (a1 at x -3.5, z +3.5).
-        platform::Vec3 at{-3.5f + static_cast<float>(c.name[0] - 'a'), 0,
-                          3.5f - static_cast<float>(c.name[1] - '1')};
-        if (square) {
-            at = square->position();
-        }
-        auto p = camera->worldToScreenPoint(at);
-        if (!p || p->x < 0 || p->y < 0 || p->x > platform::CANVAS_WIDTH || p->y > platform::CANVAS_HEIGHT) {
-            return fail(c, "click-square: square " + c.name + " is not on screen");
+        auto p = squarePoint(engine, c);
+        if (!p) {
+            return false;
         }
         markInput(engine);
         click(*p);
         return true;
+    }
+    case Kind::LocateSquare: {
+        if (auto p = squarePoint(engine, c)) {
+            std::printf("square %s at %.1f %.1f\n", c.name.c_str(), static_cast<double>(p->x),
+                        static_cast<double>(p->y));
+            std::fflush(stdout);
+        }
+        return false;
     }
     case Kind::Key:
         markInput(engine);

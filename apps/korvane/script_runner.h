@@ -21,6 +21,7 @@ struct ScriptCommand {
         Press,        // name
         WaitFor,      // name, seconds
         ClickSquare,  // name (square)
+        LocateSquare, // name (square): prints where it is on the canvas
         Key,          // keys (modifiers first, then the key)
         WaitFrames,   // count
         WaitSeconds,  // seconds
@@ -77,6 +78,7 @@ private:
     bool fail(const ScriptCommand& c, const std::string& why);
     void click(platform::Vec2 p);
     void markInput(platform::Engine& engine);
+    std::optional<platform::Vec2> squarePoint(platform::Engine& engine, const ScriptCommand& c);
 
     std::vector<ScriptCommand> commands_;
     ScriptInput& input_;
