@@ -17,7 +17,7 @@ namespace korvane::menus {
 
 namespace {
 
-constexpr float kSlideTime = 0.5f;
+constexpr float kSlideTime      = 0.5f;
 constexpr float kTimedCallDelay = 0.5f;
 
 // Ping-pong of `t` between 0 and 1 with a period of 2.
@@ -26,23 +26,23 @@ float pingPong(double t) {
     return static_cast<float>(phase <= 1.0 ? phase : 2.0 - phase);
 }
 
+// Runs `fn` on the object's widget of that type, when there is one.
+template <class Widget, class Fn>
+void withWidget(platform::GameObject* object, Fn&& fn) {
+    if (object != nullptr) {
+        if (auto* widget = object->getComponent<Widget>()) {
+            fn(*widget);
+        }
+    }
+}
+
 // Locks or unlocks whatever control sits on the object.
 void setInteractable(platform::GameObject* object, bool on) {
-    if (object == nullptr) {
-        return;
-    }
-    if (auto* button = object->getComponent<platform::Button>()) {
-        button->interactable = on;
-    }
-    if (auto* toggle = object->getComponent<platform::Toggle>()) {
-        toggle->interactable = on;
-    }
-    if (auto* slider = object->getComponent<platform::Slider>()) {
-        slider->interactable = on;
-    }
-    if (auto* field = object->getComponent<platform::InputField>()) {
-        field->interactable = on;
-    }
+    auto set = [on](auto& control) { control.interactable = on; };
+    withWidget<platform::Button>(object, set);
+    withWidget<platform::Toggle>(object, set);
+    withWidget<platform::Slider>(object, set);
+    withWidget<platform::InputField>(object, set);
 }
 
 void setActive(platform::GameObject* object, bool on) {
@@ -57,7 +57,9 @@ platform::Vec3 positionOf(const platform::GameObject* object) {
 
 }  // namespace
 
-AnimatorDot::AnimatorDot() { registerOperations(); }
+AnimatorDot::AnimatorDot() {
+    registerOperations();
+}
 
 void AnimatorDot::registerOperations() {
     // Every operation a control or a completion can name.
@@ -107,10 +109,18 @@ void AnimatorDot::registerOperations() {
 
 // Geometry of the canvas. Integer divisions where the layout asks for them, so the screen
 // positions are whole pixels.
-float AnimatorDot::thirdX() const { return static_cast<float>(screenWidth() / 3); }
-float AnimatorDot::twoThirdsX() const { return static_cast<float>(2 * (screenWidth() / 3)); }
-float AnimatorDot::bottomRowY() const { return static_cast<float>(screenHeight() / 10); }
-float AnimatorDot::titleY() const { return static_cast<float>(screenHeight()) / 1.4f; }
+float AnimatorDot::thirdX() const {
+    return static_cast<float>(screenWidth() / 3);
+}
+float AnimatorDot::twoThirdsX() const {
+    return static_cast<float>(2 * (screenWidth() / 3));
+}
+float AnimatorDot::bottomRowY() const {
+    return static_cast<float>(screenHeight() / 10);
+}
+float AnimatorDot::titleY() const {
+    return static_cast<float>(screenHeight()) / 1.4f;
+}
 
 void AnimatorDot::MoveByX(platform::GameObject* object,
                           float x,
@@ -130,8 +140,12 @@ void AnimatorDot::MoveByXY(platform::GameObject* object, float x, float y) {
     slide(object, x, y, true, true, kSlideTime, {});
 }
 
-int AnimatorDot::screenWidth() const { return static_cast<int>(platform::CANVAS_WIDTH); }
-int AnimatorDot::screenHeight() const { return static_cast<int>(platform::CANVAS_HEIGHT); }
+int AnimatorDot::screenWidth() const {
+    return static_cast<int>(platform::CANVAS_WIDTH);
+}
+int AnimatorDot::screenHeight() const {
+    return static_cast<int>(platform::CANVAS_HEIGHT);
+}
 
 void AnimatorDot::slide(platform::GameObject* object,
                         float x,
@@ -195,38 +209,26 @@ void AnimatorDot::enableButs() {
     }
 }
 
-void AnimatorDot::click() { audio().play(sfxClick, 1.0f, &gameObject()); }
+void AnimatorDot::click() {
+    audio().play(sfxClick, 1.0f, &gameObject());
+}
 
 void AnimatorDot::setTitle(const std::string& text) {
-    if (mainTXT != nullptr) {
-        if (auto* label = mainTXT->getComponent<platform::Text>()) {
-            label->text = text;
-        }
-    }
+    showName(mainTXT, text);
 }
 
 void AnimatorDot::showAvatar(platform::GameObject* image, int slot) {
-    if (image != nullptr) {
-        if (auto* picture = image->getComponent<platform::Image>()) {
-            picture->image = avatarImageName(slot);
-        }
-    }
+    withWidget<platform::Image>(image,
+                                [slot](auto& picture) { picture.image = avatarImageName(slot); });
 }
 
 void AnimatorDot::showName(platform::GameObject* label, const std::string& name) {
-    if (label != nullptr) {
-        if (auto* text = label->getComponent<platform::Text>()) {
-            text->text = name;
-        }
-    }
+    withWidget<platform::Text>(label, [&name](auto& text) { text.text = name; });
 }
 
 void AnimatorDot::showToggle(platform::GameObject* toggle, int value) {
-    if (toggle != nullptr) {
-        if (auto* control = toggle->getComponent<platform::Toggle>()) {
-            control->setIsOn(value == 1, false);
-        }
-    }
+    withWidget<platform::Toggle>(toggle,
+                                 [value](auto& control) { control.setIsOn(value == 1, false); });
 }
 
 // --- scene start and frame -------------------------------------------------------------------
@@ -287,20 +289,15 @@ void AnimatorDot::update() {
     setInteractable(ob, OptState != "Options");
 
     const float t = pingPong(time().time());
-    if (pbIcon != nullptr) {
-        if (auto* icon = pbIcon->getComponent<platform::Image>()) {
-            icon->color = {1.0f - t, 1.0f, 1.0f, 1.0f};
-        }
-    }
+    withWidget<platform::Image>(pbIcon, [t](auto& icon) {
+        icon.color = {1.0f - t, 1.0f, 1.0f, 1.0f};
+    });
     if (sidePref >= 0 && sidePref <= 2) {
         platform::GameObject* sides[] = {wSide, bSide, rSide};
         for (int i = 0; i < 3; ++i) {
-            if (sides[i] == nullptr) {
-                continue;
-            }
-            if (auto* button = sides[i]->getComponent<platform::Button>()) {
-                button->color = i == sidePref ? platform::Color::lerp(cBase, cFinal, t) : cBase;
-            }
+            withWidget<platform::Button>(sides[i], [&](auto& button) {
+                button.color = i == sidePref ? platform::Color::lerp(cBase, cFinal, t) : cBase;
+            });
         }
     }
     audio().setListenerVolume(soundsEn == 1 ? 5.0f : 0.0f);
@@ -454,7 +451,9 @@ void AnimatorDot::hidePB() {
     invoke("returnFB", kTimedCallDelay);
 }
 
-void AnimatorDot::returnFB() { MoveByY(fb, bottomRowY(), kSlideTime, ""); }
+void AnimatorDot::returnFB() {
+    MoveByY(fb, bottomRowY(), kSlideTime, "");
+}
 
 void AnimatorDot::optionsCall() {
     setActive(Settings, true);
@@ -534,9 +533,13 @@ void AnimatorDot::backFromOptions() {
     }
 }
 
-void AnimatorDot::hideBB() { MoveByY(bb, qbStartPosition, kSlideTime, "returnQB"); }
+void AnimatorDot::hideBB() {
+    MoveByY(bb, qbStartPosition, kSlideTime, "returnQB");
+}
 
-void AnimatorDot::returnQB() { MoveByY(qb, bottomRowY(), kSlideTime, "enableButs"); }
+void AnimatorDot::returnQB() {
+    MoveByY(qb, bottomRowY(), kSlideTime, "enableButs");
+}
 
 void AnimatorDot::hideAI() {
     disableButs();
@@ -611,7 +614,9 @@ void AnimatorDot::LoadPanel() {
     LoadChess();
 }
 
-void AnimatorDot::LoadChess() { engine().loadScene("Chess_3D"); }
+void AnimatorDot::LoadChess() {
+    engine().loadScene("Chess_3D");
+}
 
 // --- settings ------------------------------------------------------------------------------
 

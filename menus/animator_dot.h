@@ -6,14 +6,14 @@
 // a slide that carries enableButs. The menu's outputs are preference keys and the loading
 // of the board scene "Chess_3D".
 
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/tween.h"
+
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/tween.h"
 
 namespace platform {
 class GameObject;
@@ -64,8 +64,8 @@ public:
     platform::GameObject* sbTog          = nullptr;
     platform::GameObject* amTog          = nullptr;
     platform::GameObject* rtsTog         = nullptr;
-    std::string sfxClick = "click";
-    platform::GameObject* pbIcon = nullptr;
+    std::string sfxClick                 = "click";
+    platform::GameObject* pbIcon         = nullptr;
 
     // State.
     std::string OptState;
@@ -77,10 +77,10 @@ public:
     int avaSlot2 = 1;
     std::string p1Name;
     std::string p2Name;
-    int soundsEn = 1;
-    int sbEn     = 1;
-    int amEn     = 1;
-    int rtsEn    = 0;
+    int soundsEn               = 1;
+    int sbEn                   = 1;
+    int amEn                   = 1;
+    int rtsEn                  = 0;
     float pveStartPosition     = 0;
     float pvpStartPosition     = 0;
     float qbStartPosition      = 0;

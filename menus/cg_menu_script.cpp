@@ -1,12 +1,12 @@
 #include "menus/cg_menu_script.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "platform/app.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace korvane::menus {
 
@@ -38,7 +38,9 @@ cgMenuScript::cgMenuScript() {
     addOperation("Quit", [this] { Quit(); });
 }
 
-void cgMenuScript::start() { ToggleMode(); }
+void cgMenuScript::start() {
+    ToggleMode();
+}
 
 void cgMenuScript::ToggleMode() {
     const bool white = isOn(HumanAsWhite);
@@ -79,16 +81,15 @@ void cgMenuScript::DifficultyChanged() {
 void cgMenuScript::Play() {
     const auto* dropdown =
         BoardType != nullptr ? BoardType->getComponent<platform::Dropdown>() : nullptr;
-    const bool standard       = dropdown == nullptr || dropdown->value() == 0;
+    const bool standard         = dropdown == nullptr || dropdown->value() == 0;
     platform::GameObject* board = scene().instantiate(standard ? ChessBoard : ChessBoardTiny);
 
     // The slider runs from 1 to 4; a value outside that range uses the nearest table entry.
     const auto* slider = sliderOf(DifficultySlider);
     const float value  = slider != nullptr ? slider->value() : 1.0f;
     const int last     = static_cast<int>(_weakDepthDifficulties.size()) - 1;
-    const int index    = std::isfinite(value)
-                             ? std::clamp(static_cast<int>(std::trunc(value)) - 1, 0, last)
-                             : 0;
+    const int index =
+        std::isfinite(value) ? std::clamp(static_cast<int>(std::trunc(value)) - 1, 0, last) : 0;
 
     BoardSetup setup;
     setup.searchDepthStrong = _strongDepthDifficulties[static_cast<std::size_t>(index)];
@@ -101,6 +102,8 @@ void cgMenuScript::Play() {
     scene().destroyNow(&gameObject());
 }
 
-void cgMenuScript::Quit() { app().quit(); }
+void cgMenuScript::Quit() {
+    app().quit();
+}
 
 }  // namespace korvane::menus

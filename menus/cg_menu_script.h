@@ -7,12 +7,12 @@
 // The menu does not know the board's controller: the scene that uses it supplies
 // `startBoard`, which sets the controller's fields and starts it.
 
+#include "platform/component.h"
+#include "platform/scene.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
-
-#include "platform/component.h"
-#include "platform/scene.h"
 
 namespace platform {
 class GameObject;

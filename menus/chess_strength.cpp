@@ -34,9 +34,9 @@ void ChessStrength::start() {
 }
 
 void ChessStrength::editStr(int val) {
-    auto* slider           = sliderOf(mSlider);
-    const float sliderNow  = slider != nullptr ? slider->value() : static_cast<float>(chess_str);
-    const int edited       = editedStrength(chess_str, val, sliderNow);
+    auto* slider          = sliderOf(mSlider);
+    const float sliderNow = slider != nullptr ? slider->value() : static_cast<float>(chess_str);
+    const int edited      = editedStrength(chess_str, val, sliderNow);
     if (slider != nullptr && val != static_cast<int>(StrengthEdit::Slider) && edited != chess_str) {
         slider->setValue(sliderNow + static_cast<float>(edited - chess_str), false);
     }
@@ -50,8 +50,8 @@ void ChessStrength::editStr(int val) {
 void ChessStrength::showLevel() {
     if (auto* label = gameObject().getComponent<platform::Text>()) {
         const bool known = chess_str >= 0 && static_cast<std::size_t>(chess_str) < AIlvl.size();
-        label->text = known ? AIlvl[static_cast<std::size_t>(chess_str)]
-                            : std::string(strengthLevel(chess_str).name);
+        label->text      = known ? AIlvl[static_cast<std::size_t>(chess_str)]
+                                 : std::string(strengthLevel(chess_str).name);
     }
     if (detailLabel != nullptr) {
         if (auto* detail = detailLabel->getComponent<platform::Text>()) {

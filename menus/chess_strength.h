@@ -3,10 +3,10 @@
 // computer's level 0..5, stored as "ChessStr". The label on the control's own object
 // names the level.
 
+#include "platform/component.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/component.h"
 
 namespace platform {
 class GameObject;
@@ -18,7 +18,7 @@ class ChessStrength : public platform::Component {
 public:
     ChessStrength();
 
-    int chess_str = 3;
+    int chess_str                 = 3;
     platform::GameObject* mSlider = nullptr;
     // One name per level; the label shows the entry of the current level.
     std::vector<std::string> AIlvl;

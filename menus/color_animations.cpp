@@ -1,12 +1,12 @@
 #include "menus/color_animations.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace korvane::menus {
 
@@ -64,8 +64,8 @@ void ColorLerpDrag::start() {
 
 void ColorLerpDrag::update() {
     const double now = time().time();
-    float f = FadeDuration > 0.0f ? static_cast<float>((now - lastColorChangeTime) / FadeDuration)
-                                  : 1.0f;
+    float f =
+        FadeDuration > 0.0f ? static_cast<float>((now - lastColorChangeTime) / FadeDuration) : 1.0f;
     f = std::clamp(f, 0.0f, 1.0f);
     if (material != nullptr) {
         *material = platform::Color::lerp(startColor, endColor, f);

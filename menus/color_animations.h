@@ -4,11 +4,11 @@
 // gradient for its image, ColorLerpDrag fades its renderer back and forth between two
 // colours over FadeDuration seconds.
 
-#include <utility>
-#include <vector>
-
 #include "platform/component.h"
 #include "platform/math.h"
+
+#include <utility>
+#include <vector>
 
 namespace korvane::menus {
 

@@ -2,9 +2,9 @@
 // Frame-time overlay: a smoothed frame time, shown across the top of the screen as
 // "16.7 ms (60 fps)" in a white label the counter makes under its own object.
 
-#include <string>
-
 #include "platform/component.h"
+
+#include <string>
 
 namespace platform {
 class GameObject;

@@ -1,7 +1,5 @@
 #include "menus/menu_scene.h"
 
-#include <string>
-
 #include "menus/animator_dot.h"
 #include "menus/chess_strength.h"
 #include "menus/color_animations.h"
@@ -15,6 +13,8 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+
+#include <string>
 
 namespace korvane::menus {
 
@@ -42,28 +42,22 @@ struct ProfileCard {
     GameObject* button = nullptr;
 };
 
-ProfileCard buildProfileCard(Builder& b,
-                             GameObject* parent,
-                             int player,
-                             float homeX,
-                             AnimatorDot& menu) {
+ProfileCard
+buildProfileCard(Builder& b, GameObject* parent, int player, float homeX, AnimatorDot& menu) {
     const std::string n = std::to_string(player);
     ProfileCard card;
     card.panel = &b.image("p" + n + "Avatar", parent, {homeX, L::kPanelY}, L::kProfilePanelSize,
                           "ui.white", palette::panel);
-    b.text("p" + n + "Heading", card.panel, {0, 138}, {340, 40}, "Player " + n, 28,
-           palette::muted);
-    card.button = &b.button("p" + n + "AvatarButton", card.panel, {0, 48}, {136, 136}, "",
-                            [&menu, player] {
-                                player == 1 ? menu.changeAvatar1() : menu.changeAvatar2();
-                            });
+    b.text("p" + n + "Heading", card.panel, {0, 138}, {340, 40}, "Player " + n, 28, palette::muted);
+    card.button =
+        &b.button("p" + n + "AvatarButton", card.panel, {0, 48}, {136, 136}, "",
+                  [&menu, player] { player == 1 ? menu.changeAvatar1() : menu.changeAvatar2(); });
     card.avatar = &b.image("p" + n + "AvatarIcon", card.button, {0, 0}, {120, 120}, "avatar.0",
                            palette::text);
     card.place  = &b.text("p" + n + "Place", card.panel, {0, -48}, {340, 40}, "", 30);
-    card.field  = &b.inputField("p" + n + "ProfName", card.panel, {0, -102}, {300, 46},
-                                "Type a new name", 16, [&menu, player](const std::string&) {
-                                   player == 1 ? menu.saveProf1() : menu.saveProf2();
-                               });
+    card.field  = &b.inputField(
+         "p" + n + "ProfName", card.panel, {0, -102}, {300, 46}, "Type a new name", 16,
+         [&menu, player](const std::string&) { player == 1 ? menu.saveProf1() : menu.saveProf2(); });
     b.text("p" + n + "Hint", card.panel, {0, -148}, {340, 24}, "Tap the picture to change it", 16,
            palette::muted);
     return card;
@@ -72,17 +66,17 @@ ProfileCard buildProfileCard(Builder& b,
 void buildModeButtons(Builder& b, GameObject* gameModePanel, AnimatorDot& menu) {
     // The continue and new-game buttons sit under the one-player button and come out from
     // behind it, so they are made first and drawn below it.
-    menu.newGame = &b.button("newGame", gameModePanel, {L::kCentreX, L::kModeButtonsY},
-                             L::kChoiceButtonSize, "New Game",
-                             [&menu] { menu.hideStartButs(true); });
-    menu.lastGame = &b.button("lastGame", gameModePanel, {L::kCentreX, L::kModeButtonsY},
-                              L::kChoiceButtonSize, "Continue",
-                              [&menu] { menu.hideStartButs(false); }, palette::accent);
+    menu.newGame =
+        &b.button("newGame", gameModePanel, {L::kCentreX, L::kModeButtonsY}, L::kChoiceButtonSize,
+                  "New Game", [&menu] { menu.hideStartButs(true); });
+    menu.lastGame = &b.button(
+        "lastGame", gameModePanel, {L::kCentreX, L::kModeButtonsY}, L::kChoiceButtonSize,
+        "Continue", [&menu] { menu.hideStartButs(false); }, palette::accent);
     menu.newGame->setActive(false);
     menu.lastGame->setActive(false);
 
-    menu.pve = &b.button("pve", gameModePanel, {L::kLeftHome, L::kModeButtonsY},
-                         L::kModeButtonSize, "", [&menu] { menu.checkIfLastGame(); });
+    menu.pve = &b.button("pve", gameModePanel, {L::kLeftHome, L::kModeButtonsY}, L::kModeButtonSize,
+                         "", [&menu] { menu.checkIfLastGame(); });
     b.image("pveIcon", menu.pve, {0, 26}, {96, 96}, "piece2d.white.king", palette::text);
     b.text("pveLabel", menu.pve, {0, -58}, {320, 36}, "Play the Computer", 28);
 
@@ -98,22 +92,23 @@ void buildBottomRow(Builder& b, GameObject* parent, AnimatorDot& menu, platform:
                         [&menu] { menu.checkQuit(); });
     menu.bb = &b.button("bb", parent, {L::kLeftColumnX, L::kBelowHome}, L::kRowButtonSize, "Back",
                         [&menu] { menu.checkBB(); });
-    menu.fb = &b.button("fb", parent, {L::kLinkColumnX, L::kBelowHome}, L::kRowButtonSize,
-                        "Rules", [&engine] { engine.app().openUrl(kRulesUrl); });
+    menu.fb = &b.button("fb", parent, {L::kLinkColumnX, L::kBelowHome}, L::kRowButtonSize, "Rules",
+                        [&engine] { engine.app().openUrl(kRulesUrl); });
     menu.ob = &b.button("ob", parent, {L::kRightColumnX, L::kBelowHome}, L::kRowButtonSize,
                         "Options", [&menu] { menu.optionsPreCall(); });
-    menu.pb = &b.button("pb", parent, {L::kCentreX, L::kLaunchHome}, {230, 64}, "Play",
-                        [&menu] { menu.checkPB(); }, palette::accent, 30);
+    menu.pb = &b.button(
+        "pb", parent, {L::kCentreX, L::kLaunchHome}, {230, 64}, "Play", [&menu] { menu.checkPB(); },
+        palette::accent, 30);
     menu.pbIcon = &b.image("pbIcon", menu.pb, {-78, 0}, {22, 22}, "ui.circle", palette::text);
-    menu.fbg = &b.text("fbg", parent, {L::kCentreX, L::kBelowHome}, {560, 40},
-                       "Every change is saved at once", 20, palette::muted);
+    menu.fbg    = &b.text("fbg", parent, {L::kCentreX, L::kBelowHome}, {560, 40},
+                          "Every change is saved at once", 20, palette::muted);
 }
 
 // The difficulty and side panel: the strength control with its level names and the three
 // side buttons.
 void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
-    menu.aiLevel = &b.image("aiLevel", parent, {L::kLeftHome, L::kPanelY}, L::kWidePanelSize,
-                            "ui.white", palette::panel);
+    menu.aiLevel      = &b.image("aiLevel", parent, {L::kLeftHome, L::kPanelY}, L::kWidePanelSize,
+                                 "ui.white", palette::panel);
     GameObject* panel = menu.aiLevel;
     b.text("StrengthHeading", panel, {0, 140}, {600, 36}, "Strength", 26, palette::muted);
 
@@ -121,14 +116,15 @@ void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
     auto& strength = label.addComponent<ChessStrength>();
     strength.detailLabel =
         &b.text("StrengthDetail", panel, {0, -4}, {600, 26}, "", 18, palette::muted);
-    strength.mSlider = &b.slider("StrengthSlider", panel, {0, 84}, {460, 30},
-                                 static_cast<float>(kMinStrength),
-                                 static_cast<float>(kMaxStrength),
-                                 [&strength](float) { strength.editStr(2); });
-    auto& down = b.button("StrengthDown", panel, {-300, 84}, {64, 56}, "-",
-                          [&strength] { strength.editStr(0); }, palette::button, 34);
-    auto& up   = b.button("StrengthUp", panel, {300, 84}, {64, 56}, "+",
-                          [&strength] { strength.editStr(1); }, palette::button, 34);
+    strength.mSlider =
+        &b.slider("StrengthSlider", panel, {0, 84}, {460, 30}, static_cast<float>(kMinStrength),
+                  static_cast<float>(kMaxStrength), [&strength](float) { strength.editStr(2); });
+    auto& down = b.button(
+        "StrengthDown", panel, {-300, 84}, {64, 56}, "-", [&strength] { strength.editStr(0); },
+        palette::button, 34);
+    auto& up = b.button(
+        "StrengthUp", panel, {300, 84}, {64, 56}, "+", [&strength] { strength.editStr(1); },
+        palette::button, 34);
 
     b.text("SideHeading", panel, {0, -50}, {600, 32}, "Play as", 24, palette::muted);
     menu.wSide = &b.button("wSide", panel, {-200, -115}, {170, 80}, "  White",
@@ -142,14 +138,14 @@ void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
     }
     b.image("wSideIcon", menu.wSide, {-56, 0}, {44, 44}, "piece2d.white.king", palette::text);
     b.image("bSideIcon", menu.bSide, {-56, 0}, {44, 44}, "piece2d.black.king", palette::text);
-    menu.butsArray.insert(menu.butsArray.end(), {strength.mSlider, &down, &up, menu.wSide,
-                                                 menu.bSide, menu.rSide});
+    menu.butsArray.insert(menu.butsArray.end(),
+                          {strength.mSlider, &down, &up, menu.wSide, menu.bSide, menu.rSide});
 }
 
 // The options panel: the four toggles on the left, player 1's profile on the right.
 void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
-    menu.Settings = &b.image("Settings", parent, {L::kRightHome, L::kPanelY}, L::kWidePanelSize,
-                             "ui.white", palette::panel);
+    menu.Settings     = &b.image("Settings", parent, {L::kRightHome, L::kPanelY}, L::kWidePanelSize,
+                                 "ui.white", palette::panel);
     GameObject* panel = menu.Settings;
     b.text("OptionsHeading", panel, {0, 140}, {600, 40}, "Options", 30);
 
@@ -170,23 +166,23 @@ void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
         &b.image("playerAvatar", &avatarButton, {0, 0}, {100, 100}, "avatar.0", palette::text);
     menu.playerOptPlace = &b.text("playerOptPlace", panel, {310, 40}, {200, 40}, "", 26,
                                   palette::text, platform::TextAlign::MiddleLeft);
-    menu.playerName = &b.inputField("playerName", panel, {320, -10}, {210, 44}, "New name", 16,
-                                    [&menu](const std::string&) { menu.saveProf1(); });
+    menu.playerName     = &b.inputField("playerName", panel, {320, -10}, {210, 44}, "New name", 16,
+                                        [&menu](const std::string&) { menu.saveProf1(); });
     b.text("ProfileHint", panel, {220, -72}, {360, 24}, "Tap the picture to change it", 16,
            palette::muted);
-    menu.butsArray.insert(menu.butsArray.end(), {menu.soundTog, menu.sbTog, menu.amTog,
-                                                 menu.rtsTog, &avatarButton, menu.playerName});
+    menu.butsArray.insert(menu.butsArray.end(), {menu.soundTog, menu.sbTog, menu.amTog, menu.rtsTog,
+                                                 &avatarButton, menu.playerName});
 }
 
 void buildQuitPanel(Builder& b, GameObject* parent, AnimatorDot& menu, platform::Engine& engine) {
-    menu.quitPanel = &b.image("quitPanel", parent, kCanvasCentre, kCanvasSize, "ui.white",
-                              palette::dim, true);
-    auto& box = b.image("QuitBox", menu.quitPanel, {0, 0}, {560, 240}, "ui.white", palette::panel,
-                        true);
+    menu.quitPanel =
+        &b.image("quitPanel", parent, kCanvasCentre, kCanvasSize, "ui.white", palette::dim, true);
+    auto& box =
+        b.image("QuitBox", menu.quitPanel, {0, 0}, {560, 240}, "ui.white", palette::panel, true);
     b.text("QuitQuestion", &box, {0, 50}, {520, 44}, "Leave Korvane Chess?", 32);
-    b.button("QuitConfirm", &box, {-120, -50}, {200, 60}, "Quit", [&engine] {
-        engine.app().quit();
-    }, palette::warning);
+    b.button(
+        "QuitConfirm", &box, {-120, -50}, {200, 60}, "Quit", [&engine] { engine.app().quit(); },
+        palette::warning);
     b.button("QuitCancel", &box, {120, -50}, {200, 60}, "Stay", [&menu] { menu.cancelQuit(); });
     menu.quitPanel->setActive(false);
 }
@@ -194,8 +190,8 @@ void buildQuitPanel(Builder& b, GameObject* parent, AnimatorDot& menu, platform:
 void buildConsentPanel(Builder& b, Policy& policy) {
     policy.Cookie = &b.image("Cookie", nullptr, kCanvasCentre, kCanvasSize, "ui.white",
                              palette::background, true);
-    auto& box = b.image("CookieBox", policy.Cookie, {0, 0}, {780, 380}, "ui.white",
-                        palette::panel, true);
+    auto& box =
+        b.image("CookieBox", policy.Cookie, {0, 0}, {780, 380}, "ui.white", palette::panel, true);
     b.text("CookieTitle", &box, {0, 140}, {720, 44}, "Before you play", 34);
     const char* lines[] = {
         "Korvane Chess keeps your settings, your player profiles",
@@ -209,13 +205,14 @@ void buildConsentPanel(Builder& b, Policy& policy) {
     }
     b.button("PrivacyPolicy", &box, {-150, -120}, {240, 60}, "Privacy Policy",
              [&policy] { policy.OpenLinkPP(); });
-    b.button("ConfirmPolicy", &box, {150, -120}, {240, 60}, "Accept",
-             [&policy] {
-                 policy.ConfirmPolicy();
-                 policy.Cookie->setActive(false);
-                 policy.GamePanel->setActive(true);
-             },
-             palette::accent);
+    b.button(
+        "ConfirmPolicy", &box, {150, -120}, {240, 60}, "Accept",
+        [&policy] {
+            policy.ConfirmPolicy();
+            policy.Cookie->setActive(false);
+            policy.GamePanel->setActive(true);
+        },
+        palette::accent);
 }
 
 }  // namespace
@@ -238,15 +235,15 @@ void buildMenuScene(platform::Scene& scene) {
     b.image("Logo", &gamePanel, {64, 660}, {72, 72}, "ui.logo", palette::text);
     menu.mainTXT = &b.text("mainTXT", &gamePanel, {L::kCentreX, L::kAboveHome}, {1000, 64},
                            "Korvane Chess", 50);
-    menu.versa = &b.text("versa", &gamePanel, {1168, 14}, {200, 20}, "", 14, palette::muted,
-                         platform::TextAlign::MiddleRight);
+    menu.versa   = &b.text("versa", &gamePanel, {1168, 14}, {200, 20}, "", 14, palette::muted,
+                           platform::TextAlign::MiddleRight);
 
     auto& gameModePanel = b.group("gameModePanel", &gamePanel);
     menu.gameModePanel  = &gameModePanel;
     buildModeButtons(b, &gameModePanel, menu);
     buildDifficultyPanel(b, &gamePanel, menu);
-    ProfileCard p1 = buildProfileCard(b, &gamePanel, 1, L::kLeftHome, menu);
-    ProfileCard p2 = buildProfileCard(b, &gamePanel, 2, L::kRightHome, menu);
+    ProfileCard p1    = buildProfileCard(b, &gamePanel, 1, L::kLeftHome, menu);
+    ProfileCard p2    = buildProfileCard(b, &gamePanel, 2, L::kRightHome, menu);
     menu.p1Avatar     = p1.panel;
     menu.p1AvatarIcon = p1.avatar;
     menu.p1Place      = p1.place;
@@ -261,8 +258,8 @@ void buildMenuScene(platform::Scene& scene) {
 
     menu.loadPanel = &b.image("loadPanel", nullptr, kCanvasCentre, kCanvasSize, "ui.white",
                               palette::background, true);
-    auto& loading = b.text("LoadingText", menu.loadPanel, {0, 0}, {600, 60},
-                           "Setting up the board...", 34);
+    auto& loading =
+        b.text("LoadingText", menu.loadPanel, {0, 0}, {600, 60}, "Setting up the board...", 34);
     auto& breathe    = loading.addComponent<AlphaText>();
     breathe.stColor  = palette::text;
     breathe.endColor = {palette::text.r, palette::text.g, palette::text.b, 0.35f};

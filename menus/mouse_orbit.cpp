@@ -1,13 +1,13 @@
 #include "menus/mouse_orbit.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/math.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace korvane::menus {
 
@@ -37,7 +37,7 @@ float MouseOrbit::parseNumber(const std::string& text) {
     while (last != first && (last[-1] == ' ' || last[-1] == '\t')) {
         --last;
     }
-    float value      = 0.0f;
+    float value       = 0.0f;
     const auto result = std::from_chars(first, last, value);
     if (result.ec != std::errc{} || result.ptr != last || !std::isfinite(value)) {
         return 0.0f;
@@ -70,7 +70,9 @@ void MouseOrbit::lateUpdate() {
     distance = std::clamp(distance, minDistance, maxDistance);
 }
 
-void MouseOrbit::SetCamOffset(const std::string& offset) { camOffsetFactor = parseNumber(offset); }
+void MouseOrbit::SetCamOffset(const std::string& offset) {
+    camOffsetFactor = parseNumber(offset);
+}
 
 void MouseOrbit::SetSimulateCamOffset(const std::string& swipe) {
     if (swipe == "LEFT") {
@@ -80,6 +82,8 @@ void MouseOrbit::SetSimulateCamOffset(const std::string& swipe) {
     }
 }
 
-void MouseOrbit::SendTouch(const std::string& opt) { distance = parseNumber(opt); }
+void MouseOrbit::SendTouch(const std::string& opt) {
+    distance = parseNumber(opt);
+}
 
 }  // namespace korvane::menus

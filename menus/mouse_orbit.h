@@ -7,9 +7,9 @@
 // Yaw is measured as on a compass seen from above, clockwise, with 180 putting the camera
 // on white's side (+z) looking along -z.
 
-#include <string>
-
 #include "platform/component.h"
+
+#include <string>
 
 namespace platform {
 class GameObject;

@@ -23,9 +23,13 @@ void Policy::start() {
     }
 }
 
-void Policy::update() { polFirstTime = prefs().getInt(platform::pref::POLICY_NOT_SHOWED, 1); }
+void Policy::update() {
+    polFirstTime = prefs().getInt(platform::pref::POLICY_NOT_SHOWED, 1);
+}
 
-void Policy::OpenLinkPP() { app().openUrl(policyUrl); }
+void Policy::OpenLinkPP() {
+    app().openUrl(policyUrl);
+}
 
 void Policy::ConfirmPolicy() {
     prefs().setInt(platform::pref::POLICY_NOT_SHOWED, 0);

@@ -2,9 +2,9 @@
 // The privacy-policy consent panel: shown over the game panel until the player confirms
 // it once ("PolicyNotShowed" 0). The policy page opens in the system browser.
 
-#include <string>
-
 #include "platform/component.h"
+
+#include <string>
 
 namespace platform {
 class GameObject;
@@ -19,10 +19,10 @@ class Policy : public platform::Component {
 public:
     Policy();
 
-    int polFirstTime = 1;
+    int polFirstTime                = 1;
     platform::GameObject* Cookie    = nullptr;
     platform::GameObject* GamePanel = nullptr;
-    std::string policyUrl = kPrivacyPolicyUrl;
+    std::string policyUrl           = kPrivacyPolicyUrl;
 
     void start() override;
     void update() override;

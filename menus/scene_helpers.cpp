@@ -6,7 +6,9 @@
 
 namespace korvane::menus {
 
-void hideOnStart::start() { callLater([this] { hideShadows(); }, sec); }
+void hideOnStart::start() {
+    callLater([this] { hideShadows(); }, sec);
+}
 
 void hideOnStart::hideShadows() {
     for (auto* piece : {Bishop, Knight, Rook, Queen, King, Pawn, o_Bishop, o_Knight, o_Rook,

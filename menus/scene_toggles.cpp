@@ -37,7 +37,9 @@ void setAlpha(platform::GameObject* object, float alpha) {
 
 }  // namespace
 
-shadowOpt::shadowOpt() { addOperation("switchShadows", [this] { onTouchEnd(); }); }
+shadowOpt::shadowOpt() {
+    addOperation("switchShadows", [this] { onTouchEnd(); });
+}
 
 void shadowOpt::onTouchEnd() {
     if (Shadows) {
@@ -53,11 +55,13 @@ void shadowOpt::onTouchEnd() {
     }
 }
 
-CameraLocker::CameraLocker() { addOperation("CallLock", [this] { CallLock(); }); }
+CameraLocker::CameraLocker() {
+    addOperation("CallLock", [this] { CallLock(); });
+}
 
 void CameraLocker::CallLock() {
-    auto* orbit = MainCamera != nullptr ? MainCamera->getComponent<platform::OrbitCamera>()
-                                        : nullptr;
+    auto* orbit =
+        MainCamera != nullptr ? MainCamera->getComponent<platform::OrbitCamera>() : nullptr;
     if (CamLocked) {
         showPicture(lockGUI, lockOff);
         if (orbit != nullptr) {
@@ -96,6 +100,8 @@ void colorChange::update() {
     setAlpha(image1, flat ? 0.5f : 1.0f);
 }
 
-void colorChange::AlphaChangeSelected(int but) { prefs().setInt(platform::pref::GAME_MODE, but); }
+void colorChange::AlphaChangeSelected(int but) {
+    prefs().setInt(platform::pref::GAME_MODE, but);
+}
 
 }  // namespace korvane::menus

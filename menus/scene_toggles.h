@@ -3,9 +3,9 @@
 // camera lock (CallLock) and the 2D/3D chooser that follows the stored "GameMode". The
 // pictures are image names shown on the given image objects.
 
-#include <string>
-
 #include "platform/component.h"
+
+#include <string>
 
 namespace platform {
 class GameObject;

@@ -19,7 +19,7 @@ bool realTimeShadows(const platform::Component& self) {
 }  // namespace
 
 ShadowManager::ShadowManager() {
-    shadowPref = &ShadowManager::defaultShadowTemplate;
+    shadowPref    = &ShadowManager::defaultShadowTemplate;
     pieceTypeName = [](const platform::GameObject& piece) { return piece.name(); };
     addOperation("InitShadows", [this] { InitShadows(); });
     addOperation("DestroyShadows", [this] { DestroyShadows(); });

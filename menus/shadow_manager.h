@@ -3,13 +3,13 @@
 // when the stored "RTS" option is on. The board calls InitShadows after each move, after a
 // board is set up and when the view turns 3D, and DestroyShadows when it turns 2D.
 
+#include "platform/component.h"
+#include "platform/scene.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/component.h"
-#include "platform/scene.h"
 
 namespace platform {
 class GameObject;

@@ -37,13 +37,21 @@ void storeSwitchedSound(platform::Component& self, int lastRead) {
 
 }  // namespace
 
-soundScr::soundScr() { addOperation("switchSound", [this] { switchSound(); }); }
+soundScr::soundScr() {
+    addOperation("switchSound", [this] { switchSound(); });
+}
 
-void soundScr::update() { soundsEn = followSoundSetting(*this, &gameObject(), soundOn, soundOff); }
+void soundScr::update() {
+    soundsEn = followSoundSetting(*this, &gameObject(), soundOn, soundOff);
+}
 
-void soundScr::switchSound() { storeSwitchedSound(*this, soundsEn); }
+void soundScr::switchSound() {
+    storeSwitchedSound(*this, soundsEn);
+}
 
-soundInGame::soundInGame() { addOperation("switchSound", [this] { switchSound(); }); }
+soundInGame::soundInGame() {
+    addOperation("switchSound", [this] { switchSound(); });
+}
 
 void soundInGame::start() {
     TwoPlayers = prefs().getInt(platform::pref::TWO_PLAYERS, 0);
@@ -53,10 +61,16 @@ void soundInGame::start() {
     }
 }
 
-void soundInGame::update() { soundsEn = followSoundSetting(*this, icon, soundOn, soundOff); }
+void soundInGame::update() {
+    soundsEn = followSoundSetting(*this, icon, soundOn, soundOff);
+}
 
-void soundInGame::onTouchEnd() { switchSound(); }
+void soundInGame::onTouchEnd() {
+    switchSound();
+}
 
-void soundInGame::switchSound() { storeSwitchedSound(*this, soundsEn); }
+void soundInGame::switchSound() {
+    storeSwitchedSound(*this, soundsEn);
+}
 
 }  // namespace korvane::menus

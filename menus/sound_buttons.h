@@ -8,9 +8,9 @@
 //
 // A picture is an image name for an Image, or the label for a Button without an image.
 
-#include <string>
-
 #include "platform/component.h"
+
+#include <string>
 
 namespace platform {
 class GameObject;
@@ -34,9 +34,9 @@ class soundInGame : public platform::Component {
 public:
     soundInGame();
 
-    int soundsEn   = 0;
-    int sbEn       = 1;
-    int TwoPlayers = 0;
+    int soundsEn                = 0;
+    int sbEn                    = 1;
+    int TwoPlayers              = 0;
     platform::GameObject* icon  = nullptr;
     platform::GameObject* sbbut = nullptr;
     std::string soundOn;

@@ -40,7 +40,11 @@ constexpr const StrengthLevel& strengthLevel(int strength) {
 // How the strength control's three inputs change the level: 1 steps up (not past 5), 0 steps
 // down (not below 0), 2 takes the slider's value rounded to the nearest integer with halves
 // going to the even neighbour. Any other input keeps the level.
-enum class StrengthEdit { Down = 0, Up = 1, Slider = 2 };
+enum class StrengthEdit {
+    Down   = 0,
+    Up     = 1,
+    Slider = 2
+};
 
 int editedStrength(int current, int edit, float sliderValue);
 

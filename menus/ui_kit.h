@@ -3,12 +3,12 @@
 // under a parent at a local pixel position, adds its UiRect and widget, and returns the
 // object. Colours of the menu's look live here too, so every screen shares one palette.
 
+#include "platform/math.h"
+#include "platform/ui.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "platform/math.h"
-#include "platform/ui.h"
 
 namespace platform {
 class GameObject;
@@ -47,7 +47,7 @@ public:
                                platform::Vec2 size,
                                std::string_view content,
                                int fontSize,
-                               platform::Color color = palette::text,
+                               platform::Color color     = palette::text,
                                platform::TextAlign align = platform::TextAlign::MiddleCenter);
     platform::GameObject& button(std::string name,
                                  platform::GameObject* parent,
@@ -56,7 +56,7 @@ public:
                                  std::string_view label,
                                  std::function<void()> onClick,
                                  platform::Color color = palette::button,
-                                 int fontSize = 26);
+                                 int fontSize          = 26);
     platform::GameObject& toggle(std::string name,
                                  platform::GameObject* parent,
                                  platform::Vec2 at,
@@ -79,10 +79,8 @@ public:
                                      std::function<void(const std::string&)> onEndEdit);
 
 private:
-    platform::GameObject& place(std::string name,
-                                platform::GameObject* parent,
-                                platform::Vec2 at,
-                                platform::Vec2 size);
+    platform::GameObject&
+    place(std::string name, platform::GameObject* parent, platform::Vec2 at, platform::Vec2 size);
     platform::Scene& _scene;
 };
 

@@ -1,14 +1,14 @@
 // The stand-alone menu that starts a board in its own scene.
 
-#include <gtest/gtest.h>
-
-#include <optional>
-
 #include "menus/cg_menu_script.h"
 #include "platform/game_object.h"
 #include "platform/headless.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
 
 namespace korvane::menus {
 namespace {
@@ -50,10 +50,14 @@ protected:
             choice.options       = {"Standard", "Tiny"};
             choice.setValue(boardType, false);
             menu.BoardType  = &dropdown;
-            menu.ChessBoard = [](platform::Scene& s, platform::GameObject* parent)
-                -> platform::GameObject& { return s.createObject("Standard board", parent); };
-            menu.ChessBoardTiny = [](platform::Scene& s, platform::GameObject* parent)
-                -> platform::GameObject& { return s.createObject("Tiny board", parent); };
+            menu.ChessBoard = [](platform::Scene& s,
+                                 platform::GameObject* parent) -> platform::GameObject& {
+                return s.createObject("Standard board", parent);
+            };
+            menu.ChessBoardTiny = [](platform::Scene& s,
+                                     platform::GameObject* parent) -> platform::GameObject& {
+                return s.createObject("Tiny board", parent);
+            };
             menu.startBoard = [this](platform::GameObject& board, const BoardSetup& setup) {
                 started = Started{board.name(), setup};
             };

@@ -2,11 +2,6 @@
 // A headless run of the menu scene with a stand-in board scene, and the screen checks the
 // flow tests share.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "menus/animator_dot.h"
 #include "menus/menu_scene.h"
 #include "platform/game_object.h"
@@ -14,6 +9,11 @@
 #include "platform/pref_keys.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace korvane::menus::testing {
 
@@ -74,9 +74,9 @@ protected:
 
     // Exactly the listed moving elements are on screen, each where the screen puts it.
     void expectScreen(const std::vector<Spot>& visible) {
-        static const char* movers[] = {"pve",      "pvp",     "qb",       "fb",      "ob",
-                                       "bb",       "pb",      "fbg",      "newGame", "lastGame",
-                                       "aiLevel",  "Settings", "p1Avatar", "p2Avatar", "mainTXT"};
+        static const char* movers[] = {"pve",     "pvp",      "qb",       "fb",       "ob",
+                                       "bb",      "pb",       "fbg",      "newGame",  "lastGame",
+                                       "aiLevel", "Settings", "p1Avatar", "p2Avatar", "mainTXT"};
         for (const char* name : movers) {
             bool listed = false;
             for (const auto& spot : visible) {
@@ -97,16 +97,17 @@ protected:
 
 // Screen layouts on the 1280x720 canvas: W/3 = 426, 2*(W/3) = 852, W/2 = 640, H/10 = 72,
 // H/1.4 = 514.3.
-inline const std::vector<Spot> kMainScreen = {
-    {"pve", 'x', 426}, {"pvp", 'x', 852}, {"qb", 'y', 72},
-    {"fb", 'y', 72},   {"ob", 'y', 72},   {"mainTXT", 'y', 514.29f}};
+inline const std::vector<Spot> kMainScreen     = {{"pve", 'x', 426}, {"pvp", 'x', 852},
+                                                  {"qb", 'y', 72},   {"fb", 'y', 72},
+                                                  {"ob", 'y', 72},   {"mainTXT", 'y', 514.29f}};
 inline const std::vector<Spot> kContinueScreen = {
-    {"pve", 'x', 640},       {"newGame", 'x', 412.9f}, {"lastGame", 'x', 864},
-    {"newGame", 'y', 250},   {"bb", 'y', 72},          {"fb", 'y', 72},
-    {"ob", 'y', 72},         {"mainTXT", 'y', 514.29f}};
-inline const std::vector<Spot> kAiScreen = {{"aiLevel", 'x', 640}, {"bb", 'y', 72},
-                                            {"pb", 'y', 72},       {"ob", 'y', 72},
-                                            {"mainTXT", 'y', 514.29f}};
+    {"pve", 'x', 640}, {"newGame", 'x', 412.9f}, {"lastGame", 'x', 864}, {"newGame", 'y', 250},
+    {"bb", 'y', 72},   {"fb", 'y', 72},          {"ob", 'y', 72},        {"mainTXT", 'y', 514.29f}};
+inline const std::vector<Spot> kAiScreen        = {{"aiLevel", 'x', 640},
+                                                   {"bb", 'y', 72},
+                                                   {"pb", 'y', 72},
+                                                   {"ob", 'y', 72},
+                                                   {"mainTXT", 'y', 514.29f}};
 inline const std::vector<Spot> kTwoPlayerScreen = {
     {"p1Avatar", 'x', 426}, {"p2Avatar", 'x', 852}, {"bb", 'y', 72},
     {"pb", 'y', 72},        {"ob", 'y', 72},        {"mainTXT", 'y', 514.29f}};

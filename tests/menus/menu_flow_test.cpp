@@ -2,11 +2,10 @@
 // options opened from each screen and closed again, the button lock while panels move,
 // and the keys stored before the board scene loads.
 
+#include "platform/app.h"
 #include "tests/menus/menu_fixture.h"
 
 #include <algorithm>
-
-#include "platform/app.h"
 
 namespace korvane::menus::testing {
 namespace {
@@ -60,12 +59,9 @@ TEST_P(MenuWalk, EndsOnTheExpectedScreen) {
 const std::vector<Walk> kWalks = {
     {"OnePlayerWithoutSavedGame", nullptr, {"pve"}, "AI", &kAiScreen, "Player vs AI"},
     {"OnePlayerWithEmptyWord", "empty", {"pve"}, "AI", &kAiScreen, "Player vs AI"},
-    {"OnePlayerWithSavedGame", "1. e4 e5", {"pve"}, "MainCont", &kContinueScreen,
-     "Korvane Chess"},
-    {"OnePlayerWithBlankSavedGame", " ", {"pve"}, "MainCont", &kContinueScreen,
-     "Korvane Chess"},
-    {"NewGameFromContinueChoice", "1. e4", {"pve", "newGame"}, "AI", &kAiScreen,
-     "Player vs AI"},
+    {"OnePlayerWithSavedGame", "1. e4 e5", {"pve"}, "MainCont", &kContinueScreen, "Korvane Chess"},
+    {"OnePlayerWithBlankSavedGame", " ", {"pve"}, "MainCont", &kContinueScreen, "Korvane Chess"},
+    {"NewGameFromContinueChoice", "1. e4", {"pve", "newGame"}, "AI", &kAiScreen, "Player vs AI"},
     {"BackFromContinueChoice", "1. e4", {"pve", "bb"}, "Main", &kMainScreen, "Korvane Chess"},
     {"BackFromDifficulty", nullptr, {"pve", "bb"}, "Main", &kMainScreen, "Choose Game Mode"},
     {"TwoPlayers", nullptr, {"pvp"}, "TwoPlayers", &kTwoPlayerScreen, "Two Players Mode"},
@@ -73,20 +69,37 @@ const std::vector<Walk> kWalks = {
     {"OptionsFromMain", nullptr, {"ob"}, "Options", &kOptionsScreen, ""},
     {"OptionsFromMainAndBack", nullptr, {"ob", "bb"}, "Main", &kMainScreen, "Choose Game Mode"},
     {"OptionsFromContinueChoice", "1. e4", {"pve", "ob"}, "Options", &kOptionsScreen, ""},
-    {"OptionsFromContinueChoiceAndBack", "1. e4", {"pve", "ob", "bb"}, "Main", &kMainScreen,
+    {"OptionsFromContinueChoiceAndBack",
+     "1. e4",
+     {"pve", "ob", "bb"},
+     "Main",
+     &kMainScreen,
      "Choose Game Mode"},
     {"OptionsFromDifficulty", nullptr, {"pve", "ob"}, "Options", &kOptionsScreen, ""},
-    {"OptionsFromDifficultyAndBack", nullptr, {"pve", "ob", "bb"}, "AI", &kAiScreen,
+    {"OptionsFromDifficultyAndBack",
+     nullptr,
+     {"pve", "ob", "bb"},
+     "AI",
+     &kAiScreen,
      "Player vs AI"},
     {"OptionsFromTwoPlayers", nullptr, {"pvp", "ob"}, "Options", &kOptionsScreen, ""},
-    {"OptionsFromTwoPlayersAndBack", nullptr, {"pvp", "ob", "bb"}, "TwoPlayers",
-     &kTwoPlayerScreen, "Two Players Mode"},
-    {"RoundTripThroughEveryScreen", "1. d4", {"pve", "newGame", "ob", "bb", "bb", "pvp", "ob",
-     "bb", "bb", "pve", "bb"}, "Main", &kMainScreen, "Choose Game Mode"},
+    {"OptionsFromTwoPlayersAndBack",
+     nullptr,
+     {"pvp", "ob", "bb"},
+     "TwoPlayers",
+     &kTwoPlayerScreen,
+     "Two Players Mode"},
+    {"RoundTripThroughEveryScreen",
+     "1. d4",
+     {"pve", "newGame", "ob", "bb", "bb", "pvp", "ob", "bb", "bb", "pve", "bb"},
+     "Main",
+     &kMainScreen,
+     "Choose Game Mode"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, MenuWalk, ::testing::ValuesIn(kWalks),
-                         [](const auto& walkInfo) { return std::string(walkInfo.param.label); });
+INSTANTIATE_TEST_SUITE_P(Screens, MenuWalk, ::testing::ValuesIn(kWalks), [](const auto& walkInfo) {
+    return std::string(walkInfo.param.label);
+});
 
 TEST_F(MenuTest, ButtonsAreLockedWhileASlideThatUnlocksThemRuns) {
     open();
@@ -260,7 +273,7 @@ TEST_F(MenuTest, ChosenSideButtonPulsesAndPlayIconFades) {
     for (int frame = 0; frame < 60; ++frame) {
         h.step();
         const auto black = h.component<platform::Button>("bSide")->color;
-        sawPulse = sawPulse || !(black == m.cBase);
+        sawPulse         = sawPulse || !(black == m.cBase);
         EXPECT_EQ(h.component<platform::Button>("wSide")->color, m.cBase);
         EXPECT_EQ(h.component<platform::Button>("rSide")->color, m.cBase);
     }

@@ -1,13 +1,12 @@
 // The menu's settings: side, avatars, names, toggles and the strength control, each
 // stored at once; and what the menu shows from the stored values at start.
 
-#include "tests/menus/menu_fixture.h"
-
 #include "menus/avatar_slots.h"
 #include "menus/chess_strength.h"
 #include "menus/strength_levels.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "tests/menus/menu_fixture.h"
 
 namespace korvane::menus::testing {
 namespace {
@@ -129,8 +128,9 @@ TEST_F(MenuTest, TogglesStoreTheirStateAndSoundFollows) {
         const char* toggle;
         std::string_view key;
     };
-    for (const Case& c : {Case{"soundTog", platform::pref::SOUNDS}, Case{"sbTog", platform::pref::SB_BUT},
-                          Case{"amTog", platform::pref::AM_BUT}, Case{"rtsTog", platform::pref::RTS}}) {
+    for (const Case& c :
+         {Case{"soundTog", platform::pref::SOUNDS}, Case{"sbTog", platform::pref::SB_BUT},
+          Case{"amTog", platform::pref::AM_BUT}, Case{"rtsTog", platform::pref::RTS}}) {
         const bool before = h.component<platform::Toggle>(c.toggle)->isOn();
         press(c.toggle);
         EXPECT_EQ(h.prefs().getInt(c.key, -1), before ? 0 : 1) << c.toggle;
@@ -189,9 +189,8 @@ TEST(StrengthEdits, FollowTheStepAndSliderRules) {
         int expected;
     };
     const Case cases[] = {
-        {3, 1, 0, 4},   {5, 1, 0, 5},     {0, 0, 0, 0},     {2, 0, 0, 1},
-        {3, 2, 2.5f, 2}, {3, 2, 3.5f, 4}, {3, 2, 4.4f, 4},  {1, 7, 4, 1},
-        {3, 2, NAN, 3},  {3, -1, 2, 3},
+        {3, 1, 0, 4},    {5, 1, 0, 5},    {0, 0, 0, 0}, {2, 0, 0, 1},   {3, 2, 2.5f, 2},
+        {3, 2, 3.5f, 4}, {3, 2, 4.4f, 4}, {1, 7, 4, 1}, {3, 2, NAN, 3}, {3, -1, 2, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(editedStrength(c.current, c.edit, c.slider), c.expected)

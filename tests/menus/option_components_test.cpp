@@ -1,9 +1,5 @@
 // The small option components on the headless backend, each in a scene of its own.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "menus/color_animations.h"
 #include "menus/fps_counter.h"
 #include "menus/mouse_orbit.h"
@@ -22,6 +18,10 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace korvane::menus {
 namespace {
@@ -93,12 +93,12 @@ void buildSoundButtons(platform::Scene& scene) {
     auto& icon = scene.createObject("Icon");
     icon.addComponent<platform::UiRect>();
     icon.addComponent<platform::Image>();
-    auto& takeBack   = scene.createObject("TakeBack");
-    auto& inGame     = scene.createObject("GameSound").addComponent<soundInGame>();
-    inGame.icon      = &icon;
-    inGame.sbbut     = &takeBack;
-    inGame.soundOn   = "sound.on";
-    inGame.soundOff  = "sound.off";
+    auto& takeBack  = scene.createObject("TakeBack");
+    auto& inGame    = scene.createObject("GameSound").addComponent<soundInGame>();
+    inGame.icon     = &icon;
+    inGame.sbbut    = &takeBack;
+    inGame.soundOn  = "sound.on";
+    inGame.soundOff = "sound.off";
 }
 
 TEST_F(ComponentTest, SoundButtonsTreatAnAbsentKeyAsOffAndSwitchIt) {
@@ -133,11 +133,11 @@ TEST_F(ComponentTest, TakeBackButtonIsHiddenInTwoPlayerGamesAndWhenSwitchedOff) 
 
 TEST_F(ComponentTest, ShadowSwitchFirstTouchTurnsShadowsOff) {
     run([](platform::Scene& scene) {
-        auto& l1 = scene.createObject("L1");
+        auto& l1                                   = scene.createObject("L1");
         l1.addComponent<platform::Light>().shadows = platform::ShadowMode::Soft;
-        auto& l2 = scene.createObject("L2");
+        auto& l2                                   = scene.createObject("L2");
         l2.addComponent<platform::Light>().shadows = platform::ShadowMode::Soft;
-        auto& gui = scene.createObject("Lock");
+        auto& gui                                  = scene.createObject("Lock");
         gui.addComponent<platform::Image>();
         auto& opt   = scene.createObject("ShadowSwitch").addComponent<shadowOpt>();
         opt.Light1  = &l1;
@@ -210,16 +210,16 @@ TEST_F(ComponentTest, ViewChooserFollowsTheStoredModeAndKeepsItForOtherValues) {
 
 void buildOldMenu(platform::Scene& scene) {
     OldMenuPanels panels;
-    platform::GameObject** slots[] = {&panels.playGUI, &panels.optGUI,  &panels.newGame,
-                                      &panels.resGame, &panels.qGUI,    &panels.menuGUI,
+    platform::GameObject** slots[] = {&panels.playGUI,  &panels.optGUI, &panels.newGame,
+                                      &panels.resGame,  &panels.qGUI,   &panels.menuGUI,
                                       &panels.menuBackB};
-    const char* names[] = {"playGUI", "optGUI", "newGame", "resGame", "qGUI", "menuGUI",
-                           "menuBackB"};
+    const char* names[]            = {"playGUI", "optGUI",  "newGame",  "resGame",
+                                      "qGUI",    "menuGUI", "menuBackB"};
     for (int i = 0; i < 7; ++i) {
         *slots[i] = &scene.createObject(names[i]);
     }
     static_cast<OldMenuPanels&>(scene.createObject("MenuButton").addComponent<menuBB>()) = panels;
-    static_cast<OldMenuPanels&>(scene.createObject("OptButton").addComponent<Opt>()) = panels;
+    static_cast<OldMenuPanels&>(scene.createObject("OptButton").addComponent<Opt>())     = panels;
     scene.createObject("QuitButton").addComponent<QuitBut>();
 }
 
