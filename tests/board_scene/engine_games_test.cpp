@@ -1,0 +1,61 @@
+// Engine-against-engine games on worker threads, played to their end through the board
+// scene's frame loop: every answer crosses the locked hand-over queues, every move is checked
+// against the rules, and no game may hang.
+#include "board_fixture.h"
+
+#include <cstdio>
+
+namespace board_test {
+namespace {
+
+// Whether every move of `history` is a strictly legal move of the position it was made in.
+bool replaysLegally(const std::vector<cgSimpleMove>& history) {
+    cgBoard replay;
+    for (const cgSimpleMove& played : history) {
+        bool found = false;
+        for (cgSimpleMove& m : replay.findStrictLegalMoves(replay.whiteTurnToMove())) {
+            if (m.from == played.from && m.to == played.to) {
+                replay.move(m);
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class EngineGames : public BoardScene {
+protected:
+    EngineGames() { h.engine().workers().setInline(false); }
+};
+
+TEST_F(EngineGames, PlayToTheirEndWithoutRacesOrIllegalMoves) {
+    constexpr int GAMES_PER_STRENGTH = 7;
+    constexpr int MAX_HALF_MOVES     = 300;
+    int ended = 0;
+    for (int strength = 0; strength <= 2; ++strength) {
+        for (int game = 0; game < GAMES_PER_STRENGTH; ++game) {
+            h.prefs().setInt(platform::pref::CHESS_STR, strength);
+            cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.engineSearchThreads = 1; });
+            h.engine().random().seed(static_cast<std::uint64_t>(100 * strength + game + 1));
+            b.start(cgBoard(), BoardMode::EngineVsEngine);
+            const bool finished = h.stepUntil(
+                [&] { return b.GameOver || b.movesMade >= MAX_HALF_MOVES; }, 200000);
+            ASSERT_TRUE(finished) << "strength " << strength << " game " << game << " hung at "
+                                  << b.movesMade;
+            ended += b.GameOver ? 1 : 0;
+            EXPECT_TRUE(replaysLegally(b._abstractBoard.moves))
+                << "strength " << strength << " game " << game;
+            // Leaving the scene joins any search still running.
+        }
+    }
+    std::printf("engine games: %d of %d ended before %d half-moves\n", ended,
+                3 * GAMES_PER_STRENGTH, MAX_HALF_MOVES);
+    EXPECT_GE(ended, 3 * GAMES_PER_STRENGTH / 2);
+}
+
+}  // namespace
+}  // namespace board_test
