@@ -149,6 +149,30 @@ TEST_F(MenuTest, InterruptedChangeStillEndsOnAWholeScreen) {
     expectScreen(kMainScreen);
 }
 
+// The slide rules as the controller applies them: a replaced slide's completion never
+// runs (so it no longer holds the lock), an identical slide keeps the running one.
+TEST_F(MenuTest, ReplacedSlideDropsItsCompletionIdenticalSlideKeepsIt) {
+    open();
+    auto& m = menu();
+    auto* pvp = &object("pvp");
+    m.MoveByX(pvp, 900, 0.5f, "hideAI");
+    m.MoveByX(pvp, 900, 0.5f, "hideAI");  // identical: dropped, the first goes on
+    m.MoveByY(pvp, 300, 0.5f, "");        // replaces it, whatever the axis
+    settle();
+    EXPECT_EQ(text("mainTXT"), "Korvane Chess") << "the replaced completion ran";
+    EXPECT_NEAR(pvp->position().y, 300, 0.5f);
+
+    m.MoveByX(pvp, 852, 0.5f, "enableButs");
+    m.MoveByX(pvp, 700, 0.5f, "");
+    m.enableButs();
+    EXPECT_TRUE(m.ButsAvalible) << "a replaced unlocking slide still held the lock";
+
+    m.MoveByX(pvp, 852, 0.5f, "hideAI");
+    m.MoveByX(pvp, 852, 0.5f, "hideAI");
+    settle();
+    EXPECT_EQ(text("mainTXT"), "Choose Game Mode");
+}
+
 TEST_F(MenuTest, BackActionAsksBeforeQuitting) {
     open();
     press("qb");
