@@ -1,0 +1,173 @@
+#include "second_engine/uci_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Vantor::Chess::Engine;
+
+namespace {
+
+// An output stream whose text may be read while the search thread writes to it.
+class SharedBuffer : public std::stringbuf {
+public:
+    std::string text() {
+        std::lock_guard lock(_mutex);
+        return str();
+    }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        std::lock_guard lock(_mutex);
+        return std::stringbuf::xsputn(s, n);
+    }
+    int_type overflow(int_type c) override {
+        std::lock_guard lock(_mutex);
+        return std::stringbuf::overflow(c);
+    }
+
+private:
+    std::recursive_mutex _mutex;
+};
+
+class Uci : public ::testing::Test {
+protected:
+    SharedBuffer buffer;
+    std::ostream out{&buffer};
+    UciSession session{out};
+
+    std::vector<std::string> lines() {
+        std::vector<std::string> result;
+        std::istringstream in(buffer.text());
+        for (std::string line; std::getline(in, line);) {
+            result.push_back(line);
+        }
+        return result;
+    }
+    bool waitFor(const std::string& prefix, int timeoutMs = 20000) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < until) {
+            for (const auto& line : lines()) {
+                if (line.rfind(prefix, 0) == 0) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    std::string bestMove() {
+        for (const auto& line : lines()) {
+            if (line.rfind("bestmove ", 0) == 0) {
+                return line.substr(9);
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(Uci, HandshakeAndUnknownCommands) {
+    EXPECT_TRUE(session.handleLine("uci"));
+    EXPECT_TRUE(session.handleLine("xyzzy 1 2 3"));
+    EXPECT_TRUE(session.handleLine("setoption name Hash value 16"));
+    EXPECT_TRUE(session.handleLine("isready"));
+    EXPECT_FALSE(session.handleLine("quit"));
+    const auto got = lines();
+    ASSERT_EQ(got.size(), 4U);
+    EXPECT_EQ(got[0], "id name Vantor");
+    EXPECT_EQ(got[2], "uciok");
+    EXPECT_EQ(got[3], "readyok");
+}
+
+TEST_F(Uci, StartPositionAnswersFromTheBook) {
+    session.handleLine("position startpos");
+    session.handleLine("go depth 3");
+    ASSERT_TRUE(waitFor("bestmove"));
+    const std::set<std::string> book = {"g2g3", "c2c4", "d2d3", "d2d4", "e2e4", "f2f4", "g1f3"};
+    EXPECT_TRUE(book.count(bestMove())) << bestMove();
+}
+
+TEST_F(Uci, MovesAreAppliedAndTheSearchReportsInfo) {
+    session.handleLine("position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7");
+    EXPECT_EQ(session.positionFen(),
+              "r1bqk2r/1pppbppp/p1n2n2/4p3/B3P3/5N2/PPPP1PPP/RNBQ1RK1 w kq - 4 6");
+    session.handleLine("go depth 3");
+    ASSERT_TRUE(waitFor("bestmove"));
+    bool sawInfo = false;
+    for (const auto& line : lines()) {
+        sawInfo = sawInfo || line.rfind("info depth 3 score cp ", 0) == 0;
+    }
+    EXPECT_TRUE(sawInfo);
+    // The same answer as the engine's own request for that position and depth.
+    ChessEngine engine(true);
+    EXPECT_EQ(bestMove(), engine.GetNextMove(session.positionFen(), "", 3));
+}
+
+TEST_F(Uci, IllegalMoveEndsTheMoveList) {
+    session.handleLine("position startpos moves e2e4 e7e5 e1e3 d7d5");
+    EXPECT_EQ(session.positionFen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2");
+    session.handleLine("position fen garbage moves a1a1");
+    session.handleLine("go depth 1");
+    ASSERT_TRUE(waitFor("bestmove"));
+    EXPECT_EQ(bestMove(), "0000");
+}
+
+TEST_F(Uci, LongGamesFitTheFixedPlyStack) {
+    std::string moves = "position startpos moves";
+    for (int i = 0; i < 20; ++i) {
+        moves += " g1f3 g8f6 f3g1 f6g8";
+    }
+    session.handleLine(moves);
+    EXPECT_EQ(session.positionFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 80 41");
+    session.handleLine("go depth 2");
+    ASSERT_TRUE(waitFor("bestmove"));
+    EXPECT_NE(bestMove(), "0000");
+}
+
+TEST_F(Uci, StopEndsAnInfiniteSearchAndIsReadyIsAnsweredMeanwhile) {
+    session.handleLine("position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6");
+    session.handleLine("go infinite");
+    session.handleLine("isready");
+    EXPECT_TRUE(waitFor("readyok", 1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(bestMove(), "");
+    session.handleLine("stop");
+    EXPECT_TRUE(waitFor("bestmove", 1000));
+    EXPECT_FALSE(bestMove().empty());
+    EXPECT_NE(bestMove(), "0000");
+}
+
+TEST_F(Uci, MoveTimeAndClockLimitTheSearch) {
+    session.handleLine("position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6");
+    const auto start = std::chrono::steady_clock::now();
+    session.handleLine("go movetime 100");
+    ASSERT_TRUE(waitFor("bestmove", 10000));
+    session.handleLine("position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 2 6");
+    session.handleLine("go wtime 1000 btime 300 winc 0 binc 0");
+    session.waitForSearch();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::seconds(8));
+    int bestmoves = 0;
+    for (const auto& line : lines()) {
+        bestmoves += line.rfind("bestmove ", 0) == 0;
+    }
+    EXPECT_EQ(bestmoves, 2);
+}
+
+TEST_F(Uci, PerftCountsFromTheCurrentPosition) {
+    session.handleLine("position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    session.handleLine("go perft 2");
+    const auto got = lines();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), "Nodes searched: 2039");
+    EXPECT_EQ(got.size(), 48U + 2U);
+}
+
+}  // namespace
