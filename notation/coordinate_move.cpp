@@ -51,7 +51,7 @@ std::string coordinateText(const cgBoard& board, const cgSimpleMove& move) {
     if (move.from >= board.SquareNames.size() || move.to >= board.SquareNames.size()) {
         return "0000";
     }
-    std::string text      = board.SquareNames[move.from] + board.SquareNames[move.to];
+    std::string text       = board.SquareNames[move.from] + board.SquareNames[move.to];
     const std::int8_t pawn = board.squares[move.from];
     if ((pawn == 1 && move.to < board._whitePromotionBelow)
         || (pawn == -1 && move.to >= board._blackPromotionAbove)) {

@@ -42,27 +42,41 @@ std::string headerLines(const std::string& date) {
 
 char pieceLetter(int kind) {
     switch (kind) {
-    case 2: return 'R';
-    case 3: return 'N';
-    case 4: return 'B';
-    case 5: return 'Q';
-    case 6: return 'K';
-    default: return 0;
+    case 2:
+        return 'R';
+    case 3:
+        return 'N';
+    case 4:
+        return 'B';
+    case 5:
+        return 'Q';
+    case 6:
+        return 'K';
+    default:
+        return 0;
     }
 }
 
 int kindOfLetter(char c) {
     switch (c) {
-    case 'R': return 2;
-    case 'N': return 3;
-    case 'B': return 4;
-    case 'Q': return 5;
-    case 'K': return 6;
-    default: return 1;
+    case 'R':
+        return 2;
+    case 'N':
+        return 3;
+    case 'B':
+        return 4;
+    case 'Q':
+        return 5;
+    case 'K':
+        return 6;
+    default:
+        return 1;
     }
 }
 
-int absCode(std::int8_t code) { return code < 0 ? -code : code; }
+int absCode(std::int8_t code) {
+    return code < 0 ? -code : code;
+}
 
 bool captures(const cgBoard& b, const cgSimpleMove& m) {
     return m.isEnPassant() || (!m.isCastling() && b.squares[m.to] != 0);
@@ -71,8 +85,8 @@ bool captures(const cgBoard& b, const cgSimpleMove& m) {
 // One move in short algebraic form, before it is played on `copy`.
 std::string algebraicMove(cgBoard& copy, const cgSimpleMove& m) {
     std::string text;
-    const int kind     = absCode(copy.squares[m.from]);
-    const bool capture = captures(copy, m);
+    const int kind            = absCode(copy.squares[m.from]);
+    const bool capture        = captures(copy, m);
     const std::string& origin = copy.SquareNames[m.from];
 
     if (m.isCastling()) {
@@ -168,7 +182,7 @@ ReadOutcome resolveToken(cgBoard& replay, std::string token, cgSimpleMove& chose
         return ReadOutcome::Stop;
     }
 
-    const char hint = kind == 1 ? token[0] : token[1];
+    const char hint          = kind == 1 ? token[0] : token[1];
     const cgSimpleMove* only = nullptr;
     std::size_t matching     = 0;
     for (const cgSimpleMove& m : candidates) {
@@ -210,7 +224,9 @@ cgNotation::cgNotation(const cgBoard& fromBoard) : board(fromBoard) {
     }
 }
 
-void cgNotation::AddMove(const cgSimpleMove& move) { moves.push_back(move); }
+void cgNotation::AddMove(const cgSimpleMove& move) {
+    moves.push_back(move);
+}
 
 std::string cgNotation::writeFullNotation(NotationType type, FormatType formatType) const {
     cgBoard copy = board.duplicate();
@@ -277,7 +293,7 @@ void cgNotation::Read(std::string_view curgame) {
         if (space == std::string_view::npos) {
             return;
         }
-        const std::size_t start   = p + 1;
+        const std::size_t start    = p + 1;
         const std::string_view raw = curgame.substr(start, space - start + 1);
         const bool candidate       = raw.find('.') == std::string_view::npos && raw.size() >= 2
                                && raw.find('\n') == std::string_view::npos;

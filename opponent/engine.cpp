@@ -91,9 +91,7 @@ private:
 cgEngine::cgEngine(std::uint8_t searchDepthWeakP, std::uint8_t searchDepthStrongP)
     : searchDepthWeak(searchDepthWeakP), searchDepthStrong(searchDepthStrongP) {}
 
-void cgEngine::_prepare(cgBoard&& board,
-                        bool moveAsWhiteP,
-                        cgCompleteCallback&& completeCallback) {
+void cgEngine::_prepare(cgBoard&& board, bool moveAsWhiteP, cgCompleteCallback&& completeCallback) {
     _verifyValueModifierSizes(board.squares);
     _board        = std::move(board);
     moveAsWhite   = moveAsWhiteP;
@@ -154,9 +152,9 @@ std::int32_t cgEngine::_searchRootMove(std::size_t index) {
 // run 1/n ... n/n in increasing order on the thread that called makeMove.
 void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
     const std::size_t count = moves.size();
-    unsigned threads        = searchThreads != 0 ? searchThreads : std::thread::hardware_concurrency();
-    threads                 = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(count));
-    const bool fast         = cgFastSearch::supports(_board);
+    unsigned threads = searchThreads != 0 ? searchThreads : std::thread::hardware_concurrency();
+    threads          = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(count));
+    const bool fast  = cgFastSearch::supports(_board);
 
     std::atomic<std::size_t> nextMove{0};
     std::mutex doneMutex;
@@ -226,11 +224,8 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
     nodesSearched += nodes;
 }
 
-std::int32_t cgEngine::_alfaBeta(cgSimpleMove node,
-                                 int depth,
-                                 std::int32_t alpha,
-                                 std::int32_t beta,
-                                 bool maximizing) {
+std::int32_t cgEngine::_alfaBeta(
+    cgSimpleMove node, int depth, std::int32_t alpha, std::int32_t beta, bool maximizing) {
     ++nodesSearched;
     _board.move(node);
     std::int32_t value;

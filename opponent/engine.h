@@ -13,7 +13,7 @@
 class cgSteppedRoutine {
 public:
     virtual ~cgSteppedRoutine() = default;
-    virtual bool advance() = 0;
+    virtual bool advance()      = 0;
 };
 
 using cgMoveList = std::vector<cgSimpleMove>;
@@ -66,11 +66,8 @@ public:
     // The plain alpha-beta of the search on `_board`: makes `node`, scores the tree `depth`
     // plies below it (maximizing: white to move after node) and takes `node` back. This is
     // the reference the fast search is checked against.
-    std::int32_t _alfaBeta(cgSimpleMove node,
-                           int depth,
-                           std::int32_t alpha,
-                           std::int32_t beta,
-                           bool maximizing);
+    std::int32_t
+    _alfaBeta(cgSimpleMove node, int depth, std::int32_t alpha, std::int32_t beta, bool maximizing);
 
     // Orders a list by val, best first for the given side (highest for white, lowest for
     // black). Moves of equal val keep no defined order.
@@ -88,10 +85,10 @@ public:
     // moves, else the strong depth for a positionalVal above 20, else the weak depth.
     int _depthFor(const cgSimpleMove& m, std::size_t rootMoveCount) const;
 
-    bool moveAsWhite                 = true;
-    std::uint8_t searchDepthWeak     = 4;
-    std::uint8_t searchDepthStrong   = 4;
-    std::uint8_t searchDepthEndGame  = 4;
+    bool moveAsWhite                = true;
+    std::uint8_t searchDepthWeak    = 4;
+    std::uint8_t searchDepthStrong  = 4;
+    std::uint8_t searchDepthEndGame = 4;
     cgMoveList moves;
     std::int32_t movesLeftToAnalyze  = 0;
     std::int32_t totalMovesToAnalyze = 0;

@@ -13,11 +13,13 @@ namespace {
 
 using Bits = std::uint64_t;
 
-constexpr int SquareCount  = 64;
+constexpr int SquareCount       = 64;
 constexpr std::uint8_t NoSquare = 65;  // illegalCellIndex of the 8x8 board
-constexpr int MaxMoves     = 256;
+constexpr int MaxMoves          = 256;
 
-constexpr Bits bit(int s) { return Bits{1} << s; }
+constexpr Bits bit(int s) {
+    return Bits{1} << s;
+}
 
 // Ray directions as (row step, column step); row 0 is rank 8. The first four run towards
 // higher indices (their nearest piece is the lowest set bit), the last four towards lower.
@@ -35,8 +37,12 @@ constexpr std::array<Direction, 8> directions{{
     {-1, -1},  // left-up
     {-1, 1},   // right-up
 }};
-constexpr bool ascending(int d) { return d < 4; }
-constexpr bool orthogonal(int d) { return d == 0 || d == 1 || d == 4 || d == 5; }
+constexpr bool ascending(int d) {
+    return d < 4;
+}
+constexpr bool orthogonal(int d) {
+    return d == 0 || d == 1 || d == 4 || d == 5;
+}
 
 struct Geometry {
     std::array<std::array<Bits, SquareCount>, 8> rays{};
@@ -90,17 +96,19 @@ enum class Kind : std::uint8_t {
 
 // A move of the search: the rules' record in a compact form, plus an ordering key.
 struct Move {
-    std::uint8_t from   = 0;
-    std::uint8_t to     = 0;
-    Kind kind           = Kind::Simple;
-    std::uint8_t second = 0;  // castling: rook's origin; en passant: the captured pawn's square
+    std::uint8_t from     = 0;
+    std::uint8_t to       = 0;
+    Kind kind             = Kind::Simple;
+    std::uint8_t second   = 0;  // castling: rook's origin; en passant: the captured pawn's square
     std::uint8_t secondTo = 0;
     std::int8_t captured  = 0;
     bool queened          = false;
     std::int32_t key      = 0;
 };
 
-int absCode(int code) { return code < 0 ? -code : code; }
+int absCode(int code) {
+    return code < 0 ? -code : code;
+}
 
 // Material and table value of one piece on one square, from white's point of view.
 struct EvalTables {
@@ -109,7 +117,8 @@ struct EvalTables {
     static void load(std::array<std::int32_t, SquareCount>& out,
                      const std::vector<std::int8_t>& table) {
         for (int i = 0; i < SquareCount; ++i) {
-            out[i] = static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : 0;
+            out[i] =
+                static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : 0;
         }
     }
 
@@ -122,19 +131,32 @@ struct EvalTables {
 
     std::int32_t value(int code, int s) const {
         switch (code) {
-        case 1: return 1000 + pawn[s];
-        case 2: return 5000 + rook[s];
-        case 3: return 3000 + knight[s];
-        case 4: return 3150 + bishop[s];
-        case 5: return 9000;
-        case 6: return 50000;
-        case -1: return -(1000 + pawn[s]);
-        case -2: return -(5000 + rook[s]);
-        case -3: return -(3000 + knight[s]);
-        case -4: return -(3150 + bishop[s]);
-        case -5: return -9000;
-        case -6: return -50000;
-        default: return 0;
+        case 1:
+            return 1000 + pawn[s];
+        case 2:
+            return 5000 + rook[s];
+        case 3:
+            return 3000 + knight[s];
+        case 4:
+            return 3150 + bishop[s];
+        case 5:
+            return 9000;
+        case 6:
+            return 50000;
+        case -1:
+            return -(1000 + pawn[s]);
+        case -2:
+            return -(5000 + rook[s]);
+        case -3:
+            return -(3000 + knight[s]);
+        case -4:
+            return -(3150 + bishop[s]);
+        case -5:
+            return -9000;
+        case -6:
+            return -50000;
+        default:
+            return 0;
         }
     }
 };
@@ -152,7 +174,7 @@ struct cgFastSearch::State {
     std::int32_t material = 0;  // sum of EvalTables::value over the board
 
     // Bookkeeping mirrored from cgBoard.
-    bool whiteTurn = true;
+    bool whiteTurn       = true;
     bool whiteHasCastled = false, blackHasCastled = false;
     cgBoard::Counter wLeftRook = 0, wRightRook = 0, bLeftRook = 0, bRightRook = 0;
     cgBoard::Counter wKing = 0, bKing = 0;
@@ -340,16 +362,26 @@ struct cgFastSearch::State {
     // --- evaluation -------------------------------------------------------------------
     std::int32_t evaluate() const {
         std::int32_t score = material;
-        if (std::popcount(pieces[0][4]) >= 2) score += 200;
-        if (std::popcount(pieces[1][4]) >= 2) score -= 200;
-        if (std::popcount(pieces[0][2]) >= 2) score += 200;
-        if (std::popcount(pieces[1][2]) >= 2) score -= 200;
-        if (wKing == 0 && wLeftRook == 0 && !whiteHasCastled) score += 15;
-        if (bKing == 0 && bLeftRook == 0 && !blackHasCastled) score -= 15;
-        if (wKing == 0 && wRightRook == 0 && !whiteHasCastled) score += 22;
-        if (bKing == 0 && bRightRook == 0 && !blackHasCastled) score -= 22;
-        if (blackHasCastled) score -= 85;
-        if (whiteHasCastled) score += 85;
+        if (std::popcount(pieces[0][4]) >= 2)
+            score += 200;
+        if (std::popcount(pieces[1][4]) >= 2)
+            score -= 200;
+        if (std::popcount(pieces[0][2]) >= 2)
+            score += 200;
+        if (std::popcount(pieces[1][2]) >= 2)
+            score -= 200;
+        if (wKing == 0 && wLeftRook == 0 && !whiteHasCastled)
+            score += 15;
+        if (bKing == 0 && bLeftRook == 0 && !blackHasCastled)
+            score -= 15;
+        if (wKing == 0 && wRightRook == 0 && !whiteHasCastled)
+            score += 22;
+        if (bKing == 0 && bRightRook == 0 && !blackHasCastled)
+            score -= 22;
+        if (blackHasCastled)
+            score -= 85;
+        if (whiteHasCastled)
+            score += 85;
         return score;
     }
 
@@ -409,7 +441,8 @@ struct cgFastSearch::State {
             return;
         }
         const Move& m = history.back();
-        if (m.to >= SquareCount || absCode(sq[m.to]) != 1 || std::abs(int{m.from} - int{m.to}) != 16) {
+        if (m.to >= SquareCount || absCode(sq[m.to]) != 1
+            || std::abs(int{m.from} - int{m.to}) != 16) {
             return;
         }
         square     = static_cast<std::uint8_t>(m.from < 32 ? m.from + 8 : m.from - 8);
@@ -418,18 +451,18 @@ struct cgFastSearch::State {
 
     // Exactly the moves of cgBoard::findLegalMoves(asWhite), in an order of our own.
     int generate(bool asWhite, Move* out, int ply) {
-        const Geometry& g    = geometry();
-        const int us         = asWhite ? 0 : 1;
-        const int them       = 1 - us;
-        const Bits own       = occ[us];
-        const Bits enemy     = occ[them];
-        const Bits all       = own | enemy;
+        const Geometry& g         = geometry();
+        const int us              = asWhite ? 0 : 1;
+        const int them            = 1 - us;
+        const Bits own            = occ[us];
+        const Bits enemy          = occ[them];
+        const Bits all            = own | enemy;
         const std::int8_t ownKing = asWhite ? 6 : -6;
 
         // Pieces pinned to their king by an enemy slider may only move along the line,
         // capture the pinner or capture a king.
         std::array<Bits, SquareCount> allowed;
-        Bits pinned = 0;
+        Bits pinned         = 0;
         const Bits straight = pieces[them][2] | pieces[them][5];
         const Bits diagonal = pieces[them][4] | pieces[them][5];
         for (Bits sliders = straight | diagonal; sliders != 0; sliders &= sliders - 1) {
@@ -442,7 +475,7 @@ struct cgFastSearch::State {
                 if (blockers == 0) {
                     continue;
                 }
-                const int first = nearest(d, blockers);
+                const int first     = nearest(d, blockers);
                 const std::int8_t x = sq[static_cast<std::size_t>(first)];
                 if ((x > 0) != asWhite || absCode(x) == 6) {
                     continue;
@@ -465,7 +498,7 @@ struct cgFastSearch::State {
         }
         const Bits kings = pieces[0][6] | pieces[1][6];
 
-        int n = 0;
+        int n    = 0;
         auto add = [&](int from, int to, Kind kind, std::uint8_t second) {
             if ((pinned & bit(from)) != 0 && (allowed[from] & bit(to)) == 0
                 && (kings & bit(to)) == 0) {
@@ -484,9 +517,9 @@ struct cgFastSearch::State {
 
         // Pawns.
         for (Bits b = pieces[us][1]; b != 0; b &= b - 1) {
-            const int s = std::countr_zero(b);
-            const int c = s % 8;
-            const int f = asWhite ? -8 : 8;
+            const int s   = std::countr_zero(b);
+            const int c   = s % 8;
+            const int f   = asWhite ? -8 : 8;
             const int one = s + f;
             if (one >= 0 && one < SquareCount && sq[static_cast<std::size_t>(one)] == 0) {
                 add(s, one, Kind::Simple, 0);
@@ -510,7 +543,7 @@ struct cgFastSearch::State {
         // Knights, bishops, rooks, queens, kings.
         for (int kind = 2; kind <= 6; ++kind) {
             for (Bits b = pieces[us][kind]; b != 0; b &= b - 1) {
-                const int s = std::countr_zero(b);
+                const int s  = std::countr_zero(b);
                 Bits targets = 0;
                 if (kind == 3) {
                     targets = g.knight[s];
@@ -526,7 +559,8 @@ struct cgFastSearch::State {
                 }
                 for (Bits t = targets & ~own; t != 0; t &= t - 1) {
                     const int to = std::countr_zero(t);
-                    if (kind == 6 && sq[static_cast<std::size_t>(to)] == 0 && attacked(to, them, false)) {
+                    if (kind == 6 && sq[static_cast<std::size_t>(to)] == 0
+                        && attacked(to, them, false)) {
                         continue;
                     }
                     add(s, to, Kind::Simple, 0);
@@ -557,7 +591,7 @@ struct cgFastSearch::State {
         }
         const cgBoard::Counter kingMoves = asWhite ? wKing : bKing;
         const bool castled               = asWhite ? whiteHasCastled : blackHasCastled;
-        auto rookHome = [&](std::size_t entry) {
+        auto rookHome                    = [&](std::size_t entry) {
             return entry < rooksStart.size() && rooksStart[entry] < SquareCount
                    && sq[rooksStart[entry]] == rook;
         };
@@ -618,7 +652,7 @@ struct cgFastSearch::State {
     void orderMoves(Move* list, int n, int ply) const {
         const auto& k = killers[static_cast<std::size_t>(ply)];
         for (int i = 0; i < n; ++i) {
-            Move& m = list[i];
+            Move& m          = list[i];
             const int victim = m.kind == Kind::EnPassant ? 1 : absCode(sq[m.to]);
             if (victim != 0) {
                 m.key = 1000000 + orderWorth[static_cast<std::size_t>(victim)] * 1000
@@ -666,8 +700,8 @@ struct cgFastSearch::State {
         if (depth == 0) {
             return 1;
         }
-        Move* list = plyMoves[static_cast<std::size_t>(ply)].data();
-        const int n = generate(asWhite, list, ply);
+        Move* list           = plyMoves[static_cast<std::size_t>(ply)].data();
+        const int n          = generate(asWhite, list, ply);
         std::uint64_t leaves = 0;
         for (int i = 0; i < n; ++i) {
             make(list[i]);
@@ -691,7 +725,7 @@ struct cgFastSearch::State {
         if (depth == 0) {
             value = evaluate();
         } else {
-            Move* list = plyMoves[static_cast<std::size_t>(ply)].data();
+            Move* list  = plyMoves[static_cast<std::size_t>(ply)].data();
             const int n = generate(maximizing, list, ply);
             value       = maximizing ? cgEngine::MinScore : cgEngine::MaxScore;
             for (int i = 0; i < n; ++i) {
@@ -724,7 +758,9 @@ bool cgFastSearch::supports(const cgBoard& board) {
 
 cgFastSearch::cgFastSearch(const cgBoard& board) : _state(new State(board)) {}
 
-cgFastSearch::~cgFastSearch() { delete _state; }
+cgFastSearch::~cgFastSearch() {
+    delete _state;
+}
 
 std::int32_t cgFastSearch::scoreRootMove(const cgSimpleMove& m, int depth, bool maximizing) {
     State& s = *_state;
@@ -754,9 +790,12 @@ namespace {
 
 cgSimpleMove toRecord(const Move& m) {
     switch (m.kind) {
-    case Kind::Castling: return cgCastlingMove(m.from, m.to, 30, m.second, m.secondTo);
-    case Kind::EnPassant: return cgEnPassantMove(m.from, m.to, 127, m.second);
-    case Kind::Simple: break;
+    case Kind::Castling:
+        return cgCastlingMove(m.from, m.to, 30, m.second, m.secondTo);
+    case Kind::EnPassant:
+        return cgEnPassantMove(m.from, m.to, 127, m.second);
+    case Kind::Simple:
+        break;
     }
     return cgSimpleMove(m.from, m.to, 0);
 }
@@ -776,7 +815,9 @@ std::vector<cgSimpleMove> cgFastSearch::generatedMoves(bool asWhite) {
     return result;
 }
 
-std::int32_t cgFastSearch::evaluate() const { return _state->evaluate(); }
+std::int32_t cgFastSearch::evaluate() const {
+    return _state->evaluate();
+}
 
 std::uint64_t cgFastSearch::countLeaves(bool asWhite, int depth) {
     State& s = *_state;

@@ -23,8 +23,8 @@
 namespace {
 
 std::optional<int> parseInt(std::string_view text, int low, int high) {
-    int value        = 0;
-    const char* end  = text.data() + text.size();
+    int value       = 0;
+    const char* end = text.data() + text.size();
     auto [ptr, err] = std::from_chars(text.data(), end, value);
     if (err != std::errc() || ptr != end || value < low || value > high) {
         return std::nullopt;

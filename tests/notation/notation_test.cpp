@@ -40,9 +40,8 @@ cgBoard placed(std::string_view placement) {
             squares.insert(squares.end(), static_cast<std::size_t>(c - '0'), 0);
             continue;
         }
-        const auto kind = static_cast<std::int8_t>(std::string_view("prnbqk").find(
-                                                       static_cast<char>(std::tolower(c)))
-                                                   + 1);
+        const auto kind = static_cast<std::int8_t>(
+            std::string_view("prnbqk").find(static_cast<char>(std::tolower(c))) + 1);
         squares.push_back(std::isupper(static_cast<unsigned char>(c)) ? kind : -kind);
     }
     cgBoard board(squares, 8, 8, true);
@@ -52,7 +51,8 @@ cgBoard placed(std::string_view placement) {
 
 std::string lastMoveText(cgBoard board, std::string_view move) {
     EXPECT_EQ(playCoordinateMoves(board, move), std::nullopt) << move;
-    std::string text = cgNotation(board).writeFullNotation(NotationType::Algebraic, FormatType::None);
+    std::string text =
+        cgNotation(board).writeFullNotation(NotationType::Algebraic, FormatType::None);
     text.pop_back();
     return text.substr(text.rfind(' ') + 1);
 }
@@ -90,8 +90,7 @@ TEST(NotationWriter, WritesAlgebraicCoordinateAndDisplayForms) {
 }
 
 TEST(NotationWriter, BreaksTheDisplayFormBeforeTwoDigitNumbersButNotThreeDigit) {
-    const std::string opera =
-        notationOf(played(gameLines[0].coordinates)).getLogFriendlyNotation();
+    const std::string opera = notationOf(played(gameLines[0].coordinates)).getLogFriendlyNotation();
     EXPECT_NE(opera.find("b5\n 10. Nxb5"), std::string::npos);
     EXPECT_EQ(opera.substr(0, 11), "1. e4 e5\n 2");
 

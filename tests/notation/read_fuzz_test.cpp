@@ -45,15 +45,25 @@ std::string randomText(std::mt19937& random) {
 
 std::string mutated(std::string text, std::mt19937& random) {
     static const std::string inserts = " {}[].=+!?xO-\n";
-    const int edits = 1 + static_cast<int>(random() % 6);
+    const int edits                  = 1 + static_cast<int>(random() % 6);
     for (int e = 0; e < edits && !text.empty(); ++e) {
         const std::size_t at = random() % text.size();
         switch (random() % 5) {
-        case 0: text.erase(at, 1 + random() % 4); break;
-        case 1: text.insert(at, 1, inserts[random() % inserts.size()]); break;
-        case 2: text[at] = static_cast<char>(random() % 256); break;
-        case 3: text.insert(at, text.substr(at, random() % 12)); break;
-        case 4: text.insert(at, std::string(300 + random() % 3000, 'Q')); break;
+        case 0:
+            text.erase(at, 1 + random() % 4);
+            break;
+        case 1:
+            text.insert(at, 1, inserts[random() % inserts.size()]);
+            break;
+        case 2:
+            text[at] = static_cast<char>(random() % 256);
+            break;
+        case 3:
+            text.insert(at, text.substr(at, random() % 12));
+            break;
+        case 4:
+            text.insert(at, std::string(300 + random() % 3000, 'Q'));
+            break;
         }
     }
     return text;
@@ -68,8 +78,12 @@ TEST(NotationReaderFuzz, NeverCrashesLoopsOrReadsAnIllegalMove) {
     for (int round = 0; round < 3000; ++round) {
         std::string text;
         switch (round % 3) {
-        case 0: text = randomText(random); break;
-        case 1: text = mutated(sources[random() % sources.size()], random); break;
+        case 0:
+            text = randomText(random);
+            break;
+        case 1:
+            text = mutated(sources[random() % sources.size()], random);
+            break;
         case 2: {
             // Tokens of one character and tokens of one repeated letter.
             for (int t = 0; t < 40; ++t) {

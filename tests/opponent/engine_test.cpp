@@ -35,9 +35,8 @@ int runStepped(cgEngine& engine,
 }
 
 // Scores every root move with the plain alpha-beta at the depth the engine would choose.
-std::map<std::pair<int, int>, std::int32_t> oracleScores(const cgEngine& settings,
-                                                         const cgBoard& board,
-                                                         bool white) {
+std::map<std::pair<int, int>, std::int32_t>
+oracleScores(const cgEngine& settings, const cgBoard& board, bool white) {
     cgEngine oracle(settings.searchDepthWeak, settings.searchDepthStrong);
     oracle._board = board.duplicate();
     std::map<std::pair<int, int>, std::int32_t> scores;
@@ -87,11 +86,11 @@ TEST(Engine, SortsBestFirstForTheSideToPlay) {
         list.push_back(m);
     }
     cgEngine::_sortMovesOnBoardValue(list, true);
-    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
-                               [](auto& a, auto& b) { return a.val > b.val; }));
+    EXPECT_TRUE(
+        std::is_sorted(list.begin(), list.end(), [](auto& a, auto& b) { return a.val > b.val; }));
     cgEngine::_sortMovesOnBoardValue(list, false);
-    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
-                               [](auto& a, auto& b) { return a.val < b.val; }));
+    EXPECT_TRUE(
+        std::is_sorted(list.begin(), list.end(), [](auto& a, auto& b) { return a.val < b.val; }));
 }
 
 TEST(Engine, SearchGivesEveryRootMoveItsExactScoreAndReportsProgress) {
@@ -107,8 +106,9 @@ TEST(Engine, SearchGivesEveryRootMoveItsExactScoreAndReportsProgress) {
         std::vector<float> progress;
         if (threaded) {
             engine.searchThreads = 3;
-            engine.makeMove(board.duplicate(), white, [&](cgMoveList l) { result = std::move(l); },
-                            [&](float p) { progress.push_back(p); });
+            engine.makeMove(
+                board.duplicate(), white, [&](cgMoveList l) { result = std::move(l); },
+                [&](float p) { progress.push_back(p); });
         } else {
             const int advances = runStepped(engine, board.duplicate(), white, result, progress);
             EXPECT_EQ(advances, static_cast<int>(result->size()) + 3);
@@ -148,8 +148,9 @@ TEST(Engine, HandsBackASingleMoveUnsearched) {
         std::optional<cgMoveList> result;
         std::vector<float> progress;
         if (threaded) {
-            engine.makeMove(board.duplicate(), false, [&](cgMoveList l) { result = std::move(l); },
-                            [&](float p) { progress.push_back(p); });
+            engine.makeMove(
+                board.duplicate(), false, [&](cgMoveList l) { result = std::move(l); },
+                [&](float p) { progress.push_back(p); });
         } else {
             EXPECT_EQ(runStepped(engine, board.duplicate(), false, result, progress), 3);
         }
@@ -170,8 +171,9 @@ TEST(Engine, MakesNoCallbackWithoutALegalMove) {
         bool called = false;
         std::vector<float> progress;
         if (threaded) {
-            engine.makeMove(board.duplicate(), true, [&](cgMoveList) { called = true; },
-                            [&](float p) { progress.push_back(p); });
+            engine.makeMove(
+                board.duplicate(), true, [&](cgMoveList) { called = true; },
+                [&](float p) { progress.push_back(p); });
         } else {
             std::optional<cgMoveList> result;
             EXPECT_EQ(runStepped(engine, board.duplicate(), true, result, progress), 3);

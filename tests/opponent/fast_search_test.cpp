@@ -102,8 +102,7 @@ TEST(FastSearch, TreeOfGeneratedMovesMatchesTheRules) {
         cgBoard& board = boards[i];
         cgFastSearch fast(board);
         const bool white = board.whiteTurnToMove();
-        EXPECT_EQ(fast.countLeaves(white, 3), rulesLeaves(board, white, 3))
-            << "position " << i;
+        EXPECT_EQ(fast.countLeaves(white, 3), rulesLeaves(board, white, 3)) << "position " << i;
     }
 }
 

@@ -32,7 +32,7 @@ bool isMoveLine(const std::string& line, long& val) {
 
 bool isSummaryLine(const std::string& line) {
     unsigned long long ms = 0, nodes = 0;
-    char tail             = 0;
+    char tail = 0;
     return std::sscanf(line.c_str(), "time_ms %llu nodes %llu%c", &ms, &nodes, &tail) == 2;
 }
 
@@ -60,13 +60,13 @@ TEST(SearchTool, PrintsEveryRootMoveBestFirstThenTimeAndNodes) {
     const ToolRun r = search("--strength 2 e2e4 e7e5 g1f3");
     ASSERT_EQ(r.status, 0);
     std::size_t start = 0, moves = 0;
-    long previous     = 0;
+    long previous = 0;
     std::string last;
     while (start < r.out.size()) {
         const std::size_t end   = r.out.find('\n', start);
         const std::string entry = r.out.substr(start, end - start);
         start                   = end + 1;
-        long val = 0;
+        long val                = 0;
         if (isMoveLine(entry, val)) {
             // Black to move: the lowest score first.
             if (moves > 0) {

@@ -22,8 +22,9 @@ TEST(ThreadedSearch, EqualsThePlainSearchOnAWorkerThread) {
         std::optional<cgMoveList> result;
         std::vector<float> progress;
         std::thread worker([&] {
-            engine.makeMove(board.duplicate(), white, [&](cgMoveList l) { result = std::move(l); },
-                            [&](float p) { progress.push_back(p); });
+            engine.makeMove(
+                board.duplicate(), white, [&](cgMoveList l) { result = std::move(l); },
+                [&](float p) { progress.push_back(p); });
         });
         worker.join();
         ASSERT_TRUE(result.has_value());
