@@ -120,7 +120,7 @@ HttpRequest requestTo(int port, std::string target = "/IN_BUFFER.txt") {
     HttpRequest r;
     r.port          = port;
     r.target        = std::move(target);
-    r.readTimeoutMs = 300;
+    r.readTimeoutMs = 3000;  // generous for a loaded machine; the silent-peer test sets its own
     return r;
 }
 

@@ -28,8 +28,9 @@ protected:
                 auto& script = front.addComponent<FrontEnd>();
                 (void)script;
             }
-            auto& relay      = scene.createObject("Relay").addComponent<Ch_socket>(&fakeOs);
-            relay.bridgePort = port;
+            auto& relay         = scene.createObject("Relay").addComponent<Ch_socket>(&fakeOs);
+            relay.bridgePort    = port;
+            relay.readTimeoutMs = 5000;  // generous for a loaded machine
         });
         harness.load("Online");
     }

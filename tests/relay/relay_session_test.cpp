@@ -18,6 +18,10 @@ namespace {
 
 using relay::RelayConnection;
 
+// Answers from the bridge thread may be slow on a loaded machine (sanitizers, parallel
+// tests); only the hanging-bridge test relies on a short timeout.
+constexpr int GENEROUS_TIMEOUT_MS = 5000;
+
 // A relay that found its bridge program and talks to `bridge`.
 class RelaySession {
 public:
@@ -26,7 +30,8 @@ public:
 
     explicit RelaySession(int port) {
         host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
-        relay.bridgePort = port;
+        relay.bridgePort    = port;
+        relay.readTimeoutMs = GENEROUS_TIMEOUT_MS;
         relay.startUp();
         relay.ConnectServer("");
         host.clock = 4.1;
@@ -94,9 +99,10 @@ TEST(RelaySession, RegisteredUserLogsInWithThePasswordSetting) {
     FakeHost host;
     host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
     RelayConnection relay(host);
-    relay.login      = "Korvanist";
-    relay.password   = "se cret&OUT_BUFFER=x%41\r";
-    relay.bridgePort = bridge.port();
+    relay.login         = "Korvanist";
+    relay.password      = "se cret&OUT_BUFFER=x%41\r";
+    relay.bridgePort    = bridge.port();
+    relay.readTimeoutMs = GENEROUS_TIMEOUT_MS;
     relay.startUp();
     relay.ConnectServer2();
     for (int i = 1; i <= 3; ++i) {
@@ -169,7 +175,8 @@ TEST(RelaySession, ErrorAnswersAbandonThePollAndCutBodiesReadAsEmpty) {
     FakeHost host;
     host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
     RelayConnection relay(host);
-    relay.bridgePort = bridge.port();
+    relay.bridgePort    = bridge.port();
+    relay.readTimeoutMs = GENEROUS_TIMEOUT_MS;
     relay.startUp();
     relay.ConnectServer2();
 
@@ -205,7 +212,8 @@ TEST(RelaySession, HangingBridgeIsAbandonedWithinItsTimeouts) {
     EXPECT_EQ(relay.lastUpdate, 0);
 
     bridge.setMode(TestBridge::Mode::Normal);
-    host.clock = 1.01;
+    relay.readTimeoutMs = GENEROUS_TIMEOUT_MS;
+    host.clock          = 1.01;
     relay.frame();
     EXPECT_EQ(relay.status, 5) << "the next frame polls again and goes on";
 }
