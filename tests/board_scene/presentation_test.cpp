@@ -1,0 +1,235 @@
+// How the game is shown: the two-player board turn, the 2D/3D switch, names and pictures,
+// captured pieces, shadows and the small panel components.
+#include "board_fixture.h"
+
+#include "board_scene/ingame_player_info.h"
+#include "board_scene/log_components.h"
+#include "board_scene/piece_shadows.h"
+#include "platform/render.h"
+
+namespace board_test {
+namespace {
+
+using platform::pref::TWO_PLAYERS;
+
+float fadeAlpha(platform::TestHarness& h) {
+    return h.component<platform::Image>("FadePanel")->color.a;
+}
+
+TEST_F(BoardScene, TwoPlayerBoardTurnsBehindAFadeAfterEachMove) {
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    cgChessBoardScript& b = load();
+    auto* orbit = h.scene().findComponent<platform::OrbitCamera>();
+    touchPiece("e2");
+    touchSquare("e4");
+    ASSERT_TRUE(b.courRunning);
+    ASSERT_TRUE(h.stepUntil([&] { return !b.animStart; }));
+    // A touch during the turn is ignored.
+    touchPiece("e7");
+    EXPECT_EQ(b._downPiece, nullptr);
+    h.stepSeconds(0.9f);
+    EXPECT_FLOAT_EQ(orbit->rootYaw(), 0.0f);
+    ASSERT_TRUE(h.stepUntil([&] { return fadeAlpha(h) >= 1.0f; }, 120));
+    EXPECT_FLOAT_EQ(orbit->rootYaw(), -180.0f);
+    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 60));
+    EXPECT_FLOAT_EQ(fadeAlpha(h), 0.0f);
+    play("e7", "e5");
+    EXPECT_FLOAT_EQ(orbit->rootYaw(), 0.0f);
+    EXPECT_EQ(b.movesMade, 2);
+}
+
+TEST_F(BoardScene, ViewSwitchIsRefusedWhilePiecesMoveTheEngineThinksOrAFadeRuns) {
+    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.useMultiThreading = false; });
+    touchPiece("e2");
+    touchSquare("e4");
+    b.fadeSwitchDelay();  // a piece is moving
+    EXPECT_FALSE(b.courRunning);
+    ASSERT_TRUE(h.stepUntil([&] { return !b.animStart; }));
+    ASSERT_FALSE(b.playerCanMove());
+    b.fadeSwitchDelay();  // the engine is to move
+    EXPECT_FALSE(b.courRunning);
+    settle();
+
+    b.fadeSwitchDelay();
+    EXPECT_TRUE(b.courRunning);
+    EXPECT_FALSE(h.component<platform::Button>("ViewBut")->interactable);
+    h.step(3);
+    b.fadeSwitchDelay();  // during the fade
+    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 120));
+    EXPECT_FALSE(b.displayAs3d);
+    EXPECT_TRUE(h.component<platform::Button>("ViewBut")->interactable);
+    platform::Camera* camera = h.scene().mainCamera();
+    EXPECT_TRUE(camera->orthographic);
+    EXPECT_FALSE(camera->gameObject().getComponent<platform::OrbitCamera>()->enabled());
+    const platform::Vec3 forward = camera->gameObject().forward();
+    EXPECT_NEAR(forward.y, -1.0f, 1e-4f);
+    for (cgChessPieceScript* piece : b._livePieces) {
+        EXPECT_FALSE(piece->threeDPieceHolder->activeSelf());
+        EXPECT_TRUE(piece->twoDPieceHolder->activeSelf());
+    }
+    // Touches still play in 2D, and the view switches back.
+    play("d2", "d4");
+    EXPECT_EQ(b.movesMade, 4);
+    b.fadeSwitchDelay();
+    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 120));
+    EXPECT_TRUE(b.displayAs3d);
+    EXPECT_FALSE(camera->orthographic);
+    EXPECT_TRUE(b._livePieces.front()->threeDPieceHolder->activeSelf());
+}
+
+TEST_F(BoardScene, FlatViewAsBlackTurnsTheCameraAndTheImages) {
+    h.prefs().setInt(platform::pref::SIDE_PREF, 1);
+    cgChessBoardScript& b = load();
+    settle();
+    b.fadeSwitchDelay();
+    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 120));
+    platform::GameObject& camera = h.scene().mainCamera()->gameObject();
+    EXPECT_NEAR(camera.forward().y, -1.0f, 1e-4f);
+    EXPECT_NEAR(camera.up().z, 1.0f, 1e-4f);  // white's side at the top of the screen
+    for (platform::GameObject* image : h.scene().findAllWithTag("2d")) {
+        EXPECT_TRUE(image->getComponent<platform::SpriteRenderer>()->flipY);
+    }
+    // A black piece is picked by a touch from black's side.
+    play("e7", "e5");
+    EXPECT_EQ(code("e7"), 0);
+    EXPECT_EQ(b.movesMade, 3);
+}
+
+struct NamesCase {
+    int twoPlayers, side;
+    const char* stored1;
+    const char *white, *black, *whitePicture, *blackPicture;
+};
+
+TEST_F(BoardScene, PanelsShowNamesAndPictures) {
+    const NamesCase cases[] = {
+        {0, 0, "Ann", "Ann", "AI", "avatar.3", "avatar.7"},
+        {0, 1, "Ann", "AI", "Ann", "avatar.7", "avatar.3"},
+        {1, 0, "Ann", "Ann", "Bo", "avatar.3", "avatar.5"},
+        {0, 0, "", "Player 1", "AI", "avatar.3", "avatar.7"},
+    };
+    for (const NamesCase& c : cases) {
+        h.prefs().setInt(TWO_PLAYERS, c.twoPlayers);
+        h.prefs().setInt(platform::pref::SIDE_PREF, c.side);
+        h.prefs().setString(platform::pref::PROF_NAME1, c.stored1);
+        h.prefs().setString(platform::pref::PROF_NAME2, "Bo");
+        h.prefs().setInt(platform::pref::AVATAR1, 3);
+        h.prefs().setInt(platform::pref::AVATAR2, 5);
+        load();
+        EXPECT_EQ(text("P1Name"), c.white);
+        EXPECT_EQ(text("P2Name"), c.black);
+        EXPECT_EQ(h.component<platform::Image>("P1Avatar")->image, c.whitePicture);
+        EXPECT_EQ(h.component<platform::Image>("P2Avatar")->image, c.blackPicture);
+    }
+    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME1, "?"), "Player 1");  // written back
+    // An avatar index outside the list shows the default picture.
+    h.prefs().setInt(platform::pref::AVATAR1, 42);
+    load();
+    EXPECT_EQ(h.component<platform::Image>("P1Avatar")->image, "avatar.0");
+}
+
+TEST_F(BoardScene, TakeBackButtonFollowsTheOption) {
+    struct Case {
+        int twoPlayers, sbBut;
+        bool shown;
+    };
+    for (const Case c : {Case{0, 1, true}, Case{0, 0, false}, Case{1, 1, false}}) {
+        h.prefs().setInt(TWO_PLAYERS, c.twoPlayers);
+        h.prefs().setInt(platform::pref::SB_BUT, c.sbBut);
+        load();
+        EXPECT_EQ(active("StepBack"), c.shown) << c.twoPlayers << c.sbBut;
+    }
+}
+
+TEST_F(BoardScene, CapturedPiecesLineUpAndTakeBacksHideThem) {
+    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 ");
+    cgChessBoardScript& b = load();
+    // Three white pieces are taken in turn.
+    std::vector<cgChessPieceScript*> whites;
+    for (cgChessPieceScript* p : b._livePieces) {
+        if (p->white() && whites.size() < 3) {
+            whites.push_back(p);
+        }
+    }
+    for (cgChessPieceScript* p : whites) {
+        b._setDeadPiece(*p);
+    }
+    const platform::Vec3 third = whites[2]->gameObject().position();
+    EXPECT_NEAR(third.z, b.whiteDeadPiecesLocation.z + 0.4f * 3, 1e-4f);  // one was taken before
+    EXPECT_TRUE(b.w_dead_array[3]->enabled());
+    EXPECT_EQ(b._deadWhitePieces, 4);
+
+    // A take-back of the capture pair hides the newest image of each colour.
+    cgChessBoardScript& again = load();
+    ASSERT_EQ(again._deadWhitePieces, 1);
+    play("d1", "h5");  // a quiet move and the engine's reply
+    again.CheckStepBack();
+    EXPECT_EQ(again._deadWhitePieces, 1);
+    again.CheckStepBack();  // takes back 3. Nc3 Qa5
+    again.CheckStepBack();  // takes back 2. exd5 Qxd5: both captures
+    EXPECT_EQ(again._deadWhitePieces, 0);
+    EXPECT_EQ(again._deadBlackPieces, 0);
+    EXPECT_FALSE(again.w_dead_array[0]->enabled());
+    EXPECT_FALSE(again.b_dead_array[0]->enabled());
+    EXPECT_EQ(again.movesMade, 2);
+}
+
+TEST_F(BoardScene, FlatShadowsFollowTheOption) {
+    cgChessBoardScript& b = load();
+    auto* shadows = h.component<korvane::board::PieceShadows>("ChessBoard");
+    EXPECT_EQ(shadows->shadowCount(), 32);
+    h.prefs().setInt(platform::pref::RTS, 1);
+    cgChessBoardScript& lit = load();
+    EXPECT_EQ(h.component<korvane::board::PieceShadows>("ChessBoard")->shadowCount(), 0);
+    EXPECT_EQ(h.scene().findComponent<platform::Light>()->shadows, platform::ShadowMode::Soft);
+    (void)b;
+    (void)lit;
+}
+
+TEST_F(BoardScene, EndOfGameLogAndBoardFlip) {
+    cgChessBoardScript& b = load();
+    b.ShowLog();
+    EXPECT_TRUE(active("EndGameLog"));
+    EXPECT_EQ(b.MoveLog->parent(), b.EndGameLog);
+    b.ShowLog();
+    EXPECT_FALSE(active("EndGameLog"));
+
+    const platform::Vec3 a1 = b._getSquare("a1")->gameObject().position();
+    b.FlipBoard();
+    const platform::Vec3 flipped = b._getSquare("a1")->gameObject().position();
+    EXPECT_NEAR(flipped.x, -a1.x, 1e-4f);
+    EXPECT_NEAR(flipped.z, -a1.z, 1e-4f);
+}
+
+TEST_F(BoardScene, SmallLogComponents) {
+    load();
+    platform::GameObject& holder = h.scene().createObject("LogPanel");
+    auto& log                    = holder.addComponent<korvane::board::gameLog>();
+    auto& receiver               = h.scene().createObject("Script2").addComponent<platform::SoundSource>();
+    (void)receiver;
+    h.step();
+    log.sideChange(1);
+    for (const char* full : {"e4 e5", "Nf3 Nc6", "e4 e5", "Nf3 Nc6", "e4 e5"}) {
+        log.pMoves.push_back(full);
+    }
+    log.currentTurn = 4;
+    h.step();
+    ASSERT_FALSE(h.records().messages.empty());
+    EXPECT_EQ(h.records().messages.back().message, "Threefold");
+
+    log.TempString = "d4";
+    log.WriteTurn("d5");
+    EXPECT_EQ(log.pMoves.back(), "d4 d5");
+    EXPECT_EQ(log.currentTurn, 5);
+    log.clearMoves();
+    EXPECT_TRUE(log.pMoves.empty());
+
+    auto& check   = h.scene().createObject("Last").addComponent<korvane::board::CheckLast>();
+    auto& button  = h.scene().createObject("Cont").addComponent<platform::Button>();
+    check.ContBut = &button;
+    h.step();
+    EXPECT_FALSE(button.interactable);
+}
+
+}  // namespace
+}  // namespace board_test
