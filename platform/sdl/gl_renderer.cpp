@@ -74,14 +74,22 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 l = normalize(uLightDir);
     vec3 v = normalize(uEye - vWorld);
+#ifdef WITH_TEXTURE
     vec3 base = vColor.rgb * texture(uTex, vUv).rgb;
+#else
+    vec3 base = vColor.rgb;
+#endif
     float diffuse = max(dot(n, l), 0.0);
     float sh = shadowFactor();
     vec3 sky = vec3(0.58, 0.62, 0.70);
     vec3 ground = vec3(0.30, 0.27, 0.25);
     vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * 0.62;
-    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.28 * sh;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    // Powers by repeated squaring: far cheaper than pow() on a software rasteriser.
+    float h = max(dot(n, normalize(l + v)), 0.0);
+    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8, h32 = h16 * h16;
+    float spec = h32 * h8 * 0.28 * sh;
+    float r = 1.0 - max(dot(n, v), 0.0);
+    float rim = r * r * r * 0.12;
     vec3 color = base * (ambient + diffuse * uLightColor * 0.78 * sh) + vec3(spec + rim);
     fragColor = vec4(color, vColor.a);
 }
@@ -236,12 +244,14 @@ void CanvasMapping::toCanvas(float wx, float wy, int windowHeightPx, float& cx, 
 
 GlRenderer::GlRenderer(ImageSource images, TextSource text)
     : images_(std::move(images)), text_(std::move(text)) {
-    meshProgram_ = link(meshVs, meshFs);
-    shadowedMeshProgram_ = link(meshVs, meshFs, "#define WITH_SHADOWS 1\n");
+    meshProgram_[0] = link(meshVs, meshFs);
+    meshProgram_[1] = link(meshVs, meshFs, "#define WITH_TEXTURE 1\n");
+    meshProgram_[2] = link(meshVs, meshFs, "#define WITH_SHADOWS 1\n");
+    meshProgram_[3] = link(meshVs, meshFs, "#define WITH_SHADOWS 1\n#define WITH_TEXTURE 1\n");
     depthProgram_ = link(depthVs, depthFs);
     quadProgram_ = link(quadVs, quadFs);
     blobProgram_ = link(blobVs, blobFs);
-    if (!meshProgram_ || !shadowedMeshProgram_ || !depthProgram_ || !quadProgram_ || !blobProgram_) {
+    if (!meshProgram_[0] || !meshProgram_[1] || !meshProgram_[2] || !meshProgram_[3] || !depthProgram_ || !quadProgram_ || !blobProgram_) {
         return;
     }
     const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
@@ -298,7 +308,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
-    for (GLuint p : {meshProgram_, shadowedMeshProgram_, depthProgram_, quadProgram_, blobProgram_}) {
+    for (GLuint p : {meshProgram_[0], meshProgram_[1], meshProgram_[2], meshProgram_[3],
+                     depthProgram_, quadProgram_, blobProgram_}) {
         glDeleteProgram(p);
     }
 }
@@ -425,6 +436,16 @@ void GlRenderer::buildBatches(const FrameDraw& frame) {
         }
         it->second.push_back(&item);
     }
+    // Near, small things first and the wide table last, so early depth testing spares
+    // the software rasteriser from shading what the board and pieces cover.
+    auto rank = [](std::string_view name) {
+        if (name.starts_with("piece.")) {
+            return 0;
+        }
+        return name.starts_with("board.") ? 1 : 2;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::string_view a, std::string_view b) { return rank(a) < rank(b); });
     for (std::string_view name : order) {
         const GpuMesh& g = mesh(std::string(name));
         if (g.count == 0) {
@@ -492,29 +513,38 @@ void GlRenderer::drawShadowMap(const Mat4& lightViewProj) {
 
 void GlRenderer::drawMeshes(const FrameDraw& frame, const Mat4& viewProj,
                             const Mat4& lightViewProj) {
-    const GLuint program = frame.shadows ? shadowedMeshProgram_ : meshProgram_;
-    glUseProgram(program);
-    setMat(program, "uViewProj", viewProj);
-    setMat(program, "uLightViewProj", lightViewProj);
+    // One program per mode: plain or textured, with or without the shadow map.
+    const GLuint* programs = frame.shadows ? &meshProgram_[2] : &meshProgram_[0];
     Vec3f l = norm3(frame.lightDir);
-    glUniform3f(loc(program, "uLightDir"), l.x, l.y, l.z);
-    glUniform3f(loc(program, "uLightColor"), frame.lightColor.r, frame.lightColor.g,
-                frame.lightColor.b);
-    glUniform3f(loc(program, "uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
-    glUniform1i(loc(program, "uTex"), 0);
-    glUniform1i(loc(program, "uShadowMap"), 1);
+    for (int k = 0; k < 2; ++k) {
+        const GLuint program = programs[k];
+        glUseProgram(program);
+        setMat(program, "uViewProj", viewProj);
+        setMat(program, "uLightViewProj", lightViewProj);
+        glUniform3f(loc(program, "uLightDir"), l.x, l.y, l.z);
+        glUniform3f(loc(program, "uLightColor"), frame.lightColor.r, frame.lightColor.g,
+                    frame.lightColor.b);
+        glUniform3f(loc(program, "uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
+        glUniform1i(loc(program, "uTex"), 0);
+        glUniform1i(loc(program, "uShadowMap"), 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    GLuint current = 0;
     for (const Batch& batch : batches_) {
-        GLuint tex = whiteTex_;
+        GLuint tex = 0;
         if (!batch.mesh->texture.empty()) {
-            const GpuTexture& t = texture(batch.mesh->texture);
-            tex = t.id ? t.id : whiteTex_;
+            tex = texture(batch.mesh->texture).id;
         }
-        glBindTexture(GL_TEXTURE_2D, tex);
+        const GLuint program = programs[tex ? 1 : 0];
+        if (program != current) {
+            glUseProgram(program);
+            current = program;
+        }
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex_);
         bindInstances(batch);
         glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.count));

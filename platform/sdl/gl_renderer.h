@@ -84,7 +84,8 @@ private:
     TextSource text_;
     bool ok_ = false;
     long frameNumber_ = 0;
-    GLuint meshProgram_ = 0, shadowedMeshProgram_ = 0, depthProgram_ = 0, quadProgram_ = 0, blobProgram_ = 0;
+    GLuint meshProgram_[4] = {0, 0, 0, 0};
+    GLuint depthProgram_ = 0, quadProgram_ = 0, blobProgram_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint whiteTex_ = 0;

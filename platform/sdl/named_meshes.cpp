@@ -8,7 +8,7 @@ namespace korvane::sdl {
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
-constexpr int roundSegments = 28;
+constexpr int roundSegments = 22;
 
 // Turns a mesh about the y axis and moves it; used to set crown points and battlements
 // around a piece's rim.
@@ -54,7 +54,7 @@ MeshData pawn() {
                                           {0.07f, 0.4f},
                                           {0, 0.4f}}),
                        roundSegments);
-    m.append(sphere(0, 0.475f, 0, 0.115f, 12, roundSegments));
+    m.append(sphere(0, 0.475f, 0, 0.115f, 10, roundSegments));
     return m;
 }
 

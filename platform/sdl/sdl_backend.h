@@ -24,6 +24,7 @@ public:
         int width = 1280;
         int height = 720;
         bool vsync = true;
+        int multisamples = 0;  // 0 or 1: none; 2, 4, 8: antialiasing samples
     };
 
     explicit SdlBackend(Options options);
