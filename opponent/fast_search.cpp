@@ -193,8 +193,11 @@ struct cgFastSearch::State {
     std::uint64_t nodes = 0;
 
     explicit State(const cgBoard& b) {
+        // Only boards that supports() accepts are searched; anything else still reads safely.
         for (int i = 0; i < SquareCount; ++i) {
-            put(i, b.squares[static_cast<std::size_t>(i)]);
+            const auto at          = static_cast<std::size_t>(i);
+            const std::int8_t code = at < b.squares.size() ? b.squares[at] : 0;
+            put(i, code >= -6 && code <= 6 ? code : 0);
         }
         whiteTurn       = b._whiteTurnToMove;
         whiteHasCastled = b.whiteHasCastled;
@@ -751,9 +754,13 @@ struct cgFastSearch::State {
     }
 };
 
+// The copy keeps pieces in bitboards by kind, so it takes only boards whose every code is
+// a piece code; the plain search serves anything else.
 bool cgFastSearch::supports(const cgBoard& board) {
     return board.boardWidth == 8 && board.boardHeight == 8 && board.squares.size() == 64
-           && board.illegalCellIndex == NoSquare;
+           && board.illegalCellIndex == NoSquare
+           && std::all_of(board.squares.begin(), board.squares.end(),
+                          [](std::int8_t code) { return code >= -6 && code <= 6; });
 }
 
 cgFastSearch::cgFastSearch(const cgBoard& board) : _state(new State(board)) {}
@@ -770,7 +777,7 @@ std::int32_t cgFastSearch::scoreRootMove(const cgSimpleMove& m, int depth, bool 
     }
     Move root;
     root.from = m.from;
-    root.to   = m.to;
+    root.to   = m.from < SquareCount ? m.to : NoSquare;  // a record off the board: null move
     if (m.isCastling()) {
         root.kind     = Kind::Castling;
         root.second   = m.secondFrom;

@@ -15,6 +15,7 @@ public:
     // Whether the board is of a size the fast search serves.
     static bool supports(const cgBoard& board);
 
+    // Takes a snapshot of a board that supports() accepts.
     explicit cgFastSearch(const cgBoard& board);
     ~cgFastSearch();
     cgFastSearch(const cgFastSearch&)            = delete;

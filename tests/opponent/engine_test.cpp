@@ -1,5 +1,6 @@
 #include "bench/search_suite/game_positions.h"
 #include "opponent/engine.h"
+#include "opponent/fast_search.h"
 #include "opponent/strength.h"
 #include "opponent/value_modifiers.h"
 
@@ -211,6 +212,23 @@ TEST(Engine, ReplacesPositionalTablesOfTheWrongLength) {
     EXPECT_EQ(cgValueModifiers::Positions_Pawn.size(), 64u);
     cgValueModifiers::Positions_Knight = saved;
     EXPECT_EQ(cgEngine::_populate(3, 5), (std::vector<std::int8_t>{5, 5, 5}));
+}
+
+// A square holding a code that is no piece keeps the fast copy out: the plain search runs
+// and gives the same answers as the reference.
+TEST(Engine, SearchesABoardWithAForeignCodeWithThePlainSearch) {
+    std::vector<std::int8_t> squares = cgBoard::defaultStartPosition;
+    squares[35]                      = 9;
+    const cgBoard board(squares, 8, 8, true);
+    ASSERT_FALSE(cgFastSearch::supports(board));
+    cgEngine engine(1, 2);
+    std::optional<cgMoveList> result;
+    engine.makeMove(board.duplicate(), true, [&](cgMoveList l) { result = std::move(l); });
+    ASSERT_TRUE(result.has_value());
+    const auto expected = oracleScores(engine, board, true);
+    for (const cgSimpleMove& m : *result) {
+        EXPECT_EQ(m.val, (expected.at({m.from, m.to})));
+    }
 }
 
 // The fast search must agree with the plain alpha-beta on every root move of real
