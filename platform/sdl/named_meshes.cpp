@@ -1,5 +1,6 @@
 #include "platform/sdl/mesh_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -89,10 +90,31 @@ MeshData knight() {
         {-0.24f, 0.435f}, {-0.18f, 0.45f},  {-0.12f, 0.475f}, {-0.075f, 0.44f},
         {-0.085f, 0.37f}, {-0.12f, 0.29f},  {-0.16f, 0.21f},  {-0.18f, 0.15f},
     };
-    m.append(extrudeBevelled(head, 0.24f, 0.035f));
+    MeshData carved = extrudeBevelled(head, 0.26f, 0.035f);
+    // Narrow the head towards the ears and the muzzle, so that it reads as a head from
+    // every side rather than as a cut-out plate. Normals follow through the inverse
+    // transpose of the deformation x' = width(y, z) * x.
+    auto width = [](float y, float z) {
+        float up = std::clamp((y - 0.3f) / 0.55f, 0.0f, 1.0f);
+        float front = std::clamp((-z - 0.05f) / 0.25f, 0.0f, 1.0f);
+        return std::max(0.45f, 1.0f - 0.38f * up - 0.3f * front);
+    };
+    for (MeshVertex& v : carved.vertices) {
+        constexpr float e = 1e-3f;
+        float f = width(v.py, v.pz);
+        float fy = (width(v.py + e, v.pz) - width(v.py - e, v.pz)) / (2 * e);
+        float fz = (width(v.py, v.pz + e) - width(v.py, v.pz - e)) / (2 * e);
+        float nx = v.nx / f;
+        float ny = v.ny - v.px * fy * v.nx / f;
+        float nz = v.nz - v.px * fz * v.nx / f;
+        float len = std::sqrt(nx * nx + ny * ny + nz * nz);
+        v.px *= f;
+        v.nx = nx / len, v.ny = ny / len, v.nz = nz / len;
+    }
+    m.append(carved);
     // Eyes: small studs on both cheeks.
-    m.append(sphere(0.115f, 0.7f, -0.12f, 0.022f, 6, 10));
-    m.append(sphere(-0.115f, 0.7f, -0.12f, 0.022f, 6, 10));
+    m.append(sphere(0.085f, 0.69f, -0.12f, 0.022f, 6, 10));
+    m.append(sphere(-0.085f, 0.69f, -0.12f, 0.022f, 6, 10));
     return m;
 }
 
