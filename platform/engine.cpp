@@ -43,7 +43,7 @@ void Engine::loadScene(std::string_view name) {
         _app.log("no scene named " + std::string(name));
         return;
     }
-    if (_inFrame) {
+    if (_inFrame || _loading) {
         _pendingLoad = std::string(name);
         _hasPendingLoad = true;
         return;
@@ -51,17 +51,27 @@ void Engine::loadScene(std::string_view name) {
     loadNow(std::string(name));
 }
 
-void Engine::loadNow(const std::string& name) {
-    _pressedWidget = nullptr;
-    _touchObject = nullptr;
-    _focus = nullptr;
-    _scene.reset();
-    auto it = _builders.find(name);
-    if (it == _builders.end()) return;
-    _scene = std::make_unique<Scene>(*this, name);
-    if (_recording) _records.scenesLoaded.push_back(name);
-    SceneBuilder builder = it->second;  // the builder may register scenes
-    builder(*_scene);
+void Engine::loadNow(const std::string& first) {
+    // A load asked for while a scene unloads or builds runs right after that one.
+    std::string name = first;
+    for (;;) {
+        _loading = true;
+        _pressedWidget = nullptr;
+        _touchObject = nullptr;
+        _focus = nullptr;
+        _scene.reset();
+        auto it = _builders.find(name);
+        if (it != _builders.end()) {
+            _scene = std::make_unique<Scene>(*this, name);
+            if (_recording) _records.scenesLoaded.push_back(name);
+            SceneBuilder builder = it->second;  // the builder may register scenes
+            builder(*_scene);
+        }
+        _loading = false;
+        if (!_hasPendingLoad || _inFrame) return;
+        _hasPendingLoad = false;
+        name = _pendingLoad;
+    }
 }
 
 void Engine::step(float dt) {
@@ -92,7 +102,7 @@ void Engine::step(float dt) {
     }
     if (_hasPendingLoad) {
         _hasPendingLoad = false;
-        loadNow(_pendingLoad);
+        loadNow(std::string(_pendingLoad));
     }
 }
 

@@ -121,6 +121,7 @@ private:
     bool _inFrame = false;
     bool _recording = true;
     bool _shutDown = false;
+    bool _loading = false;  // a scene is being unloaded or built
     // Pointer press bookkeeping for UI events and touches on colliders.
     UiWidget* _pressedWidget = nullptr;
     GameObject* _touchObject = nullptr;

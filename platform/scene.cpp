@@ -50,7 +50,8 @@ GameObject* findIn(const std::vector<GameObject*>& list, std::string_view name, 
     return nullptr;
 }
 
-void walk(const std::vector<GameObject*>& list, const std::function<void(GameObject&)>& fn) {
+// Walks a copy of each child list, so `fn` may create or reparent objects.
+void walk(std::vector<GameObject*> list, const std::function<void(GameObject&)>& fn) {
     for (GameObject* o : list) {
         if (o->destroyed()) continue;
         fn(*o);

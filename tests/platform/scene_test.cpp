@@ -263,3 +263,20 @@ TEST(EngineScenes, TouchThatBeganOnColliderEndsWherever) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineScenes, LoadAskedWhileBuildingRunsAfterThatBuild) {
+    TestHarness h;
+    h.registerScene("Splash", [&](Scene& s) {
+        s.createObject("logo");
+        s.engine().loadScene("Menu_Free");
+    });
+    h.registerScene("Menu_Free", [](Scene& s) { s.createObject("menu"); });
+    h.load("Splash");
+    EXPECT_EQ(h.scene().name(), "Menu_Free");
+    EXPECT_NE(h.find("menu"), nullptr);
+    EXPECT_EQ(h.records().scenesLoaded, (std::vector<std::string>{"Splash", "Menu_Free"}));
+}
+
+}  // namespace
