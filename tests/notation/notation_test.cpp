@@ -137,7 +137,7 @@ TEST(NotationReader, RoundTripsWholeGamesWithAndWithoutHeader) {
     }
 }
 
-TEST(NotationReader, ReadsTheDisplayFormAndCurrentDate) {
+TEST(NotationReader, ReadsTextWhoseHeaderHoldsTheCurrentDate) {
     const cgBoard game = played(gameLines[1].coordinates);
     cgNotation reader(cgBoard{});
     reader.Read(cgNotation(game).writeFullNotation(NotationType::Algebraic, FormatType::PGN));
