@@ -156,6 +156,16 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
     threads          = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(count));
     const bool fast  = cgFastSearch::supports(_board);
 
+    // Deeper root moves cost the most: hand them out first so that no thread is left with a
+    // long search while the others are idle.
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return _depthFor(moves[a], count) > _depthFor(moves[b], count);
+    });
+
     std::atomic<std::size_t> nextMove{0};
     std::mutex doneMutex;
     std::condition_variable doneSignal;
@@ -173,12 +183,13 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
         }
         std::uint64_t localNodes = 0;
         for (;;) {
-            std::size_t i = nextMove.fetch_add(1);
-            if (i >= count) {
+            const std::size_t next = nextMove.fetch_add(1);
+            if (next >= count) {
                 break;
             }
-            cgSimpleMove m = moves[i];
-            int depth      = _depthFor(m, count);
+            const std::size_t i = order[next];
+            cgSimpleMove m      = moves[i];
+            int depth           = _depthFor(m, count);
             std::int32_t score;
             if (fast) {
                 score = search->scoreRootMove(m, depth, !moveAsWhite);
