@@ -174,10 +174,13 @@ std::uint8_t cgBoard::IndexFromCellName(std::string_view p) const {
     return found == SquareNames.end() ? 0 : static_cast<std::uint8_t>(found - SquareNames.begin());
 }
 
+// Asking for an empty square or a square off the board is a caller's error; it gets an
+// empty table (no moves) rather than an invalid reference.
 const cgMoveSet& cgBoard::_findMoveSetFor(int piece, int indexPosition) const {
     const cgMoveSet* set = _allHypotheticalMoves->find(piece, indexPosition);
     assert(set && "_findMoveSetFor: no table for an empty square or a square off the board");
-    return *set;
+    static const cgMoveSet none({}, 0, 0);
+    return set ? *set : none;
 }
 
 // A copy built from the current position shares the source's tables and derived rules;
