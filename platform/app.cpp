@@ -1,8 +1,8 @@
 #include "platform/app.h"
 
-#include <cstdio>
-
 #include "platform/engine.h"
+
+#include <cstdio>
 
 namespace platform {
 
@@ -20,20 +20,22 @@ void Application::setTargetFrameRate(int fps) {
 
 void Application::quit() {
     _quit = true;
-    if (_engine.recording()) ++_engine.records().quitRequests;
+    if (_engine.recording())
+        ++_engine.records().quitRequests;
     _engine.backend().quit();
 }
 
 bool Application::openUrl(const std::string& url) {
     // Only web links leave the program: a link is never a file, a command or a scheme
     // that starts another handler.
-    bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    bool web   = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
     bool clean = url.find_first_of(" \t\r\n\"'`\\") == std::string::npos;
     if (!web || !clean) {
         log("refused to open link: " + url);
         return false;
     }
-    if (_engine.recording()) _engine.records().linksOpened.push_back(url);
+    if (_engine.recording())
+        _engine.records().linksOpened.push_back(url);
     _engine.backend().openUrl(url);
     return true;
 }
@@ -44,12 +46,14 @@ void Application::addResource(std::string name, std::string_view bytes) {
 
 std::optional<std::string_view> Application::resource(std::string_view name) const {
     auto it = _resources.find(name);
-    if (it == _resources.end()) return std::nullopt;
+    if (it == _resources.end())
+        return std::nullopt;
     return std::string_view(it->second);
 }
 
 void Application::log(std::string_view line) {
-    if (_engine.recording()) _engine.records().logLines.emplace_back(line);
+    if (_engine.recording())
+        _engine.records().logLines.emplace_back(line);
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 

@@ -50,10 +50,10 @@ public:
 
 private:
     Engine& _engine;
-    bool _neverSleep = false;
-    int _targetFrameRate = 60;
-    std::string _version = "1.0.0";
-    bool _quit = false;
+    bool _neverSleep          = false;
+    int _targetFrameRate      = 60;
+    std::string _version      = "1.0.0";
+    bool _quit                = false;
     std::string _platformName = "Linux";
     std::string _dataPath;
     std::map<std::string, std::string, std::less<>> _resources;

@@ -3,10 +3,10 @@
 // synthesises them, the headless backend only records. Every play is recorded with the
 // listener volume in force, so tests can tell a muted play from an audible one.
 
+#include "platform/component.h"
+
 #include <string>
 #include <string_view>
-
-#include "platform/component.h"
 
 namespace platform {
 

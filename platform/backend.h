@@ -4,9 +4,9 @@
 // links, quit and display settings are passed on as they happen. The frame loop itself
 // (timing, waiting for the target frame rate) belongs to whoever calls Engine::step.
 
-#include <string>
-
 #include "platform/input.h"
+
+#include <string>
 
 namespace platform {
 

@@ -2,7 +2,9 @@
 
 namespace platform {
 
-std::string dateTimeText() { return dateTimeText(std::time(nullptr)); }
+std::string dateTimeText() {
+    return dateTimeText(std::time(nullptr));
+}
 
 std::string dateTimeText(std::time_t when) {
     std::tm local{};

@@ -3,10 +3,10 @@
 // object's local space, so it follows the object's world transform); switching the
 // component off removes it from ray casts.
 
-#include <optional>
-
 #include "platform/component.h"
 #include "platform/math.h"
+
+#include <optional>
 
 namespace platform {
 
@@ -30,7 +30,7 @@ public:
 bool rayToLocal(const GameObject& object, Vec3& origin, Vec3& direction);
 
 struct RaycastHit {
-    GameObject* object = nullptr;
+    GameObject* object    = nullptr;
     BoxCollider* collider = nullptr;
     Vec3 point;
     float distance = 0;

@@ -18,25 +18,45 @@ private:
 };
 }  // namespace
 
-Scene& Component::scene() const { return _object->scene(); }
-Engine& Component::engine() const { return _object->scene().engine(); }
-Time& Component::time() const { return engine().time(); }
-Input& Component::input() const { return engine().input(); }
-PreferenceStore& Component::prefs() const { return engine().prefs(); }
-Audio& Component::audio() const { return engine().audio(); }
-Random& Component::random() const { return engine().random(); }
-Application& Component::app() const { return engine().app(); }
-Workers& Component::workers() const { return engine().workers(); }
-Tweens& Component::tweens() const { return scene().tweens(); }
+Scene& Component::scene() const {
+    return _object->scene();
+}
+Engine& Component::engine() const {
+    return _object->scene().engine();
+}
+Time& Component::time() const {
+    return engine().time();
+}
+Input& Component::input() const {
+    return engine().input();
+}
+PreferenceStore& Component::prefs() const {
+    return engine().prefs();
+}
+Audio& Component::audio() const {
+    return engine().audio();
+}
+Random& Component::random() const {
+    return engine().random();
+}
+Application& Component::app() const {
+    return engine().app();
+}
+Workers& Component::workers() const {
+    return engine().workers();
+}
+Tweens& Component::tweens() const {
+    return scene().tweens();
+}
 
 void Component::addOperation(std::string name, std::function<void()> op) {
     _operations[std::move(name)] = [op = std::move(op)](const std::string&) {
-        if (op) op();
+        if (op)
+            op();
     };
 }
 
-void Component::addTextOperation(std::string name,
-                                 std::function<void(const std::string&)> op) {
+void Component::addTextOperation(std::string name, std::function<void(const std::string&)> op) {
     _operations[std::move(name)] = std::move(op);
 }
 
@@ -45,9 +65,11 @@ bool Component::hasOperation(std::string_view name) const {
 }
 
 bool Component::callOperation(std::string_view name, const std::string& argument) {
-    if (_destroyed) return false;
+    if (_destroyed)
+        return false;
     auto it = _operations.find(std::string(name));
-    if (it == _operations.end() || !it->second) return false;
+    if (it == _operations.end() || !it->second)
+        return false;
     // Copy: the operation may rebind or remove itself while it runs.
     auto op = it->second;
     op(argument);
@@ -55,21 +77,25 @@ bool Component::callOperation(std::string_view name, const std::string& argument
 }
 
 void Component::invoke(std::string operation, float delaySeconds) {
-    if (_destroyed || !_object) return;
+    if (_destroyed || !_object)
+        return;
     scene().addTimer(this, std::move(operation), nullptr, delaySeconds);
 }
 
 void Component::callLater(std::function<void()> fn, float delaySeconds) {
-    if (_destroyed || !_object || !fn) return;
+    if (_destroyed || !_object || !fn)
+        return;
     scene().addTimer(this, {}, std::move(fn), delaySeconds);
 }
 
 void Component::cancelInvoke(std::string_view operation) {
-    if (_object) scene().cancelTimers(this, operation);
+    if (_object)
+        scene().cancelTimers(this, operation);
 }
 
 RoutineId Component::startRoutine(std::unique_ptr<Routine> routine) {
-    if (_destroyed || !_object || !routine) return 0;
+    if (_destroyed || !_object || !routine)
+        return 0;
     return scene().addRoutine(this, std::move(routine));
 }
 
@@ -78,11 +104,13 @@ RoutineId Component::startRoutine(std::function<bool()> step) {
 }
 
 void Component::stopRoutine(RoutineId id) {
-    if (_object) scene().removeRoutine(this, id);
+    if (_object)
+        scene().removeRoutine(this, id);
 }
 
 void Component::stopAllRoutines() {
-    if (_object) scene().removeRoutine(this, 0);
+    if (_object)
+        scene().removeRoutine(this, 0);
 }
 
 }  // namespace platform

@@ -30,7 +30,7 @@ class Workers;
 // A stepped routine: advance() runs once per frame and returns false when it is done.
 class Routine {
 public:
-    virtual ~Routine() = default;
+    virtual ~Routine()     = default;
     virtual bool advance() = 0;
 };
 
@@ -38,10 +38,10 @@ using RoutineId = std::uint64_t;
 
 class Component {
 public:
-    Component() = default;
-    Component(const Component&) = delete;
+    Component()                            = default;
+    Component(const Component&)            = delete;
     Component& operator=(const Component&) = delete;
-    virtual ~Component() = default;
+    virtual ~Component()                   = default;
 
     // Called once right after the component is attached to its object.
     virtual void awake() {}
@@ -103,9 +103,9 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* _object = nullptr;
-    bool _enabled = true;
-    bool _started = false;
-    bool _destroyed = false;
+    bool _enabled       = true;
+    bool _started       = false;
+    bool _destroyed     = false;
     std::unordered_map<std::string, std::function<void(const std::string&)>> _operations;
 };
 

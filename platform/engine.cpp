@@ -1,15 +1,14 @@
 #include "platform/engine.h"
 
-#include <algorithm>
-
 #include "platform/ui.h"
+
+#include <algorithm>
 
 namespace platform {
 
 Engine::Engine(Backend& backend, std::unique_ptr<PreferenceStore> prefs)
     : _backend(backend),
-      _prefs(prefs ? std::move(prefs) : std::make_unique<MemoryPreferenceStore>()),
-      _audio(*this),
+      _prefs(prefs ? std::move(prefs) : std::make_unique<MemoryPreferenceStore>()), _audio(*this),
       _app(*this) {
     _random.seedFromClock();
 }
@@ -21,22 +20,28 @@ Engine::~Engine() {
 }
 
 void Engine::shutdown() {
-    if (_shutDown) return;
+    if (_shutDown)
+        return;
     _shutDown = true;
-    if (!_scene) return;
+    if (!_scene)
+        return;
     std::vector<Component*> all;
     _scene->forEachObject([&](GameObject& o) {
-        for (Component* c : o.components()) all.push_back(c);
+        for (Component* c : o.components())
+            all.push_back(c);
     });
     for (Component* c : all)
-        if (!c->destroyed()) c->onApplicationQuit();
+        if (!c->destroyed())
+            c->onApplicationQuit();
 }
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
     _builders[std::move(name)] = std::move(builder);
 }
 
-bool Engine::hasScene(std::string_view name) const { return _builders.find(name) != _builders.end(); }
+bool Engine::hasScene(std::string_view name) const {
+    return _builders.find(name) != _builders.end();
+}
 
 void Engine::loadScene(std::string_view name) {
     if (!hasScene(name)) {
@@ -44,7 +49,7 @@ void Engine::loadScene(std::string_view name) {
         return;
     }
     if (_inFrame || _loading) {
-        _pendingLoad = std::string(name);
+        _pendingLoad    = std::string(name);
         _hasPendingLoad = true;
         return;
     }
@@ -55,34 +60,38 @@ void Engine::loadNow(const std::string& first) {
     // A load asked for while a scene unloads or builds runs right after that one.
     std::string name = first;
     for (;;) {
-        _loading = true;
+        _loading       = true;
         _pressedWidget = nullptr;
-        _touchObject = nullptr;
-        _focus = nullptr;
+        _touchObject   = nullptr;
+        _focus         = nullptr;
         _scene.reset();
         auto it = _builders.find(name);
         if (it != _builders.end()) {
             _scene = std::make_unique<Scene>(*this, name);
-            if (_recording) _records.scenesLoaded.push_back(name);
+            if (_recording)
+                _records.scenesLoaded.push_back(name);
             SceneBuilder builder = it->second;  // the builder may register scenes
             builder(*_scene);
         }
         _loading = false;
-        if (!_hasPendingLoad || _inFrame) return;
+        if (!_hasPendingLoad || _inFrame)
+            return;
         _hasPendingLoad = false;
-        name = _pendingLoad;
+        name            = _pendingLoad;
     }
 }
 
 void Engine::step(float dt) {
-    if (!(dt >= 0)) dt = 0;
+    if (!(dt >= 0))
+        dt = 0;
     _inFrame = true;
     InputFrame frame;
     _backend.pollInput(frame);
     bool close = frame.closeRequested;
     _input.beginFrame(std::move(frame));
     _time.advance(dt);
-    if (close) _app.quit();
+    if (close)
+        _app.quit();
     if (Scene* s = _scene.get()) {
         s->startPending();
         dispatchInput();
@@ -115,18 +124,23 @@ bool usable(const Component* c) {
 std::vector<UiWidget*> widgetsInDrawOrder(const Scene& scene) {
     std::vector<UiWidget*> out;
     std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (o.destroyed() || !o.activeSelf()) return;
+        if (o.destroyed() || !o.activeSelf())
+            return;
         for (Component* c : o.components())
-            if (auto* w = dynamic_cast<UiWidget*>(c); w && w->enabled()) out.push_back(w);
-        for (GameObject* child : o.children()) visit(*child);
+            if (auto* w = dynamic_cast<UiWidget*>(c); w && w->enabled())
+                out.push_back(w);
+        for (GameObject* child : o.children())
+            visit(*child);
     };
-    for (GameObject* r : scene.roots()) visit(*r);
+    for (GameObject* r : scene.roots())
+        visit(*r);
     return out;
 }
 
 UiWidget* topmostAt(const std::vector<UiWidget*>& widgets, Vec2 p) {
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if ((*it)->raycastTarget && (*it)->screenRect().contains(p)) return *it;
+        if ((*it)->raycastTarget && (*it)->screenRect().contains(p))
+            return *it;
     return nullptr;
 }
 
@@ -146,11 +160,16 @@ void dragTo(UiWidget* w, Vec2 p) {
 
 void Engine::dispatchInput() {
     Scene& scene = *_scene;
-    if (_input.pointerDown()) dispatchPress(scene);
-    if (_scene.get() != &scene) return;
-    if (_input.pointerHeld()) dispatchHeld(scene);
-    if (_input.pointerUp()) dispatchRelease(scene);
-    if (_scene.get() != &scene) return;
+    if (_input.pointerDown())
+        dispatchPress(scene);
+    if (_scene.get() != &scene)
+        return;
+    if (_input.pointerHeld())
+        dispatchHeld(scene);
+    if (_input.pointerUp())
+        dispatchRelease(scene);
+    if (_scene.get() != &scene)
+        return;
     if (_input.scroll() != 0) {
         auto widgets = widgetsInDrawOrder(scene);
         for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
@@ -164,24 +183,27 @@ void Engine::dispatchInput() {
 }
 
 void Engine::dispatchPress(Scene& scene) {
-    Vec2 p = _input.pointerPosition();
-    auto widgets = widgetsInDrawOrder(scene);
+    Vec2 p         = _input.pointerPosition();
+    auto widgets   = widgetsInDrawOrder(scene);
     _pressedWidget = nullptr;
-    _touchObject = nullptr;
+    _touchObject   = nullptr;
 
     // An open drop-down list takes the press first: a row chooses, anything else closes.
     for (UiWidget* w : widgets) {
         auto* d = dynamic_cast<Dropdown*>(w);
-        if (!d || !d->expanded()) continue;
+        if (!d || !d->expanded())
+            continue;
         d->setExpanded(false);
         for (int i = 0; i < static_cast<int>(d->options.size()); ++i)
-            if (d->optionRect(i).contains(p)) d->setValue(i);
+            if (d->optionRect(i).contains(p))
+                d->setValue(i);
         _input.setPressStartedOnUi(true);
         return;
     }
 
     UiWidget* hit = topmostAt(widgets, p);
-    if (auto* f = dynamic_cast<InputField*>(_focus); f && f != hit) f->endEdit();
+    if (auto* f = dynamic_cast<InputField*>(_focus); f && f != hit)
+        f->endEdit();
     if (hit) {
         _input.setPressStartedOnUi(true);
         _pressedWidget = hit;
@@ -189,19 +211,21 @@ void Engine::dispatchPress(Scene& scene) {
         return;
     }
     _input.setPressStartedOnUi(false);
-    if (auto h = scene.raycastFromScreen(p)) _touchObject = h->object;
+    if (auto h = scene.raycastFromScreen(p))
+        _touchObject = h->object;
 }
 
 void Engine::dispatchHeld(Scene&) {
-    if (usable(_pressedWidget) && !_input.pointerDown()) dragTo(_pressedWidget, _input.pointerPosition());
+    if (usable(_pressedWidget) && !_input.pointerDown())
+        dragTo(_pressedWidget, _input.pointerPosition());
 }
 
 void Engine::dispatchRelease(Scene& scene) {
-    Vec2 p = _input.pointerPosition();
-    UiWidget* w = _pressedWidget;
+    Vec2 p              = _input.pointerPosition();
+    UiWidget* w         = _pressedWidget;
     GameObject* touched = _touchObject;
-    _pressedWidget = nullptr;
-    _touchObject = nullptr;
+    _pressedWidget      = nullptr;
+    _touchObject        = nullptr;
     if (usable(w) && w->screenRect().contains(p)) {
         if (auto* b = dynamic_cast<Button*>(w)) {
             b->click();
@@ -213,30 +237,36 @@ void Engine::dispatchRelease(Scene& scene) {
             f->focus();
         }
     }
-    if (_scene.get() != &scene) return;
+    if (_scene.get() != &scene)
+        return;
     if (touched && !touched->destroyed() && touched->activeInHierarchy()) {
         for (Component* c : touched->components())
-            if (usable(c)) c->onTouchEnd();
+            if (usable(c))
+                c->onTouchEnd();
     }
 }
 
 void Engine::dispatchTyping() {
     auto* f = dynamic_cast<InputField*>(_focus);
-    if (!f || !usable(f) || !f->focused()) return;
+    if (!f || !usable(f) || !f->focused())
+        return;
     std::string text = f->text();
-    bool changed = false;
+    bool changed     = false;
     if (!_input.typedText().empty()) {
         text += _input.typedText();
         changed = true;
     }
     if (_input.keyPressed(Key::Backspace) && !text.empty()) {
         std::size_t cut = text.size() - 1;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
         text.resize(cut);
         changed = true;
     }
-    if (changed) f->setText(text);
-    if (_input.keyPressed(Key::Enter)) f->endEdit();
+    if (changed)
+        f->setText(text);
+    if (_input.keyPressed(Key::Enter))
+        f->endEdit();
 }
 
 }  // namespace platform

@@ -7,14 +7,6 @@
 // Every sound, link, message, scene load, quit and log line is also recorded, so tests
 // on the headless backend can assert on them.
 
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/backend.h"
@@ -25,6 +17,14 @@
 #include "platform/scene.h"
 #include "platform/worker.h"
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace platform {
 
 class UiWidget;
@@ -33,7 +33,7 @@ using SceneBuilder = std::function<void(Scene& scene)>;
 
 struct SoundRecord {
     std::string clip;
-    float volume = 1;          // the source's volume
+    float volume         = 1;  // the source's volume
     float listenerVolume = 1;  // listener volume at the time of the play
     std::string objectName;    // the playing object, "" when none
     std::uint64_t frame = 0;
@@ -60,7 +60,7 @@ class Engine {
 public:
     Engine(Backend& backend, std::unique_ptr<PreferenceStore> prefs);
     ~Engine();
-    Engine(const Engine&) = delete;
+    Engine(const Engine&)            = delete;
     Engine& operator=(const Engine&) = delete;
 
     void registerScene(std::string name, SceneBuilder builder);
@@ -118,14 +118,14 @@ private:
     std::unique_ptr<Scene> _scene;
     std::string _pendingLoad;
     bool _hasPendingLoad = false;
-    bool _inFrame = false;
-    bool _recording = true;
-    bool _shutDown = false;
-    bool _loading = false;  // a scene is being unloaded or built
+    bool _inFrame        = false;
+    bool _recording      = true;
+    bool _shutDown       = false;
+    bool _loading        = false;  // a scene is being unloaded or built
     // Pointer press bookkeeping for UI events and touches on colliders.
     UiWidget* _pressedWidget = nullptr;
     GameObject* _touchObject = nullptr;
-    UiWidget* _focus = nullptr;
+    UiWidget* _focus         = nullptr;
 };
 
 }  // namespace platform

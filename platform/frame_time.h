@@ -20,8 +20,8 @@ public:
     }
 
 private:
-    float _delta = 0;
-    double _time = 0;
+    float _delta          = 0;
+    double _time          = 0;
     std::uint64_t _frames = 0;
 };
 

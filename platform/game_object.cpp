@@ -1,8 +1,8 @@
 #include "platform/game_object.h"
 
-#include <algorithm>
-
 #include "platform/scene.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -12,16 +12,20 @@ GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->_parent)
-        if (!o->_active || o->_destroyed) return false;
+        if (!o->_active || o->_destroyed)
+            return false;
     return true;
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
-    if (parent == _parent || _destroyed) return;
+    if (parent == _parent || _destroyed)
+        return;
     // Refuse cycles: the new parent may not be this object or one of its descendants.
     for (GameObject* p = parent; p; p = p->_parent)
-        if (p == this) return;
-    if (parent && &parent->scene() != _scene) return;
+        if (p == this)
+            return;
+    if (parent && &parent->scene() != _scene)
+        return;
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     _scene->detachFromParent(this);
@@ -42,13 +46,14 @@ GameObject* GameObject::child(std::size_t index) const {
 
 GameObject* GameObject::findChild(std::string_view name) const {
     for (auto* c : _children)
-        if (c->_name == name) return c;
+        if (c->_name == name)
+            return c;
     return nullptr;
 }
 
 std::size_t GameObject::siblingIndex() const {
     const auto& list = _parent ? _parent->_children : _scene->_roots;
-    auto it = std::find(list.begin(), list.end(), this);
+    auto it          = std::find(list.begin(), list.end(), this);
     return static_cast<std::size_t>(it - list.begin());
 }
 
@@ -97,13 +102,14 @@ void GameObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 
 void GameObject::lookAt(Vec3 target, Vec3 upVector) {
     Vec3 dir = target - position();
-    if (dir.lengthSquared() == 0) return;
+    if (dir.lengthSquared() == 0)
+        return;
     setRotation(Quat::lookRotation(dir, upVector));
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
-    c->_object = this;
+    c->_object   = this;
     _components.push_back(std::move(component));
     _scene->registerComponent(c);
     c->awake();
@@ -112,12 +118,14 @@ void GameObject::attach(std::unique_ptr<Component> component) {
 std::vector<Component*> GameObject::components() const {
     std::vector<Component*> out;
     for (const auto& c : _components)
-        if (!c->destroyed()) out.push_back(c.get());
+        if (!c->destroyed())
+            out.push_back(c.get());
     return out;
 }
 
 void GameObject::removeComponent(Component* component) {
-    if (!component || component->_object != this || component->_destroyed) return;
+    if (!component || component->_object != this || component->_destroyed)
+        return;
     component->onDestroy();
     component->_destroyed = true;
     _scene->forgetComponent(component);
@@ -126,7 +134,8 @@ void GameObject::removeComponent(Component* component) {
 bool GameObject::sendMessage(std::string_view operation, const std::string& argument) {
     bool any = false;
     for (Component* c : components())
-        if (!c->destroyed() && c->hasOperation(operation)) any = c->callOperation(operation, argument) || any;
+        if (!c->destroyed() && c->hasOperation(operation))
+            any = c->callOperation(operation, argument) || any;
     return any;
 }
 

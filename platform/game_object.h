@@ -5,15 +5,15 @@
 // inert and unreachable until its scene unloads, so a stale pointer held by a component
 // never dangles: check destroyed().
 
+#include "platform/component.h"
+#include "platform/math.h"
+
 #include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "platform/component.h"
-#include "platform/math.h"
 
 namespace platform {
 
@@ -22,7 +22,7 @@ class Scene;
 class GameObject {
 public:
     GameObject(Scene& scene, std::string name);
-    GameObject(const GameObject&) = delete;
+    GameObject(const GameObject&)            = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
@@ -78,30 +78,35 @@ public:
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *owned;
+        T& ref     = *owned;
         attach(std::move(owned));
         return ref;
     }
     template <class T>
     T* getComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed())
+                return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed())
+                out.push_back(t);
         return out;
     }
     // Depth-first from this object; inactive objects are skipped unless asked for.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (auto* t = getComponent<T>()) return t;
+        if (!includeInactive && !activeInHierarchy())
+            return nullptr;
+        if (auto* t = getComponent<T>())
+            return t;
         for (auto* c : _children)
-            if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = c->getComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
@@ -122,17 +127,20 @@ private:
     friend class Scene;
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* t : getComponents<T>()) out.push_back(t);
-        for (auto* c : _children) c->collectInChildren<T>(out, includeInactive);
+        if (!includeInactive && !activeInHierarchy())
+            return;
+        for (auto* t : getComponents<T>())
+            out.push_back(t);
+        for (auto* c : _children)
+            c->collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> component);
 
     Scene* _scene;
     std::string _name;
     std::string _tag;
-    bool _active = true;
-    bool _destroyed = false;
+    bool _active        = true;
+    bool _destroyed     = false;
     GameObject* _parent = nullptr;
     std::vector<GameObject*> _children;
     Vec3 _localPosition;

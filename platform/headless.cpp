@@ -1,16 +1,16 @@
 #include "platform/headless.h"
 
-#include <cassert>
-#include <cmath>
-
 #include "platform/render.h"
 #include "platform/ui.h"
+
+#include <cassert>
+#include <cmath>
 
 namespace platform {
 
 void HeadlessBackend::pollInput(InputFrame& frame) {
-    frame = next;
-    next.pointerPressed = false;
+    frame                = next;
+    next.pointerPressed  = false;
     next.pointerReleased = false;
     next.keysPressed.reset();
     next.keysReleased.reset();
@@ -19,7 +19,9 @@ void HeadlessBackend::pollInput(InputFrame& frame) {
     next.closeRequested = false;
 }
 
-void HeadlessBackend::render(const Scene&) { ++framesRendered; }
+void HeadlessBackend::render(const Scene&) {
+    ++framesRendered;
+}
 
 TestHarness::TestHarness(std::unique_ptr<PreferenceStore> prefs)
     : _engine(std::make_unique<Engine>(_backend, std::move(prefs))) {
@@ -33,7 +35,9 @@ void TestHarness::registerScene(std::string name, SceneBuilder builder) {
     _engine->registerScene(std::move(name), std::move(builder));
 }
 
-void TestHarness::load(std::string_view name) { _engine->loadScene(name); }
+void TestHarness::load(std::string_view name) {
+    _engine->loadScene(name);
+}
 
 Scene& TestHarness::scene() {
     assert(_engine->scene() && "TestHarness::scene() needs a loaded scene");
@@ -41,7 +45,8 @@ Scene& TestHarness::scene() {
 }
 
 void TestHarness::step(int frames) {
-    for (int i = 0; i < frames; ++i) _engine->step(fixedStep);
+    for (int i = 0; i < frames; ++i)
+        _engine->step(fixedStep);
 }
 
 void TestHarness::stepSeconds(float seconds) {
@@ -52,21 +57,24 @@ void TestHarness::stepSeconds(float seconds) {
 bool TestHarness::stepUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         step();
-        if (done()) return true;
+        if (done())
+            return true;
     }
     return false;
 }
 
-void TestHarness::setPointer(Vec2 p) { _backend.next.pointer = p; }
+void TestHarness::setPointer(Vec2 p) {
+    _backend.next.pointer = p;
+}
 
 void TestHarness::press() {
     _backend.next.pointerPressed = true;
-    _backend.next.pointerHeld = true;
+    _backend.next.pointerHeld    = true;
 }
 
 void TestHarness::release() {
     _backend.next.pointerReleased = true;
-    _backend.next.pointerHeld = false;
+    _backend.next.pointerHeld     = false;
 }
 
 void TestHarness::tap(Vec2 p) {
@@ -79,21 +87,24 @@ void TestHarness::tap(Vec2 p) {
 
 bool TestHarness::tapObject(std::string_view name) {
     GameObject* o = scene().find(name);
-    if (!o) return false;
+    if (!o)
+        return false;
     Rect r;
     bool found = false;
     for (UiWidget* w : o->getComponents<UiWidget>())
         if (w->visible()) {
-            r = w->screenRect();
+            r     = w->screenRect();
             found = true;
             break;
         }
     if (!found) {
         // An object without a visible widget can still be tapped through its UiRect.
         auto* rect = o->getComponent<UiRect>();
-        if (!rect || !o->getComponents<UiWidget>().empty()) return false;
+        if (!rect || !o->getComponents<UiWidget>().empty())
+            return false;
         r = rect->screenRect();
-        if (r.w <= 0 || r.h <= 0 || !r.overlaps({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT})) return false;
+        if (r.w <= 0 || r.h <= 0 || !r.overlaps({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT}))
+            return false;
     }
     tap(r.center());
     return true;
@@ -101,9 +112,11 @@ bool TestHarness::tapObject(std::string_view name) {
 
 bool TestHarness::tapWorld(Vec3 world) {
     Camera* cam = scene().mainCamera();
-    if (!cam) return false;
+    if (!cam)
+        return false;
     auto p = cam->worldToScreenPoint(world);
-    if (!p) return false;
+    if (!p)
+        return false;
     tap(*p);
     return true;
 }
@@ -121,7 +134,9 @@ void TestHarness::drag(Vec2 from, Vec2 to, int frames) {
     step();
 }
 
-void TestHarness::scroll(float steps) { _backend.next.scroll += steps; }
+void TestHarness::scroll(float steps) {
+    _backend.next.scroll += steps;
+}
 
 void TestHarness::pressKey(Key k) {
     auto i = static_cast<std::size_t>(k);
@@ -142,6 +157,8 @@ void TestHarness::tapKey(Key k) {
     step();
 }
 
-void TestHarness::typeText(std::string_view utf8) { _backend.next.typedText += utf8; }
+void TestHarness::typeText(std::string_view utf8) {
+    _backend.next.typedText += utf8;
+}
 
 }  // namespace platform

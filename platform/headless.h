@@ -4,14 +4,14 @@
 // messages, scene loads and quits read back. Random is seeded with a fixed value and
 // workers run on threads unless the test asks for inline mode.
 
+#include "platform/backend.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "platform/backend.h"
-#include "platform/engine.h"
-#include "platform/input.h"
 
 namespace platform {
 

@@ -4,33 +4,97 @@
 // wheel, and the text typed. Backends fill an InputFrame each frame; the Engine turns it
 // into the Input that components read.
 
+#include "platform/math.h"
+
 #include <bitset>
 #include <cstddef>
 #include <string>
 
-#include "platform/math.h"
-
 namespace platform {
 
 enum class Key : int {
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Space, Enter, Escape, Backspace, Tab, Delete,
-    Left, Right, Up, Down, Home, End,
-    LeftControl, RightControl, LeftShift, RightShift, LeftAlt, RightAlt,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Space,
+    Enter,
+    Escape,
+    Backspace,
+    Tab,
+    Delete,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    LeftControl,
+    RightControl,
+    LeftShift,
+    RightShift,
+    LeftAlt,
+    RightAlt,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 inline constexpr std::size_t KEY_COUNT = static_cast<std::size_t>(Key::Count);
 
-enum class Axis { PointerX, PointerY, Scroll };
+enum class Axis {
+    PointerX,
+    PointerY,
+    Scroll
+};
 
 // What a backend reports for one frame. pressed/released are edges seen during the
 // frame, so a press and release inside one frame are both kept.
 struct InputFrame {
     Vec2 pointer;
-    bool pointerHeld = false;
-    bool pointerPressed = false;
+    bool pointerHeld     = false;
+    bool pointerPressed  = false;
     bool pointerReleased = false;
     std::bitset<KEY_COUNT> keysHeld;
     std::bitset<KEY_COUNT> keysPressed;
@@ -69,7 +133,7 @@ private:
     InputFrame _frame;
     Vec2 _delta;
     Vec2 _last;
-    bool _hasLast = false;
+    bool _hasLast   = false;
     bool _pressOnUi = false;
 };
 

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-inline constexpr float PI = 3.14159265358979323846f;
+inline constexpr float PI         = 3.14159265358979323846f;
 inline constexpr float DEG_TO_RAD = PI / 180.0f;
 inline constexpr float RAD_TO_DEG = 180.0f / PI;
 
@@ -44,8 +44,12 @@ struct Vec3 {
 // RGBA, each channel 0..1.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
-    friend Color operator+(Color p, Color q) { return {p.r + q.r, p.g + q.g, p.b + q.b, p.a + q.a}; }
-    friend Color operator-(Color p, Color q) { return {p.r - q.r, p.g - q.g, p.b - q.b, p.a - q.a}; }
+    friend Color operator+(Color p, Color q) {
+        return {p.r + q.r, p.g + q.g, p.b + q.b, p.a + q.a};
+    }
+    friend Color operator-(Color p, Color q) {
+        return {p.r - q.r, p.g - q.g, p.b - q.b, p.a - q.a};
+    }
     friend Color operator*(Color p, float s) { return {p.r * s, p.g * s, p.b * s, p.a * s}; }
     friend bool operator==(Color p, Color q) = default;
     static Color lerp(Color p, Color q, float t) { return p + (q - p) * t; }
@@ -84,8 +88,8 @@ struct Mat4 {
     static Mat4 trs(Vec3 t, Quat r, Vec3 s);
     // OpenGL clip conventions (-1..1 depth); fovY in degrees.
     static Mat4 perspective(float fovYDegrees, float aspect, float zNear, float zFar);
-    static Mat4 orthographic(float left, float right, float bottom, float top, float zNear,
-                             float zFar);
+    static Mat4
+    orthographic(float left, float right, float bottom, float top, float zNear, float zFar);
     friend Mat4 operator*(const Mat4& a, const Mat4& b);
     float at(int row, int col) const { return m[col * 4 + row]; }
     Vec3 transformPoint(Vec3 p) const;

@@ -1,13 +1,15 @@
 #include "platform/orbit_camera.h"
 
-#include <algorithm>
-
 #include "platform/game_object.h"
 #include "platform/input.h"
 
+#include <algorithm>
+
 namespace platform {
 
-void OrbitCamera::start() { apply(); }
+void OrbitCamera::start() {
+    apply();
+}
 
 void OrbitCamera::lateUpdate() {
     if (acceptInput) {
@@ -24,7 +26,7 @@ void OrbitCamera::lateUpdate() {
 }
 
 void OrbitCamera::apply() {
-    float p = std::clamp(pitch, minPitch, maxPitch);
+    float p  = std::clamp(pitch, minPitch, maxPitch);
     Quat rot = Quat::fromEuler(-p, _rootYaw + yawOffset, 0);
     gameObject().setPosition(target + rot.rotate({0, 0, distance}));
     gameObject().setRotation(rot);

@@ -13,16 +13,16 @@ namespace platform {
 class OrbitCamera : public Component {
 public:
     Vec3 target{0, 0, 0};
-    float distance = 11.0f;
-    float minDistance = 6.0f;
-    float maxDistance = 20.0f;
-    float pitch = 50.0f;        // degrees above the board
-    float minPitch = 15.0f;
-    float maxPitch = 85.0f;
-    float yawOffset = 0.0f;     // user's turn, degrees
+    float distance        = 11.0f;
+    float minDistance     = 6.0f;
+    float maxDistance     = 20.0f;
+    float pitch           = 50.0f;  // degrees above the board
+    float minPitch        = 15.0f;
+    float maxPitch        = 85.0f;
+    float yawOffset       = 0.0f;  // user's turn, degrees
     float degreesPerPixel = 0.3f;
-    float zoomPerStep = 1.0f;
-    bool acceptInput = true;
+    float zoomPerStep     = 1.0f;
+    bool acceptInput      = true;
 
     void setAcceptInput(bool on) { acceptInput = on; }
     // Turns the orbit root to white's (yaw 0) or black's (yaw -180) side at once.

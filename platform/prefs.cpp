@@ -1,19 +1,18 @@
 #include "platform/prefs.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <optional>
+#include <signal.h>
+#include <sstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
@@ -23,8 +22,10 @@ using nlohmann::json;
 
 std::int32_t MemoryPreferenceStore::getInt(std::string_view key, std::int32_t defaultValue) const {
     auto it = _values.find(key);
-    if (it == _values.end()) return defaultValue;
-    if (auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+    if (it == _values.end())
+        return defaultValue;
+    if (auto* v = std::get_if<std::int32_t>(&it->second))
+        return *v;
     return defaultValue;
 }
 
@@ -35,8 +36,10 @@ void MemoryPreferenceStore::setInt(std::string_view key, std::int32_t value) {
 std::string MemoryPreferenceStore::getString(std::string_view key,
                                              std::string_view defaultValue) const {
     auto it = _values.find(key);
-    if (it == _values.end()) return std::string(defaultValue);
-    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    if (it == _values.end())
+        return std::string(defaultValue);
+    if (auto* v = std::get_if<std::string>(&it->second))
+        return *v;
     return std::string(defaultValue);
 }
 
@@ -50,10 +53,13 @@ bool MemoryPreferenceStore::hasKey(std::string_view key) const {
 
 void MemoryPreferenceStore::deleteKey(std::string_view key) {
     auto it = _values.find(key);
-    if (it != _values.end()) _values.erase(it);
+    if (it != _values.end())
+        _values.erase(it);
 }
 
-void MemoryPreferenceStore::deleteAll() { _values.clear(); }
+void MemoryPreferenceStore::deleteAll() {
+    _values.clear();
+}
 
 // ---- file format -----------------------------------------------------------------------
 // {"format": "korvane-preferences", "version": 1,
@@ -75,26 +81,28 @@ bool validUtf8(std::string_view s) {
             ++i;
             continue;
         } else if ((c & 0xE0) == 0xC0) {
-            n = 1;
+            n  = 1;
             cp = c & 0x1F;
         } else if ((c & 0xF0) == 0xE0) {
-            n = 2;
+            n  = 2;
             cp = c & 0x0F;
         } else if ((c & 0xF8) == 0xF0) {
-            n = 3;
+            n  = 3;
             cp = c & 0x07;
         } else {
             return false;
         }
         for (std::size_t k = 1; k <= n; ++k) {
-            if (i + k >= s.size()) return false;
+            if (i + k >= s.size())
+                return false;
             auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
+            if ((cc & 0xC0) != 0x80)
+                return false;
             cp = (cp << 6) | (cc & 0x3F);
         }
         // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
-            (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000)
+            || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
             return false;
         i += n + 1;
     }
@@ -113,17 +121,22 @@ std::string toHex(std::string_view s) {
 }
 
 bool fromHex(std::string_view s, std::string& out) {
-    if (s.size() % 2) return false;
+    if (s.size() % 2)
+        return false;
     auto val = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
         return -1;
     };
     out.clear();
     for (std::size_t i = 0; i < s.size(); i += 2) {
         int hi = val(s[i]), lo = val(s[i + 1]);
-        if (hi < 0 || lo < 0) return false;
+        if (hi < 0 || lo < 0)
+            return false;
         out.push_back(static_cast<char>(hi * 16 + lo));
     }
     return true;
@@ -134,26 +147,28 @@ std::optional<std::int32_t> asInt32(const json& v) {
     if (v.is_number_integer()) {
         if (v.is_number_unsigned()) {
             auto u = v.get<std::uint64_t>();
-            if (u <= static_cast<std::uint64_t>(INT32_MAX)) return static_cast<std::int32_t>(u);
+            if (u <= static_cast<std::uint64_t>(INT32_MAX))
+                return static_cast<std::int32_t>(u);
             return std::nullopt;
         }
         auto i = v.get<std::int64_t>();
-        if (i >= INT32_MIN && i <= INT32_MAX) return static_cast<std::int32_t>(i);
+        if (i >= INT32_MIN && i <= INT32_MAX)
+            return static_cast<std::int32_t>(i);
     }
     return std::nullopt;
 }
 }  // namespace
 
 std::string encodePreferences(const PreferenceMap& values) {
-    json root = json::object();
-    root["format"] = FORMAT;
+    json root       = json::object();
+    root["format"]  = FORMAT;
     root["version"] = 1;
-    json plain = json::object();
-    json encoded = json::array();
+    json plain      = json::object();
+    json encoded    = json::array();
     for (const auto& [key, value] : values) {
         const std::string* s = std::get_if<std::string>(&value);
-        bool keyOk = validUtf8(key);
-        bool valueOk = !s || validUtf8(*s);
+        bool keyOk           = validUtf8(key);
+        bool valueOk         = !s || validUtf8(*s);
         if (keyOk && valueOk) {
             if (s)
                 plain[key] = *s;
@@ -161,7 +176,7 @@ std::string encodePreferences(const PreferenceMap& values) {
                 plain[key] = std::get<std::int32_t>(value);
             continue;
         }
-        json e = json::object();
+        json e       = json::object();
         e["key_hex"] = toHex(key);
         if (s)
             e["string_hex"] = toHex(*s);
@@ -170,15 +185,18 @@ std::string encodePreferences(const PreferenceMap& values) {
         encoded.push_back(std::move(e));
     }
     root["values"] = std::move(plain);
-    if (!encoded.empty()) root["encoded"] = std::move(encoded);
+    if (!encoded.empty())
+        root["encoded"] = std::move(encoded);
     return root.dump(2) + "\n";
 }
 
 bool decodePreferences(std::string_view text, PreferenceMap& out) {
     json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return false;
+    if (root.is_discarded() || !root.is_object())
+        return false;
     auto values = root.find("values");
-    if (values == root.end() || !values->is_object()) return false;
+    if (values == root.end() || !values->is_object())
+        return false;
     PreferenceMap result;
     // Entries of another type (a float, a list, ...) are skipped: their readers get
     // their defaults, and the rest of the file is kept.
@@ -191,15 +209,19 @@ bool decodePreferences(std::string_view text, PreferenceMap& out) {
     auto encoded = root.find("encoded");
     if (encoded != root.end() && encoded->is_array()) {
         for (const auto& e : *encoded) {
-            if (!e.is_object()) continue;
+            if (!e.is_object())
+                continue;
             auto k = e.find("key_hex");
             std::string key;
-            if (k == e.end() || !k->is_string() || !fromHex(k->get<std::string>(), key)) continue;
+            if (k == e.end() || !k->is_string() || !fromHex(k->get<std::string>(), key))
+                continue;
             if (auto sv = e.find("string_hex"); sv != e.end() && sv->is_string()) {
                 std::string value;
-                if (fromHex(sv->get<std::string>(), value)) result.insert_or_assign(key, value);
+                if (fromHex(sv->get<std::string>(), value))
+                    result.insert_or_assign(key, value);
             } else if (auto iv = e.find("int"); iv != e.end()) {
-                if (auto i = asInt32(*iv)) result.insert_or_assign(key, *i);
+                if (auto i = asInt32(*iv))
+                    result.insert_or_assign(key, *i);
             }
         }
     }
@@ -222,7 +244,8 @@ bool readFile(const fs::path& path, std::string& out, bool& missing) {
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) return false;
+    if (in.bad())
+        return false;
     out = ss.str();
     return true;
 }
@@ -232,7 +255,8 @@ bool writeAll(int fd, const std::string& data) {
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -242,7 +266,8 @@ bool writeAll(int fd, const std::string& data) {
 
 bool fsyncDir(const fs::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
@@ -252,15 +277,18 @@ bool fsyncDir(const fs::path& dir) {
 // gone) are removed; a live writer's file is left alone.
 void removeStaleTemporaries(const fs::path& file) {
     std::error_code ec;
-    fs::path dir = file.parent_path();
+    fs::path dir       = file.parent_path();
     std::string prefix = file.filename().string() + ".tmp-";
     for (const auto& entry : fs::directory_iterator(dir.empty() ? "." : dir, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
+        if (name.rfind(prefix, 0) != 0)
+            continue;
         char* end = nullptr;
-        long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-        if (!end || *end != '\0' || pid <= 0) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        long pid  = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (!end || *end != '\0' || pid <= 0)
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
         fs::remove(entry.path(), ec);
     }
 }
@@ -268,11 +296,14 @@ void removeStaleTemporaries(const fs::path& file) {
 
 fs::path FilePreferenceStore::defaultLocation() {
     const char* over = std::getenv("KORVANE_CONFIG_DIR");
-    if (over && *over) return fs::path(over) / "prefs.json";
+    if (over && *over)
+        return fs::path(over) / "prefs.json";
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "korvane" / "prefs.json";
+    if (xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "korvane" / "prefs.json";
     const char* home = std::getenv("HOME");
-    if (home && *home) return fs::path(home) / ".config" / "korvane" / "prefs.json";
+    if (home && *home)
+        return fs::path(home) / ".config" / "korvane" / "prefs.json";
     return fs::path(".korvane") / "prefs.json";
 }
 
@@ -291,29 +322,34 @@ FilePreferenceStore::FilePreferenceStore(fs::path file) : _file(std::move(file))
                 aside += ".corrupt-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
             }
             fs::rename(_file, aside, ec);
-            if (!ec) _quarantined = aside;
+            if (!ec)
+                _quarantined = aside;
             _values.clear();
         }
     }
     std::error_code ec;
-    if (fs::exists(_file.parent_path(), ec)) removeStaleTemporaries(_file);
+    if (fs::exists(_file.parent_path(), ec))
+        removeStaleTemporaries(_file);
 }
 
 void FilePreferenceStore::persist() {
     std::string data = encodePreferences(_values);
     std::error_code ec;
     fs::path dir = _file.parent_path();
-    if (!dir.empty()) fs::create_directories(dir, ec);
+    if (!dir.empty())
+        fs::create_directories(dir, ec);
     fs::path tmp = _file;
     tmp += ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd  = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     bool ok = fd >= 0;
     if (ok) {
         ok = writeAll(fd, data) && ::fsync(fd) == 0;
         ok = (::close(fd) == 0) && ok;
     }
-    if (ok) ok = ::rename(tmp.c_str(), _file.c_str()) == 0;
-    if (ok) ok = fsyncDir(dir);
+    if (ok)
+        ok = ::rename(tmp.c_str(), _file.c_str()) == 0;
+    if (ok)
+        ok = fsyncDir(dir);
     if (!ok) {
         ::unlink(tmp.c_str());
         if (_lastWriteOk)

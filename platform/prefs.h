@@ -21,17 +21,17 @@ class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
     virtual std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0) const = 0;
-    virtual void setInt(std::string_view key, std::int32_t value) = 0;
+    virtual void setInt(std::string_view key, std::int32_t value)                          = 0;
     virtual std::string getString(std::string_view key,
-                                  std::string_view defaultValue = {}) const = 0;
-    virtual void setString(std::string_view key, std::string_view value) = 0;
-    virtual bool hasKey(std::string_view key) const = 0;
-    virtual void deleteKey(std::string_view key) = 0;
-    virtual void deleteAll() = 0;
+                                  std::string_view defaultValue = {}) const                = 0;
+    virtual void setString(std::string_view key, std::string_view value)                   = 0;
+    virtual bool hasKey(std::string_view key) const                                        = 0;
+    virtual void deleteKey(std::string_view key)                                           = 0;
+    virtual void deleteAll()                                                               = 0;
 };
 
 using PreferenceValue = std::variant<std::int32_t, std::string>;
-using PreferenceMap = std::map<std::string, PreferenceValue, std::less<>>;
+using PreferenceMap   = std::map<std::string, PreferenceValue, std::less<>>;
 
 // In memory only (tests, and the fallback when no folder can be used).
 class MemoryPreferenceStore : public PreferenceStore {

@@ -1,17 +1,18 @@
 #include "platform/render_data.h"
 
-#include <cmath>
-
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+
+#include <cmath>
 
 namespace platform {
 
 namespace {
 void addUi(RenderFrame& f, const Component* c) {
     auto* w = dynamic_cast<const UiWidget*>(c);
-    if (!w || !w->enabled()) return;
+    if (!w || !w->enabled())
+        return;
     UiKind kind;
     if (dynamic_cast<const Button*>(w))
         kind = UiKind::Button;
@@ -35,9 +36,11 @@ void addUi(RenderFrame& f, const Component* c) {
 }
 
 void visit(RenderFrame& f, const GameObject& o) {
-    if (o.destroyed() || !o.activeSelf()) return;
+    if (o.destroyed() || !o.activeSelf())
+        return;
     for (Component* c : o.components()) {
-        if (!c->enabled()) continue;
+        if (!c->enabled())
+            continue;
         if (auto* m = dynamic_cast<const MeshRenderer*>(c)) {
             f.meshes.push_back({&o, m, o.worldMatrix()});
         } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
@@ -45,14 +48,15 @@ void visit(RenderFrame& f, const GameObject& o) {
         } else if (auto* l = dynamic_cast<const Light*>(c)) {
             f.lights.push_back({l, o.position(), o.forward().normalized()});
         } else if (auto* b = dynamic_cast<const BlobShadow*>(c)) {
-            Vec3 p = o.position();
+            Vec3 p     = o.position();
             Vec3 scale = o.lossyScale();
             f.shadows.push_back({b, {p.x, 0, p.z}, b->size * std::fabs(scale.x)});
         } else {
             addUi(f, c);
         }
     }
-    for (const GameObject* child : o.children()) visit(f, *child);
+    for (const GameObject* child : o.children())
+        visit(f, *child);
 }
 }  // namespace
 
@@ -61,7 +65,8 @@ RenderFrame buildRenderFrame(const Scene& scene, float aspect) {
     if (Camera* cam = scene.mainCamera())
         f.camera = CameraData{cam, cam->viewMatrix(), cam->projectionMatrix(aspect),
                               cam->gameObject().position()};
-    for (const GameObject* root : scene.roots()) visit(f, *root);
+    for (const GameObject* root : scene.roots())
+        visit(f, *root);
     return f;
 }
 

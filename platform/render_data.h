@@ -4,12 +4,12 @@
 // UI widgets with their screen rectangles in draw order. Only active objects and enabled
 // components are included.
 
+#include "platform/math.h"
+#include "platform/render.h"
+
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include "platform/math.h"
-#include "platform/render.h"
 
 namespace platform {
 
@@ -31,13 +31,13 @@ struct LightData {
 };
 
 struct MeshDraw {
-    const GameObject* object = nullptr;
+    const GameObject* object     = nullptr;
     const MeshRenderer* renderer = nullptr;
     Mat4 world;
 };
 
 struct SpriteDraw {
-    const GameObject* object = nullptr;
+    const GameObject* object       = nullptr;
     const SpriteRenderer* renderer = nullptr;
     Mat4 world;
 };
@@ -48,11 +48,20 @@ struct ShadowDraw {
     float size = 1;    // diameter in world units, scaled with the object
 };
 
-enum class UiKind { Text, Image, Button, Toggle, Slider, Dropdown, InputField, Scrollbar };
+enum class UiKind {
+    Text,
+    Image,
+    Button,
+    Toggle,
+    Slider,
+    Dropdown,
+    InputField,
+    Scrollbar
+};
 
 // `widget` is of the class named by `kind` (static_cast is safe).
 struct UiDraw {
-    UiKind kind = UiKind::Image;
+    UiKind kind            = UiKind::Image;
     const UiWidget* widget = nullptr;
     Rect rect;
 };

@@ -1,10 +1,10 @@
 #include "platform/scene.h"
 
-#include <algorithm>
-
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -14,9 +14,11 @@ Scene::Scene(Engine& engine, std::string name)
 Scene::~Scene() {
     // Components learn of the unload while every object is still in place.
     for (Component* c : _components)
-        if (c && !c->_destroyed) c->onDestroy();
+        if (c && !c->_destroyed)
+            c->onDestroy();
     for (Component* c : _components)
-        if (c) c->_destroyed = true;
+        if (c)
+            c->_destroyed = true;
     _tweens->stopAll();
     _timers.clear();
     _routines.clear();
@@ -31,21 +33,26 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *_objects.back();
     _roots.push_back(&o);
-    if (parent && !parent->destroyed()) o.setParent(parent);
+    if (parent && !parent->destroyed())
+        o.setParent(parent);
     return o;
 }
 
 GameObject* Scene::instantiate(const Prefab& prefab, GameObject* parent) {
-    if (!prefab) return nullptr;
+    if (!prefab)
+        return nullptr;
     return &prefab(*this, parent);
 }
 
 namespace {
 GameObject* findIn(const std::vector<GameObject*>& list, std::string_view name, bool activeOnly) {
     for (GameObject* o : list) {
-        if (o->destroyed() || (activeOnly && !o->activeSelf())) continue;
-        if (o->name() == name) return o;
-        if (GameObject* f = findIn(o->children(), name, activeOnly)) return f;
+        if (o->destroyed() || (activeOnly && !o->activeSelf()))
+            continue;
+        if (o->name() == name)
+            return o;
+        if (GameObject* f = findIn(o->children(), name, activeOnly))
+            return f;
     }
     return nullptr;
 }
@@ -53,14 +60,17 @@ GameObject* findIn(const std::vector<GameObject*>& list, std::string_view name, 
 // Walks a copy of each child list, so `fn` may create or reparent objects.
 void walk(std::vector<GameObject*> list, const std::function<void(GameObject&)>& fn) {
     for (GameObject* o : list) {
-        if (o->destroyed()) continue;
+        if (o->destroyed())
+            continue;
         fn(*o);
         walk(o->children(), fn);
     }
 }
 }  // namespace
 
-GameObject* Scene::find(std::string_view name) const { return findIn(_roots, name, true); }
+GameObject* Scene::find(std::string_view name) const {
+    return findIn(_roots, name, true);
+}
 
 GameObject* Scene::findIncludingInactive(std::string_view name) const {
     return findIn(_roots, name, false);
@@ -69,12 +79,15 @@ GameObject* Scene::findIncludingInactive(std::string_view name) const {
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     walk(_roots, [&](GameObject& o) {
-        if (o.tag() == tag && o.activeInHierarchy()) out.push_back(&o);
+        if (o.tag() == tag && o.activeInHierarchy())
+            out.push_back(&o);
     });
     return out;
 }
 
-void Scene::forEachObject(const std::function<void(GameObject&)>& fn) const { walk(_roots, fn); }
+void Scene::forEachObject(const std::function<void(GameObject&)>& fn) const {
+    walk(_roots, fn);
+}
 
 std::size_t Scene::objectCount() const {
     std::size_t n = 0;
@@ -83,13 +96,15 @@ std::size_t Scene::objectCount() const {
 }
 
 void Scene::destroy(GameObject* object) {
-    if (!object || object->destroyed() || &object->scene() != this) return;
+    if (!object || object->destroyed() || &object->scene() != this)
+        return;
     if (std::find(_pendingDestroy.begin(), _pendingDestroy.end(), object) == _pendingDestroy.end())
         _pendingDestroy.push_back(object);
 }
 
 void Scene::destroyNow(GameObject* object) {
-    if (!object || object->destroyed() || &object->scene() != this) return;
+    if (!object || object->destroyed() || &object->scene() != this)
+        return;
     detachFromParent(object);
     destroyTree(object);
 }
@@ -98,9 +113,11 @@ void Scene::destroyTree(GameObject* object) {
     // Children first, so a parent's onDestroy still sees a consistent object.
     auto children = object->_children;
     for (GameObject* c : children)
-        if (!c->destroyed()) destroyTree(c);
+        if (!c->destroyed())
+            destroyTree(c);
     for (auto& c : object->_components) {
-        if (c->_destroyed) continue;
+        if (c->_destroyed)
+            continue;
         c->onDestroy();
         c->_destroyed = true;
         forgetComponent(c.get());
@@ -117,14 +134,16 @@ void Scene::detachFromParent(GameObject* object) {
 
 void Scene::registerComponent(Component* c) {
     _components.push_back(c);
-    if (auto* col = dynamic_cast<BoxCollider*>(c)) _colliders.push_back(col);
-    if (auto* cam = dynamic_cast<Camera*>(c)) _cameras.push_back(cam);
+    if (auto* col = dynamic_cast<BoxCollider*>(c))
+        _colliders.push_back(col);
+    if (auto* cam = dynamic_cast<Camera*>(c))
+        _cameras.push_back(cam);
 }
 
 void Scene::forgetComponent(Component* c) {
     auto it = std::find(_components.begin(), _components.end(), c);
     if (it != _components.end()) {
-        *it = nullptr;
+        *it              = nullptr;
         _componentsDirty = true;
     }
     _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), c), _colliders.end());
@@ -134,10 +153,11 @@ void Scene::forgetComponent(Component* c) {
     _tweens->forgetTarget(c);
 }
 
-bool Scene::sendMessage(std::string_view objectName, std::string_view message,
+bool Scene::sendMessage(std::string_view objectName,
+                        std::string_view message,
                         const std::string& argument) {
     GameObject* target = find(objectName);
-    bool delivered = target && target->sendMessage(message, argument);
+    bool delivered     = target && target->sendMessage(message, argument);
     if (_engine->recording())
         _engine->records().messages.push_back(
             {std::string(objectName), std::string(message), argument, delivered});
@@ -152,18 +172,20 @@ std::optional<RaycastHit> Scene::raycast(const Ray& ray, float maxDistance) cons
     Vec3 parentOrigin = ray.origin, parentDir = ray.direction;
     bool parentOk = true;
     for (BoxCollider* c : _colliders) {
-        if (!c->enabled() || c->destroyed() || !c->gameObject().activeInHierarchy()) continue;
+        if (!c->enabled() || c->destroyed() || !c->gameObject().activeInHierarchy())
+            continue;
         const GameObject* parent = c->gameObject().parent();
         if (parent != cachedParent) {
             cachedParent = parent;
             parentOrigin = ray.origin;
-            parentDir = ray.direction;
-            parentOk = !parent || rayToLocal(*parent, parentOrigin, parentDir);
+            parentDir    = ray.direction;
+            parentOk     = !parent || rayToLocal(*parent, parentOrigin, parentDir);
         }
-        if (!parentOk) continue;
+        if (!parentOk)
+            continue;
         if (auto t = c->intersectFromParent(parentOrigin, parentDir, bestT)) {
             bestT = *t;
-            best = RaycastHit{&c->gameObject(), c, ray.at(*t), *t};
+            best  = RaycastHit{&c->gameObject(), c, ray.at(*t), *t};
         }
     }
     return best;
@@ -172,29 +194,35 @@ std::optional<RaycastHit> Scene::raycast(const Ray& ray, float maxDistance) cons
 Camera* Scene::mainCamera() const {
     Camera* first = nullptr;
     for (Camera* c : _cameras) {
-        if (!c->enabled() || c->destroyed() || !c->gameObject().activeInHierarchy()) continue;
-        if (c->gameObject().tag() == "MainCamera") return c;
-        if (!first) first = c;
+        if (!c->enabled() || c->destroyed() || !c->gameObject().activeInHierarchy())
+            continue;
+        if (c->gameObject().tag() == "MainCamera")
+            return c;
+        if (!first)
+            first = c;
     }
     return first;
 }
 
 std::optional<Ray> Scene::screenPointToRay(Vec2 screenPoint) const {
     Camera* cam = mainCamera();
-    if (!cam) return std::nullopt;
+    if (!cam)
+        return std::nullopt;
     return cam->screenPointToRay(screenPoint);
 }
 
 std::optional<RaycastHit> Scene::raycastFromScreen(Vec2 screenPoint, float maxDistance) const {
     auto ray = screenPointToRay(screenPoint);
-    if (!ray) return std::nullopt;
+    if (!ray)
+        return std::nullopt;
     return raycast(*ray, maxDistance);
 }
 
 Button* Scene::findVisibleButton(std::string_view objectName) const {
     Button* found = nullptr;
     walk(_roots, [&](GameObject& o) {
-        if (found || o.name() != objectName || !o.activeInHierarchy()) return;
+        if (found || o.name() != objectName || !o.activeInHierarchy())
+            return;
         for (Button* b : o.getComponents<Button>())
             if (b->visible()) {
                 found = b;
@@ -204,10 +232,12 @@ Button* Scene::findVisibleButton(std::string_view objectName) const {
     return found;
 }
 
-void Scene::addTimer(Component* owner, std::string operation, std::function<void()> fn,
+void Scene::addTimer(Component* owner,
+                     std::string operation,
+                     std::function<void()> fn,
                      float delay) {
-    _timers.push_back({owner, std::move(operation), std::move(fn),
-                       _clock + std::max(0.0f, delay), _timerOrder++});
+    _timers.push_back({owner, std::move(operation), std::move(fn), _clock + std::max(0.0f, delay),
+                       _timerOrder++});
 }
 
 void Scene::cancelTimers(Component* owner, std::string_view operation) {
@@ -222,20 +252,24 @@ RoutineId Scene::addRoutine(Component* owner, std::unique_ptr<Routine> routine) 
     std::size_t index = _routines.size() - 1;
     // The first step runs at once; the entry is looked up by index because the step may
     // start further routines.
-    if (!_routines[index].routine->advance()) _routines[index].stopped = true;
+    if (!_routines[index].routine->advance())
+        _routines[index].stopped = true;
     return id;
 }
 
 void Scene::removeRoutine(Component* owner, RoutineId id) {
     for (auto& r : _routines)
-        if (r.owner == owner && (id == 0 || r.id == id)) r.stopped = true;
+        if (r.owner == owner && (id == 0 || r.id == id))
+            r.stopped = true;
 }
 
 void Scene::startPending() {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
-        if (!c || c->_started || c->_destroyed || !c->_enabled) continue;
-        if (!c->gameObject().activeInHierarchy()) continue;
+        if (!c || c->_started || c->_destroyed || !c->_enabled)
+            continue;
+        if (!c->gameObject().activeInHierarchy())
+            continue;
         c->_started = true;
         c->start();
     }
@@ -256,7 +290,8 @@ void Scene::runTimersAndRoutines(float dt) {
         return a.dueAt != b.dueAt ? a.dueAt < b.dueAt : a.order < b.order;
     });
     for (auto& t : due) {
-        if (t.owner->_destroyed) continue;
+        if (t.owner->_destroyed)
+            continue;
         if (t.fn)
             t.fn();
         else
@@ -265,8 +300,10 @@ void Scene::runTimersAndRoutines(float dt) {
 
     std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count && i < _routines.size(); ++i) {
-        if (_routines[i].stopped || _routines[i].owner->_destroyed) continue;
-        if (!_routines[i].routine->advance()) _routines[i].stopped = true;
+        if (_routines[i].stopped || _routines[i].owner->_destroyed)
+            continue;
+        if (!_routines[i].routine->advance())
+            _routines[i].stopped = true;
     }
     std::erase_if(_routines, [](const RoutineEntry& r) { return r.stopped; });
 }
@@ -275,20 +312,26 @@ void Scene::runUpdate() {
     std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (!c || !c->_started || c->_destroyed || !c->_enabled) continue;
-        if (!c->gameObject().activeInHierarchy()) continue;
+        if (!c || !c->_started || c->_destroyed || !c->_enabled)
+            continue;
+        if (!c->gameObject().activeInHierarchy())
+            continue;
         c->update();
     }
 }
 
-void Scene::runTweens(float dt) { _tweens->step(dt); }
+void Scene::runTweens(float dt) {
+    _tweens->step(dt);
+}
 
 void Scene::runLateUpdate() {
     std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (!c || !c->_started || c->_destroyed || !c->_enabled) continue;
-        if (!c->gameObject().activeInHierarchy()) continue;
+        if (!c || !c->_started || c->_destroyed || !c->_enabled)
+            continue;
+        if (!c->gameObject().activeInHierarchy())
+            continue;
         c->lateUpdate();
     }
 }
@@ -298,7 +341,8 @@ void Scene::flushDestroyed() {
     while (!_pendingDestroy.empty()) {
         auto pending = std::move(_pendingDestroy);
         _pendingDestroy.clear();
-        for (GameObject* o : pending) destroyNow(o);
+        for (GameObject* o : pending)
+            destroyNow(o);
     }
     if (_componentsDirty) {
         std::erase(_components, nullptr);

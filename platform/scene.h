@@ -3,6 +3,12 @@
 // at the end of the frame, timed calls, stepped routines, tweens, picking and messages.
 // A scene is built by a registered builder function and driven by its Engine.
 
+#include "platform/collider.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/tween.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,12 +16,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/tween.h"
 
 namespace platform {
 
@@ -30,7 +30,7 @@ using Prefab = std::function<GameObject&(Scene& scene, GameObject* parent)>;
 class Scene {
 public:
     Scene(Engine& engine, std::string name);
-    Scene(const Scene&) = delete;
+    Scene(const Scene&)            = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
@@ -51,7 +51,8 @@ public:
     T* findComponent() const {
         T* found = nullptr;
         forEachObject([&](GameObject& o) {
-            if (!found && o.activeInHierarchy()) found = o.getComponent<T>();
+            if (!found && o.activeInHierarchy())
+                found = o.getComponent<T>();
         });
         return found;
     }
@@ -69,15 +70,15 @@ public:
 
     // Sends `message` with one text to the first active object named `objectName`; the
     // send is recorded and dropped when no such object (or no such operation) exists.
-    bool sendMessage(std::string_view objectName, std::string_view message,
+    bool sendMessage(std::string_view objectName,
+                     std::string_view message,
                      const std::string& argument = {});
 
     // Picking. Only enabled box colliders on active objects are hit.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = 1e9f) const;
     // Ray from the main camera through a canvas point (1280x720, origin bottom-left).
     std::optional<Ray> screenPointToRay(Vec2 screenPoint) const;
-    std::optional<RaycastHit> raycastFromScreen(Vec2 screenPoint,
-                                                float maxDistance = 1e9f) const;
+    std::optional<RaycastHit> raycastFromScreen(Vec2 screenPoint, float maxDistance = 1e9f) const;
     // The first enabled camera on an active object tagged "MainCamera", else the first
     // enabled camera at all.
     Camera* mainCamera() const;
@@ -117,8 +118,7 @@ private:
     void forgetComponent(Component* c);
     void destroyTree(GameObject* object);
     void detachFromParent(GameObject* object);
-    void addTimer(Component* owner, std::string operation, std::function<void()> fn,
-                  float delay);
+    void addTimer(Component* owner, std::string operation, std::function<void()> fn, float delay);
     void cancelTimers(Component* owner, std::string_view operation);
     RoutineId addRoutine(Component* owner, std::unique_ptr<Routine> routine);
     void removeRoutine(Component* owner, RoutineId id);
@@ -135,8 +135,8 @@ private:
     std::vector<Timer> _timers;
     std::vector<RoutineEntry> _routines;
     std::uint64_t _nextRoutine = 1;
-    std::uint64_t _timerOrder = 0;
-    double _clock = 0;
+    std::uint64_t _timerOrder  = 0;
+    double _clock              = 0;
     std::unique_ptr<Tweens> _tweens;
 };
 

@@ -7,13 +7,13 @@
 // tweens phase, starting with the frame after they were made; a tween of a destroyed
 // object is dropped without its completion.
 
+#include "platform/math.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/math.h"
 
 namespace platform {
 
@@ -21,14 +21,17 @@ class Component;
 class GameObject;
 class Scene;
 
-enum class Ease { Linear, InOutSine };
+enum class Ease {
+    Linear,
+    InOutSine
+};
 
 float applyEase(Ease ease, float t);
 
 struct TweenOptions {
-    float time = 1.0f;   // seconds; 0 or less finishes on the first step
+    float time  = 1.0f;  // seconds; 0 or less finishes on the first step
     float delay = 0.0f;  // seconds before the tween starts moving
-    Ease ease = Ease::Linear;
+    Ease ease   = Ease::Linear;
     // Completion by name: `completion` is called on `completionTarget` through its named
     // operations (an unknown name does nothing). `onComplete` runs after it when set.
     Component* completionTarget = nullptr;

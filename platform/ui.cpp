@@ -1,11 +1,11 @@
 #include "platform/ui.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -14,13 +14,15 @@ template <class T, class... A>
 void notify(const std::vector<std::function<void(T)>>& handlers, A&&... args) {
     auto copy = handlers;  // a handler may change the list or destroy the widget
     for (auto& h : copy)
-        if (h) h(args...);
+        if (h)
+            h(args...);
 }
 
 std::size_t utf8Length(const std::string& s) {
     std::size_t n = 0;
     for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
+        if ((c & 0xC0) != 0x80)
+            ++n;
     return n;
 }
 
@@ -29,7 +31,8 @@ std::size_t utf8Prefix(const std::string& s, std::size_t chars) {
     std::size_t i = 0, n = 0;
     while (i < s.size()) {
         if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (n == chars) break;
+            if (n == chars)
+                break;
             ++n;
         }
         ++i;
@@ -39,58 +42,70 @@ std::size_t utf8Prefix(const std::string& s, std::size_t chars) {
 }  // namespace
 
 Rect UiRect::screenRect() const {
-    Vec3 p = gameObject().position();
-    Vec3 s = gameObject().lossyScale();
+    Vec3 p  = gameObject().position();
+    Vec3 s  = gameObject().lossyScale();
     float w = size.x * s.x;
     float h = size.y * s.y;
     return {p.x - pivot.x * w, p.y - pivot.y * h, w, h};
 }
 
 Rect UiWidget::screenRect() const {
-    if (auto* r = gameObject().getComponent<UiRect>()) return r->screenRect();
+    if (auto* r = gameObject().getComponent<UiRect>())
+        return r->screenRect();
     Vec3 p = gameObject().position();
     return {p.x, p.y, 0, 0};
 }
 
 bool UiWidget::visible() const {
-    if (!enabled() || destroyed() || !gameObject().activeInHierarchy()) return false;
+    if (!enabled() || destroyed() || !gameObject().activeInHierarchy())
+        return false;
     Rect r = screenRect();
     return r.w > 0 && r.h > 0 && r.overlaps({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
 }
 
 void Button::click() {
-    if (!interactable || !enabled() || destroyed()) return;
+    if (!interactable || !enabled() || destroyed())
+        return;
     auto copy = onClick;
     for (auto& h : copy)
-        if (h) h();
+        if (h)
+            h();
 }
 
 void Toggle::setIsOn(bool on, bool doNotify) {
-    if (_on == on) return;
+    if (_on == on)
+        return;
     _on = on;
-    if (doNotify) notify(onValueChanged, on);
+    if (doNotify)
+        notify(onValueChanged, on);
 }
 
 void Slider::setValue(float v, bool doNotify) {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
-    if (!std::isfinite(v)) v = lo;
+    if (!std::isfinite(v))
+        v = lo;
     v = std::clamp(v, lo, hi);
-    if (wholeNumbers) v = std::nearbyint(v);
-    if (v == _value) return;
+    if (wholeNumbers)
+        v = std::nearbyint(v);
+    if (v == _value)
+        return;
     _value = v;
-    if (doNotify) notify(onValueChanged, v);
+    if (doNotify)
+        notify(onValueChanged, v);
 }
 
 float Slider::valueAt(float screenX) const {
-    Rect r = screenRect();
+    Rect r  = screenRect();
     float t = r.w > 0 ? std::clamp((screenX - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
     return minValue + (maxValue - minValue) * t;
 }
 
 void Dropdown::setValue(int v, bool doNotify) {
-    if (v < 0 || static_cast<std::size_t>(v) >= options.size() || v == _value) return;
+    if (v < 0 || static_cast<std::size_t>(v) >= options.size() || v == _value)
+        return;
     _value = v;
-    if (doNotify) notify(onValueChanged, v);
+    if (doNotify)
+        notify(onValueChanged, v);
 }
 
 Rect Dropdown::optionRect(int index) const {
@@ -101,13 +116,16 @@ Rect Dropdown::optionRect(int index) const {
 void InputField::setText(std::string text, bool doNotify) {
     if (characterLimit > 0 && utf8Length(text) > static_cast<std::size_t>(characterLimit))
         text.resize(utf8Prefix(text, static_cast<std::size_t>(characterLimit)));
-    if (text == _text) return;
+    if (text == _text)
+        return;
     _text = std::move(text);
-    if (doNotify) notify(onValueChanged, _text);
+    if (doNotify)
+        notify(onValueChanged, _text);
 }
 
 void InputField::focus() {
-    if (!interactable || !enabled() || destroyed()) return;
+    if (!interactable || !enabled() || destroyed())
+        return;
     Engine& e = engine();
     if (auto* other = dynamic_cast<InputField*>(e.focusedWidget()); other && other != this)
         other->endEdit();
@@ -116,22 +134,27 @@ void InputField::focus() {
 }
 
 void InputField::endEdit() {
-    if (!_focused) return;
+    if (!_focused)
+        return;
     _focused = false;
-    if (engine().focusedWidget() == this) engine().setFocusedWidget(nullptr);
+    if (engine().focusedWidget() == this)
+        engine().setFocusedWidget(nullptr);
     notify(onEndEdit, _text);
 }
 
 void Scrollbar::setValue(float v, bool doNotify) {
-    if (!std::isfinite(v)) v = 0;
+    if (!std::isfinite(v))
+        v = 0;
     v = std::clamp(v, 0.0f, 1.0f);
-    if (v == _value) return;
+    if (v == _value)
+        return;
     _value = v;
-    if (doNotify) notify(onValueChanged, v);
+    if (doNotify)
+        notify(onValueChanged, v);
 }
 
 Rect Scrollbar::handleRect() const {
-    Rect r = screenRect();
+    Rect r      = screenRect();
     float share = std::clamp(size, 0.05f, 1.0f);
     if (vertical) {
         float h = r.h * share;

@@ -5,12 +5,12 @@
 // top); events go to the topmost enabled widget under the pointer whose raycastTarget is
 // set. Hit-testing and events live in the engine, drawing in the backend.
 
+#include "platform/component.h"
+#include "platform/math.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/component.h"
-#include "platform/math.h"
 
 namespace platform {
 
@@ -22,9 +22,15 @@ public:
 };
 
 enum class TextAlign {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class UiWidget : public Component {
@@ -82,8 +88,8 @@ private:
 class Slider : public UiWidget {
 public:
     bool interactable = true;
-    float minValue = 0;
-    float maxValue = 1;
+    float minValue    = 0;
+    float maxValue    = 1;
     bool wholeNumbers = false;
     float value() const { return _value; }
     // Clamped to the range (and rounded for whole numbers); handlers run on a change.
@@ -112,7 +118,7 @@ public:
     std::vector<std::function<void(int)>> onValueChanged;
 
 private:
-    int _value = 0;
+    int _value     = 0;
     bool _expanded = false;
 };
 
@@ -122,7 +128,7 @@ class InputField : public UiWidget {
 public:
     bool interactable = true;
     std::string placeholder;
-    int fontSize = 24;
+    int fontSize       = 24;
     int characterLimit = 0;  // 0: no limit (in characters)
     const std::string& text() const { return _text; }
     void setText(std::string text, bool notify = true);
@@ -142,8 +148,8 @@ private:
 class Scrollbar : public UiWidget {
 public:
     bool interactable = true;
-    bool vertical = true;
-    float size = 0.2f;
+    bool vertical     = true;
+    float size        = 0.2f;
     float value() const { return _value; }
     void setValue(float v, bool notify = true);
     Rect handleRect() const;

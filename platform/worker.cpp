@@ -10,7 +10,8 @@ BackgroundWorker::~BackgroundWorker() {
 void BackgroundWorker::start(Job job, bool inlineRun) {
     join();
     _cancel.store(false);
-    if (!job) return;
+    if (!job)
+        return;
     _running.store(true);
     if (inlineRun) {
         job(*this);
@@ -24,7 +25,8 @@ void BackgroundWorker::start(Job job, bool inlineRun) {
 }
 
 void BackgroundWorker::join() {
-    if (_thread.joinable() && _thread.get_id() != std::this_thread::get_id()) _thread.join();
+    if (_thread.joinable() && _thread.get_id() != std::this_thread::get_id())
+        _thread.join();
 }
 
 std::unique_ptr<BackgroundWorker> Workers::start(BackgroundWorker::Job job) {
@@ -34,17 +36,20 @@ std::unique_ptr<BackgroundWorker> Workers::start(BackgroundWorker::Job job) {
 }
 
 void Workers::retire(std::unique_ptr<BackgroundWorker> worker) {
-    if (!worker) return;
+    if (!worker)
+        return;
     worker->requestCancel();
     _retired.push_back(std::move(worker));
 }
 
 void Workers::reap() {
-    std::erase_if(_retired, [](const std::unique_ptr<BackgroundWorker>& w) { return !w->running(); });
+    std::erase_if(_retired,
+                  [](const std::unique_ptr<BackgroundWorker>& w) { return !w->running(); });
 }
 
 void Workers::joinAll() {
-    for (auto& w : _retired) w->join();
+    for (auto& w : _retired)
+        w->join();
     _retired.clear();
 }
 

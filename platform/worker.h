@@ -16,8 +16,8 @@ namespace platform {
 
 class BackgroundWorker {
 public:
-    using Job = std::function<void(const BackgroundWorker& self)>;
-    BackgroundWorker() = default;
+    using Job                                 = std::function<void(const BackgroundWorker& self)>;
+    BackgroundWorker()                        = default;
     BackgroundWorker(const BackgroundWorker&) = delete;
     BackgroundWorker& operator=(const BackgroundWorker&) = delete;
     // Requests cancellation and waits for the job, so nothing it touches is freed
@@ -69,7 +69,8 @@ public:
     }
     std::optional<T> tryPop() {
         std::lock_guard lock(_mutex);
-        if (_items.empty()) return std::nullopt;
+        if (_items.empty())
+            return std::nullopt;
         T v = std::move(_items.front());
         _items.pop_front();
         return v;

@@ -1,12 +1,12 @@
 // Frame loop and picking costs on the headless backend: a scene of 300 objects with 64
 // colliders and 40 running tweens, and one ray cast against 100 colliders.
 
-#include <benchmark/benchmark.h>
-
 #include "platform/headless.h"
 #include "platform/orbit_camera.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace platform;
 
@@ -24,12 +24,13 @@ void buildScene(Scene& s) {
     cam.addComponent<Camera>();
     cam.addComponent<OrbitCamera>();
     s.createObject("Light").addComponent<Light>();
-    auto& board = s.createObject("ChessBoard");
+    auto& board   = s.createObject("ChessBoard");
     auto& squares = s.createObject("squares", &board);
     for (int i = 0; i < 64; ++i) {
         auto& sq = s.createObject("sq" + std::to_string(i), &squares);
-        sq.setLocalPosition({static_cast<float>(i % 8) - 3.5f, 0, static_cast<float>(i / 8) - 3.5f});
-        sq.addComponent<BoxCollider>().size = {1, 0.1f, 1};
+        sq.setLocalPosition(
+            {static_cast<float>(i % 8) - 3.5f, 0, static_cast<float>(i / 8) - 3.5f});
+        sq.addComponent<BoxCollider>().size  = {1, 0.1f, 1};
         sq.addComponent<MeshRenderer>().mesh = "board.square";
     }
     auto& pieces = s.createObject("pieces", &board);
@@ -51,7 +52,8 @@ void buildScene(Scene& s) {
         else
             ui.addComponent<Image>();
     }
-    while (s.objectCount() < 300) s.createObject("filler");
+    while (s.objectCount() < 300)
+        s.createObject("filler");
     // 40 slides that keep going: long durations, each restarted when it ends.
     for (int i = 0; i < 40; ++i) {
         GameObject* o = s.find("ui" + std::to_string(i));
@@ -67,9 +69,10 @@ void BM_HeadlessFrame(benchmark::State& state) {
     h.registerScene("Bench", buildScene);
     h.load("Bench");
     h.step(2);
-    for (auto _ : state) h.step();
+    for (auto _ : state)
+        h.step();
     state.counters["objects"] = static_cast<double>(h.scene().objectCount());
-    state.counters["tweens"] = static_cast<double>(h.scene().tweens().runningCount());
+    state.counters["tweens"]  = static_cast<double>(h.scene().tweens().runningCount());
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 
@@ -84,13 +87,15 @@ void BM_RayCast100Colliders(benchmark::State& state) {
         auto& holder = s.createObject("holder");
         for (int i = 0; i < 100; ++i) {
             auto& c = s.createObject("c" + std::to_string(i), &holder);
-            c.setLocalPosition({static_cast<float>(i % 10) - 4.5f, 0, static_cast<float>(i / 10) - 4.5f});
+            c.setLocalPosition(
+                {static_cast<float>(i % 10) - 4.5f, 0, static_cast<float>(i / 10) - 4.5f});
             c.addComponent<BoxCollider>().size = {0.9f, 0.2f, 0.9f};
         }
     });
     h.load("Pick");
     Ray ray = *h.scene().screenPointToRay({640, 360});
-    for (auto _ : state) benchmark::DoNotOptimize(h.scene().raycast(ray, 1000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h.scene().raycast(ray, 1000));
 }
 BENCHMARK(BM_RayCast100Colliders)->Unit(benchmark::kNanosecond);
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "platform/headless.h"
 #include "platform/orbit_camera.h"
 #include "platform/render.h"
 #include "platform/render_data.h"
 #include "platform/ui.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 
@@ -34,7 +34,7 @@ struct PickFixture : ::testing::Test {
 TEST_F(PickFixture, NearestEnabledColliderIsHit) {
     box("low", {0, 0, 0});
     auto& high = box("high", {0, 3, 0});
-    auto hit = h.scene().raycast({{0, 10, 0}, {0, -1, 0}});
+    auto hit   = h.scene().raycast({{0, 10, 0}, {0, -1, 0}});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &high);
     EXPECT_NEAR(hit->point.y, 3.5f, 1e-5);
@@ -71,10 +71,10 @@ TEST_F(PickFixture, ScreenRaysFromPerspectiveAndOrthographicCameras) {
     EXPECT_GT(ray->direction.x, 0);
     auto up = h.scene().screenPointToRay({640, 720});
     EXPECT_LT(up->direction.z, 0);
-    auto& c = *cam->getComponent<Camera>();
-    c.orthographic = true;
+    auto& c            = *cam->getComponent<Camera>();
+    c.orthographic     = true;
     c.orthographicSize = 4;
-    auto o = c.screenPointToRay({640, 720});
+    auto o             = c.screenPointToRay({640, 720});
     EXPECT_NEAR(o.origin.z, -4, 1e-4);
     EXPECT_NEAR(o.direction.y, -1, 1e-5);
     auto back = c.worldToScreenPoint({0, 0, -4});
@@ -87,14 +87,14 @@ TEST_F(PickFixture, TapWorldTouchesTheObjectUnderIt) {
         void onTouchEnd() override { ++touches; }
     };
     auto& piece = box("piece", {-3.5f, 0, 3.5f});
-    auto& c = piece.addComponent<Counter>();
+    auto& c     = piece.addComponent<Counter>();
     EXPECT_TRUE(h.tapWorld({-3.5f, 0.5f, 3.5f}));
     EXPECT_EQ(c.touches, 1);
 }
 
 TEST_F(PickFixture, OrbitCameraSitsBehindTheChosenSide) {
-    auto& orbit = cam->addComponent<OrbitCamera>();
-    orbit.pitch = 45;
+    auto& orbit    = cam->addComponent<OrbitCamera>();
+    orbit.pitch    = 45;
     orbit.distance = 10;
     h.step();
     EXPECT_GT(cam->position().z, 5);  // behind white at +z
@@ -114,10 +114,10 @@ TEST_F(PickFixture, OrbitCameraSitsBehindTheChosenSide) {
 }
 
 TEST_F(PickFixture, RenderFrameCollectsActiveDrawablesInOrder) {
-    auto& piece = h.scene().createObject("piece");
+    auto& piece                             = h.scene().createObject("piece");
     piece.addComponent<MeshRenderer>().mesh = "piece.queen";
     piece.addComponent<BlobShadow>();
-    auto& hidden = h.scene().createObject("hidden");
+    auto& hidden                             = h.scene().createObject("hidden");
     hidden.addComponent<MeshRenderer>().mesh = "cube";
     hidden.setActive(false);
     auto& panel = h.scene().createObject("panel");
@@ -125,9 +125,9 @@ TEST_F(PickFixture, RenderFrameCollectsActiveDrawablesInOrder) {
     panel.addComponent<Image>();
     auto& label = h.scene().createObject("label", &panel);
     label.addComponent<UiRect>();
-    label.addComponent<Text>().text = "Draw!";
+    label.addComponent<Text>().text                             = "Draw!";
     h.scene().createObject("sun").addComponent<Light>().shadows = ShadowMode::Soft;
-    RenderFrame f = buildRenderFrame(h.scene());
+    RenderFrame f                                               = buildRenderFrame(h.scene());
     ASSERT_TRUE(f.camera);
     ASSERT_EQ(f.meshes.size(), 1u);
     EXPECT_EQ(f.meshes[0].renderer->mesh, "piece.queen");

@@ -1,17 +1,16 @@
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <signal.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
-
-#include "platform/pref_keys.h"
+#include <unistd.h>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -23,8 +22,8 @@ struct TempDir {
     fs::path path;
     TempDir() {
         static int n = 0;
-        path = fs::temp_directory_path() /
-               ("korvane-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        path         = fs::temp_directory_path()
+               / ("korvane-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -100,8 +99,9 @@ TEST(FilePreferences, AnyBytesRoundTrip) {
 }
 
 TEST(FilePreferences, CorruptFileIsMovedAsideAndReplacedOnlyByNextWrite) {
-    const char* cases[] = {"{\"format\": \"korvane-preferences\", \"values\": {\"a\": 1",  // truncated
-                           "not json at all", "[1, 2, 3]", "", "{\"values\": 5}"};
+    const char* cases[] = {
+        "{\"format\": \"korvane-preferences\", \"values\": {\"a\": 1",  // truncated
+        "not json at all", "[1, 2, 3]", "", "{\"values\": 5}"};
     for (const char* text : cases) {
         TempDir d;
         fs::path file = d.path / "prefs.json";
@@ -154,14 +154,12 @@ TEST(FilePreferences, DefaultLocationHonoursOverrideThenXdgThenHome) {
 }
 
 TEST(FilePreferences, UnwritableFolderKeepsValuesInMemory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
     TempDir d;
-    fs::permissions(d.path, fs::perms::owner_read | fs::perms::owner_exec);
-    FilePreferenceStore s(d.path / "prefs.json");
+    std::ofstream(d.path / "plain-file") << "x";  // a file where the folder should be
+    FilePreferenceStore s(d.path / "plain-file" / "prefs.json");
     s.setInt("a", 1);
     EXPECT_FALSE(s.lastWriteOk());
     EXPECT_EQ(s.getInt("a"), 1);
-    fs::permissions(d.path, fs::perms::owner_all);
 }
 
 // The value a writer stores at step n: its own length and a repeated letter, so a
@@ -173,7 +171,8 @@ std::string payload(int n) {
 
 bool wholePayload(const std::string& s, int& n) {
     auto colon = s.find(':');
-    if (colon == std::string::npos) return false;
+    if (colon == std::string::npos)
+        return false;
     n = std::stoi(s.substr(0, colon));
     return s == payload(n);
 }
@@ -183,7 +182,7 @@ TEST(FilePreferencesCrash, KilledWriterNeverLeavesATornOrOlderFile) {
     fs::path file = d.path / "prefs.json";
     std::mt19937 rng(12345);
     int lastCounter = -1;
-    int kills = 0;
+    int kills       = 0;
     for (int round = 0; round < 40; ++round) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -201,13 +200,17 @@ TEST(FilePreferencesCrash, KilledWriterNeverLeavesATornOrOlderFile) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        if (WIFSIGNALED(status)) ++kills;
+        if (WIFSIGNALED(status))
+            ++kills;
 
-        if (!fs::exists(file)) continue;  // killed before its first write
+        if (!fs::exists(file))
+            continue;  // killed before its first write
         PreferenceMap m;
         ASSERT_TRUE(decodePreferences(slurp(file), m)) << "round " << round;
-        int counter = std::get<std::int32_t>(m.at("counter"));
+        // The very first step may have stored its blob but not yet its counter.
+        int counter = m.count("counter") ? std::get<std::int32_t>(m.at("counter")) : 0;
         int blobN = -1;
+        ASSERT_TRUE(m.count("blob"));
         ASSERT_TRUE(wholePayload(std::get<std::string>(m.at("blob")), blobN));
         // The blob is written before the counter of the same step.
         EXPECT_TRUE(blobN == counter || blobN == counter + 1);

@@ -1,9 +1,8 @@
+#include "platform/headless.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/headless.h"
-#include "platform/render.h"
 
 using namespace platform;
 
@@ -102,7 +101,7 @@ TEST_F(SceneFixture, DisabledComponentsAndInactiveObjectsAreSkipped) {
 }
 
 TEST_F(SceneFixture, DeferredDestroyWaitsForFrameEndAndPointersStayValid) {
-    auto& o = s().createObject("x");
+    auto& o   = s().createObject("x");
     auto& kid = s().createObject("kid", &o);
     o.addComponent<Probe>(&log);
     s().destroy(&o);
@@ -156,8 +155,8 @@ TEST_F(SceneFixture, InvokeCallsNamedOperationAfterDelay) {
 }
 
 TEST_F(SceneFixture, TimersAndRoutinesEndWithTheirComponent) {
-    auto& o = s().createObject("x");
-    auto& p = o.addComponent<Probe>(&log);
+    auto& o   = s().createObject("x");
+    auto& p   = o.addComponent<Probe>(&log);
     int steps = 0;
     p.startRoutine([&] { return ++steps < 100; });
     EXPECT_EQ(steps, 1);  // first step at once
@@ -171,13 +170,13 @@ TEST_F(SceneFixture, TimersAndRoutinesEndWithTheirComponent) {
 }
 
 TEST_F(SceneFixture, RoutineRunsOncePerFrameUntilDone) {
-    auto& p = s().createObject("x").addComponent<Probe>(&log);
+    auto& p   = s().createObject("x").addComponent<Probe>(&log);
     int steps = 0;
-    auto id = p.startRoutine([&] { return ++steps < 3; });
+    auto id   = p.startRoutine([&] { return ++steps < 3; });
     h.step(5);
     EXPECT_EQ(steps, 3);
     steps = 0;
-    id = p.startRoutine([&] { return ++steps < 100; });
+    id    = p.startRoutine([&] { return ++steps < 100; });
     h.step();
     p.stopRoutine(id);
     h.step(3);

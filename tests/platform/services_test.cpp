@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <regex>
-
 #include "platform/clock_text.h"
 #include "platform/headless.h"
 #include "platform/random.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
 
 using namespace platform;
 
@@ -19,9 +19,9 @@ struct ServicesFixture : ::testing::Test {
 };
 
 TEST_F(ServicesFixture, SoundsAreRecordedWithTheListenerVolume) {
-    auto& o = h.scene().createObject("CheckSound");
+    auto& o   = h.scene().createObject("CheckSound");
     auto& src = o.addComponent<SoundSource>();
-    src.clip = "check";
+    src.clip  = "check";
     src.play();
     h.engine().audio().setListenerVolume(0);
     src.playOneShot("click");
@@ -117,13 +117,15 @@ TEST(ApplicationQuit, ComponentsHearTheEndOnceAfterTheQuitFrame) {
     struct Relay : platform::Component {
         int quits = 0;
         void update() override {
-            if (input().keyPressed(platform::Key::Escape)) app().quit();
+            if (input().keyPressed(platform::Key::Escape))
+                app().quit();
         }
         void onApplicationQuit() override { ++quits; }
     };
     platform::TestHarness h;
     Relay* relay = nullptr;
-    h.registerScene("S", [&](platform::Scene& s) { relay = &s.createObject("relay").addComponent<Relay>(); });
+    h.registerScene(
+        "S", [&](platform::Scene& s) { relay = &s.createObject("relay").addComponent<Relay>(); });
     h.load("S");
     h.step();
     EXPECT_EQ(relay->quits, 0);

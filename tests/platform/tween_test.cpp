@@ -1,8 +1,7 @@
+#include "platform/headless.h"
 #include "platform/tween.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/headless.h"
 
 using namespace platform;
 
@@ -20,11 +19,11 @@ public:
 struct TweenFixture : ::testing::Test {
     TestHarness h;
     GameObject* obj = nullptr;
-    Menu* menu = nullptr;
+    Menu* menu      = nullptr;
     void SetUp() override {
         h.fixedStep = 0.05f;
         h.registerScene("S", [this](Scene& s) {
-            obj = &s.createObject("panel");
+            obj  = &s.createObject("panel");
             menu = &s.createObject("menu").addComponent<Menu>();
         });
         h.load("S");
@@ -32,10 +31,10 @@ struct TweenFixture : ::testing::Test {
     Tweens& tw() { return h.scene().tweens(); }
     TweenOptions opts(float time, Ease e = Ease::Linear, std::string completion = {}) {
         TweenOptions o;
-        o.time = time;
-        o.ease = e;
+        o.time             = time;
+        o.ease             = e;
         o.completionTarget = menu;
-        o.completion = std::move(completion);
+        o.completion       = std::move(completion);
         return o;
     }
 };
@@ -92,7 +91,7 @@ TEST_F(TweenFixture, IdenticalSlideIsDroppedAndTheRunningOneCompletes) {
 
 TEST_F(TweenFixture, DelayHoldsTheStartAndScaleIsItsOwnChannel) {
     TweenOptions o = opts(0.5f);
-    o.delay = 1.5f;
+    o.delay        = 1.5f;
     tw().scaleTo(*obj, {0, 0, 0}, o);
     tw().moveX(*obj, 5, opts(0.1f));
     h.step(20);
@@ -104,7 +103,7 @@ TEST_F(TweenFixture, DelayHoldsTheStartAndScaleIsItsOwnChannel) {
 
 TEST_F(TweenFixture, CompletionMayStartTheNextSlide) {
     TweenOptions o = opts(0.1f);
-    o.onComplete = [&] { tw().moveX(*obj, 0, opts(0.1f, Ease::Linear, "other")); };
+    o.onComplete   = [&] { tw().moveX(*obj, 0, opts(0.1f, Ease::Linear, "other")); };
     tw().moveX(*obj, 10, o);
     h.step(10);
     EXPECT_EQ(obj->position().x, 0);

@@ -1,8 +1,7 @@
+#include "platform/headless.h"
 #include "platform/ui.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/headless.h"
 
 using namespace platform;
 
@@ -16,9 +15,9 @@ struct UiFixture : ::testing::Test {
     }
     template <class W>
     W& widget(const std::string& name, Rect r, GameObject* parent = nullptr) {
-        auto& o = h.scene().createObject(name, parent);
+        auto& o    = h.scene().createObject(name, parent);
         auto& rect = o.addComponent<UiRect>();
-        rect.size = {r.w, r.h};
+        rect.size  = {r.w, r.h};
         rect.pivot = {0, 0};
         o.setPosition({r.x, r.y, 0});
         return o.addComponent<W>();
@@ -26,7 +25,7 @@ struct UiFixture : ::testing::Test {
 };
 
 TEST_F(UiFixture, ButtonClicksOnlyWhenInteractableAndReleasedInside) {
-    auto& b = widget<Button>("pb", {100, 100, 200, 50});
+    auto& b    = widget<Button>("pb", {100, 100, 200, 50});
     int clicks = 0;
     b.addOnClick([&] { ++clicks; });
     EXPECT_TRUE(h.tapObject("pb"));
@@ -47,7 +46,7 @@ TEST_F(UiFixture, ButtonClicksOnlyWhenInteractableAndReleasedInside) {
 TEST_F(UiFixture, TopmostWidgetTakesThePressAndBlocksColliders) {
     auto& under = widget<Button>("under", {0, 0, 400, 400});
     auto& panel = widget<Image>("panel", {0, 0, 400, 400});
-    int clicks = 0;
+    int clicks  = 0;
     under.addOnClick([&] { ++clicks; });
     h.tap({100, 100});
     EXPECT_EQ(clicks, 0);  // the image drawn later covers it
@@ -80,11 +79,11 @@ TEST_F(UiFixture, ToggleFlipsAndReportsState) {
 }
 
 TEST_F(UiFixture, SliderFollowsDragAndClampsAndRounds) {
-    auto& s = widget<Slider>("str", {100, 100, 500, 20});
-    s.minValue = 0;
-    s.maxValue = 5;
+    auto& s        = widget<Slider>("str", {100, 100, 500, 20});
+    s.minValue     = 0;
+    s.maxValue     = 5;
     s.wholeNumbers = true;
-    float last = -1;
+    float last     = -1;
     s.onValueChanged.push_back([&](float v) { last = v; });
     h.drag({100, 110}, {400, 110}, 4);  // 60% of the way
     EXPECT_EQ(s.value(), 3);
@@ -96,8 +95,8 @@ TEST_F(UiFixture, SliderFollowsDragAndClampsAndRounds) {
 }
 
 TEST_F(UiFixture, DropdownOpensAndChoosesARow) {
-    auto& d = widget<Dropdown>("board", {100, 400, 200, 40});
-    d.options = {"8x8", "tiny"};
+    auto& d    = widget<Dropdown>("board", {100, 400, 200, 40});
+    d.options  = {"8x8", "tiny"};
     int chosen = -1;
     d.onValueChanged.push_back([&](int v) { chosen = v; });
     h.tapObject("board");
@@ -110,7 +109,7 @@ TEST_F(UiFixture, DropdownOpensAndChoosesARow) {
 }
 
 TEST_F(UiFixture, InputFieldTypesEditsAndEndsOnEnterOrClickElsewhere) {
-    auto& f = widget<InputField>("name", {100, 300, 300, 40});
+    auto& f          = widget<InputField>("name", {100, 300, 300, 40});
     f.characterLimit = 8;
     std::vector<std::string> ends;
     f.onEndEdit.push_back([&](const std::string& t) { ends.push_back(t); });
@@ -145,7 +144,7 @@ TEST_F(UiFixture, RectFollowsParentPositionAndScale) {
     auto& parent = h.scene().createObject("panel");
     parent.setPosition({640, 360, 0});
     parent.setLocalScale({0.5f, 0.5f, 1});
-    auto& t = widget<Text>("label", {0, 0, 100, 40}, &parent);
+    auto& t                                      = widget<Text>("label", {0, 0, 100, 40}, &parent);
     t.gameObject().getComponent<UiRect>()->pivot = {0.5f, 0.5f};
     t.gameObject().setLocalPosition({100, 0, 0});
     Rect r = t.screenRect();

@@ -1,3 +1,4 @@
+#include "platform/headless.h"
 #include "platform/worker.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,6 @@
 #include <chrono>
 #include <thread>
 #include <vector>
-
-#include "platform/headless.h"
 
 using namespace platform;
 
@@ -18,15 +17,18 @@ TEST(BackgroundWorker, HandsResultsToTheMainThreadThroughLockedQueues) {
     LockedQueue<float> progress;
     Workers workers;
     auto w = workers.start([&](const BackgroundWorker&) {
-        for (int i = 1; i <= 4; ++i) progress.push(i / 4.0f);
+        for (int i = 1; i <= 4; ++i)
+            progress.push(i / 4.0f);
         results.push({3, 1, 2});
     });
     // The main thread drains one entry of each queue per "frame".
     std::vector<float> seen;
     std::optional<std::vector<int>> answer;
     for (int frame = 0; frame < 100000 && (!answer || seen.size() < 4); ++frame) {
-        if (auto p = progress.tryPop()) seen.push_back(*p);
-        if (!answer) answer = results.tryPop();
+        if (auto p = progress.tryPop())
+            seen.push_back(*p);
+        if (!answer)
+            answer = results.tryPop();
         std::this_thread::yield();
     }
     w->join();
@@ -43,10 +45,12 @@ TEST(BackgroundWorker, CancelRequestIsSeenByTheJobAndDestructorWaits) {
         Workers workers;
         auto w = workers.start([&](const BackgroundWorker& self) {
             started = true;
-            while (!self.cancellationPending()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+            while (!self.cancellationPending())
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
             sawCancel = true;
         });
-        while (!started) std::this_thread::yield();
+        while (!started)
+            std::this_thread::yield();
         EXPECT_TRUE(w->running());
     }  // destruction requests cancel and joins
     EXPECT_TRUE(sawCancel);
@@ -56,7 +60,7 @@ TEST(BackgroundWorker, InlineModeRunsAtOnce) {
     Workers workers;
     workers.setInline(true);
     int ran = 0;
-    auto w = workers.start([&](const BackgroundWorker&) { ++ran; });
+    auto w  = workers.start([&](const BackgroundWorker&) { ++ran; });
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(w->running());
 }
@@ -69,17 +73,20 @@ TEST(BackgroundWorker, SceneComponentDrainsWorkerResultsPerFrame) {
         std::vector<int> got;
         void start() override {
             job = workers().start([this](const BackgroundWorker&) {
-                for (int i = 0; i < 3; ++i) answers.push(i);
+                for (int i = 0; i < 3; ++i)
+                    answers.push(i);
             });
         }
         void update() override {
-            if (auto a = answers.tryPop()) got.push_back(*a);
+            if (auto a = answers.tryPop())
+                got.push_back(*a);
         }
         void onDestroy() override { job.reset(); }
     };
     TestHarness h;
     Asker* asker = nullptr;
-    h.registerScene("S", [&](Scene& s) { asker = &s.createObject("ChessBoard").addComponent<Asker>(); });
+    h.registerScene("S",
+                    [&](Scene& s) { asker = &s.createObject("ChessBoard").addComponent<Asker>(); });
     h.load("S");
     ASSERT_TRUE(h.stepUntil([&] { return asker->got.size() == 3; }, 100000));
     EXPECT_EQ(asker->got, (std::vector<int>{0, 1, 2}));
@@ -90,11 +97,12 @@ TEST(BackgroundWorker, SceneComponentDrainsWorkerResultsPerFrame) {
 namespace {
 
 TEST(BackgroundWorker, RetiredWorkerFinishesWithoutBlockingAndIsReaped) {
-    auto shared = std::make_shared<LockedQueue<int>>();
+    auto shared  = std::make_shared<LockedQueue<int>>();
     auto release = std::make_shared<std::atomic<bool>>(false);
     Workers workers;
     auto w = workers.start([shared, release](const BackgroundWorker&) {
-        while (!release->load()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        while (!release->load())
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         shared->push(1);
     });
     workers.retire(std::move(w));  // returns at once although the job still runs
