@@ -1,5 +1,7 @@
 #include "second_engine/chess_engine.h"
 
+#include <bit>
+
 namespace Vantor::Chess::Engine {
 
 namespace {
@@ -75,11 +77,9 @@ int ChessEngine::Evaluate() {
     pieceMat = {0, 0};
     pawnMat  = {0, 0};
 
-    for (int sq = 0; sq < SQUARE_NO; ++sq) {
-        if (color[sq] == EMPTY) {
-            continue;
-        }
-        const int c = color[sq];
+    for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
+        const int sq = std::countr_zero(bits);
+        const int c  = color[sq];
         if (piece[sq] == PAWN) {
             pawnMat[c] += pieceValue[PAWN];
             const int f   = sq % 8 + 1;
@@ -97,10 +97,8 @@ int ChessEngine::Evaluate() {
     }
 
     std::array<int, 2> score = {pieceMat[LIGHT] + pawnMat[LIGHT], pieceMat[DARK] + pawnMat[DARK]};
-    for (int sq = 0; sq < SQUARE_NO; ++sq) {
-        if (color[sq] == EMPTY) {
-            continue;
-        }
+    for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
+        const int sq  = std::countr_zero(bits);
         const int c   = color[sq];
         const int f   = sq % 8 + 1;
         const int row = sq / 8;

@@ -3,6 +3,7 @@
 #include "second_engine/zobrist_keys.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <vector>
 
@@ -163,6 +164,16 @@ void MailboxBoard::ParseFEN(std::string_view fen) {
 
     fifty = readCounter(field(3), 0, 0, 1000);
     moves = readCounter(field(4), 1, 1, 100000);
+    refreshOccupancy();
+}
+
+void MailboxBoard::refreshOccupancy() {
+    occupied = 0;
+    for (int sq = 0; sq < SQUARE_NO; ++sq) {
+        if (piece[sq] != EMPTY) {
+            occupied |= 1ULL << sq;
+        }
+    }
 }
 
 std::string MailboxBoard::ToFEN() const {
@@ -284,7 +295,8 @@ void MailboxBoard::addPawnMoves(int square, bool capturesOnly) {
 
 void MailboxBoard::generate(bool capturesOnly) {
     moveIndexList[ply + 1] = moveIndexList[ply];
-    for (int sq = 0; sq < SQUARE_NO; ++sq) {
+    for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
+        const int sq = std::countr_zero(bits);
         if (color[sq] != side) {
             continue;
         }
@@ -398,7 +410,8 @@ bool MailboxBoard::Attacks(int square, int bySide) const {
 }
 
 bool MailboxBoard::InCheck(int whichSide) const {
-    for (int sq = 0; sq < SQUARE_NO; ++sq) {
+    for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
+        const int sq = std::countr_zero(bits);
         if (piece[sq] == KING && color[sq] == whichSide) {
             return Attacks(sq, whichSide ^ 1);
         }
@@ -448,6 +461,7 @@ bool MailboxBoard::Make(Move move) {
         piece[rookTo]   = ROOK;
         color[rookFrom] = EMPTY;
         piece[rookFrom] = EMPTY;
+        occupied        = (occupied | 1ULL << rookTo) & ~(1ULL << rookFrom);
     }
 
     history[ply] = HistoryMove{move, piece[to], castle, ep, fifty};
@@ -464,10 +478,12 @@ bool MailboxBoard::Make(Move move) {
     piece[to]   = (move.bits & MOVE_PROMOTION) ? move.promote : piece[from];
     color[from] = EMPTY;
     piece[from] = EMPTY;
+    occupied    = (occupied | 1ULL << to) & ~(1ULL << from);
     if (move.bits & MOVE_EN_PASSANT) {
         const int victim = side == LIGHT ? to + 8 : to - 8;
         color[victim]    = EMPTY;
         piece[victim]    = EMPTY;
+        occupied &= ~(1ULL << victim);
     }
 
     std::swap(side, xside);
@@ -492,9 +508,11 @@ void MailboxBoard::TakeBack() {
 
     color[move.from] = side;
     piece[move.from] = (move.bits & MOVE_PROMOTION) ? PAWN : piece[move.to];
+    occupied |= 1ULL << move.from;
     if (undo.capture == EMPTY) {
         color[move.to] = EMPTY;
         piece[move.to] = EMPTY;
+        occupied &= ~(1ULL << move.to);
     } else {
         color[move.to] = xside;
         piece[move.to] = undo.capture;
@@ -511,18 +529,21 @@ void MailboxBoard::TakeBack() {
         piece[rookTo]   = ROOK;
         color[rookFrom] = EMPTY;
         piece[rookFrom] = EMPTY;
+        occupied        = (occupied | 1ULL << rookTo) & ~(1ULL << rookFrom);
     }
     if (move.bits & MOVE_EN_PASSANT) {
         const int victim = side == LIGHT ? move.to + 8 : move.to - 8;
         color[victim]    = xside;
         piece[victim]    = PAWN;
+        occupied |= 1ULL << victim;
     }
 }
 
 int MailboxBoard::GetHashCode() const {
     std::uint64_t h = 0;
-    for (int sq = 0; sq < SQUARE_NO; ++sq) {
-        if (color[sq] != EMPTY) {
+    for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
+        const int sq = std::countr_zero(bits);
+        {
             h ^= static_cast<std::uint64_t>(zobristKeys[(color[sq] * 6 + piece[sq]) * 64 + sq]);
         }
     }

@@ -62,6 +62,10 @@ public:
     int fifty  = 0;
     int ply    = 0;
     int moves  = 1;
+    // One bit per occupied square (bit n = square n), kept in step with `piece` by FEN
+    // reading, Make and TakeBack, so that loops visit only the occupied squares, in
+    // the same ascending order as a walk over all 64.
+    std::uint64_t occupied = 0;
 
     std::array<HistoryMove, MAX_PLY> history{};
     std::array<ValuedMove, MAX_MOV> moveList{};
@@ -83,6 +87,9 @@ public:
     // en-passant square is kept only where a capture onto it is possible in principle
     // (the right rank for the side to move, empty, with the enemy pawn in front of it).
     void ParseFEN(std::string_view fen);
+
+    // Recomputes `occupied` from `piece`, for code that edits the arrays directly.
+    void refreshOccupancy();
 
     // The position as FEN text (the full-move number is `moves`).
     std::string ToFEN() const;

@@ -200,8 +200,15 @@ TEST(MailboxMoves, MakeAndTakeBackRestoreThePositionAndHash) {
                 hashes.push_back(board.GetHashCode());
                 ASSERT_TRUE(board.Make(legal[rng() % legal.size()]));
             }
+            const auto occupancyInStep = [](MailboxBoard b) {
+                const auto kept = b.occupied;
+                b.refreshOccupancy();
+                return kept == b.occupied;
+            };
+            EXPECT_TRUE(occupancyInStep(board));
             while (!fens.empty()) {
                 board.TakeBack();
+                EXPECT_TRUE(occupancyInStep(board));
                 EXPECT_EQ(board.ToFEN(), fens.back());
                 EXPECT_EQ(board.GetHashCode(), hashes.back());
                 fens.pop_back();
