@@ -12,7 +12,7 @@ struct GameLine {
     std::string_view algebraic;
 };
 
-inline constexpr std::array<GameLine, 6> gameLines{{
+inline constexpr std::array<GameLine, 7> gameLines{{
     {"opera game",
      "e2e4 e7e5 g1f3 d7d6 d2d4 c8g4 d4e5 g4f3 d1f3 d6e5 f1c4 g8f6 f3b3 d8e7 b1c3 c7c6 c1g5 "
      "b7b5 c3b5 c6b5 c4b5 b8d7 e1c1 a8d8 d1d7 d8d7 h1d1 e7e6 b5d7 f6d7 b3b8 d7b8 d1d8",
@@ -46,4 +46,6 @@ inline constexpr std::array<GameLine, 6> gameLines{{
      "1. d4 d5 2. Nc3 Nc6 3. Bf4 Bf5 4. Qd2 Qd7 5. O-O-O O-O-O "},
     {"short castling for both", "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1 e8g8",
      "1. e4 e5 2. Nf3 Nf6 3. Bc4 Bc5 4. O-O O-O "},
+    {"knights on one file", "b1c3 a7a6 g1f3 a6a5 f3d4 h7h6 d4b3 h6h5 b3c5 g7g6 c3e4",
+     "1. Nc3 a6 2. Nf3 a5 3. Nd4 h6 4. Nb3 h5 5. Nc5 g6 6. N3e4 "},
 }};
