@@ -120,8 +120,12 @@ GameObject& buildPieceView(Scene& scene, GameObject* parent) {
         auto& mesh             = model.addComponent<platform::MeshRenderer>();
         mesh.mesh              = pieceMeshName(code);
         mesh.color             = code > 0 ? WHITE_PIECE : BLACK_PIECE;
-        if (code < 0) {
-            // Black's pieces face white across the board (the models face -z).
+        if (code == 3 || code == -3) {
+            // Knights show their profile to the players: white's look to the a-file side,
+            // black's to the h-file side (the model faces -z).
+            model.setLocalRotation(platform::Quat::fromAxisAngle({0, 1, 0}, code > 0 ? 90.0f : -90.0f));
+        } else if (code < 0) {
+            // Black's pieces face white across the board.
             model.setLocalRotation(platform::Quat::fromAxisAngle({0, 1, 0}, 180.0f));
         }
         model.setActive(false);
@@ -149,9 +153,9 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
     camera.fieldOfView    = 45.0f;
     camera.background     = {0.09f, 0.10f, 0.12f, 1};
     auto& orbit           = cameraObject.addComponent<platform::OrbitCamera>();
-    orbit.distance        = 15.0f;
-    orbit.minDistance     = 9.0f;
-    orbit.maxDistance     = 24.0f;
+    orbit.distance        = 17.0f;
+    orbit.minDistance     = 10.0f;
+    orbit.maxDistance     = 26.0f;
     orbit.pitch           = 52.0f;
     orbit.target          = {0, -0.6f, 0};
 
@@ -241,18 +245,18 @@ struct SidePanel {
 SidePanel buildSidePanel(Scene& scene, const std::string& prefix, GameObject* parent, Vec2 at,
                          const std::string& picture) {
     SidePanel panel;
-    GameObject& root = uiObject(scene, prefix + "Panel", parent, at, {340, 110});
+    GameObject& root = uiObject(scene, prefix + "Panel", parent, at, {300, 110});
     panel.background = &root.addComponent<platform::Image>();
     panel.background->raycastTarget = false;
     panel.avatar = &image(scene, prefix + "Avatar", &root, {55, 55}, {90, 90}, picture,
                           {1, 1, 1, 1}, {0.5f, 0.5f});
-    panel.name   = &text(scene, prefix + "Name", &root, {110, 74}, {220, 30}, "", 24,
+    panel.name   = &text(scene, prefix + "Name", &root, {110, 74}, {180, 30}, "", 24,
                          platform::TextAlign::MiddleLeft);
     for (int k = 0; k < DEAD_SLOTS; ++k) {
-        const float x = 110.0f + 27.0f * static_cast<float>(k % 8);
-        const float y = k < 8 ? 38.0f : 10.0f;
+        const float x = 110.0f + 23.0f * static_cast<float>(k % 8);
+        const float y = k < 8 ? 36.0f : 10.0f;
         platform::Image& slot = image(scene, prefix + "Slot" + std::to_string(k), &root, {x, y},
-                                      {26, 26}, "ui.white", SLOT_EMPTY);
+                                      {22, 22}, "ui.white", SLOT_EMPTY);
         slot.setEnabled(false);
         panel.slots.push_back(&slot);
     }
@@ -261,10 +265,10 @@ SidePanel buildSidePanel(Scene& scene, const std::string& prefix, GameObject* pa
 
 platform::Prefab logRowTemplate() {
     return [](Scene& s, GameObject* parent) -> GameObject& {
-        GameObject& row = uiObject(s, "LogRow", parent, {0, 0}, {320, 28}, {0, 1});
-        image(s, "Background", &row, {0, -28}, {320, 28}, "ui.white", {1, 1, 1, 0.05f});
+        GameObject& row = uiObject(s, "LogRow", parent, {0, 0}, {280, 28}, {0, 1});
+        image(s, "Background", &row, {0, -28}, {280, 28}, "ui.white", {1, 1, 1, 0.05f});
         text(s, "White", &row, {50, -28}, {120, 28}, "", 20, platform::TextAlign::MiddleLeft);
-        text(s, "Black", &row, {180, -28}, {120, 28}, "", 20, platform::TextAlign::MiddleLeft);
+        text(s, "Black", &row, {165, -28}, {110, 28}, "", 20, platform::TextAlign::MiddleLeft);
         text(s, "Number", &row, {6, -28}, {40, 28}, "", 20, platform::TextAlign::MiddleLeft,
              TEXT_SOFT);
         return row;
@@ -293,15 +297,15 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     board.engineProgressBar = &bar.gameObject();
 
     // Move log, right column.
-    GameObject& moveLogPanel = uiObject(scene, "MoveLog", &ingame, {920, 100}, {340, 600});
+    GameObject& moveLogPanel = uiObject(scene, "MoveLog", &ingame, {960, 100}, {300, 600});
     auto& logBackground         = moveLogPanel.addComponent<platform::Image>();
     logBackground.color         = PANEL;
     logBackground.raycastTarget = false;
-    text(scene, "MoveLogTitle", &moveLogPanel, {15, 560}, {310, 32}, "Moves", 26,
+    text(scene, "MoveLogTitle", &moveLogPanel, {15, 560}, {270, 32}, "Moves", 26,
          platform::TextAlign::MiddleLeft, TEXT_SOFT);
-    board.moveLog = &text(scene, "MoveLogText", &moveLogPanel, {15, 15}, {310, 540}, "", 22,
+    board.moveLog = &text(scene, "MoveLogText", &moveLogPanel, {15, 15}, {270, 540}, "", 22,
                           platform::TextAlign::UpperLeft);
-    board.Log      = &uiObject(scene, "Log", &moveLogPanel, {10, 550}, {320, 0}, {0, 1});
+    board.Log      = &uiObject(scene, "Log", &moveLogPanel, {10, 550}, {280, 0}, {0, 1});
     board.MoveItem = logRowTemplate();
     board.MoveLog  = &moveLogPanel;
 
@@ -373,7 +377,7 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
 
     // The end-of-game log: the move log is moved into it when it is first opened.
     GameObject& endLog = scene.createObject("EndGameLog", &canvas);
-    button(scene, "CloseLog", &endLog, {1010, 40}, {160, 48}, "Close", [&board] { board.ShowLog(); },
+    button(scene, "CloseLog", &endLog, {1030, 40}, {160, 48}, "Close", [&board] { board.ShowLog(); },
            BUTTON_QUIET);
     endLog.setActive(false);
     board.EndGameLog = &endLog;

@@ -1,4 +1,5 @@
 #include "board_scene/chess_board_script.h"
+#include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/random.h"
@@ -40,6 +41,7 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
     auto progress = [this, id](float value) { _engineProgress.push(EngineProgressValue{id, value}); };
 
     if (useMultiThreading) {
+        app().log("engine making move");
         _engineThreads.push_back(workers().start(
             [engine, board = std::move(board), moveAsWhiteP, complete, progress](
                 const platform::BackgroundWorker&) mutable {

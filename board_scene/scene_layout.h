@@ -16,7 +16,7 @@ inline platform::Vec3 squarePosition(int index) {
 
 // The 2D view: an orthographic camera straight above the board's centre.
 inline constexpr platform::Vec3 TWO_D_CAMERA_POSITION{0.0f, 20.0f, 0.0f};
-inline constexpr float TWO_D_CAMERA_SIZE = 5.0f;
+inline constexpr float TWO_D_CAMERA_SIZE = 6.2f;
 
 // The image of a piece code: "piece2d.white.pawn" ... "piece2d.black.king"; "" for none.
 std::string pieceImageName(int code);
