@@ -21,25 +21,21 @@ bool cgBoard::_squareAttackedBy(std::uint8_t square, bool byWhite, bool withPawn
     if (queen == nullptr) {
         return false;
     }
-    int ray      = 0;
-    bool blocked = false;
-    for (std::int16_t e : queen->moves) {
-        if (e < 0) {
-            ++ray;
-            blocked = false;
-            continue;
+    std::size_t begin = 0;
+    int ray           = 0;
+    for (std::uint16_t end : queen->rayEnds) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const int code = squares[static_cast<std::size_t>(queen->moves[i])] * sign;
+            if (code == 0) {
+                continue;
+            }
+            if (code == 5 || (code == 2 && ray % 2 == 0) || (code == 4 && ray % 2 == 1)) {
+                return true;
+            }
+            break;
         }
-        if (blocked) {
-            continue;
-        }
-        const int code = squares[static_cast<std::size_t>(e)] * sign;
-        if (code == 0) {
-            continue;
-        }
-        blocked = true;
-        if (code == 5 || (code == 2 && ray % 2 == 0) || (code == 4 && ray % 2 == 1)) {
-            return true;
-        }
+        begin = end + 1u;
+        ++ray;
     }
     for (std::int16_t e : tables.find(3, square)->moves) {
         if (squares[static_cast<std::size_t>(e)] == 3 * sign) {

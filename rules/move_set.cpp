@@ -7,6 +7,9 @@ cgMoveSet::cgMoveSet(const std::vector<int>& movesp, int fromp, int typesp)
     moves.reserve(movesp.size());
     positionalValues.reserve(movesp.size());
     for (int entry : movesp) {
+        if (entry == RayEnd) {
+            rayEnds.push_back(static_cast<std::uint16_t>(moves.size()));
+        }
         moves.push_back(static_cast<std::int16_t>(entry));
         positionalValues.push_back(_findPositionalValueAt(entry));
     }

@@ -22,4 +22,6 @@ public:
     std::vector<std::int16_t> moves;
     std::int8_t type;  // 1 white pawn, -1 black pawn, 2 rook, 3 knight, 4 bishop, 5 queen, 6 king
     std::vector<std::int8_t> positionalValues;
+    // Index in `moves` of every ray end (-1), in order, so a walk can skip a blocked ray.
+    std::vector<std::uint16_t> rayEnds;
 };
