@@ -180,13 +180,34 @@ RgbaImage pieceImage(bool white, int index, FontLibrary& fonts) {
             blendPixel(img, x, y, Paint{0, 0, 0, 0.3f}, fill(x - 4, y - 6));
         }
     }
-    constexpr int contour = 13;  // the outer line's width at this size
+    // How deep each line pixel lies inside its stroke: thin strokes are detail lines,
+    // wide ones are solid parts of the symbol (the bishop's head) and stay dark on black.
+    std::vector<int> stroke(line.size(), -1);
+    std::vector<int> front;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] < 0.5f) {
+            stroke[i] = 0;
+            front.push_back(static_cast<int>(i));
+        }
+    }
+    for (std::size_t q = 0; q < front.size(); ++q) {
+        int x = front[q] % size, y = front[q] / size;
+        for (int k = 0; k < 4; ++k) {
+            int nx = x + dx[k], ny = y + dy[k];
+            if (nx >= 0 && ny >= 0 && nx < size && ny < size && stroke[idx(nx, ny)] < 0) {
+                stroke[idx(nx, ny)] = stroke[idx(x, y)] + 1;
+                front.push_back(static_cast<int>(idx(nx, ny)));
+            }
+        }
+    }
+    constexpr int contour = 13;    // the outer line's width at this size
+    constexpr int thinStroke = 6;  // half-width of the widest detail line
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             blendPixel(img, x, y, white ? ivory : ebony, fill(x, y));
             float a = line[idx(x, y)];
             if (a > 0) {
-                bool inner = depth[idx(x, y)] > contour;
+                bool inner = depth[idx(x, y)] > contour && stroke[idx(x, y)] <= thinStroke;
                 blendPixel(img, x, y, white || !inner ? ink : silver, a);
             }
         }

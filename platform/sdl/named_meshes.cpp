@@ -137,6 +137,12 @@ MeshData bishop() {
     m.append(sphere(0, 0.835f, 0, 0.04f, 8, 14));
     // The mitre's slit, a thin raised band across the head.
     m.append(placedAround(box(0, 0.67f, 0, 0.03f, 0.14f, 0.03f), pi / 4, 0.135f));
+    // Taller than the knight, as in a Staunton set.
+    for (MeshVertex& v : m.vertices) {
+        v.py *= 1.06f;
+        float ny = v.ny / 1.06f, len = std::sqrt(v.nx * v.nx + ny * ny + v.nz * v.nz);
+        v.nx /= len, v.ny = ny / len, v.nz /= len;
+    }
     return m;
 }
 
