@@ -141,6 +141,43 @@ void cgBoard::_updateEnPassantState() {
     _enPassantCapturesOn = m.to;
 }
 
+namespace {
+// Walks the rays of a table and calls onPair(ray, begin, first, behind) for every ray
+// whose first piece belongs to the asking side and is not a king, and that holds another
+// piece behind it: `first` and `behind` are the indices of those two pieces in the
+// table's entries, `begin` that of the ray's first square.
+template <class OnPair>
+void forEachShieldedRay(const std::vector<std::int8_t>& squares,
+                        const cgMoveSet& set,
+                        bool asWhite,
+                        OnPair onPair) {
+    const auto& entries = set.moves;
+    auto occupied       = [&](std::size_t i) {
+        return squares[static_cast<std::size_t>(entries[i])] != 0;
+    };
+    std::size_t begin = 0;
+    int ray           = 0;
+    for (std::uint16_t end : set.rayEnds) {
+        std::size_t first = begin;
+        while (first < end && !occupied(first)) {
+            ++first;
+        }
+        std::size_t behind = first + 1;
+        while (behind < end && !occupied(behind)) {
+            ++behind;
+        }
+        if (behind < end) {
+            const std::int8_t shield = squares[static_cast<std::size_t>(entries[first])];
+            if (isWhitePiece(shield) == asWhite && std::abs(shield) != 6) {
+                onPair(ray, begin, first, behind);
+            }
+        }
+        begin = end + 1u;
+        ++ray;
+    }
+}
+}  // namespace
+
 // An enemy rook, bishop or queen whose ray meets one piece of the asking side and then
 // that side's king pins the piece: its moves that leave the line between attacker and
 // king are dropped, except the capture of the attacker and any capture of a king.
@@ -159,42 +196,19 @@ void cgBoard::_removePinnedMoves(bool asWhite, std::vector<cgSimpleMove>& own) c
         if (squares[k] != ownKing) {
             continue;
         }
-        const auto& entries  = tables.find(5, static_cast<int>(k))->moves;
-        std::size_t rayStart = 0;
-        for (int ray = 0; rayStart < entries.size(); ++ray) {
-            std::size_t rayEnd = rayStart;
-            while (rayEnd < entries.size() && entries[rayEnd] >= 0) {
-                ++rayEnd;
-            }
-            std::size_t first = rayStart;
-            while (first < rayEnd && squares[static_cast<std::size_t>(entries[first])] == 0) {
-                ++first;
-            }
-            const std::size_t begin = rayStart;
-            rayStart                = rayEnd + 1;
-            if (first >= rayEnd) {
-                continue;
-            }
-            const std::int8_t pinned = squares[static_cast<std::size_t>(entries[first])];
-            if (isWhitePiece(pinned) != asWhite || std::abs(pinned) == 6) {
-                continue;
-            }
-            std::size_t behind = first + 1;
-            while (behind < rayEnd && squares[static_cast<std::size_t>(entries[behind])] == 0) {
-                ++behind;
-            }
-            if (behind >= rayEnd) {
-                continue;
-            }
-            const int attacker = squares[static_cast<std::size_t>(entries[behind])] * enemy;
-            if (!(attacker == 5 || (attacker == 2 && ray % 2 == 0)
-                  || (attacker == 4 && ray % 2 == 1))) {
-                continue;
-            }
-            _dropMovesOffLine(own, static_cast<std::uint8_t>(entries[first]),
-                              static_cast<std::uint8_t>(entries[behind]), entries.data() + begin,
-                              entries.data() + behind);
-        }
+        const cgMoveSet& queen = *tables.find(5, static_cast<int>(k));
+        const auto& entries    = queen.moves;
+        forEachShieldedRay(
+            squares, queen, asWhite,
+            [&](int ray, std::size_t begin, std::size_t first, std::size_t behind) {
+                const int attacker = squares[static_cast<std::size_t>(entries[behind])] * enemy;
+                if (attacker == 5 || (attacker == 2 && ray % 2 == 0)
+                    || (attacker == 4 && ray % 2 == 1)) {
+                    _dropMovesOffLine(own, static_cast<std::uint8_t>(entries[first]),
+                                      static_cast<std::uint8_t>(entries[behind]),
+                                      entries.data() + begin, entries.data() + behind);
+                }
+            });
     }
 }
 
@@ -223,36 +237,17 @@ void cgBoard::_removePinnedMovesByAttackers(bool asWhite, std::vector<cgSimpleMo
             || (kind != 2 && kind != 4 && kind != 5)) {
             continue;
         }
-        const auto& entries  = tables.find(attacker, static_cast<int>(a))->moves;
-        std::size_t rayStart = 0;
-        while (rayStart < entries.size()) {
-            std::size_t rayEnd = rayStart;
-            while (rayEnd < entries.size() && entries[rayEnd] >= 0) {
-                ++rayEnd;
-            }
-            std::size_t first = rayStart;
-            while (first < rayEnd && squares[static_cast<std::size_t>(entries[first])] == 0) {
-                ++first;
-            }
-            const std::size_t begin = rayStart;
-            rayStart                = rayEnd + 1;
-            if (first >= rayEnd) {
-                continue;
-            }
-            const std::int8_t pinned = squares[static_cast<std::size_t>(entries[first])];
-            if (isWhitePiece(pinned) != asWhite || std::abs(pinned) == 6) {
-                continue;
-            }
-            std::size_t behind = first + 1;
-            while (behind < rayEnd && squares[static_cast<std::size_t>(entries[behind])] == 0) {
-                ++behind;
-            }
-            if (behind < rayEnd && squares[static_cast<std::size_t>(entries[behind])] == ownKing) {
-                _dropMovesOffLine(own, static_cast<std::uint8_t>(entries[first]),
-                                  static_cast<std::uint8_t>(a), entries.data() + begin,
-                                  entries.data() + behind);
-            }
-        }
+        const cgMoveSet& set = *tables.find(attacker, static_cast<int>(a));
+        const auto& entries  = set.moves;
+        forEachShieldedRay(squares, set, asWhite,
+                           [&](int, std::size_t begin, std::size_t first, std::size_t behind) {
+                               if (squares[static_cast<std::size_t>(entries[behind])] == ownKing) {
+                                   _dropMovesOffLine(own, static_cast<std::uint8_t>(entries[first]),
+                                                     static_cast<std::uint8_t>(a),
+                                                     entries.data() + begin,
+                                                     entries.data() + behind);
+                               }
+                           });
     }
 }
 
