@@ -14,9 +14,10 @@
 namespace {
 constexpr int MaxDepth = 10;
 
+constexpr const char* Usage = "usage: korvane-perft [--depth N] [--divide] [MOVE...]\n";
+
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "korvane-perft: %s\n", message.c_str());
-    std::fprintf(stderr, "usage: korvane-perft [--depth N] [--divide] [MOVE...]\n");
+    std::fprintf(stderr, "korvane-perft: %s\n%s", message.c_str(), Usage);
     return 2;
 }
 }  // namespace
@@ -27,6 +28,16 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> moveTexts;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf(
+                "%s"
+                "Plays the coordinate moves (e2e4 e7e5 e1g1 ..., a promotion may end in q)\n"
+                "from the start position and prints the number of leaves of the strictly\n"
+                "legal move tree of depth N (default 1); --divide first prints one\n"
+                "'MOVE: COUNT' line per root move.\n",
+                Usage);
+            return 0;
+        }
         if (arg == "--divide") {
             divide = true;
         } else if (arg == "--depth") {

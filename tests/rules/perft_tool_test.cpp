@@ -87,6 +87,12 @@ TEST(PerftTool, DivideListsEveryRootMoveBeforeTheTotal) {
     EXPECT_EQ(lines, 20);
 }
 
+TEST(PerftTool, HelpDescribesTheCommand) {
+    ToolRun run = runTool("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("usage: korvane-perft"), std::string::npos);
+}
+
 TEST(PerftTool, RefusesBadInputWithExitTwo) {
     struct Case {
         const char* arguments;
