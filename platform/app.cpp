@@ -52,6 +52,7 @@ std::optional<std::string_view> Application::resource(std::string_view name) con
 }
 
 void Application::log(std::string_view line) {
+    std::lock_guard lock(_logMutex);
     if (_engine.recording())
         _engine.records().logLines.emplace_back(line);
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());

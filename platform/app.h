@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,7 @@ public:
     // The bytes of a resource, or nothing when there is none of that name.
     std::optional<std::string_view> resource(std::string_view name) const;
 
-    // One plain line to the developer log (stderr and the records).
+    // One plain line to the developer log (stderr and the records); any thread may log.
     void log(std::string_view line);
 
 private:
@@ -57,6 +58,7 @@ private:
     std::string _platformName = "Linux";
     std::string _dataPath;
     std::map<std::string, std::string, std::less<>> _resources;
+    std::mutex _logMutex;
 };
 
 }  // namespace platform
