@@ -1,5 +1,6 @@
 #include "second_engine/chess_engine.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace Vantor::Chess::Engine {
@@ -72,29 +73,32 @@ const std::array<int, 64> ChessEngine::kingEndgamePcSq = {
 // clang-format on
 
 int ChessEngine::Evaluate() {
-    pawnRank[LIGHT].fill(0);
-    pawnRank[DARK].fill(7);
-    pieceMat = {0, 0};
-    pawnMat  = {0, 0};
-
+    // The first pass works on locals (the board arrays would otherwise alias them and
+    // force every update through memory), then publishes them for the pawn and king terms.
+    std::array<std::array<int, 10>, 2> rank{};
+    rank[DARK].fill(7);
+    std::array<int, 2> pieces{0, 0};
+    std::array<int, 2> pawns{0, 0};
     for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
-        const int sq = std::countr_zero(bits);
-        const int c  = color[sq];
-        if (piece[sq] == PAWN) {
-            pawnMat[c] += pieceValue[PAWN];
+        const int sq   = std::countr_zero(bits);
+        const int c    = color[sq];
+        const int kind = piece[sq];
+        if (kind == PAWN) {
+            pawns[c] += pieceValue[PAWN];
             const int f   = sq % 8 + 1;
             const int row = sq / 8;
             if (c == LIGHT) {
-                if (pawnRank[LIGHT][f] < row) {
-                    pawnRank[LIGHT][f] = row;
-                }
-            } else if (pawnRank[DARK][f] > row) {
-                pawnRank[DARK][f] = row;
+                rank[LIGHT][f] = std::max(rank[LIGHT][f], row);
+            } else {
+                rank[DARK][f] = std::min(rank[DARK][f], row);
             }
         } else {
-            pieceMat[c] += pieceValue[piece[sq]];
+            pieces[c] += pieceValue[kind];
         }
     }
+    pawnRank = rank;
+    pieceMat = pieces;
+    pawnMat  = pawns;
 
     std::array<int, 2> score = {pieceMat[LIGHT] + pawnMat[LIGHT], pieceMat[DARK] + pawnMat[DARK]};
     for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {

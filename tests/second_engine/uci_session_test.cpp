@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -159,6 +160,48 @@ TEST_F(Uci, MoveTimeAndClockLimitTheSearch) {
         bestmoves += line.rfind("bestmove ", 0) == 0;
     }
     EXPECT_EQ(bestmoves, 2);
+}
+
+// What a match runner does for hundreds of games, in small: self-play through the
+// protocol, every answer checked against the position's legal moves.
+TEST_F(Uci, SelfPlayAnswersOnlyLegalMoves) {
+    for (int game = 0; game < 4; ++game) {
+        MailboxBoard board;
+        board.ParseFEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+        std::string moves;
+        for (int ply = 0; ply < 120 && board.fifty < 100; ++ply) {
+            const std::size_t before = lines().size();
+            session.handleLine("position startpos" + (moves.empty() ? "" : " moves" + moves));
+            session.handleLine(game % 2 ? "go depth 2" : "go movetime 5");
+            session.waitForSearch();
+            std::string answer;
+            const auto got = lines();
+            for (std::size_t i = before; i < got.size(); ++i) {
+                if (got[i].rfind("bestmove ", 0) == 0) {
+                    answer = got[i].substr(9);
+                }
+            }
+            board.GeneratePlyMoves();
+            std::vector<Move> legal;
+            for (int i = board.plyBegin(); i < board.plyEnd(); ++i) {
+                if (board.Make(board.moveList[i].move)) {
+                    board.TakeBack();
+                    legal.push_back(board.moveList[i].move);
+                }
+            }
+            if (answer == "0000") {
+                EXPECT_TRUE(legal.empty()) << moves;
+                break;
+            }
+            const auto match = std::find_if(legal.begin(), legal.end(), [&](const Move& m) {
+                return m.ToString() == answer || (m.ToString() == answer + "q");
+            });
+            ASSERT_NE(match, legal.end()) << answer << " after" << moves;
+            ASSERT_TRUE(board.Make(*match));
+            board.ply = 0;
+            moves += " " + answer;
+        }
+    }
 }
 
 TEST_F(Uci, PerftCountsFromTheCurrentPosition) {
