@@ -50,10 +50,17 @@ std::string ChessEngine::BookMove() {
     }
     const int from = m / 256;
     const int to   = m % 256;
-    if (from >= SQUARE_NO || to >= SQUARE_NO) {
-        return {};
+    // A 32-bit key can collide with a position outside the book: only a move that is
+    // legal here is answered, otherwise the search decides.
+    GeneratePlyMoves();
+    for (int i = plyBegin(); i < plyEnd(); ++i) {
+        const Move move = moveList[i].move;
+        if (move.from == from && move.to == to && move.promote == 0 && Make(move)) {
+            TakeBack();
+            return move.ToString();
+        }
     }
-    return Move{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0, 0}.ToString();
+    return {};
 }
 
 std::string ChessEngine::GetNextMove(std::string_view fen, std::string_view repetitionMoveCandidate,

@@ -105,3 +105,22 @@ TEST(OpeningBook, ShortOrCutResourceLoadsOnlyWholeRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpeningBook, ABookMoveThatIsIllegalHereIsNotAnswered) {
+    ChessEngine engine(false);
+    const char* fen = "4k3/8/8/8/8/8/4P3/R3K3 w Q - 0 3";
+    engine.Initialize(fen);
+    ASSERT_EQ(engine.BookMove(), "");
+    // As if a colliding key named a move of another position: a1-a8 through nothing is
+    // fine, e2-e5 is not a move at all.
+    engine.bookLoaded = true;
+    engine.book[engine.GetHashCode()] = {static_cast<std::int16_t>(E2 * 256 + E5)};
+    EXPECT_EQ(engine.BookMove(), "");
+    engine.book[engine.GetHashCode()] = {static_cast<std::int16_t>(A1 * 256 + A8)};
+    EXPECT_EQ(engine.BookMove(), "a1a8");
+    EXPECT_EQ(engine.GetNextMove(fen, "", 1), "a1a8");
+}
+
+}  // namespace
