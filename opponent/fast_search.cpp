@@ -2,6 +2,7 @@
 
 #include "opponent/engine.h"
 #include "opponent/value_modifiers.h"
+#include "rules/diagnostic_log.h"
 
 #include <algorithm>
 #include <array>
@@ -318,10 +319,13 @@ struct cgFastSearch::State {
             m.captured = sq[m.second];
             put(m.second, 0);
         }
+        // Every promotion is logged, trial moves of the search included, as the rules do.
         if (m.to < 8 && sq[m.to] == 1) {
+            writeDiagnostic("White_Pawn_Queened");
             m.queened = true;
             put(m.to, 5);
         } else if (m.to >= 56 && sq[m.to] == -1) {
+            writeDiagnostic("Black_Pawn_Queened-1");
             m.queened = true;
             put(m.to, -5);
         }

@@ -1,11 +1,14 @@
 #include "bench/search_suite/game_positions.h"
 #include "opponent/engine.h"
 #include "opponent/fast_search.h"
+#include "rules/diagnostic_log.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -121,6 +124,28 @@ TEST(FastSearch, ScoresEveryRootMoveLikeThePlainAlphaBeta) {
             ASSERT_EQ(fast.scoreRootMove(m, depth, !white), expected) << "position " << i;
         }
     }
+}
+
+std::atomic<int> whitePromotionLines{0};
+
+void countPromotionLines(std::string_view line) {
+    if (line == "White_Pawn_Queened") {
+        ++whitePromotionLines;
+    }
+}
+
+// Promotions made inside the search are logged like those the rules make.
+TEST(FastSearch, LogsThePromotionsItMakes) {
+    std::vector<std::int8_t> squares(64, 0);
+    squares[9]  = 1;   // white pawn on b7
+    squares[60] = 6;   // white king on e1
+    squares[7]  = -6;  // black king on h8
+    cgBoard board(squares, 8, 8, true);
+    setDiagnosticSink(countPromotionLines);
+    cgFastSearch fast(board);
+    fast.scoreRootMove(cgSimpleMove(9, 1, 0), 1, false);
+    setDiagnosticSink(nullptr);
+    EXPECT_EQ(whitePromotionLines.load(), 1);
 }
 
 }  // namespace
