@@ -115,13 +115,13 @@ bool UciSession::handleLine(std::string_view line) {
     } else if (command == "isready") {
         send("readyok");
     } else if (command == "ucinewgame") {
-        stopSearch();
+        waitForSearch();
         setPosition({"position", "startpos"});
     } else if (command == "position") {
-        stopSearch();
+        waitForSearch();
         setPosition(words);
     } else if (command == "go") {
-        stopSearch();
+        waitForSearch();
         go(words);
     } else if (command == "stop") {
         stopSearch();

@@ -17,7 +17,9 @@ namespace Vantor::Chess::Engine {
 // The engine as a UCI engine: reads one command line at a time and writes its answers to
 // a stream. The search runs on its own thread so that `stop`, `isready` and `quit` are
 // served while it thinks; `bestmove` is what GetNextMove answers for the position (book
-// moves in the first five moves). Unknown commands and malformed arguments are ignored;
+// moves in the first five moves). A `position`, `go` or `ucinewgame` that arrives during
+// a search waits for it to finish (an infinite search is stopped), so piped scripts
+// behave like a GUI that waits for `bestmove`. Unknown commands and malformed arguments are ignored;
 // a move in `position ... moves` that is not legal ends the list there.
 class UciSession {
 public:
@@ -29,8 +31,8 @@ public:
     // Handles one command line; false after `quit`.
     bool handleLine(std::string_view line);
 
-    // Lets a running search finish on its own (used when input ends); an infinite search
-    // is stopped instead, since no `stop` can come any more.
+    // Lets a running search finish on its own (also when input ends); an infinite search
+    // is stopped instead.
     void waitForSearch();
 
     // The current position as FEN text, for tests.

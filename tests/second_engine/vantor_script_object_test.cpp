@@ -93,8 +93,8 @@ TEST_F(BridgeScene, TwoRequestsInOneFrameGiveOneAnswerForTheSecond) {
 
 TEST_F(BridgeScene, PromotionAndNoMoveAnswers) {
     build(true);
-    script().callOperation("JSSetDeep", "1");
-    script().callOperation("JSRequest", "8/4P3/8/8/8/k7/8/6K1 w - - 0 30");
+    // The rook would take the pawn: promoting is the one good move.
+    script().callOperation("JSRequest", "8/r3P3/8/8/8/6K1/8/k7 w - - 0 30");
     harness.step();
     script().callOperation("JSRequest", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 40");
     harness.step();
