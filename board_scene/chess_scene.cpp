@@ -355,22 +355,21 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     confirm.setActive(false);
 
     // Result panel.
-    GameObject& result = uiObject(scene, "GameOver", &canvas, {440, 250}, {400, 240});
+    GameObject& result = uiObject(scene, "GameOver", &canvas, {410, 250}, {460, 240});
     auto& resultBox         = result.addComponent<platform::Image>();
     resultBox.color         = PANEL_DARK;
     resultBox.raycastTarget = true;
-    platform::Image& winner = image(scene, "WinnerImage", &result, {200, 185}, {70, 70}, "avatar.0",
+    platform::Image& winner = image(scene, "WinnerImage", &result, {230, 185}, {70, 70}, "avatar.0",
                                     {1, 1, 1, 1}, {0.5f, 0.5f});
     info.finImage      = &winner;
-    board.gameOverText = &text(scene, "GameOverText", &result, {0, 100}, {400, 44}, "", 32);
+    board.gameOverText = &text(scene, "GameOverText", &result, {0, 100}, {460, 44}, "", 32);
     auto& panelScript       = result.addComponent<cgGameOverScript>();
     panelScript.displayText = board.gameOverText;
-    panelScript.ResetButton = &button(scene, "NewGameAfterEnd", &result, {20, 20}, {170, 56},
+    panelScript.ResetButton = &button(scene, "NewGameAfterEnd", &result, {20, 20}, {130, 56},
                                       "New game", [&board] { board.confirmNewGame(); });
-    panelScript.MainMenuButton = &button(scene, "MenuAfterEnd", &result, {210, 20}, {170, 56},
-                                         "Main menu", [&board] { board.confirmExit(); },
-                                         BUTTON_QUIET);
-    button(scene, "ShowLog", &result, {135, -50}, {130, 44}, "Moves", [&board] { board.ShowLog(); },
+    panelScript.MainMenuButton = &button(scene, "MenuAfterEnd", &result, {165, 20}, {130, 56},
+                                         "Menu", [&board] { board.confirmExit(); }, BUTTON_QUIET);
+    button(scene, "ShowLog", &result, {310, 20}, {130, 56}, "Moves", [&board] { board.ShowLog(); },
            BUTTON_QUIET);
     result.setActive(false);
     board.gameOver = &result;
@@ -383,7 +382,7 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     board.EndGameLog = &endLog;
 
     // Rate-the-app panel, grown in after a win.
-    GameObject& rate = uiObject(scene, "RateApp", &canvas, {640, 560}, {460, 120}, {0.5f, 0.5f});
+    GameObject& rate = uiObject(scene, "RateApp", &canvas, {640, 635}, {460, 120}, {0.5f, 0.5f});
     auto& rateBox         = rate.addComponent<platform::Image>();
     rateBox.color         = PANEL_DARK;
     rateBox.raycastTarget = true;

@@ -1,5 +1,6 @@
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
+#include "board_scene/ingame_player_info.h"
 #include "board_scene/material_rule.h"
 #include "board_scene/square_script.h"
 #include "platform/audio.h"
@@ -75,6 +76,13 @@ void cgChessBoardScript::_gameOver(bool whiteWins, bool blackWins) {
         ingameUI->setActive(false);
     }
     GameOver = true;
+    if (auto* info = ingameUI ? ingameUI->getComponent<IngamePlayerInfo>() : nullptr) {
+        // The winner's picture on the result panel; a draw shows none.
+        if (info->finImage) {
+            info->finImage->setEnabled(whiteWins || blackWins);
+        }
+        info->FinalImage(whiteWins ? 0 : 1);
+    }
     const std::string whiteName = p1Name ? p1Name->text : std::string("White");
     const std::string blackName = p2Name ? p2Name->text : std::string("Black");
     const std::string drawText  = threefold ? "Threefold repetition.Draw!" : "Draw!";
