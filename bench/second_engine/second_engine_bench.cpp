@@ -73,6 +73,32 @@ void BM_PerftKiwipete4(benchmark::State& state) {
 }
 BENCHMARK(BM_PerftKiwipete4)->Unit(benchmark::kMillisecond);
 
+// Deeper than the tests go, checked against the published counts.
+void BM_PerftDeep(benchmark::State& state) {
+    struct Deep {
+        const char* fen;
+        int depth;
+        std::uint64_t leaves;
+    };
+    static const Deep DEEP[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6, 119060324ULL},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5, 193690690ULL},
+    };
+    const auto& deep = DEEP[state.range(0)];
+    MailboxBoard board;
+    board.ParseFEN(deep.fen);
+    std::uint64_t nodes = 0;
+    for (auto _ : state) {
+        const std::uint64_t leaves = perft(board, deep.depth);
+        if (leaves != deep.leaves) {
+            state.SkipWithError("perft count differs from the published one");
+        }
+        nodes += leaves;
+    }
+    state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PerftDeep)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_SearchTwentyPositions(benchmark::State& state) {
     const int depth = static_cast<int>(state.range(0));
     long long nodes = 0;
