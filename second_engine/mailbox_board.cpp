@@ -169,9 +169,13 @@ void MailboxBoard::ParseFEN(std::string_view fen) {
 
 void MailboxBoard::refreshOccupancy() {
     occupied = 0;
+    kings    = {0, 0};
     for (int sq = 0; sq < SQUARE_NO; ++sq) {
         if (piece[sq] != EMPTY) {
             occupied |= 1ULL << sq;
+        }
+        if (piece[sq] == KING && (color[sq] == LIGHT || color[sq] == DARK)) {
+            kings[color[sq]] |= 1ULL << sq;
         }
     }
 }
@@ -410,13 +414,11 @@ bool MailboxBoard::Attacks(int square, int bySide) const {
 }
 
 bool MailboxBoard::InCheck(int whichSide) const {
-    for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
-        const int sq = std::countr_zero(bits);
-        if (piece[sq] == KING && color[sq] == whichSide) {
-            return Attacks(sq, whichSide ^ 1);
-        }
+    const std::uint64_t own = kings[whichSide];
+    if (own == 0) {
+        return true;
     }
-    return true;
+    return Attacks(std::countr_zero(own), whichSide ^ 1);
 }
 
 bool MailboxBoard::Make(Move move) {
@@ -466,6 +468,12 @@ bool MailboxBoard::Make(Move move) {
 
     history[ply] = HistoryMove{move, piece[to], castle, ep, fifty};
     ++ply;
+    if (piece[to] == KING) {
+        kings[xside] &= ~(1ULL << to);
+    }
+    if (piece[from] == KING) {
+        kings[side] ^= (1ULL << from) | (1ULL << to);
+    }
     castle &= castleMask[from] & castleMask[to];
     if (move.bits & MOVE_DOUBLE) {
         ep = side == LIGHT ? to + 8 : to - 8;
@@ -506,6 +514,12 @@ void MailboxBoard::TakeBack() {
     ep                      = undo.ep;
     fifty                   = undo.fifty;
 
+    if (piece[move.to] == KING) {
+        kings[side] ^= (1ULL << move.from) | (1ULL << move.to);
+    }
+    if (undo.capture == KING) {
+        kings[xside] |= 1ULL << move.to;
+    }
     color[move.from] = side;
     piece[move.from] = (move.bits & MOVE_PROMOTION) ? PAWN : piece[move.to];
     occupied |= 1ULL << move.from;

@@ -66,6 +66,9 @@ public:
     // reading, Make and TakeBack, so that loops visit only the occupied squares, in
     // the same ascending order as a walk over all 64.
     std::uint64_t occupied = 0;
+    // The squares of each colour's kings, kept the same way: the check test needs the
+    // first of them without walking the board.
+    std::array<std::uint64_t, 2> kings{};
 
     std::array<HistoryMove, MAX_PLY> history{};
     std::array<ValuedMove, MAX_MOV> moveList{};
@@ -88,7 +91,7 @@ public:
     // (the right rank for the side to move, empty, with the enemy pawn in front of it).
     void ParseFEN(std::string_view fen);
 
-    // Recomputes `occupied` from `piece`, for code that edits the arrays directly.
+    // Recomputes `occupied` and `kings` from the arrays, for code that edits them directly.
     void refreshOccupancy();
 
     // The position as FEN text (the full-move number is `moves`).

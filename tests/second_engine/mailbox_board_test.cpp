@@ -201,9 +201,10 @@ TEST(MailboxMoves, MakeAndTakeBackRestoreThePositionAndHash) {
                 ASSERT_TRUE(board.Make(legal[rng() % legal.size()]));
             }
             const auto occupancyInStep = [](MailboxBoard b) {
-                const auto kept = b.occupied;
+                const auto kept  = b.occupied;
+                const auto kings = b.kings;
                 b.refreshOccupancy();
-                return kept == b.occupied;
+                return kept == b.occupied && kings == b.kings;
             };
             EXPECT_TRUE(occupancyInStep(board));
             while (!fens.empty()) {
