@@ -6,6 +6,7 @@
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/piece_shadows.h"
 #include "board_scene/scene_layout.h"
+#include "board_scene/sound_toggle.h"
 #include "board_scene/square_script.h"
 #include "platform/audio.h"
 #include "platform/collider.h"
@@ -311,14 +312,19 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
 
     // Controls, bottom centre.
     GameObject& controls = scene.createObject("Controls", &ingame);
-    platform::Button& undo = button(scene, "StepBack", &controls, {380, 20}, {125, 56}, "Undo",
+    platform::Button& undo = button(scene, "StepBack", &controls, {360, 20}, {104, 56}, "Undo",
                                     [&board] { board.CheckStepBack(); });
-    board.stepsValue = &text(scene, "StepsValue", &undo.gameObject(), {92, 4}, {30, 30}, "\u221E",
-                             22, platform::TextAlign::MiddleCenter, TEXT_SOFT);
-    button(scene, "Hint", &controls, {515, 20}, {125, 56}, "Hint", [&board] { board.SuggestMove(); });
-    button(scene, "ViewBut", &controls, {650, 20}, {125, 56}, "2D / 3D",
+    board.stepsValue = &text(scene, "StepsValue", &undo.gameObject(), {76, 4}, {26, 26}, "\u221E",
+                             20, platform::TextAlign::MiddleCenter, TEXT_SOFT);
+    button(scene, "Hint", &controls, {474, 20}, {104, 56}, "Hint", [&board] { board.SuggestMove(); });
+    button(scene, "ViewBut", &controls, {588, 20}, {104, 56}, "2D / 3D",
            [&board] { board.fadeSwitchDelay(); });
-    platform::Button& pause = button(scene, "PauseButton", &controls, {785, 20}, {125, 56}, "Menu",
+    platform::Button& sound = button(scene, "SoundBut", &controls, {702, 20}, {104, 56}, "Sound",
+                                     [] {}, BUTTON_QUIET);
+    auto& soundToggle  = sound.gameObject().addComponent<SoundToggle>();
+    soundToggle.button = &sound;
+    sound.addOnClick([&soundToggle] { soundToggle.switchSound(); });
+    platform::Button& pause = button(scene, "PauseButton", &controls, {816, 20}, {104, 56}, "Menu",
                                      [] {}, BUTTON_QUIET);
     board.PauseButton = &pause.gameObject();
 

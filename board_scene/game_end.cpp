@@ -228,7 +228,10 @@ void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
 }
 
 void cgChessBoardScript::confirmNewGame() {
-    prefs().setString(platform::pref::SAVED_GAME_LIST, " ");
+    // Two-player games are never saved, so their new game leaves the saved one-player game.
+    if (TwoPlayers != 1) {
+        prefs().setString(platform::pref::SAVED_GAME_LIST, " ");
+    }
     engine().loadScene("Chess_3D");
 }
 

@@ -201,6 +201,17 @@ TEST_F(BoardScene, EndOfGameLogAndBoardFlip) {
     EXPECT_NEAR(flipped.z, -a1.z, 1e-4f);
 }
 
+TEST_F(BoardScene, SoundButtonFollowsAndSwitchesTheStoredFlag) {
+    load();
+    h.step();
+    EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 0.0f);  // absent counts as off
+    ASSERT_TRUE(h.tapObject("SoundBut"));
+    h.step();
+    EXPECT_EQ(h.prefs().getInt(platform::pref::SOUNDS, -1), 1);
+    EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 5.0f);
+    EXPECT_EQ(h.component<platform::Button>("SoundBut")->label, "Sound on");
+}
+
 TEST_F(BoardScene, SmallLogComponents) {
     load();
     platform::GameObject& holder = h.scene().createObject("LogPanel");

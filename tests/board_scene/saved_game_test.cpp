@@ -168,6 +168,10 @@ TEST_F(BoardScene, TwoPlayerGamesNeitherSaveNorRestore) {
     EXPECT_EQ(b.movesMade, 0);
     play("d2", "d4");
     EXPECT_EQ(saved(), "1. e4 e5 ");
+    b.confirmNewGame();  // a new two-player game keeps the saved one-player game
+    h.step(2);
+    EXPECT_EQ(saved(), "1. e4 e5 ");
+    EXPECT_EQ(board().movesMade, 0);
 }
 
 std::vector<std::vector<std::string>> logRows(cgChessBoardScript& b) {
