@@ -174,25 +174,24 @@ void cgChessBoardScript::RevertLastMove() {
     ColliderUpdate();
 }
 
-void cgChessBoardScript::RestoreWhite() {
-    const int slot = _deadWhitePieces - 1;
-    if (slot >= 0 && slot < static_cast<int>(w_dead_array.size()) && w_dead_array[slot]) {
-        w_dead_array[slot]->setEnabled(false);
+namespace {
+
+// Hides the newest filled captured-piece slot and counts it out.
+void hideNewestSlot(std::vector<platform::Image*>& slots, int& filled) {
+    const int slot = filled - 1;
+    if (slot >= 0 && slot < static_cast<int>(slots.size()) && slots[static_cast<std::size_t>(slot)]) {
+        slots[static_cast<std::size_t>(slot)]->setEnabled(false);
     }
-    if (_deadWhitePieces > 0) {
-        --_deadWhitePieces;
+    if (filled > 0) {
+        --filled;
     }
 }
 
-void cgChessBoardScript::RestoreBlack() {
-    const int slot = _deadBlackPieces - 1;
-    if (slot >= 0 && slot < static_cast<int>(b_dead_array.size()) && b_dead_array[slot]) {
-        b_dead_array[slot]->setEnabled(false);
-    }
-    if (_deadBlackPieces > 0) {
-        --_deadBlackPieces;
-    }
-}
+}  // namespace
+
+void cgChessBoardScript::RestoreWhite() { hideNewestSlot(w_dead_array, _deadWhitePieces); }
+
+void cgChessBoardScript::RestoreBlack() { hideNewestSlot(b_dead_array, _deadBlackPieces); }
 
 void cgChessBoardScript::SuggestMove() {
     if (!playerCanMove() || GameOver) {

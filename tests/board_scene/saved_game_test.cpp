@@ -65,27 +65,28 @@ TEST_F(BoardScene, AKilledProgramFindsTheLastHumanTurn) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto file = dir / "prefs.json";
-    GameView atHumanTurn;
+    // A program on the store file, with its board scene loaded and started.
+    auto program = [&file] {
+        auto harness = std::make_unique<platform::TestHarness>(
+            std::make_unique<platform::FilePreferenceStore>(file));
+        korvane::board::registerChessScene(harness->engine());
+        harness->engine().workers().setInline(true);
+        harness->load("Chess_3D");
+        harness->step();
+        return harness;
+    };
     {
-        platform::TestHarness first(std::make_unique<platform::FilePreferenceStore>(file));
-        korvane::board::registerChessScene(first.engine());
-        first.engine().workers().setInline(true);
-        first.load("Chess_3D");
-        first.step();
-        auto* b = first.component<cgChessBoardScript>("ChessBoard");
-        ASSERT_TRUE(first.tapWorld(korvane::board::squarePosition(squareIndex("e2")) + platform::Vec3{0, 0.4f, 0}));
-        ASSERT_TRUE(first.tapWorld(korvane::board::squarePosition(squareIndex("e4"))));
-        ASSERT_TRUE(first.stepUntil([&] { return b->movesMade == 2 && !b->animStart; }));
-        atHumanTurn = viewOf(*b);
+        auto first = program();
+        auto* b    = first->component<cgChessBoardScript>("ChessBoard");
+        ASSERT_TRUE(first->tapWorld(korvane::board::squarePosition(squareIndex("e2")) + platform::Vec3{0, 0.4f, 0}));
+        ASSERT_TRUE(first->tapWorld(korvane::board::squarePosition(squareIndex("e4"))));
+        ASSERT_TRUE(first->stepUntil([&] { return b->movesMade == 2 && !b->animStart; }));
+        const GameView atHumanTurn = viewOf(*b);
         // The next human move is made and the program dies before the engine answers.
         b->_makeMove(b->_abstractBoard.findStrictLegalMoves(true).front());
         // A second program opens the same store file while the first one still holds it.
-        platform::TestHarness second(std::make_unique<platform::FilePreferenceStore>(file));
-        korvane::board::registerChessScene(second.engine());
-        second.engine().workers().setInline(true);
-        second.load("Chess_3D");
-        second.step();
-        auto* restored = second.component<cgChessBoardScript>("ChessBoard");
+        auto second     = program();
+        auto* restored  = second->component<cgChessBoardScript>("ChessBoard");
         EXPECT_EQ(viewOf(*restored).squares, atHumanTurn.squares);
         EXPECT_EQ(restored->movesMade, 2);
         EXPECT_TRUE(restored->whiteTurnToMove);
