@@ -91,6 +91,7 @@ std::string usageText(const std::string& program) {
            "  wait-seconds S    let S seconds of game time pass\n"
            "  wait-engine       wait until the computer has answered and its move is shown\n"
            "  screenshot PATH   save the next drawn frame as a PNG file\n"
+           "  mark LABEL        with --stats: print frame figures since the last mark\n"
            "  quit              end the game\n"
            "\n"
            "Settings are kept in $KORVANE_CONFIG_DIR/prefs.json, else\n"

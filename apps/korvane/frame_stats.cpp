@@ -15,6 +15,31 @@ void FrameStats::frameDone(Clock::time_point begin, Clock::time_point end) {
     frameMs_.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
 }
 
+namespace {
+
+void printStretch(std::ostream& out, const std::vector<double>& ms) {
+    if (ms.empty()) {
+        out << "no frames\n";
+        return;
+    }
+    double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    out << "frames " << ms.size() << ", mean frame work " << mean << " ms ("
+        << (mean > 0 ? 1000.0 / mean : 0.0) << " fps possible), p99 " << p99 << " ms, slowest "
+        << sorted.back() << " ms\n";
+}
+
+}  // namespace
+
+void FrameStats::mark(const std::string& label, std::ostream& out) {
+    std::vector<double> stretch(frameMs_.begin() + static_cast<std::ptrdiff_t>(markIndex_), frameMs_.end());
+    markIndex_ = frameMs_.size();
+    out << std::fixed << std::setprecision(2) << "mark " << label << ": ";
+    printStretch(out, stretch);
+}
+
 void FrameStats::print(std::ostream& out) const {
     out << std::fixed << std::setprecision(2);
     out << "first frame drawn after " << firstFrameMs_ << " ms\n";
@@ -22,13 +47,7 @@ void FrameStats::print(std::ostream& out) const {
     const std::size_t warm = std::min<std::size_t>(frameMs_.size(), 30);
     std::vector<double> steady(frameMs_.begin() + static_cast<std::ptrdiff_t>(warm), frameMs_.end());
     if (!steady.empty()) {
-        double mean = std::accumulate(steady.begin(), steady.end(), 0.0) / static_cast<double>(steady.size());
-        std::vector<double> sorted = steady;
-        std::sort(sorted.begin(), sorted.end());
-        double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-        out << "frames " << frameMs_.size() << ", mean frame work " << mean << " ms ("
-            << (mean > 0 ? 1000.0 / mean : 0.0) << " fps possible), p99 " << p99 << " ms, slowest "
-            << sorted.back() << " ms\n";
+        printStretch(out, steady);
     }
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) == 0) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace korvane::app {
@@ -15,11 +16,14 @@ public:
 
     void frameDone(Clock::time_point begin, Clock::time_point end);
     void print(std::ostream& out) const;
+    // Prints the figures of the frames since the previous mark and starts a new stretch.
+    void mark(const std::string& label, std::ostream& out);
 
 private:
     Clock::time_point start_;
     double firstFrameMs_ = -1;
     std::vector<double> frameMs_;
+    std::size_t markIndex_ = 0;
 };
 
 }  // namespace korvane::app

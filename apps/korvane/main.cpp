@@ -188,6 +188,9 @@ int main(int argc, char** argv) {
         runner.emplace(std::move(script->commands), *scriptInput);
     }
     korvane::app::FrameStats stats(started);
+    if (runner && options.stats) {
+        runner->onMark = [&stats](const std::string& label) { stats.mark(label, std::cout); };
+    }
     int exitCode = 0;
     auto last = Clock::now();
     for (long frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {

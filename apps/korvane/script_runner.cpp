@@ -189,6 +189,12 @@ ParsedScript parseScript(std::string_view text) {
             }
             c.kind = ScriptCommand::Kind::Screenshot;
             c.name = w[1];
+        } else if (verb == "mark") {
+            if (!argCount(1)) {
+                return bad("mark needs a label");
+            }
+            c.kind = ScriptCommand::Kind::Mark;
+            c.name = w[1];
         } else if (verb == "quit") {
             if (!argCount(0)) {
                 return bad("quit takes no argument");
@@ -389,6 +395,11 @@ bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) 
             screenshots_.push_back(c.name);
         } else {
             std::fprintf(stderr, "korvane: screenshot %s skipped: nothing is drawn\n", c.name.c_str());
+        }
+        return false;
+    case Kind::Mark:
+        if (onMark) {
+            onMark(c.name);
         }
         return false;
     case Kind::Quit:

@@ -3,6 +3,7 @@
 #include "platform/input.h"
 #include "platform/math.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ struct ScriptCommand {
         WaitSeconds,  // seconds
         WaitEngine,
         Screenshot,   // name (path)
+        Mark,         // name: frame figures since the previous mark
         Quit,
     };
     Kind kind = Kind::Quit;
@@ -69,6 +71,8 @@ public:
     ScriptRunner(std::vector<ScriptCommand> commands, ScriptInput& input);
 
     Status beforeFrame(platform::Engine& engine);
+    // Called for each mark command with its label.
+    std::function<void(const std::string&)> onMark;
     const std::string& failure() const { return failure_; }
     // Screenshots the script asked for, to be checked once they are written.
     const std::vector<std::string>& screenshots() const { return screenshots_; }

@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <numbers>
+#include <string>
 
 namespace korvane::sdl {
 
 namespace {
 
-constexpr int shadowMapSize = 2048;
+constexpr int shadowMapSize = 1536;
 
 // Shader bodies stay within what GLSL ES 3.00 also accepts; only the version line and
 // the precision statement differ between desktop and GLES.
@@ -31,11 +32,24 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
 out vec4 vColor;
+#ifdef MATTE
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+out vec3 vAmbient;
+out vec3 vDiffuse;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(iModel) * aNormal;
     vColor = iColor;
+#ifdef MATTE
+    // Flat-faced boxes under a directional light: lighting is constant over each face, so
+    // it is worked out per vertex and the fragments only look up texture and shadow.
+    vec3 n = normalize(vNormal);
+    vAmbient = mix(vec3(0.30, 0.27, 0.25), vec3(0.58, 0.62, 0.70), n.y * 0.5 + 0.5) * 0.62;
+    vDiffuse = max(dot(n, normalize(uLightDir)), 0.0) * uLightColor * 0.78;
+#endif
     vUv = aUv;
     vLight = uLightViewProj * world;
     gl_Position = uViewProj * world;
@@ -69,16 +83,28 @@ float shadowFactor() {
     return 1.0;
 #endif
 }
+#ifdef MATTE
+in vec3 vAmbient;
+in vec3 vDiffuse;
+#endif
 void main() {
+#ifdef WITH_TEXTURE
+    // Mesh textures are markings (the frame's file and rank labels) given as coverage in
+    // alpha; they are inked light on a dark surface and dark on a light one.
+    float marking = texture(uTex, vUv).a;
+    float surface = dot(vColor.rgb, vec3(0.2126, 0.7152, 0.0722));
+    vec3 ink = surface < 0.45 ? vec3(0.93, 0.88, 0.77) : vec3(0.17, 0.12, 0.08);
+    vec3 base = mix(vColor.rgb, ink, marking * 0.9);
+#else
+    vec3 base = vColor.rgb;
+#endif
+#ifdef MATTE
+    fragColor = vec4(base * (vAmbient + vDiffuse * shadowFactor()), vColor.a);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = normalize(uLightDir);
     vec3 v = normalize(uEye - vWorld);
-#ifdef WITH_TEXTURE
-    vec3 base = vColor.rgb * texture(uTex, vUv).rgb;
-#else
-    vec3 base = vColor.rgb;
-#endif
     float diffuse = max(dot(n, l), 0.0);
     float sh = shadowFactor();
     vec3 sky = vec3(0.58, 0.62, 0.70);
@@ -92,6 +118,7 @@ void main() {
     float rim = r * r * r * 0.12;
     vec3 color = base * (ambient + diffuse * uLightColor * 0.78 * sh) + vec3(spec + rim);
     fragColor = vec4(color, vColor.a);
+#endif
 }
 )";
 
@@ -220,7 +247,7 @@ Mat4 lightViewProjection(const FrameDraw& frame) {
     Vec3f dir = norm3(frame.lightDir);
     Vec3f eye{dir.x * 20, dir.y * 20, dir.z * 20};
     Vec3f up = std::abs(dir.y) > 0.95f ? Vec3f{0, 0, -1} : Vec3f{0, 1, 0};
-    return orthographic(-7.5f, 7.5f, -7.5f, 7.5f, 1, 45) * lookAt(eye, {0, 0, 0}, up);
+    return orthographic(-6.5f, 6.5f, -6.5f, 6.5f, 1, 45) * lookAt(eye, {0, 0, 0}, up);
 }
 
 }  // namespace
@@ -244,14 +271,19 @@ void CanvasMapping::toCanvas(float wx, float wy, int windowHeightPx, float& cx, 
 
 GlRenderer::GlRenderer(ImageSource images, TextSource text)
     : images_(std::move(images)), text_(std::move(text)) {
-    meshProgram_[0] = link(meshVs, meshFs);
-    meshProgram_[1] = link(meshVs, meshFs, "#define WITH_TEXTURE 1\n");
-    meshProgram_[2] = link(meshVs, meshFs, "#define WITH_SHADOWS 1\n");
-    meshProgram_[3] = link(meshVs, meshFs, "#define WITH_SHADOWS 1\n#define WITH_TEXTURE 1\n");
+    // Variant k: bit 0 textured, bit 1 matte (lit per vertex), bit 2 shadowed.
+    for (int k = 0; k < 8; ++k) {
+        std::string defines;
+        defines += (k & 1) ? "#define WITH_TEXTURE 1\n" : "";
+        defines += (k & 2) ? "#define MATTE 1\n" : "";
+        defines += (k & 4) ? "#define WITH_SHADOWS 1\n" : "";
+        meshProgram_[k] = link(meshVs, meshFs, defines.c_str());
+    }
     depthProgram_ = link(depthVs, depthFs);
     quadProgram_ = link(quadVs, quadFs);
     blobProgram_ = link(blobVs, blobFs);
-    if (!meshProgram_[0] || !meshProgram_[1] || !meshProgram_[2] || !meshProgram_[3] || !depthProgram_ || !quadProgram_ || !blobProgram_) {
+    if (std::find(std::begin(meshProgram_), std::end(meshProgram_), 0u) != std::end(meshProgram_)
+        || !depthProgram_ || !quadProgram_ || !blobProgram_) {
         return;
     }
     const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
@@ -308,8 +340,10 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
-    for (GLuint p : {meshProgram_[0], meshProgram_[1], meshProgram_[2], meshProgram_[3],
-                     depthProgram_, quadProgram_, blobProgram_}) {
+    for (GLuint p : meshProgram_) {
+        glDeleteProgram(p);
+    }
+    for (GLuint p : {depthProgram_, quadProgram_, blobProgram_}) {
         glDeleteProgram(p);
     }
 }
@@ -343,6 +377,8 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(const std::string& name) {
     MeshData data = buildNamedMesh(name);
     GpuMesh g;
     g.texture = std::string(data.texture);
+    // Boxes and tiles have flat faces: per-vertex lighting is exact for them.
+    g.matte = name == "cube" || name == "plane" || name == "board.square" || name == "board.frame";
     g.count = static_cast<GLsizei>(data.indices.size());
     if (g.count > 0) {
         glGenVertexArrays(1, &g.vao);
@@ -513,10 +549,10 @@ void GlRenderer::drawShadowMap(const Mat4& lightViewProj) {
 
 void GlRenderer::drawMeshes(const FrameDraw& frame, const Mat4& viewProj,
                             const Mat4& lightViewProj) {
-    // One program per mode: plain or textured, with or without the shadow map.
-    const GLuint* programs = frame.shadows ? &meshProgram_[2] : &meshProgram_[0];
+    // The four variants of this shadow mode: plain or textured, lit per pixel or matte.
+    const GLuint* programs = frame.shadows ? &meshProgram_[4] : &meshProgram_[0];
     Vec3f l = norm3(frame.lightDir);
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 4; ++k) {
         const GLuint program = programs[k];
         glUseProgram(program);
         setMat(program, "uViewProj", viewProj);
@@ -539,7 +575,7 @@ void GlRenderer::drawMeshes(const FrameDraw& frame, const Mat4& viewProj,
         if (!batch.mesh->texture.empty()) {
             tex = texture(batch.mesh->texture).id;
         }
-        const GLuint program = programs[tex ? 1 : 0];
+        const GLuint program = programs[(tex ? 1 : 0) + (batch.mesh->matte ? 2 : 0)];
         if (program != current) {
             glUseProgram(program);
             current = program;
@@ -679,10 +715,11 @@ void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
         drawShadowMap(lightViewProj);
     }
     glViewport(0, 0, widthPx, heightPx);
-    glClearColor(0.05f, 0.05f, 0.06f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The scene fills the canvas area, so what the pointer picks matches what is drawn.
     CanvasMapping map = CanvasMapping::forWindow(widthPx, heightPx);
+    const bool letterboxed = map.offsetX >= 1 || map.offsetY >= 1;
+    glClearColor(0.05f, 0.05f, 0.06f, 1);
+    glClear(letterboxed ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    // The scene fills the canvas area, so what the pointer picks matches what is drawn.
     glViewport(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
                static_cast<GLsizei>(canvasWidth * map.scale),
                static_cast<GLsizei>(canvasHeight * map.scale));

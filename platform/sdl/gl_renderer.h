@@ -52,6 +52,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         std::string texture;
+        bool matte = false;
     };
     struct GpuTexture {
         GLuint id = 0;
@@ -84,7 +85,7 @@ private:
     TextSource text_;
     bool ok_ = false;
     long frameNumber_ = 0;
-    GLuint meshProgram_[4] = {0, 0, 0, 0};
+    GLuint meshProgram_[8] = {};
     GLuint depthProgram_ = 0, quadProgram_ = 0, blobProgram_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;

@@ -283,15 +283,15 @@ RgbaImage logoImage(FontLibrary& fonts) {
     return img;
 }
 
-// The frame's top face: light background (tinted by the frame's colour) with the file
-// letters and rank digits, upright for white along +z and +x... and turned for black.
+// The frame's top face: the file letters and rank digits as coverage on a transparent
+// picture, upright for white along white's edge and the left rail, turned for black along
+// the other two.
 RgbaImage frameLabels(FontLibrary& fonts) {
     constexpr int size = 1024;
     constexpr float outer = 4.7f;
     RgbaImage img(size, size);
-    std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{255});
     auto toPx = [&](float world) { return (world + outer) / (2 * outer) * size; };
-    const Paint ink{0.22f, 0.16f, 0.1f, 0.9f};
+    const Paint ink{1, 1, 1, 1};
     auto put = [&](const std::string& s, float wx, float wz, bool turned) {
         RgbaImage t = fonts.renderText(s, 44, true);
         if (t.empty()) {

@@ -61,13 +61,16 @@ TEST_F(ImageContent, EveryPieceHasALightAndADarkPicture) {
 }
 
 TEST_F(ImageContent, NamedPicturesExistAndUnknownNamesAreEmpty) {
-    for (std::string name : {"avatar.0", "avatar.3", "avatar.7", "ui.white", "ui.circle", "ui.logo",
-                             "board.frame.labels"}) {
+    for (std::string name : {"avatar.0", "avatar.3", "avatar.7", "ui.white", "ui.circle", "ui.logo"}) {
         SCOPED_TRACE(name);
         RgbaImage img = korvane::sdl::buildNamedImage(name, fonts);
         ASSERT_FALSE(img.empty());
         EXPECT_GT(coverage(img).opaqueShare, 0.3);
     }
+    // The frame's labels: 32 small marks on a clear picture.
+    double labels = coverage(korvane::sdl::buildNamedImage("board.frame.labels", fonts)).opaqueShare;
+    EXPECT_GT(labels, 0.002);
+    EXPECT_LT(labels, 0.1);
     EXPECT_NE(korvane::sdl::buildNamedImage("avatar.0", fonts).pixels,
               korvane::sdl::buildNamedImage("avatar.1", fonts).pixels);
     for (std::string name : {"avatar.8", "avatar.", "avatar.-1", "piece2d.red.king",
