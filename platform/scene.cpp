@@ -308,7 +308,8 @@ void Scene::runTimersAndRoutines(float dt) {
     std::erase_if(_routines, [](const RoutineEntry& r) { return r.stopped; });
 }
 
-void Scene::runUpdate() {
+void Scene::runEach(void (Component::*call)()) {
+    // Components added during the pass wait for the next frame (they have not started).
     std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
@@ -316,8 +317,12 @@ void Scene::runUpdate() {
             continue;
         if (!c->gameObject().activeInHierarchy())
             continue;
-        c->update();
+        (c->*call)();
     }
+}
+
+void Scene::runUpdate() {
+    runEach(&Component::update);
 }
 
 void Scene::runTweens(float dt) {
@@ -325,15 +330,7 @@ void Scene::runTweens(float dt) {
 }
 
 void Scene::runLateUpdate() {
-    std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (!c || !c->_started || c->_destroyed || !c->_enabled)
-            continue;
-        if (!c->gameObject().activeInHierarchy())
-            continue;
-        c->lateUpdate();
-    }
+    runEach(&Component::lateUpdate);
 }
 
 void Scene::flushDestroyed() {

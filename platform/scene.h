@@ -114,6 +114,7 @@ private:
         bool stopped = false;
     };
 
+    void runEach(void (Component::*call)());
     void registerComponent(Component* c);
     void forgetComponent(Component* c);
     void destroyTree(GameObject* object);

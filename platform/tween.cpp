@@ -79,49 +79,39 @@ TweenId Tweens::add(std::unique_ptr<Tween> tween) {
 }
 
 TweenId Tweens::moveTo(GameObject& object, Vec3 target, const TweenOptions& options) {
-    auto t     = std::make_unique<Tween>();
-    t->object  = &object;
-    t->axes[0] = t->axes[1] = t->axes[2] = true;
-    t->target                            = target;
-    t->options                           = options;
-    return add(std::move(t));
+    return add(makeTween(object, false, {true, true, true}, target, options));
 }
 
 TweenId Tweens::moveX(GameObject& object, float x, const TweenOptions& options) {
-    auto t     = std::make_unique<Tween>();
-    t->object  = &object;
-    t->axes[0] = true;
-    t->target  = {x, 0, 0};
-    t->options = options;
-    return add(std::move(t));
+    return add(makeTween(object, false, {true, false, false}, {x, 0, 0}, options));
 }
 
 TweenId Tweens::moveY(GameObject& object, float y, const TweenOptions& options) {
-    auto t     = std::make_unique<Tween>();
-    t->object  = &object;
-    t->axes[1] = true;
-    t->target  = {0, y, 0};
-    t->options = options;
-    return add(std::move(t));
+    return add(makeTween(object, false, {false, true, false}, {0, y, 0}, options));
 }
 
 TweenId Tweens::moveXY(GameObject& object, float x, float y, const TweenOptions& options) {
-    auto t     = std::make_unique<Tween>();
-    t->object  = &object;
-    t->axes[0] = t->axes[1] = true;
-    t->target               = {x, y, 0};
-    t->options              = options;
-    return add(std::move(t));
+    return add(makeTween(object, false, {true, true, false}, {x, y, 0}, options));
 }
 
 TweenId Tweens::scaleTo(GameObject& object, Vec3 target, const TweenOptions& options) {
-    auto t     = std::make_unique<Tween>();
+    return add(makeTween(object, true, {true, true, true}, target, options));
+}
+
+std::unique_ptr<Tweens::Tween> Tweens::makeTween(GameObject& object,
+                                                 bool scale,
+                                                 const bool (&axes)[3],
+                                                 Vec3 target,
+                                                 const TweenOptions& options) {
+    auto t     = std::make_unique<Tweens::Tween>();
     t->object  = &object;
-    t->scale   = true;
-    t->axes[0] = t->axes[1] = t->axes[2] = true;
-    t->target                            = target;
-    t->options                           = options;
-    return add(std::move(t));
+    t->scale   = scale;
+    t->axes[0] = axes[0];
+    t->axes[1] = axes[1];
+    t->axes[2] = axes[2];
+    t->target  = target;
+    t->options = options;
+    return t;
 }
 
 bool Tweens::isRunning(TweenId id) const {

@@ -72,6 +72,11 @@ public:
 private:
     struct Tween;
     TweenId add(std::unique_ptr<Tween> tween);
+    static std::unique_ptr<Tween> makeTween(GameObject& object,
+                                            bool scale,
+                                            const bool (&axes)[3],
+                                            Vec3 target,
+                                            const TweenOptions& options);
     Scene& _scene;
     std::vector<std::unique_ptr<Tween>> _tweens;
     TweenId _nextId = 1;
