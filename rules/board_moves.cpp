@@ -131,8 +131,10 @@ void cgBoard::revert() {
             squares[m.to]              = 0;
         }
     }
+    // The queen that came back to the origin becomes a pawn of its own colour again (on the
+    // standard board that is the colour that promotes from that half of the board).
     if (m.queened) {
-        squares[m.from] = m.from <= _halfwaySquare ? 1 : -1;
+        squares[m.from] = squares[m.from] >= 0 ? 1 : -1;
     }
 
     std::int8_t p = squares[m.from];

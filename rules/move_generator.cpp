@@ -105,8 +105,13 @@ std::vector<int> cgMoveGenerator::EmulatePawnAt(int indexPosition, bool white) c
     if (_stepAllowed(indexPosition, forward)) {
         result.push_back(indexPosition + forward);
     }
+    // The double step from the start row; on a board too short for it the square is left
+    // out, so that no entry ever points off the board.
     if (contains(white ? _whitePawnRow : _blackPawnRow, indexPosition)) {
-        result.push_back(indexPosition + 2 * forward);
+        if (_stepAllowed(indexPosition, forward)
+            && _stepAllowed(indexPosition + forward, forward)) {
+            result.push_back(indexPosition + 2 * forward);
+        }
         result.push_back(-1);
     }
     result.push_back(-2);
