@@ -4,6 +4,8 @@
 
 #include "platform/render.h"
 
+#include <set>
+
 namespace board_test {
 namespace {
 
@@ -224,6 +226,57 @@ TEST_F(BoardScene, EngineListFallsBackPastIllegalEntries) {
     b._engineCallback({moveOf("a8", "h1")});
     EXPECT_EQ(b.movesMade, 3);
     EXPECT_FALSE(b.GameOver);
+}
+
+// The engine's list after 1. e4 with the first three entries within 24 of the best value.
+cgMoveList scoredReplies(cgChessBoardScript& b) {
+    cgMoveList moves = b._abstractBoard.findStrictLegalMoves(false);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        moves[i].val = i == 0 ? -100 : i == 1 ? -95 : i == 2 ? -80 : 0;
+    }
+    return moves;
+}
+
+TEST_F(BoardScene, EarlyEngineMovesVaryAmongTheNearBest) {
+    std::set<std::pair<int, int>> picked;
+    cgMoveList offered;
+    for (int seed = 1; seed <= 24; ++seed) {
+        h.prefs().setString(platform::pref::SAVED_GAME_LIST, "empty");
+        cgChessBoardScript& b = load();
+        h.engine().random().seed(static_cast<std::uint64_t>(seed));
+        b._makeMove(cgSimpleMove(static_cast<std::uint8_t>(squareIndex("e2")),
+                                 static_cast<std::uint8_t>(squareIndex("e4")), 0));
+        offered = scoredReplies(b);
+        b._engineCallback(offered);
+        const cgSimpleMove& played = b._abstractBoard.moves.back();
+        picked.insert({played.from, played.to});
+    }
+    EXPECT_GT(picked.size(), 1u);
+    for (const auto& [from, to] : picked) {
+        bool nearBest = false;
+        for (std::size_t i = 0; i < 3; ++i) {
+            nearBest = nearBest || (offered[i].from == from && offered[i].to == to);
+        }
+        EXPECT_TRUE(nearBest);
+    }
+}
+
+TEST_F(BoardScene, LaterEngineMovesTakeTheFirstEntry) {
+    for (int seed = 1; seed <= 6; ++seed) {
+        h.prefs().setString(platform::pref::SAVED_GAME_LIST,
+                            "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nc6 4. Ng1 Nb8 5. e4 ");
+        cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.useMultiThreading = false; });
+        h.engine().random().seed(static_cast<std::uint64_t>(seed));
+        ASSERT_EQ(b._abstractBoard.moves.size(), 9u);  // the stepped search has not answered yet
+        b._makeMove(b._abstractBoard.findStrictLegalMoves(false).front());
+        b._makeMove(cgSimpleMove(static_cast<std::uint8_t>(squareIndex("d2")),
+                                 static_cast<std::uint8_t>(squareIndex("d4")), 0));
+        cgMoveList offered = b._abstractBoard.findStrictLegalMoves(false);
+        offered[0].val = -100;
+        offered[1].val = -99;
+        b._engineCallback(offered);
+        EXPECT_EQ(b._abstractBoard.moves.back().to, offered[0].to);
+    }
 }
 
 TEST_F(BoardScene, NearBestMovesLieWithinTheSpill) {
