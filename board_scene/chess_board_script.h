@@ -232,6 +232,7 @@ private:
     // are recognised and dropped.
     std::uint64_t _gameGeneration = 0;
     std::uint64_t _nextRequest    = 1;
+    std::uint64_t _hintRequest    = 0;  // the latest hint search
     std::map<std::uint64_t, EngineRequest> _requests;  // main thread only
 
 public:

@@ -197,6 +197,13 @@ void cgChessBoardScript::SuggestMove() {
     if (!playerCanMove() || GameOver) {
         return;
     }
+    // One hint search per position: pressing the control again while it runs adds none.
+    if (auto it = _requests.find(_hintRequest);
+        it != _requests.end() && it->second.game == _gameGeneration
+        && it->second.ply == _abstractBoard.moves.size()) {
+        return;
+    }
+    _hintRequest = _nextRequest;
     MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove, [this](cgMoveList moves) {
         _engineSuggestion(std::move(moves));
     });

@@ -171,6 +171,8 @@ TEST_F(BoardScene, TakeBackIsRefusedWhileTheEngineIsToMove) {
 TEST_F(BoardScene, HintColoursALegalMoveOfTheHuman) {
     cgChessBoardScript& b = load();
     b.SuggestMove();
+    b.SuggestMove();  // a second press while the first hint is on its way adds no search
+    EXPECT_EQ(b.pendingEngineRequests(), 1);
     h.step(2);
     const auto hinted = squaresColoured(cgChessBoardScript::HINT_COLOR);
     ASSERT_EQ(hinted.size(), 2u);
