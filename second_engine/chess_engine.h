@@ -66,6 +66,8 @@ public:
     // Nodes visited by the current request, and an optional observer of each finished
     // iteration (called on the searching thread).
     long long nodes = 0;
+    // When positive, the search also stops (as by Stop) once this many nodes are visited.
+    long long nodeLimit = 0;
     std::function<void(const IterationReport&)> onIteration;
 
     explicit ChessEngine(bool withOpeningBook);

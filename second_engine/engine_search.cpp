@@ -13,7 +13,7 @@ struct SearchAborted {};
 }  // namespace
 
 void ChessEngine::checkThinking() const {
-    if (!thinking.load(std::memory_order_acquire)) {
+    if (!thinking.load(std::memory_order_acquire) || (nodeLimit > 0 && nodes >= nodeLimit)) {
         throw SearchAborted{};
     }
 }

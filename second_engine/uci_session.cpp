@@ -226,6 +226,8 @@ void UciSession::go(const std::vector<std::string_view>& words) {
             limits.movesToGo = static_cast<int>(std::clamp<long long>(next(0), 0, 1000));
         } else if (word == "infinite") {
             limits.infinite = true;
+        } else if (word == "nodes") {
+            limits.nodes = std::max<long long>(0, next(0));
         } else if (word == "perft") {
             limits.perftDepth = static_cast<int>(std::clamp<long long>(next(1), 0, PLY_LIMIT));
         }
@@ -249,7 +251,7 @@ void UciSession::go(const std::vector<std::string_view>& words) {
         budget = std::max<long long>(budget, 10);
     }
     int depth = limits.depth > 0 ? limits.depth : Settings_Default_ChessEngineMaxDepth;
-    if (limits.depth == 0 && budget < 0 && !limits.infinite) {
+    if (limits.depth == 0 && budget < 0 && !limits.infinite && limits.nodes == 0) {
         depth = DEFAULT_DEPTH;
     }
 
@@ -259,7 +261,8 @@ void UciSession::go(const std::vector<std::string_view>& words) {
         _searchDone     = false;
         _infiniteSearch = limits.infinite;
     }
-    _searchStart = std::chrono::steady_clock::now();
+    _engine.nodeLimit = limits.nodes;
+    _searchStart      = std::chrono::steady_clock::now();
     _search = std::thread(&UciSession::searchThread, this, _position.ToFEN(), repetitionCandidate(),
                           depth, limits.infinite);
     if (budget >= 0) {

@@ -47,6 +47,7 @@ private:
         int movesToGo = 0;
         bool infinite = false;
         int perftDepth = -1;
+        long long nodes = 0;
     };
 
     void send(const std::string& line);

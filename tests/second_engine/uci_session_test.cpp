@@ -204,6 +204,22 @@ TEST_F(Uci, SelfPlayAnswersOnlyLegalMoves) {
     }
 }
 
+TEST_F(Uci, NodeLimitEndsTheSearch) {
+    session.handleLine("position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6");
+    session.handleLine("go nodes 5000");
+    session.waitForSearch();
+    long long lastNodes = 0;
+    for (const auto& line : lines()) {
+        if (const auto at = line.find(" nodes "); line.rfind("info", 0) == 0 && at != std::string::npos) {
+            lastNodes = std::stoll(line.substr(at + 7));
+        }
+    }
+    EXPECT_GT(lastNodes, 0);
+    EXPECT_LE(lastNodes, 5000);
+    EXPECT_FALSE(bestMove().empty());
+    EXPECT_NE(bestMove(), "0000");
+}
+
 TEST_F(Uci, PerftCountsFromTheCurrentPosition) {
     session.handleLine("position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     session.handleLine("go perft 2");
