@@ -227,8 +227,11 @@ void buildFrameDraw(const platform::RenderFrame& scene, const PointerState& poin
                                s.renderer->flipX, s.renderer->flipY});
     }
     for (const platform::ShadowDraw& b : scene.shadows) {
+        // The disc's soft edge reaches past its nominal size, so it shows around a piece's
+        // foot rather than only beneath it.
+        const float spread = b.size * 1.5f;
         out.blobs.push_back({translation(b.groundPoint.x, b.groundPoint.y + 0.004f, b.groundPoint.z)
-                                 * scaling(b.size, 1, b.size),
+                                 * scaling(spread, 1, spread),
                              std::clamp(b.shadow->opacity, 0.0f, 1.0f)});
     }
     std::vector<UiItem> overlay;

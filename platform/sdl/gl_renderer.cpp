@@ -184,7 +184,7 @@ uniform float uOpacity;
 out vec4 fragColor;
 void main() {
     float d = length(vLocal);
-    float a = uOpacity * (1.0 - smoothstep(0.25, 1.0, d));
+    float a = uOpacity * (1.0 - smoothstep(0.35, 1.0, d));
     if (a <= 0.002) discard;
     fragColor = vec4(0.0, 0.0, 0.0, a);
 }
