@@ -714,22 +714,16 @@ void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
     if (frame.hasCamera && frame.shadows && !batches_.empty()) {
         drawShadowMap(lightViewProj);
     }
+    // One clear in the camera's colour for the whole window: any bars beside the canvas
+    // then read as more of the same background.
     glViewport(0, 0, widthPx, heightPx);
-    CanvasMapping map = CanvasMapping::forWindow(widthPx, heightPx);
-    const bool letterboxed = map.offsetX >= 1 || map.offsetY >= 1;
-    glClearColor(0.05f, 0.05f, 0.06f, 1);
-    glClear(letterboxed ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The scene fills the canvas area, so what the pointer picks matches what is drawn.
+    CanvasMapping map = CanvasMapping::forWindow(widthPx, heightPx);
     glViewport(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
                static_cast<GLsizei>(canvasWidth * map.scale),
                static_cast<GLsizei>(canvasHeight * map.scale));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
-              static_cast<GLsizei>(canvasWidth * map.scale),
-              static_cast<GLsizei>(canvasHeight * map.scale));
-    glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
     if (frame.hasCamera) {
         drawMeshes(frame, viewProj, lightViewProj);
         drawBlobs(frame, viewProj);

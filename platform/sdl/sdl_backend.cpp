@@ -264,6 +264,11 @@ void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+            // F11 switches between the window and the whole screen.
+            const bool full = (SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(win(window_), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
         if (auto k = mapScancode(e.key.keysym.scancode)) {
             if (e.type == SDL_KEYDOWN && e.key.repeat) {
                 // A held Backspace keeps deleting while a field is being edited.
