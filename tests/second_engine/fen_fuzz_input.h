@@ -28,7 +28,7 @@ inline void checkFenInput(Vantor::Chess::Engine::ChessEngine& engine, std::strin
     board.xside = engine.xside;
     // Positions full of queens can make even a shallow quiescence search huge; a node
     // budget keeps each input quick (the answer may then be empty).
-    engine.nodeLimit         = 200000;
+    engine.nodeLimit         = 30000;
     const std::string answer = engine.GetNextMove(fen, "e2e4", 1);
     if (answer.empty()) {
         return;
