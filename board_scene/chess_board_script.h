@@ -225,6 +225,7 @@ private:
     void _setButtonInteractable(const std::string& objectName, bool on);
     void _applyTwoDFlip(bool flip);
     void _refreshBlocker();
+    void _placeSidePanels();
     void _requestEngineReplyIfDue();
     std::optional<cgSimpleMove> _playableMove(const cgSimpleMove& candidate);
 

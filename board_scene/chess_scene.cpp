@@ -282,8 +282,10 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     board.ingameUI     = &ingame;
 
     // Black sits at the far side of the board, so its panel is at the top.
-    SidePanel black = buildSidePanel(scene, "P2", &ingame, {20, 590}, "avatar.7");
-    SidePanel white = buildSidePanel(scene, "P1", &ingame, {20, 100}, "avatar.0");
+    SidePanel black = buildSidePanel(scene, "P2", &ingame, {SIDE_PANEL_TOP.x, SIDE_PANEL_TOP.y},
+                                     "avatar.7");
+    SidePanel white = buildSidePanel(scene, "P1", &ingame,
+                                     {SIDE_PANEL_BOTTOM.x, SIDE_PANEL_BOTTOM.y}, "avatar.0");
     board.p1Bg         = white.background;
     board.p2Bg         = black.background;
     board.p1Name       = white.name;

@@ -288,7 +288,23 @@ void cgChessBoardScript::cameraSwitch() {
     twoPlayersCamera();
 }
 
+void cgChessBoardScript::_placeSidePanels() {
+    // The panel of the side seen at the bottom of the screen stands at the bottom too.
+    const bool blackAtBottom = Mode == BoardMode::EngineVsPlayer
+                               || (TwoPlayers == 1 && displayAs3d && !whiteTurnToMove);
+    platform::GameObject* white = _findAny("P1Panel");
+    platform::GameObject* black = _findAny("P2Panel");
+    if (!white || !black) {
+        return;
+    }
+    const platform::Vec3 top    = SIDE_PANEL_TOP;
+    const platform::Vec3 bottom = SIDE_PANEL_BOTTOM;
+    white->setLocalPosition(blackAtBottom ? top : bottom);
+    black->setLocalPosition(blackAtBottom ? bottom : top);
+}
+
 void cgChessBoardScript::twoPlayersCamera() {
+    _placeSidePanels();
     if (TwoPlayers != 1) {
         return;
     }

@@ -18,6 +18,11 @@ inline platform::Vec3 squarePosition(int index) {
 inline constexpr platform::Vec3 TWO_D_CAMERA_POSITION{0.0f, 20.0f, 0.0f};
 inline constexpr float TWO_D_CAMERA_SIZE = 6.2f;
 
+// The two side panels on the canvas (bottom-left corners): the side seen at the bottom of
+// the screen has its panel at the bottom.
+inline constexpr platform::Vec3 SIDE_PANEL_TOP{20.0f, 590.0f, 0.0f};
+inline constexpr platform::Vec3 SIDE_PANEL_BOTTOM{20.0f, 100.0f, 0.0f};
+
 // The image of a piece code: "piece2d.white.pawn" ... "piece2d.black.king"; "" for none.
 std::string pieceImageName(int code);
 // The mesh of a piece code: "piece.pawn" ... "piece.king"; "" for none.

@@ -29,8 +29,10 @@ TEST_F(BoardScene, TwoPlayerBoardTurnsBehindAFadeAfterEachMove) {
     EXPECT_EQ(b._downPiece, nullptr);
     h.stepSeconds(0.9f);
     EXPECT_FLOAT_EQ(orbit->rootYaw(), 0.0f);
+    EXPECT_LT(h.find("P1Panel")->position().y, h.find("P2Panel")->position().y);
     ASSERT_TRUE(h.stepUntil([&] { return fadeAlpha(h) >= 1.0f; }, 120));
     EXPECT_FLOAT_EQ(orbit->rootYaw(), -180.0f);
+    EXPECT_GT(h.find("P1Panel")->position().y, h.find("P2Panel")->position().y);
     ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 60));
     EXPECT_FLOAT_EQ(fadeAlpha(h), 0.0f);
     play("e7", "e5");

@@ -41,6 +41,7 @@ TEST_F(BoardScene, AsBlackTheEngineOpensAndTheCameraTurnsToBlack) {
     EXPECT_EQ(b.movesMade, 1);
     EXPECT_FALSE(b.whiteTurnToMove);
     EXPECT_FLOAT_EQ(h.scene().findComponent<platform::OrbitCamera>()->rootYaw(), -180.0f);
+    EXPECT_GT(h.find("P1Panel")->position().y, h.find("P2Panel")->position().y);  // black's below
     EXPECT_EQ(saved().rfind("1. ", 0), 0u);  // saved with the human (black) to move
 
     // Black answers by touch; the engine replies and the game is saved again.
