@@ -26,6 +26,8 @@ public:
     virtual void setNeverSleep(bool on) { (void)on; }
     virtual void setTargetFrameRate(int fps) { (void)fps; }
     virtual void quit() {}
+    // The current scene was replaced (anything kept from the old one is now stale).
+    virtual void sceneChanged() {}
 };
 
 }  // namespace platform

@@ -64,6 +64,7 @@ void Engine::loadNow(const std::string& first) {
         _pressedWidget = nullptr;
         _touchObject   = nullptr;
         _focus         = nullptr;
+        _backend.sceneChanged();
         _scene.reset();
         auto it = _builders.find(name);
         if (it != _builders.end()) {

@@ -116,6 +116,14 @@ public:
         return out;
     }
     std::vector<Component*> components() const;
+    // Calls fn(Component&) for each live component without building a list; fn must not
+    // add or remove components of this object.
+    template <class F>
+    void forEachComponent(F&& fn) const {
+        for (const auto& c : _components)
+            if (!c->destroyed())
+                fn(*c);
+    }
     // Removes and destroys one component of this object (safe from inside its own calls).
     void removeComponent(Component* component);
 

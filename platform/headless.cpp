@@ -19,8 +19,10 @@ void HeadlessBackend::pollInput(InputFrame& frame) {
     next.closeRequested = false;
 }
 
-void HeadlessBackend::render(const Scene&) {
+void HeadlessBackend::render(const Scene& scene) {
     ++framesRendered;
+    if (buildFrames)
+        lastFrame = buildRenderFrame(scene);
 }
 
 TestHarness::TestHarness(std::unique_ptr<PreferenceStore> prefs)

@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/render_data.h"
 
 #include <functional>
 #include <memory>
@@ -20,9 +21,14 @@ public:
     // The input the next frame will see; edges (pressed/released) are cleared after use.
     InputFrame next;
     std::uint64_t framesRendered = 0;
+    // Each frame's draw data is gathered as a real backend would (so tests can assert on
+    // what would be drawn); its pointers are valid until the next frame or scene load.
+    bool buildFrames = true;
+    RenderFrame lastFrame;
 
     void pollInput(InputFrame& frame) override;
     void render(const Scene& scene) override;
+    void sceneChanged() override { lastFrame = RenderFrame{}; }
 };
 
 class TestHarness {

@@ -5,58 +5,127 @@
 #include "platform/ui.h"
 
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
-void addUi(RenderFrame& f, const Component* c) {
-    auto* w = dynamic_cast<const UiWidget*>(c);
-    if (!w || !w->enabled())
-        return;
-    UiKind kind;
-    if (dynamic_cast<const Button*>(w))
-        kind = UiKind::Button;
-    else if (dynamic_cast<const Toggle*>(w))
-        kind = UiKind::Toggle;
-    else if (dynamic_cast<const Slider*>(w))
-        kind = UiKind::Slider;
-    else if (dynamic_cast<const Dropdown*>(w))
-        kind = UiKind::Dropdown;
-    else if (dynamic_cast<const InputField*>(w))
-        kind = UiKind::InputField;
-    else if (dynamic_cast<const Scrollbar*>(w))
-        kind = UiKind::Scrollbar;
-    else if (dynamic_cast<const Text*>(w))
-        kind = UiKind::Text;
-    else if (dynamic_cast<const Image*>(w))
-        kind = UiKind::Image;
-    else
-        return;
-    f.ui.push_back({kind, w, w->screenRect()});
+enum class DrawKind : std::uint8_t {
+    None,
+    Mesh,
+    Sprite,
+    Light,
+    Shadow,
+    Rect,
+    Widget
+};
+
+struct KindInfo {
+    DrawKind kind = DrawKind::None;
+    UiKind ui     = UiKind::Image;
+};
+
+KindInfo classify(const Component& c) {
+    if (dynamic_cast<const MeshRenderer*>(&c))
+        return {DrawKind::Mesh};
+    if (dynamic_cast<const SpriteRenderer*>(&c))
+        return {DrawKind::Sprite};
+    if (dynamic_cast<const Light*>(&c))
+        return {DrawKind::Light};
+    if (dynamic_cast<const BlobShadow*>(&c))
+        return {DrawKind::Shadow};
+    if (dynamic_cast<const UiRect*>(&c))
+        return {DrawKind::Rect};
+    // Derived widget classes before the ones they might derive from.
+    if (dynamic_cast<const Button*>(&c))
+        return {DrawKind::Widget, UiKind::Button};
+    if (dynamic_cast<const Toggle*>(&c))
+        return {DrawKind::Widget, UiKind::Toggle};
+    if (dynamic_cast<const Slider*>(&c))
+        return {DrawKind::Widget, UiKind::Slider};
+    if (dynamic_cast<const Dropdown*>(&c))
+        return {DrawKind::Widget, UiKind::Dropdown};
+    if (dynamic_cast<const InputField*>(&c))
+        return {DrawKind::Widget, UiKind::InputField};
+    if (dynamic_cast<const Scrollbar*>(&c))
+        return {DrawKind::Widget, UiKind::Scrollbar};
+    if (dynamic_cast<const Text*>(&c))
+        return {DrawKind::Widget, UiKind::Text};
+    if (dynamic_cast<const Image*>(&c))
+        return {DrawKind::Widget, UiKind::Image};
+    return {};
 }
 
-void visit(RenderFrame& f, const GameObject& o) {
+// The casts depend only on the dynamic type, so each class is classified once. A scene
+// has a few dozen component classes: a short list compared by type_info address is
+// faster than hashing type names. (Two addresses for one type only cost a second entry.)
+KindInfo kindOf(const Component& c) {
+    thread_local std::vector<std::pair<const std::type_info*, KindInfo>> cache;
+    const std::type_info* key = &typeid(c);
+    for (const auto& [type, info] : cache)
+        if (type == key)
+            return info;
+    KindInfo info = classify(c);
+    cache.emplace_back(key, info);
+    return info;
+}
+
+// Depth-first walk carrying the parent's world matrix and scale, so every object's
+// world values cost one multiplication.
+void visit(RenderFrame& f, const GameObject& o, const Mat4& parentWorld, Vec3 parentScale) {
     if (o.destroyed() || !o.activeSelf())
         return;
-    for (Component* c : o.components()) {
-        if (!c->enabled())
-            continue;
-        if (auto* m = dynamic_cast<const MeshRenderer*>(c)) {
-            f.meshes.push_back({&o, m, o.worldMatrix()});
-        } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
-            f.sprites.push_back({&o, s, o.worldMatrix()});
-        } else if (auto* l = dynamic_cast<const Light*>(c)) {
-            f.lights.push_back({l, o.position(), o.forward().normalized()});
-        } else if (auto* b = dynamic_cast<const BlobShadow*>(c)) {
-            Vec3 p     = o.position();
-            Vec3 scale = o.lossyScale();
-            f.shadows.push_back({b, {p.x, 0, p.z}, b->size * std::fabs(scale.x)});
-        } else {
-            addUi(f, c);
-        }
+    const Mat4 world = parentWorld * o.localMatrix();
+    const Vec3 ls    = o.localScale();
+    const Vec3 scale{parentScale.x * ls.x, parentScale.y * ls.y, parentScale.z * ls.z};
+    const Vec3 pos{world.m[12], world.m[13], world.m[14]};
+
+    const UiRect* rect = nullptr;
+    o.forEachComponent([&](const Component& c) {
+        if (!rect && kindOf(c).kind == DrawKind::Rect)
+            rect = static_cast<const UiRect*>(&c);
+    });
+    Rect screen{pos.x, pos.y, 0, 0};
+    if (rect) {
+        float w = rect->size.x * scale.x;
+        float h = rect->size.y * scale.y;
+        screen  = {pos.x - rect->pivot.x * w, pos.y - rect->pivot.y * h, w, h};
     }
+
+    o.forEachComponent([&](const Component& c) {
+        if (!c.enabled())
+            return;
+        KindInfo k = kindOf(c);
+        switch (k.kind) {
+        case DrawKind::Mesh:
+            f.meshes.push_back({&o, static_cast<const MeshRenderer*>(&c), world});
+            break;
+        case DrawKind::Sprite:
+            f.sprites.push_back({&o, static_cast<const SpriteRenderer*>(&c), world});
+            break;
+        case DrawKind::Light: {
+            Vec3 forward = -world.transformVector({0, 0, 1});
+            f.lights.push_back({static_cast<const Light*>(&c), pos, forward.normalized()});
+            break;
+        }
+        case DrawKind::Shadow: {
+            auto* b = static_cast<const BlobShadow*>(&c);
+            f.shadows.push_back({b, {pos.x, 0, pos.z}, b->size * std::fabs(scale.x)});
+            break;
+        }
+        case DrawKind::Widget:
+            f.ui.push_back({k.ui, static_cast<const UiWidget*>(&c), screen});
+            break;
+        case DrawKind::Rect:
+        case DrawKind::None:
+            break;
+        }
+    });
     for (const GameObject* child : o.children())
-        visit(f, *child);
+        visit(f, *child, world, scale);
 }
 }  // namespace
 
@@ -66,7 +135,7 @@ RenderFrame buildRenderFrame(const Scene& scene, float aspect) {
         f.camera = CameraData{cam, cam->viewMatrix(), cam->projectionMatrix(aspect),
                               cam->gameObject().position()};
     for (const GameObject* root : scene.roots())
-        visit(f, *root);
+        visit(f, *root, Mat4::identity(), {1, 1, 1});
     return f;
 }
 

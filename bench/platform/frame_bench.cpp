@@ -64,8 +64,10 @@ void buildScene(Scene& s) {
     }
 }
 
+// Argument 1: the backend also gathers the draw data each frame, as the SDL backend does.
 void BM_HeadlessFrame(benchmark::State& state) {
     TestHarness h;
+    h.backend().buildFrames = state.range(0) != 0;
     h.registerScene("Bench", buildScene);
     h.load("Bench");
     h.step(2);
@@ -74,7 +76,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(h.scene().objectCount());
     state.counters["tweens"]  = static_cast<double>(h.scene().tweens().runningCount());
 }
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_RayCast100Colliders(benchmark::State& state) {
     TestHarness h;
