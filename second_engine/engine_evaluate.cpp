@@ -75,14 +75,20 @@ const std::array<int, 64> ChessEngine::kingEndgamePcSq = {
 int ChessEngine::Evaluate() {
     // The first pass works on locals (the board arrays would otherwise alias them and
     // force every update through memory), then publishes them for the pawn and king terms.
+    // It also sorts the squares by kind and colour, so the second pass adds each kind's
+    // terms in a loop of its own instead of branching on every square.
     std::array<std::array<int, 10>, 2> rank{};
     rank[DARK].fill(7);
     std::array<int, 2> pieces{0, 0};
     std::array<int, 2> pawns{0, 0};
+    std::array<std::uint64_t, 6> ofKind{};
+    std::uint64_t light = 0;
     for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
         const int sq   = std::countr_zero(bits);
         const int c    = color[sq];
         const int kind = piece[sq];
+        ofKind[kind] |= 1ULL << sq;
+        light |= static_cast<std::uint64_t>(c == LIGHT) << sq;
         if (kind == PAWN) {
             pawns[c] += pieceValue[PAWN];
             const int f   = sq % 8 + 1;
@@ -99,51 +105,44 @@ int ChessEngine::Evaluate() {
     pawnRank = rank;
     pieceMat = pieces;
     pawnMat  = pawns;
+    const std::uint64_t dark = occupied & ~light;
 
-    std::array<int, 2> score = {pieceMat[LIGHT] + pawnMat[LIGHT], pieceMat[DARK] + pawnMat[DARK]};
-    for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
-        const int sq  = std::countr_zero(bits);
-        const int c   = color[sq];
-        const int f   = sq % 8 + 1;
-        const int row = sq / 8;
-        switch (piece[sq]) {
-        case PAWN:
-            score[c] += c == LIGHT ? EvalLightPawn(sq) : EvalDarkPawn(sq);
-            break;
-        case KNIGHT:
-            score[c] += knightPcSq[c == LIGHT ? sq : flip[sq]];
-            break;
-        case BISHOP:
-            score[c] += bishopPcSq[c == LIGHT ? sq : flip[sq]];
-            break;
-        case ROOK:
-            if (c == LIGHT) {
-                if (pawnRank[LIGHT][f] == 0) {
-                    score[c] += pawnRank[DARK][f] == 7 ? ROOK_OPEN_FILE_BONUS : ROOK_SEMI_OPEN_FILE_BONUS;
-                }
-                if (row == 1) {
-                    score[c] += ROOK_ON_SEVENTH_BONUS;
-                }
-            } else {
-                if (pawnRank[DARK][f] == 7) {
-                    score[c] += pawnRank[LIGHT][f] == 0 ? ROOK_OPEN_FILE_BONUS : ROOK_SEMI_OPEN_FILE_BONUS;
-                }
-                if (row == 6) {
-                    score[c] += ROOK_ON_SEVENTH_BONUS;
-                }
-            }
-            break;
-        case KING:
-            if (c == LIGHT) {
-                score[c] += pieceMat[DARK] <= 1200 ? kingEndgamePcSq[sq] : EvalLightKing(sq);
-            } else {
-                score[c] += pieceMat[LIGHT] <= 1200 ? kingEndgamePcSq[flip[sq]] : EvalDarkKing(sq);
-            }
-            break;
-        default:
-            break;
+    std::array<int, 2> score = {pieces[LIGHT] + pawns[LIGHT], pieces[DARK] + pawns[DARK]};
+    const auto each = [](std::uint64_t bits, auto&& term) {
+        int sum = 0;
+        for (; bits != 0; bits &= bits - 1) {
+            sum += term(std::countr_zero(bits));
         }
-    }
+        return sum;
+    };
+    score[LIGHT] += each(ofKind[PAWN] & light, [this](int sq) { return EvalLightPawn(sq); });
+    score[DARK] += each(ofKind[PAWN] & dark, [this](int sq) { return EvalDarkPawn(sq); });
+    score[LIGHT] += each(ofKind[KNIGHT] & light, [](int sq) { return knightPcSq[sq]; });
+    score[DARK] += each(ofKind[KNIGHT] & dark, [](int sq) { return knightPcSq[flip[sq]]; });
+    score[LIGHT] += each(ofKind[BISHOP] & light, [](int sq) { return bishopPcSq[sq]; });
+    score[DARK] += each(ofKind[BISHOP] & dark, [](int sq) { return bishopPcSq[flip[sq]]; });
+    score[LIGHT] += each(ofKind[ROOK] & light, [&rank](int sq) {
+        const int f = sq % 8 + 1;
+        int r       = 0;
+        if (rank[LIGHT][f] == 0) {
+            r += rank[DARK][f] == 7 ? ROOK_OPEN_FILE_BONUS : ROOK_SEMI_OPEN_FILE_BONUS;
+        }
+        return r + (sq / 8 == 1 ? ROOK_ON_SEVENTH_BONUS : 0);
+    });
+    score[DARK] += each(ofKind[ROOK] & dark, [&rank](int sq) {
+        const int f = sq % 8 + 1;
+        int r       = 0;
+        if (rank[DARK][f] == 7) {
+            r += rank[LIGHT][f] == 0 ? ROOK_OPEN_FILE_BONUS : ROOK_SEMI_OPEN_FILE_BONUS;
+        }
+        return r + (sq / 8 == 6 ? ROOK_ON_SEVENTH_BONUS : 0);
+    });
+    score[LIGHT] += each(ofKind[KING] & light, [this, &pieces](int sq) {
+        return pieces[DARK] <= 1200 ? kingEndgamePcSq[sq] : EvalLightKing(sq);
+    });
+    score[DARK] += each(ofKind[KING] & dark, [this, &pieces](int sq) {
+        return pieces[LIGHT] <= 1200 ? kingEndgamePcSq[flip[sq]] : EvalDarkKing(sq);
+    });
     return score[side] - score[xside];
 }
 
