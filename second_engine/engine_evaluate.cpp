@@ -73,39 +73,43 @@ const std::array<int, 64> ChessEngine::kingEndgamePcSq = {
 // clang-format on
 
 int ChessEngine::Evaluate() {
-    // The first pass works on locals (the board arrays would otherwise alias them and
-    // force every update through memory), then publishes them for the pawn and king terms.
-    // It also sorts the squares by kind and colour, so the second pass adds each kind's
-    // terms in a loop of its own instead of branching on every square.
-    std::array<std::array<int, 10>, 2> rank{};
-    rank[DARK].fill(7);
-    std::array<int, 2> pieces{0, 0};
-    std::array<int, 2> pawns{0, 0};
+    // One walk over the occupied squares sorts them by kind and colour; material and the
+    // pawn files follow from those sets, and each kind's terms are then added in a loop
+    // of its own instead of branching on every square. The scratch values are worked out
+    // in locals (the board arrays would otherwise alias them) and published for the pawn
+    // and king terms.
     std::array<std::uint64_t, 6> ofKind{};
     std::uint64_t light = 0;
     for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
-        const int sq   = std::countr_zero(bits);
-        const int c    = color[sq];
-        const int kind = piece[sq];
-        ofKind[kind] |= 1ULL << sq;
-        light |= static_cast<std::uint64_t>(c == LIGHT) << sq;
-        if (kind == PAWN) {
-            pawns[c] += pieceValue[PAWN];
-            const int f   = sq % 8 + 1;
-            const int row = sq / 8;
-            if (c == LIGHT) {
-                rank[LIGHT][f] = std::max(rank[LIGHT][f], row);
-            } else {
-                rank[DARK][f] = std::min(rank[DARK][f], row);
-            }
-        } else {
-            pieces[c] += pieceValue[kind];
+        const int sq = std::countr_zero(bits);
+        ofKind[piece[sq]] |= 1ULL << sq;
+        light |= static_cast<std::uint64_t>(color[sq] == LIGHT) << sq;
+    }
+    const std::uint64_t dark = occupied & ~light;
+
+    std::array<int, 2> pieces{0, 0};
+    for (int kind = KNIGHT; kind <= KING; ++kind) {
+        pieces[LIGHT] += std::popcount(ofKind[kind] & light) * pieceValue[kind];
+        pieces[DARK] += std::popcount(ofKind[kind] & dark) * pieceValue[kind];
+    }
+    const std::array<int, 2> pawns = {std::popcount(ofKind[PAWN] & light) * pieceValue[PAWN],
+                                      std::popcount(ofKind[PAWN] & dark) * pieceValue[PAWN]};
+    // Per file, the row of the rearmost pawn: the largest row for white (highest square),
+    // the smallest for black; 0 and 7 when the file has none.
+    std::array<std::array<int, 10>, 2> rank{};
+    rank[DARK].fill(7);
+    for (int col = 0; col < 8; ++col) {
+        const std::uint64_t file = 0x0101'0101'0101'0101ULL << col;
+        if (const std::uint64_t own = ofKind[PAWN] & light & file) {
+            rank[LIGHT][col + 1] = (63 - std::countl_zero(own)) / 8;
+        }
+        if (const std::uint64_t own = ofKind[PAWN] & dark & file) {
+            rank[DARK][col + 1] = std::countr_zero(own) / 8;
         }
     }
     pawnRank = rank;
     pieceMat = pieces;
     pawnMat  = pawns;
-    const std::uint64_t dark = occupied & ~light;
 
     std::array<int, 2> score = {pieces[LIGHT] + pawns[LIGHT], pieces[DARK] + pawns[DARK]};
     const auto each = [](std::uint64_t bits, auto&& term) {
