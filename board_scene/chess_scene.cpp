@@ -4,6 +4,7 @@
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/game_over_script.h"
 #include "board_scene/ingame_player_info.h"
+#include "board_scene/log_view.h"
 #include "board_scene/piece_shadows.h"
 #include "board_scene/scene_layout.h"
 #include "board_scene/sound_toggle.h"
@@ -44,6 +45,9 @@ constexpr Color BUTTON{0.24f, 0.33f, 0.50f, 1};
 constexpr Color BUTTON_QUIET{0.26f, 0.27f, 0.32f, 1};
 constexpr Color TEXT_SOFT{0.80f, 0.82f, 0.86f, 1};
 constexpr Color SLOT_EMPTY{1, 1, 1, 1};
+
+// Lines of the move log in view.
+constexpr int LOG_LINES = 19;
 
 // Captured-piece slots per side: every piece but the king can be taken.
 constexpr int DEAD_SLOTS = 15;
@@ -306,8 +310,18 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     logBackground.raycastTarget = false;
     text(scene, "MoveLogTitle", &moveLogPanel, {15, 560}, {270, 32}, "Moves", 26,
          platform::TextAlign::MiddleLeft, TEXT_SOFT);
+    // The controller writes the whole log into MoveLogText; the panel shows its newest lines,
+    // one label each.
     board.moveLog = &text(scene, "MoveLogText", &moveLogPanel, {15, 15}, {270, 540}, "", 22,
                           platform::TextAlign::UpperLeft);
+    board.moveLog->setEnabled(false);
+    auto& logView  = moveLogPanel.addComponent<LogView>();
+    logView.source = board.moveLog;
+    for (int i = 0; i < LOG_LINES; ++i) {
+        logView.lines.push_back(&text(scene, "LogLine" + std::to_string(i), &moveLogPanel,
+                                      {15, 522.0f - 26.0f * static_cast<float>(i)}, {270, 26}, "",
+                                      22, platform::TextAlign::MiddleLeft));
+    }
     board.Log      = &uiObject(scene, "Log", &moveLogPanel, {10, 550}, {280, 0}, {0, 1});
     board.MoveItem = logRowTemplate();
     board.MoveLog  = &moveLogPanel;
@@ -354,8 +368,9 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     pause.addOnClick([&pausePanel] { pausePanel.setActive(true); });
 
     image(scene, "ConfirmBox", &confirm, {400, 250}, {480, 220}, "ui.white", PANEL_DARK);
-    text(scene, "ConfirmText", &confirm, {400, 370}, {480, 80},
-         "Start a new game?\nThe current game is given up.", 26);
+    text(scene, "ConfirmText", &confirm, {400, 400}, {480, 40}, "Start a new game?", 28);
+    text(scene, "ConfirmNote", &confirm, {400, 360}, {480, 36}, "The current game is given up.", 22,
+         platform::TextAlign::MiddleCenter, TEXT_SOFT);
     button(scene, "ConfirmNewGame", &confirm, {430, 275}, {200, 56}, "New game",
            [&board] { board.confirmNewGame(); });
     button(scene, "CancelNewGame", &confirm, {650, 275}, {200, 56}, "Cancel",

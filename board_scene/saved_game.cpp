@@ -66,6 +66,11 @@ void cgChessBoardScript::_pasteGameFromClipboard() {
     }
     ++_gameGeneration;
     setBoardTo(_abstractBoard);
+    // A game saved at its last move (the human mated or stalemated) ends again at once
+    // instead of leaving a board on which nobody can move.
+    if (!_abstractBoard.moves.empty()) {
+        _checkGameOver();
+    }
 }
 
 void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {

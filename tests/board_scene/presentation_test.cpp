@@ -4,6 +4,7 @@
 
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/log_components.h"
+#include "board_scene/log_view.h"
 #include "board_scene/piece_shadows.h"
 #include "platform/render.h"
 
@@ -212,6 +213,29 @@ TEST_F(BoardScene, SoundButtonFollowsAndSwitchesTheStoredFlag) {
     EXPECT_EQ(h.prefs().getInt(platform::pref::SOUNDS, -1), 1);
     EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 5.0f);
     EXPECT_EQ(h.component<platform::Button>("SoundBut")->label, "Sound on");
+}
+
+TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
+    using korvane::board::LogView;
+    EXPECT_EQ(LogView::lastLines("1. e4 e5\n 2. Nf3 Nc6\n 3. Bb5 ", 2),
+              (std::vector<std::string>{" 2. Nf3 Nc6", " 3. Bb5 "}));
+    EXPECT_EQ(LogView::lastLines("\ne2-e4 | e7-e5", 5), (std::vector<std::string>{"e2-e4 | e7-e5"}));
+    EXPECT_TRUE(LogView::lastLines("", 3).empty());
+
+    std::string game;
+    // Knights touring out and back in a cycle of eight half-moves: no repetition ending.
+    const char* cycle[] = {"Nf3 Nf6 ", "Nc3 Nc6 ", "Ng1 Ng8 ", "Nb1 Nb8 "};
+    for (int i = 0; i < 32; ++i) {
+        game += std::to_string(i + 1) + ". " + cycle[i % 4];
+    }
+    h.prefs().setString(platform::pref::SAVED_GAME_LIST, game);
+    cgChessBoardScript& b = load();
+    h.step();
+    ASSERT_GE(b.movesMade, 60);
+    ASSERT_FALSE(b.GameOver);
+    const auto tail = LogView::lastLines(b.moveLog->text, 19);
+    EXPECT_EQ(text("LogLine0"), tail.front());
+    EXPECT_EQ(text("LogLine" + std::to_string(tail.size() - 1)), tail.back());
 }
 
 TEST_F(BoardScene, SmallLogComponents) {

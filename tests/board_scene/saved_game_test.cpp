@@ -119,6 +119,14 @@ TEST_F(BoardScene, SavedTextsRestoreWhatTheyCan) {
     }
 }
 
+TEST_F(BoardScene, ARestoredFinishedGameShowsItsResult) {
+    h.prefs().setString(SAVED_GAME_LIST, "1. f3 e5 2. g4 Qh4 ");
+    cgChessBoardScript& b = load();
+    EXPECT_TRUE(b.GameOver);
+    EXPECT_EQ(text("GameOverText"), "AI Wins!");
+    EXPECT_EQ(b.pendingEngineRequests(), 0);
+}
+
 TEST_F(BoardScene, RandomAndCutSavedTextsNeverBreakTheBoard) {
     const std::string game =
         "1. e4 c5 2. Nf3 d6 3. d4 cxd4 4. Nxd4 Nf6 5. Nc3 a6 6. Be3 e5 7. Nb3 Be6 8. f3 Be7 "
