@@ -15,6 +15,50 @@ constexpr std::array<int, 64> makeFlip() {
     return table;
 }
 
+using PawnRanks = std::array<std::array<int, 10>, 2>;
+
+// Pawn terms of a white pawn: doubled, isolated or backward, and passed.
+inline int lightPawnTerm(const PawnRanks& rank, int square, int tableValue) {
+    const int f       = square % 8 + 1;
+    const int row     = square / 8;
+    int r             = tableValue;
+    const auto& own   = rank[LIGHT];
+    const auto& enemy = rank[DARK];
+    if (own[f] > row) {
+        r -= DOUBLED_PAWN_PENALTY;
+    }
+    if (own[f - 1] == 0 && own[f + 1] == 0) {
+        r -= ISOLATED_PAWN_PENALTY;
+    } else if (own[f - 1] < row && own[f + 1] < row) {
+        r -= BACKWARDS_PAWN_PENALTY;
+    }
+    if (enemy[f - 1] >= row && enemy[f] >= row && enemy[f + 1] >= row) {
+        r += (7 - row) * PASSED_PAWN_BONUS;
+    }
+    return r;
+}
+
+// The same for a black pawn, with the ranks seen from black's side.
+inline int darkPawnTerm(const PawnRanks& rank, int square, int tableValue) {
+    const int f       = square % 8 + 1;
+    const int row     = square / 8;
+    int r             = tableValue;
+    const auto& own   = rank[DARK];
+    const auto& enemy = rank[LIGHT];
+    if (own[f] < row) {
+        r -= DOUBLED_PAWN_PENALTY;
+    }
+    if (own[f - 1] == 7 && own[f + 1] == 7) {
+        r -= ISOLATED_PAWN_PENALTY;
+    } else if (own[f - 1] > row && own[f + 1] > row) {
+        r -= BACKWARDS_PAWN_PENALTY;
+    }
+    if (enemy[f - 1] <= row && enemy[f] <= row && enemy[f + 1] <= row) {
+        r += row * PASSED_PAWN_BONUS;
+    }
+    return r;
+}
+
 }  // namespace
 
 const std::array<int, 6> ChessEngine::pieceValue = {100, 300, 300, 500, 900, 0};
@@ -119,8 +163,10 @@ int ChessEngine::Evaluate() {
         }
         return sum;
     };
-    score[LIGHT] += each(ofKind[PAWN] & light, [this](int sq) { return EvalLightPawn(sq); });
-    score[DARK] += each(ofKind[PAWN] & dark, [this](int sq) { return EvalDarkPawn(sq); });
+    score[LIGHT] += each(ofKind[PAWN] & light,
+                         [&rank](int sq) { return lightPawnTerm(rank, sq, pawnPcSq[sq]); });
+    score[DARK] += each(ofKind[PAWN] & dark,
+                        [&rank](int sq) { return darkPawnTerm(rank, sq, pawnPcSq[flip[sq]]); });
     score[LIGHT] += each(ofKind[KNIGHT] & light, [](int sq) { return knightPcSq[sq]; });
     score[DARK] += each(ofKind[KNIGHT] & dark, [](int sq) { return knightPcSq[flip[sq]]; });
     score[LIGHT] += each(ofKind[BISHOP] & light, [](int sq) { return bishopPcSq[sq]; });
@@ -151,43 +197,11 @@ int ChessEngine::Evaluate() {
 }
 
 int ChessEngine::EvalLightPawn(int square) {
-    const int f   = square % 8 + 1;
-    const int row = square / 8;
-    int r         = pawnPcSq[square];
-    const auto& own   = pawnRank[LIGHT];
-    const auto& enemy = pawnRank[DARK];
-    if (own[f] > row) {
-        r -= DOUBLED_PAWN_PENALTY;
-    }
-    if (own[f - 1] == 0 && own[f + 1] == 0) {
-        r -= ISOLATED_PAWN_PENALTY;
-    } else if (own[f - 1] < row && own[f + 1] < row) {
-        r -= BACKWARDS_PAWN_PENALTY;
-    }
-    if (enemy[f - 1] >= row && enemy[f] >= row && enemy[f + 1] >= row) {
-        r += (7 - row) * PASSED_PAWN_BONUS;
-    }
-    return r;
+    return lightPawnTerm(pawnRank, square, pawnPcSq[square]);
 }
 
 int ChessEngine::EvalDarkPawn(int square) {
-    const int f   = square % 8 + 1;
-    const int row = square / 8;
-    int r         = pawnPcSq[flip[square]];
-    const auto& own   = pawnRank[DARK];
-    const auto& enemy = pawnRank[LIGHT];
-    if (own[f] < row) {
-        r -= DOUBLED_PAWN_PENALTY;
-    }
-    if (own[f - 1] == 7 && own[f + 1] == 7) {
-        r -= ISOLATED_PAWN_PENALTY;
-    } else if (own[f - 1] > row && own[f + 1] > row) {
-        r -= BACKWARDS_PAWN_PENALTY;
-    }
-    if (enemy[f - 1] <= row && enemy[f] <= row && enemy[f + 1] <= row) {
-        r += row * PASSED_PAWN_BONUS;
-    }
-    return r;
+    return darkPawnTerm(pawnRank, square, pawnPcSq[flip[square]]);
 }
 
 int ChessEngine::EvalLightKing(int square) {
