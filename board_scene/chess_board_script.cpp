@@ -336,6 +336,16 @@ void cgChessBoardScript::_keyboardShortcuts() {
         _requestEngineReplyIfDue();
         return;
     }
+    // Escape opens the pause panel, or closes whichever small panel is open.
+    if (in.keyPressed(Key::Escape) && !GameOver) {
+        platform::GameObject* pause   = _findAny("PausePanel");
+        platform::GameObject* confirm = _findAny("ConfirmPanel");
+        if (confirm && confirm->activeSelf()) {
+            confirm->setActive(false);
+        } else if (pause) {
+            pause->setActive(!pause->activeSelf());
+        }
+    }
     if (in.keyHeld(Key::U)) {
         placePieces();
     }

@@ -82,8 +82,8 @@ public:
     bool displayAs3d         = true;
     BoardMode Mode           = BoardMode::PlayerVsEngine;
     // Where captured pieces line up beside the board; each further one 0.4 along z.
-    platform::Vec3 blackDeadPiecesLocation{5.4f, 0.0f, -3.0f};
-    platform::Vec3 whiteDeadPiecesLocation{-5.4f, 0.0f, -3.0f};
+    platform::Vec3 blackDeadPiecesLocation{5.2f, 0.0f, -3.0f};
+    platform::Vec3 whiteDeadPiecesLocation{-5.2f, 0.0f, -3.0f};
     ::NotationType NotationType     = ::NotationType::Algebraic;
     bool randomizeEarlyEngineMoves  = true;
     bool startOnLoad                = true;

@@ -26,6 +26,11 @@ private:
 
 void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback) {
     const std::uint64_t id = _nextRequest++;
+    if (engineProgressBar) {
+        // The bar starts empty for every search and fills as its root moves are done.
+        const platform::Vec3 scale = engineProgressBar->localScale();
+        engineProgressBar->setLocalScale({0, scale.y, scale.z});
+    }
     _requests[id] = EngineRequest{std::move(callback), _gameGeneration, _abstractBoard.moves.size()};
 
     // Every request searches on an engine object of its own with the game's depths, so two

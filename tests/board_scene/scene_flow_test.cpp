@@ -452,6 +452,12 @@ TEST_F(BoardScene, TouchesOnAPanelOrTheTableDoNothing) {
     EXPECT_EQ(b.movesMade, 0);
     ASSERT_TRUE(h.tapObject("Resume"));
     EXPECT_FALSE(active("PausePanel"));
+    h.tapKey(platform::Key::Escape);
+    h.step();
+    EXPECT_TRUE(active("PausePanel"));
+    h.tapKey(platform::Key::Escape);
+    h.step();
+    EXPECT_FALSE(active("PausePanel"));
     touchSquare("h3");
     EXPECT_EQ(b.movesMade, 1);
 }
