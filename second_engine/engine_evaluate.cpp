@@ -204,38 +204,39 @@ int ChessEngine::EvalDarkPawn(int square) {
     return darkPawnTerm(pawnRank, square, pawnPcSq[flip[square]]);
 }
 
-int ChessEngine::EvalLightKing(int square) {
+// King safety from the king's own table value: a king on the wing adds the shelter of
+// its three files (the inner one at half weight), a central king loses 10 for each open
+// file beside it; the whole fades as the opponent's pieces come off.
+namespace {
+
+template <class Shelter>
+int kingSafety(int square, int tableValue, const PawnRanks& rank, int opponentPieces, Shelter shelter) {
     const int col = square % 8;
-    int r         = kingPcSq[square];
+    int r         = tableValue;
     if (col < 3) {
-        r += EvalLightKingPawn(1) + EvalLightKingPawn(2) + EvalLightKingPawn(3) / 2;
+        r += shelter(1) + shelter(2) + shelter(3) / 2;
     } else if (col > 4) {
-        r += EvalLightKingPawn(8) + EvalLightKingPawn(7) + EvalLightKingPawn(6) / 2;
+        r += shelter(8) + shelter(7) + shelter(6) / 2;
     } else {
         for (int i = col; i <= col + 2; ++i) {
-            if (pawnRank[LIGHT][i] == 0 && pawnRank[DARK][i] == 7) {
+            if (rank[LIGHT][i] == 0 && rank[DARK][i] == 7) {
                 r -= 10;
             }
         }
     }
-    return r * pieceMat[DARK] / 3100;
+    return r * opponentPieces / 3100;
+}
+
+}  // namespace
+
+int ChessEngine::EvalLightKing(int square) {
+    return kingSafety(square, kingPcSq[square], pawnRank, pieceMat[DARK],
+                      [this](int file) { return EvalLightKingPawn(file); });
 }
 
 int ChessEngine::EvalDarkKing(int square) {
-    const int col = square % 8;
-    int r         = kingPcSq[flip[square]];
-    if (col < 3) {
-        r += EvalDarkKingPawn(1) + EvalDarkKingPawn(2) + EvalDarkKingPawn(3) / 2;
-    } else if (col > 4) {
-        r += EvalDarkKingPawn(8) + EvalDarkKingPawn(7) + EvalDarkKingPawn(6) / 2;
-    } else {
-        for (int i = col; i <= col + 2; ++i) {
-            if (pawnRank[LIGHT][i] == 0 && pawnRank[DARK][i] == 7) {
-                r -= 10;
-            }
-        }
-    }
-    return r * pieceMat[LIGHT] / 3100;
+    return kingSafety(square, kingPcSq[flip[square]], pawnRank, pieceMat[LIGHT],
+                      [this](int file) { return EvalDarkKingPawn(file); });
 }
 
 int ChessEngine::EvalLightKingPawn(int file) {
