@@ -4,6 +4,7 @@
 #include "apps/korvane/command_line.h"
 #include "apps/korvane/demo_scene.h"
 #include "apps/korvane/frame_stats.h"
+#include "apps/korvane/headless_script_input.h"
 #include "apps/korvane/script_runner.h"
 #include "platform/engine.h"
 #include "platform/headless.h"
@@ -59,25 +60,6 @@ private:
     korvane::sdl::SdlBackend& backend_;
 };
 #endif
-
-class HeadlessInput : public korvane::app::ScriptInput {
-public:
-    explicit HeadlessInput(platform::HeadlessBackend& b) : backend_(b) {}
-    void movePointer(platform::Vec2 p) override { backend_.next.pointer = p; }
-    void setButton(bool down) override {
-        backend_.next.pointerHeld = down;
-        (down ? backend_.next.pointerPressed : backend_.next.pointerReleased) = true;
-    }
-    void setKey(platform::Key k, bool down) override {
-        auto i = static_cast<std::size_t>(k);
-        backend_.next.keysHeld.set(i, down);
-        (down ? backend_.next.keysPressed : backend_.next.keysReleased).set(i);
-    }
-    bool requestScreenshot(const std::string&) override { return false; }
-
-private:
-    platform::HeadlessBackend& backend_;
-};
 
 bool readScript(const std::string& path, std::string& text, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -147,7 +129,7 @@ int main(int argc, char** argv) {
     bool windowed = false;
     if (options.headless) {
         auto headless = std::make_unique<platform::HeadlessBackend>();
-        scriptInput = std::make_unique<HeadlessInput>(*headless);
+        scriptInput = std::make_unique<korvane::app::HeadlessScriptInput>(*headless);
         backend = std::move(headless);
     } else {
 #ifdef KORVANE_WITH_SDL

@@ -1,3 +1,4 @@
+#include "apps/korvane/headless_script_input.h"
 #include "apps/korvane/script_runner.h"
 
 #include "platform/headless.h"
@@ -65,29 +66,10 @@ TEST(ScriptParser, NamesTheLineOfABadCommand) {
 
 namespace {
 
-// Script input straight into the headless backend's next frame.
-class HarnessInput : public korvane::app::ScriptInput {
-public:
-    explicit HarnessInput(platform::HeadlessBackend& b) : b_(b) {}
-    void movePointer(platform::Vec2 p) override { b_.next.pointer = p; }
-    void setButton(bool down) override {
-        b_.next.pointerHeld = down;
-        (down ? b_.next.pointerPressed : b_.next.pointerReleased) = true;
-    }
-    void setKey(platform::Key k, bool down) override {
-        b_.next.keysHeld.set(static_cast<std::size_t>(k), down);
-        (down ? b_.next.keysPressed : b_.next.keysReleased).set(static_cast<std::size_t>(k));
-    }
-    bool requestScreenshot(const std::string&) override { return false; }
-
-private:
-    platform::HeadlessBackend& b_;
-};
-
 // A camera looking down at the board's squares and two buttons, one of them off screen.
 struct Fixture {
     platform::TestHarness harness;
-    HarnessInput input{harness.backend()};
+    korvane::app::HeadlessScriptInput input{harness.backend()};
     int clicks = 0;
     int keyC = 0;
     std::vector<platform::Vec2> touches;
