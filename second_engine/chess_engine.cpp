@@ -24,7 +24,9 @@ void ChessEngine::Initialize(std::string_view fen) {
     nodes = 0;
 }
 
-void ChessEngine::InitializeOpeningBook() { LoadOpeningBook(findEmbeddedResource(BOOK_RESOURCE_NAME)); }
+void ChessEngine::InitializeOpeningBook() {
+    LoadOpeningBook(findEmbeddedResource(BOOK_RESOURCE_NAME));
+}
 
 void ChessEngine::LoadOpeningBook(std::span<const std::uint8_t> bytes) {
     book       = readBookRecords(bytes);
@@ -63,7 +65,8 @@ std::string ChessEngine::BookMove() {
     return {};
 }
 
-std::string ChessEngine::GetNextMove(std::string_view fen, std::string_view repetitionMoveCandidate,
+std::string ChessEngine::GetNextMove(std::string_view fen,
+                                     std::string_view repetitionMoveCandidate,
                                      int depth) {
     if (thinking.load(std::memory_order_acquire)) {
         return {};

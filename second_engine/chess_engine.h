@@ -28,8 +28,8 @@ constexpr int ROOK_ON_SEVENTH_BONUS     = 20;
 
 // One finished iteration of the deepening loop, for front-ends that report progress.
 struct IterationReport {
-    int depth = 0;
-    int score = 0;
+    int depth       = 0;
+    int score       = 0;
     long long nodes = 0;
     std::vector<Move> line;
 };
@@ -78,8 +78,8 @@ public:
 
     // The move text for the side to move of `fen`, or "" when there is none (no legal
     // move, or a search is already running on this engine).
-    std::string GetNextMove(std::string_view fen, std::string_view repetitionMoveCandidate,
-                            int depth);
+    std::string
+    GetNextMove(std::string_view fen, std::string_view repetitionMoveCandidate, int depth);
 
     // The book answer for the position set up by Initialize, or "" when neither book
     // holds it or the full-move number is past the book's range.

@@ -156,7 +156,7 @@ int ChessEngine::Evaluate() {
     pawnMat  = pawns;
 
     std::array<int, 2> score = {pieces[LIGHT] + pawns[LIGHT], pieces[DARK] + pawns[DARK]};
-    const auto each = [](std::uint64_t bits, auto&& term) {
+    const auto each          = [](std::uint64_t bits, auto&& term) {
         int sum = 0;
         for (; bits != 0; bits &= bits - 1) {
             sum += term(std::countr_zero(bits));
@@ -210,7 +210,8 @@ int ChessEngine::EvalDarkPawn(int square) {
 namespace {
 
 template <class Shelter>
-int kingSafety(int square, int tableValue, const PawnRanks& rank, int opponentPieces, Shelter shelter) {
+int kingSafety(
+    int square, int tableValue, const PawnRanks& rank, int opponentPieces, Shelter shelter) {
     const int col = square % 8;
     int r         = tableValue;
     if (col < 3) {
@@ -241,18 +242,18 @@ int ChessEngine::EvalDarkKing(int square) {
 
 int ChessEngine::EvalLightKingPawn(int file) {
     static constexpr int OWN[7] = {-25, -20, -20, -20, -20, -10, 0};
-    const int own   = pawnRank[LIGHT][file];
-    const int enemy = pawnRank[DARK][file];
-    int r           = (own >= 0 && own <= 6) ? OWN[own] : -20;
+    const int own               = pawnRank[LIGHT][file];
+    const int enemy             = pawnRank[DARK][file];
+    int r                       = (own >= 0 && own <= 6) ? OWN[own] : -20;
     r += enemy == 7 ? -15 : enemy == 5 ? -10 : enemy == 4 ? -5 : 0;
     return r;
 }
 
 int ChessEngine::EvalDarkKingPawn(int file) {
     static constexpr int OWN[8] = {-20, 0, -10, -20, -20, -20, -20, -25};
-    const int own   = pawnRank[DARK][file];
-    const int enemy = pawnRank[LIGHT][file];
-    int r           = (own >= 0 && own <= 7) ? OWN[own] : -20;
+    const int own               = pawnRank[DARK][file];
+    const int enemy             = pawnRank[LIGHT][file];
+    int r                       = (own >= 0 && own <= 7) ? OWN[own] : -20;
     r += enemy == 0 ? -15 : enemy == 2 ? -10 : enemy == 3 ? -5 : 0;
     return r;
 }

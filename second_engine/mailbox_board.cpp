@@ -46,7 +46,7 @@ constexpr std::array<int, 64> makeCastleMask() {
     return mask;
 }
 
-constexpr int KNIGHT_STEPS[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
+constexpr int KNIGHT_STEPS[8]   = {-21, -19, -12, -8, 8, 12, 19, 21};
 constexpr int DIAGONAL_STEPS[4] = {-11, -9, 9, 11};
 constexpr int STRAIGHT_STEPS[4] = {-10, -1, 1, 10};
 
@@ -69,9 +69,9 @@ std::vector<std::string_view> splitFields(std::string_view text) {
 }
 
 int readCounter(std::string_view text, int fallback, int lowest, int highest) {
-    int value          = 0;
-    const auto* first  = text.data();
-    const auto* last   = text.data() + text.size();
+    int value            = 0;
+    const auto* first    = text.data();
+    const auto* last     = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec != std::errc{} || ptr != last) {
         return fallback;
@@ -81,10 +81,10 @@ int readCounter(std::string_view text, int fallback, int lowest, int highest) {
 
 }  // namespace
 
-const std::array<int, 120> MailboxBoard::mailbox   = makeMailbox();
-const std::array<int, 64> MailboxBoard::mailbox64  = makeMailbox64();
-const std::array<bool, 6> MailboxBoard::slide      = {false, false, true, true, true, false};
-const std::array<int, 6> MailboxBoard::offsets     = {0, 8, 4, 4, 8, 8};
+const std::array<int, 120> MailboxBoard::mailbox  = makeMailbox();
+const std::array<int, 64> MailboxBoard::mailbox64 = makeMailbox64();
+const std::array<bool, 6> MailboxBoard::slide     = {false, false, true, true, true, false};
+const std::array<int, 6> MailboxBoard::offsets    = {0, 8, 4, 4, 8, 8};
 const std::array<std::array<int, 8>, 6> MailboxBoard::offset = {{
     {0, 0, 0, 0, 0, 0, 0, 0},
     {-21, -19, -12, -8, 8, 12, 19, 21},
@@ -93,7 +93,7 @@ const std::array<std::array<int, 8>, 6> MailboxBoard::offset = {{
     {-11, -10, -9, -1, 1, 9, 10, 11},
     {-11, -10, -9, -1, 1, 9, 10, 11},
 }};
-const std::array<int, 64> MailboxBoard::castleMask = makeCastleMask();
+const std::array<int, 64> MailboxBoard::castleMask           = makeCastleMask();
 
 MailboxBoard::MailboxBoard() {
     color.fill(EMPTY);
@@ -107,8 +107,8 @@ void MailboxBoard::ParseFEN(std::string_view fen) {
     color.fill(EMPTY);
     piece.fill(EMPTY);
 
-    std::size_t pos    = 0;
-    int square         = 0;
+    std::size_t pos                    = 0;
+    int square                         = 0;
     constexpr std::string_view LETTERS = "pnbrqk";
     while (pos < fen.size() && fen[pos] != ' ') {
         const char c = fen[pos++];
@@ -145,16 +145,16 @@ void MailboxBoard::ParseFEN(std::string_view fen) {
         castle |= c == 'K' ? 1 : c == 'Q' ? 2 : c == 'k' ? 4 : c == 'q' ? 8 : 0;
     }
 
-    ep                   = -1;
-    const auto epField   = field(2);
+    ep                 = -1;
+    const auto epField = field(2);
     if (epField.size() == 2) {
-        const bool named = epField[0] >= 'a' && epField[0] <= 'h' && epField[1] >= '1'
-                           && epField[1] <= '8';
+        const bool named =
+            epField[0] >= 'a' && epField[0] <= 'h' && epField[1] >= '1' && epField[1] <= '8';
         if (named) {
             const int target     = epField[0] + 351 - 8 * epField[1];
             const int pawnSquare = side == LIGHT ? target + 8 : target - 8;
-            const bool rightRank = side == LIGHT ? (target >= 16 && target < 24)
-                                                 : (target >= 40 && target < 48);
+            const bool rightRank =
+                side == LIGHT ? (target >= 16 && target < 24) : (target >= 40 && target < 48);
             if (rightRank && piece[target] == EMPTY && piece[pawnSquare] == PAWN
                 && color[pawnSquare] == xside) {
                 ep = target;
@@ -232,19 +232,23 @@ std::string MailboxBoard::ToFEN() const {
     return fen;
 }
 
-void MailboxBoard::GeneratePlyMoves() { generate(false); }
+void MailboxBoard::GeneratePlyMoves() {
+    generate(false);
+}
 
-void MailboxBoard::GeneratePlyCaptureMoves() { generate(true); }
+void MailboxBoard::GeneratePlyCaptureMoves() {
+    generate(true);
+}
 
 void MailboxBoard::addMove(int from, int to, int bits, int promote, int score) {
     int& end = moveIndexList[ply + 1];
     if (end >= MAX_MOV) {
         return;
     }
-    moveList[end] = ValuedMove{Move{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                                    static_cast<std::uint8_t>(promote),
-                                    static_cast<std::uint8_t>(bits)},
-                               score};
+    moveList[end] =
+        ValuedMove{Move{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                        static_cast<std::uint8_t>(promote), static_cast<std::uint8_t>(bits)},
+                   score};
     ++end;
 }
 
@@ -256,8 +260,8 @@ void MailboxBoard::AddPlyMove(int from, int to, int bits) {
             return;
         }
     }
-    const int score = piece[to] != EMPTY ? 1000000 + 10 * piece[to] - piece[from]
-                                         : heuristicHistory[from][to];
+    const int score =
+        piece[to] != EMPTY ? 1000000 + 10 * piece[to] - piece[from] : heuristicHistory[from][to];
     addMove(from, to, bits, 0, score);
 }
 
@@ -268,8 +272,8 @@ void MailboxBoard::AddPlyPromotionMove(int from, int to, int bits) {
 }
 
 void MailboxBoard::addPawnMoves(int square, bool capturesOnly) {
-    const int frame    = mailbox64[square];
-    const int forward  = side == LIGHT ? -10 : 10;
+    const int frame   = mailbox64[square];
+    const int forward = side == LIGHT ? -10 : 10;
     // Captures toward file a first, then toward file h, as the ordering expects.
     const int leftCap  = mailbox[frame + forward - 1];
     const int rightCap = mailbox[frame + forward + 1];
@@ -373,7 +377,7 @@ void MailboxBoard::generate(bool capturesOnly) {
 // Looks outward from the square for each kind of attacker instead of walking every
 // piece of `bySide`: the same answer, found in a few steps.
 bool MailboxBoard::Attacks(int square, int bySide) const {
-    const int frame = mailbox64[square];
+    const int frame  = mailbox64[square];
     const auto holds = [&](int sq, int kind) {
         return sq >= 0 && color[sq] == bySide && piece[sq] == kind;
     };
@@ -435,11 +439,20 @@ bool MailboxBoard::Make(Move move) {
         std::array<int, 3> mustBeEmpty{-1, -1, -1};
         std::array<int, 2> mustBeSafe{-1, -1};
         switch (to) {
-        case G1: rookFrom = H1, rookTo = F1, mustBeEmpty = {F1, G1, -1}, mustBeSafe = {F1, G1}; break;
-        case C1: rookFrom = A1, rookTo = D1, mustBeEmpty = {B1, C1, D1}, mustBeSafe = {C1, D1}; break;
-        case G8: rookFrom = H8, rookTo = F8, mustBeEmpty = {F8, G8, -1}, mustBeSafe = {F8, G8}; break;
-        case C8: rookFrom = A8, rookTo = D8, mustBeEmpty = {B8, C8, D8}, mustBeSafe = {C8, D8}; break;
-        default: return false;
+        case G1:
+            rookFrom = H1, rookTo = F1, mustBeEmpty = {F1, G1, -1}, mustBeSafe = {F1, G1};
+            break;
+        case C1:
+            rookFrom = A1, rookTo = D1, mustBeEmpty = {B1, C1, D1}, mustBeSafe = {C1, D1};
+            break;
+        case G8:
+            rookFrom = H8, rookTo = F8, mustBeEmpty = {F8, G8, -1}, mustBeSafe = {F8, G8};
+            break;
+        case C8:
+            rookFrom = A8, rookTo = D8, mustBeEmpty = {B8, C8, D8}, mustBeSafe = {C8, D8};
+            break;
+        default:
+            return false;
         }
         const int home = side == LIGHT ? E1 : E8;
         if (from != home || piece[from] != KING || color[from] != side || piece[rookFrom] != ROOK
@@ -534,10 +547,18 @@ void MailboxBoard::TakeBack() {
     if (move.bits & MOVE_CASTLE) {
         int rookFrom = 0, rookTo = 0;
         switch (move.to) {
-        case G1: rookFrom = F1, rookTo = H1; break;
-        case C1: rookFrom = D1, rookTo = A1; break;
-        case G8: rookFrom = F8, rookTo = H8; break;
-        default: rookFrom = D8, rookTo = A8; break;
+        case G1:
+            rookFrom = F1, rookTo = H1;
+            break;
+        case C1:
+            rookFrom = D1, rookTo = A1;
+            break;
+        case G8:
+            rookFrom = F8, rookTo = H8;
+            break;
+        default:
+            rookFrom = D8, rookTo = A8;
+            break;
         }
         color[rookTo]   = side;
         piece[rookTo]   = ROOK;
@@ -557,9 +578,7 @@ int MailboxBoard::GetHashCode() const {
     std::uint64_t h = 0;
     for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
         const int sq = std::countr_zero(bits);
-        {
-            h ^= static_cast<std::uint64_t>(zobristKeys[(color[sq] * 6 + piece[sq]) * 64 + sq]);
-        }
+        { h ^= static_cast<std::uint64_t>(zobristKeys[(color[sq] * 6 + piece[sq]) * 64 + sq]); }
     }
     if (side == LIGHT) {
         h ^= static_cast<std::uint64_t>(zobristKeys[ZOBRIST_SIDE]);

@@ -13,8 +13,7 @@ std::mt19937 makeClockSeededRandom() {
 }
 
 OBookMem::OBookMem()
-    : ob_random(makeClockSeededRandom()),
-      ob_idx(generated::bookIndex, generated::bookIndexSize),
+    : ob_random(makeClockSeededRandom()), ob_idx(generated::bookIndex, generated::bookIndexSize),
       ob_moves(generated::bookMoves, generated::bookMovesSize) {}
 
 int OBookMem::OBookGet(int ob_hashkey) {
@@ -35,15 +34,16 @@ int OBookMem::OBookGet(int ob_hashkey) {
     return 0;
 }
 
-std::unordered_map<int, std::vector<std::int16_t>> readBookRecords(std::span<const std::uint8_t> bytes) {
+std::unordered_map<int, std::vector<std::int16_t>>
+readBookRecords(std::span<const std::uint8_t> bytes) {
     std::unordered_map<int, std::vector<std::int16_t>> book;
     const std::size_t whole = bytes.size() / BOOK_RECORD_BYTES;
     book.reserve(whole);
     for (std::size_t r = 0; r < whole; ++r) {
         const std::uint8_t* p = bytes.data() + r * BOOK_RECORD_BYTES;
-        const std::uint32_t key = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
-                                  | static_cast<std::uint32_t>(p[2]) << 16
-                                  | static_cast<std::uint32_t>(p[3]) << 24;
+        const std::uint32_t key =
+            static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
+            | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
         const auto move = static_cast<std::uint16_t>(p[4] | p[5] << 8);
         book[static_cast<int>(key)].push_back(static_cast<std::int16_t>(move));
     }

@@ -9,7 +9,7 @@
 
 namespace Vantor::Chess::Engine {
 
-constexpr int BOOK_RECORD_BYTES = 6;
+constexpr int BOOK_RECORD_BYTES               = 6;
 constexpr std::string_view BOOK_RESOURCE_NAME = "vantor_quendra.book.bin";
 
 // A generator seeded with the low 32 bits of the current time in 100-nanosecond ticks,
@@ -34,7 +34,8 @@ public:
 // Reads book records (a little-endian 32-bit key, then a 16-bit move) into a map from
 // key to its moves in record order. Only whole records are read: a short stream or a
 // trailing partial record loads what is whole.
-std::unordered_map<int, std::vector<std::int16_t>> readBookRecords(std::span<const std::uint8_t> bytes);
+std::unordered_map<int, std::vector<std::int16_t>>
+readBookRecords(std::span<const std::uint8_t> bytes);
 
 // The program's embedded resources by name; an empty span when there is none.
 std::span<const std::uint8_t> findEmbeddedResource(std::string_view name);

@@ -35,7 +35,7 @@ std::vector<std::string_view> splitWords(std::string_view line) {
 }
 
 long long readNumber(std::string_view text, long long fallback) {
-    long long value = 0;
+    long long value      = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return (ec == std::errc{} && ptr == text.data() + text.size()) ? value : fallback;
 }
@@ -94,7 +94,9 @@ UciSession::UciSession(std::ostream& out) : _out(out) {
     };
 }
 
-UciSession::~UciSession() { stopSearch(); }
+UciSession::~UciSession() {
+    stopSearch();
+}
 
 void UciSession::send(const std::string& line) {
     std::lock_guard lock(_outMutex);
@@ -237,15 +239,15 @@ void UciSession::go(const std::vector<std::string_view>& words) {
         return;
     }
 
-    const int us      = _position.side;
-    long long budget  = -1;
+    const int us     = _position.side;
+    long long budget = -1;
     if (limits.moveTimeMs >= 0) {
         budget = limits.moveTimeMs;
     } else if (limits.timeLeftMs[us] >= 0) {
         const long long left = limits.timeLeftMs[us];
         const int movesToGo  = limits.movesToGo > 0 ? limits.movesToGo : 30;
-        budget = left / movesToGo + limits.incrementMs[us] * 3 / 4;
-        budget = std::min(budget, left - CLOCK_MARGIN_MS);
+        budget               = left / movesToGo + limits.incrementMs[us] * 3 / 4;
+        budget               = std::min(budget, left - CLOCK_MARGIN_MS);
     }
     if (budget >= 0) {
         budget = std::max<long long>(budget, 10);
@@ -267,9 +269,10 @@ void UciSession::go(const std::vector<std::string_view>& words) {
                           depth, limits.infinite);
     if (budget >= 0) {
         const auto deadline = _searchStart + std::chrono::milliseconds(budget);
-        _timer = std::thread([this, deadline] {
+        _timer              = std::thread([this, deadline] {
             std::unique_lock lock(_stateMutex);
-            if (!_stateChanged.wait_until(lock, deadline, [this] { return _searchDone || _stopRequested; })) {
+            if (!_stateChanged.wait_until(lock, deadline,
+                                                       [this] { return _searchDone || _stopRequested; })) {
                 _stopRequested = true;
                 _engine.Stop();
             }
@@ -325,7 +328,8 @@ void UciSession::runPerft(int depth) {
     std::uint64_t total = 0;
     for (const Move move : legalMoves(_position)) {
         _position.Make(move);
-        const std::uint64_t leaves = depth <= 1 ? (depth == 1 ? 1 : 0) : perft(_position, depth - 1);
+        const std::uint64_t leaves =
+            depth <= 1 ? (depth == 1 ? 1 : 0) : perft(_position, depth - 1);
         _position.TakeBack();
         total += leaves;
         if (depth >= 1) {

@@ -40,14 +40,14 @@ public:
 
 private:
     struct GoLimits {
-        int depth = 0;
-        long long moveTimeMs = -1;
-        long long timeLeftMs[2] = {-1, -1};
+        int depth                = 0;
+        long long moveTimeMs     = -1;
+        long long timeLeftMs[2]  = {-1, -1};
         long long incrementMs[2] = {0, 0};
-        int movesToGo = 0;
-        bool infinite = false;
-        int perftDepth = -1;
-        long long nodes = 0;
+        int movesToGo            = 0;
+        bool infinite            = false;
+        int perftDepth           = -1;
+        long long nodes          = 0;
     };
 
     void send(const std::string& line);
@@ -70,8 +70,8 @@ private:
     std::thread _timer;
     std::mutex _stateMutex;
     std::condition_variable _stateChanged;
-    bool _stopRequested = false;
-    bool _searchDone    = true;
+    bool _stopRequested  = false;
+    bool _searchDone     = true;
     bool _infiniteSearch = false;
     std::chrono::steady_clock::time_point _searchStart;
 };

@@ -35,8 +35,8 @@ private:
 
 VantorBridgeHost::VantorBridgeHost(std::ostream& out)
     : _out(out), _backend(std::make_unique<platform::HeadlessBackend>()),
-      _engine(std::make_unique<platform::Engine>(*_backend,
-                                                 std::make_unique<platform::MemoryPreferenceStore>())) {
+      _engine(std::make_unique<platform::Engine>(
+          *_backend, std::make_unique<platform::MemoryPreferenceStore>())) {
     _engine->registerScene(SCENE_NAME, [this](platform::Scene& scene) {
         auto& script = scene.createObject(SCRIPT_NAME);
         script.addComponent<platform::Text>();
@@ -61,7 +61,8 @@ void VantorBridgeHost::handleLine(std::string_view line) {
     }
     const auto space     = line.find(' ');
     const auto operation = std::string(line.substr(0, space));
-    const auto argument  = space == std::string_view::npos ? std::string() : std::string(line.substr(space + 1));
+    const auto argument =
+        space == std::string_view::npos ? std::string() : std::string(line.substr(space + 1));
     if (operation.empty()) {
         return;
     }

@@ -28,7 +28,7 @@ std::optional<int> readDecimal(const std::string& text) {
     if (begin < end && text[begin] == '+') {
         ++begin;
     }
-    int value = 0;
+    int value            = 0;
     const auto [ptr, ec] = std::from_chars(text.data() + begin, text.data() + end, value);
     if (begin == end || ec != std::errc{} || ptr != text.data() + end) {
         return std::nullopt;
@@ -47,7 +47,9 @@ void VantorScriptObject::awake() {
     addTextOperation("JSSetDeep", [this](const std::string& text) { JSSetDeep(text); });
 }
 
-void VantorScriptObject::start() { showLabel("Waiting..."); }
+void VantorScriptObject::start() {
+    showLabel("Waiting...");
+}
 
 void VantorScriptObject::JSRequest(const std::string& req_string) {
     showLabel("Calculating request...");

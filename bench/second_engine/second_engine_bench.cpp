@@ -60,7 +60,8 @@ void perftBench(benchmark::State& state, const char* fen, int depth) {
     for (auto _ : state) {
         nodes += perft(board, depth);
     }
-    state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["nodes_per_s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 
 void BM_PerftStart5(benchmark::State& state) {
@@ -95,7 +96,8 @@ void BM_PerftDeep(benchmark::State& state) {
         }
         nodes += leaves;
     }
-    state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["nodes_per_s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PerftDeep)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -109,7 +111,8 @@ void BM_SearchTwentyPositions(benchmark::State& state) {
             nodes += engine.nodes;
         }
     }
-    state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["nodes_per_s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SearchTwentyPositions)->DenseRange(5, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -120,7 +123,8 @@ void BM_TimeToDepth6Middlegame(benchmark::State& state) {
         benchmark::DoNotOptimize(engine.GetNextMove(SEEDS[5], "", 6));
         nodes += engine.nodes;
     }
-    state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["nodes_per_s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TimeToDepth6Middlegame)->Unit(benchmark::kMillisecond);
 

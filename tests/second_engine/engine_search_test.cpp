@@ -48,7 +48,7 @@ TEST(EngineEvaluate, KingShelterFadesWithTheOpponentsPieces) {
 
 TEST(EngineSearch, FindsMateInOneAndStopsDeepening) {
     ChessEngine engine(false);
-    int iterations = 0;
+    int iterations     = 0;
     engine.onIteration = [&](const IterationReport& r) {
         ++iterations;
         EXPECT_LE(r.depth, 3);
@@ -69,7 +69,7 @@ TEST(EngineSearch, RepetitionCandidateScoresAsADraw) {
     ChessEngine engine(false);
     // White is a queen up; the only move to avoid is the one scored as a repetition,
     // so naming the best move as the candidate makes the engine choose another.
-    const char* fen = "6k1/8/8/8/8/8/1Q6/6K1 w - - 0 30";
+    const char* fen        = "6k1/8/8/8/8/8/1Q6/6K1 w - - 0 30";
     const std::string best = engine.GetNextMove(fen, "", 3);
     ASSERT_FALSE(best.empty());
     const std::string other = engine.GetNextMove(fen, best, 3);
@@ -79,7 +79,7 @@ TEST(EngineSearch, RepetitionCandidateScoresAsADraw) {
 
 TEST(EngineSearch, DepthIsClampedToOneThroughTen) {
     ChessEngine engine(false);
-    int deepest = 0;
+    int deepest        = 0;
     engine.onIteration = [&](const IterationReport& r) { deepest = r.depth; };
     engine.GetNextMove("4k3/8/8/8/8/8/4P3/4K3 w - - 0 30", "", 0);
     EXPECT_EQ(deepest, 1);
@@ -100,8 +100,8 @@ TEST(EngineSearch, ClearedThinkingFlagAbortsAndKeepsTheLastLine) {
             engine.Stop();
         }
     };
-    const std::string answer =
-        engine.GetNextMove("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6", "", 8);
+    const std::string answer = engine.GetNextMove(
+        "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6", "", 8);
     EXPECT_FALSE(answer.empty());
     EXPECT_FALSE(engine.thinking.load());
     EXPECT_EQ(engine.ply, 0);

@@ -20,27 +20,47 @@ struct ReferenceEvaluation {
     int kingPawnLight(int f) const {
         int r = 0;
         switch (rank[LIGHT][f]) {
-        case 6: break;
-        case 5: r -= 10; break;
-        case 0: r -= 25; break;
-        default: r -= 20; break;
+        case 6:
+            break;
+        case 5:
+            r -= 10;
+            break;
+        case 0:
+            r -= 25;
+            break;
+        default:
+            r -= 20;
+            break;
         }
-        if (rank[DARK][f] == 7) r -= 15;
-        else if (rank[DARK][f] == 5) r -= 10;
-        else if (rank[DARK][f] == 4) r -= 5;
+        if (rank[DARK][f] == 7)
+            r -= 15;
+        else if (rank[DARK][f] == 5)
+            r -= 10;
+        else if (rank[DARK][f] == 4)
+            r -= 5;
         return r;
     }
     int kingPawnDark(int f) const {
         int r = 0;
         switch (rank[DARK][f]) {
-        case 1: break;
-        case 2: r -= 10; break;
-        case 7: r -= 25; break;
-        default: r -= 20; break;
+        case 1:
+            break;
+        case 2:
+            r -= 10;
+            break;
+        case 7:
+            r -= 25;
+            break;
+        default:
+            r -= 20;
+            break;
         }
-        if (rank[LIGHT][f] == 0) r -= 15;
-        else if (rank[LIGHT][f] == 2) r -= 10;
-        else if (rank[LIGHT][f] == 3) r -= 5;
+        if (rank[LIGHT][f] == 0)
+            r -= 15;
+        else if (rank[LIGHT][f] == 2)
+            r -= 10;
+        else if (rank[LIGHT][f] == 3)
+            r -= 5;
         return r;
     }
 
@@ -50,19 +70,23 @@ struct ReferenceEvaluation {
             rank[DARK][f]  = 7;
         }
         for (int sq = 0; sq < 64; ++sq) {
-            if (b.color[sq] == EMPTY) continue;
+            if (b.color[sq] == EMPTY)
+                continue;
             const int c = b.color[sq], f = sq % 8 + 1, row = sq / 8;
             if (b.piece[sq] == PAWN) {
                 pawnMat[c] += 100;
-                if (c == LIGHT && rank[LIGHT][f] < row) rank[LIGHT][f] = row;
-                if (c == DARK && rank[DARK][f] > row) rank[DARK][f] = row;
+                if (c == LIGHT && rank[LIGHT][f] < row)
+                    rank[LIGHT][f] = row;
+                if (c == DARK && rank[DARK][f] > row)
+                    rank[DARK][f] = row;
             } else {
                 pieceMat[c] += ChessEngine::pieceValue[b.piece[sq]];
             }
         }
         int score[2] = {pieceMat[LIGHT] + pawnMat[LIGHT], pieceMat[DARK] + pawnMat[DARK]};
         for (int sq = 0; sq < 64; ++sq) {
-            if (b.color[sq] == EMPTY) continue;
+            if (b.color[sq] == EMPTY)
+                continue;
             const int c = b.color[sq], f = sq % 8 + 1, row = sq / 8, col = sq % 8;
             const int mirrored = c == LIGHT ? sq : sq ^ 56;
             const int own = c, enemy = c ^ 1;
@@ -70,30 +94,46 @@ struct ReferenceEvaluation {
             case PAWN: {
                 int r = ChessEngine::pawnPcSq[mirrored];
                 if (c == LIGHT) {
-                    if (rank[own][f] > row) r -= 10;
-                    if (rank[own][f - 1] == 0 && rank[own][f + 1] == 0) r -= 20;
-                    else if (rank[own][f - 1] < row && rank[own][f + 1] < row) r -= 8;
-                    if (rank[enemy][f - 1] >= row && rank[enemy][f] >= row && rank[enemy][f + 1] >= row)
+                    if (rank[own][f] > row)
+                        r -= 10;
+                    if (rank[own][f - 1] == 0 && rank[own][f + 1] == 0)
+                        r -= 20;
+                    else if (rank[own][f - 1] < row && rank[own][f + 1] < row)
+                        r -= 8;
+                    if (rank[enemy][f - 1] >= row && rank[enemy][f] >= row
+                        && rank[enemy][f + 1] >= row)
                         r += (7 - row) * 20;
                 } else {
-                    if (rank[own][f] < row) r -= 10;
-                    if (rank[own][f - 1] == 7 && rank[own][f + 1] == 7) r -= 20;
-                    else if (rank[own][f - 1] > row && rank[own][f + 1] > row) r -= 8;
-                    if (rank[enemy][f - 1] <= row && rank[enemy][f] <= row && rank[enemy][f + 1] <= row)
+                    if (rank[own][f] < row)
+                        r -= 10;
+                    if (rank[own][f - 1] == 7 && rank[own][f + 1] == 7)
+                        r -= 20;
+                    else if (rank[own][f - 1] > row && rank[own][f + 1] > row)
+                        r -= 8;
+                    if (rank[enemy][f - 1] <= row && rank[enemy][f] <= row
+                        && rank[enemy][f + 1] <= row)
                         r += row * 20;
                 }
                 score[c] += r;
                 break;
             }
-            case KNIGHT: score[c] += ChessEngine::knightPcSq[mirrored]; break;
-            case BISHOP: score[c] += ChessEngine::bishopPcSq[mirrored]; break;
+            case KNIGHT:
+                score[c] += ChessEngine::knightPcSq[mirrored];
+                break;
+            case BISHOP:
+                score[c] += ChessEngine::bishopPcSq[mirrored];
+                break;
             case ROOK:
                 if (c == LIGHT) {
-                    if (rank[LIGHT][f] == 0) score[c] += rank[DARK][f] == 7 ? 15 : 10;
-                    if (row == 1) score[c] += 20;
+                    if (rank[LIGHT][f] == 0)
+                        score[c] += rank[DARK][f] == 7 ? 15 : 10;
+                    if (row == 1)
+                        score[c] += 20;
                 } else {
-                    if (rank[DARK][f] == 7) score[c] += rank[LIGHT][f] == 0 ? 15 : 10;
-                    if (row == 6) score[c] += 20;
+                    if (rank[DARK][f] == 7)
+                        score[c] += rank[LIGHT][f] == 0 ? 15 : 10;
+                    if (row == 6)
+                        score[c] += 20;
                 }
                 break;
             case KING: {
@@ -101,7 +141,7 @@ struct ReferenceEvaluation {
                     score[c] += ChessEngine::kingEndgamePcSq[mirrored];
                     break;
                 }
-                int r = ChessEngine::kingPcSq[mirrored];
+                int r              = ChessEngine::kingPcSq[mirrored];
                 const auto shelter = [&](int file) {
                     return c == LIGHT ? kingPawnLight(file) : kingPawnDark(file);
                 };
@@ -111,12 +151,14 @@ struct ReferenceEvaluation {
                     r += shelter(8) + shelter(7) + shelter(6) / 2;
                 } else {
                     for (int i = col; i <= col + 2; ++i)
-                        if (rank[LIGHT][i] == 0 && rank[DARK][i] == 7) r -= 10;
+                        if (rank[LIGHT][i] == 0 && rank[DARK][i] == 7)
+                            r -= 10;
                 }
                 score[c] += r * pieceMat[enemy] / 3100;
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         }
         return score[b.side] - score[b.xside];

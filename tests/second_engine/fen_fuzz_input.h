@@ -52,7 +52,8 @@ inline void checkFenInput(Vantor::Chess::Engine::ChessEngine& engine, std::strin
 }
 
 inline std::string randomFenText(std::mt19937& rng) {
-    static constexpr std::string_view ALPHABET = "pnbrqkPNBRQK12345678/ wb-KQkqabcdefgh0123456789x!\t";
+    static constexpr std::string_view ALPHABET =
+        "pnbrqkPNBRQK12345678/ wb-KQkqabcdefgh0123456789x!\t";
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
     std::string text;
     switch (pick(3)) {
@@ -62,9 +63,15 @@ inline std::string randomFenText(std::mt19937& rng) {
             const std::size_t at = pick(text.size());
             const char c         = ALPHABET[pick(ALPHABET.size())];
             switch (pick(3)) {
-            case 0: text[at] = c; break;
-            case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c); break;
-            default: text.erase(at, 1); break;
+            case 0:
+                text[at] = c;
+                break;
+            case 1:
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+                break;
+            default:
+                text.erase(at, 1);
+                break;
             }
         }
         break;

@@ -176,9 +176,9 @@ TEST(MailboxMoves, CastlingIsGeneratedButRefusedWhenBlockedAttackedOrInCheck) {
 // Random games of make and take-back restore every field and the hash exactly.
 TEST(MailboxMoves, MakeAndTakeBackRestoreThePositionAndHash) {
     std::mt19937 rng(12345);
-    for (const char* fen : {START,
-                            "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-                            "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1"}) {
+    for (const char* fen :
+         {START, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+          "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1"}) {
         for (int game = 0; game < 20; ++game) {
             MailboxBoard board;
             board.ParseFEN(fen);
@@ -225,10 +225,11 @@ TEST(MailboxMoves, PlyStackRefusesMovesPastItsEnd) {
     int made = 0;
     for (int i = 0; i < MAX_PLY + 5; ++i) {
         const bool white = board.side == LIGHT;
-        const Move shuffle = white ? Move{static_cast<std::uint8_t>(board.piece[A1] == ROOK ? A1 : A2),
-                                          static_cast<std::uint8_t>(board.piece[A1] == ROOK ? A2 : A1), 0, 0}
-                                   : Move{static_cast<std::uint8_t>(board.piece[E8] == KING ? E8 : D8),
-                                          static_cast<std::uint8_t>(board.piece[E8] == KING ? D8 : E8), 0, 0};
+        const Move shuffle =
+            white ? Move{static_cast<std::uint8_t>(board.piece[A1] == ROOK ? A1 : A2),
+                         static_cast<std::uint8_t>(board.piece[A1] == ROOK ? A2 : A1), 0, 0}
+                  : Move{static_cast<std::uint8_t>(board.piece[E8] == KING ? E8 : D8),
+                         static_cast<std::uint8_t>(board.piece[E8] == KING ? D8 : E8), 0, 0};
         if (board.Make(shuffle)) {
             ++made;
         }

@@ -22,8 +22,9 @@ std::set<std::string> builtInMovesOf(const char* fen) {
     for (int i = 0; i < 400; ++i) {
         const int m = engine.builtInBook.OBookGet(key);
         if (m > 0) {
-            seen.insert(Move{static_cast<std::uint8_t>(m / 256), static_cast<std::uint8_t>(m % 256), 0, 0}
-                            .ToString());
+            seen.insert(
+                Move{static_cast<std::uint8_t>(m / 256), static_cast<std::uint8_t>(m % 256), 0, 0}
+                    .ToString());
         }
     }
     return seen;
@@ -61,8 +62,10 @@ TEST(OpeningBook, BuiltInKeysAscendAndArePositive) {
 }
 
 TEST(OpeningBook, BothSpellingsOfAnUnusableEnPassantSquareFindTheBook) {
-    EXPECT_FALSE(builtInMovesOf("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1").empty());
-    EXPECT_FALSE(builtInMovesOf("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1").empty());
+    EXPECT_FALSE(
+        builtInMovesOf("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1").empty());
+    EXPECT_FALSE(
+        builtInMovesOf("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1").empty());
 }
 
 TEST(OpeningBook, SixthMoveAndLaterIsNeverAnsweredFromTheBook) {
@@ -89,8 +92,9 @@ TEST(OpeningBook, ResourceHoldsTheSamePositionsAsTheBuiltInBook) {
 TEST(OpeningBook, ShortOrCutResourceLoadsOnlyWholeRecords) {
     const auto bytes = findEmbeddedResource(BOOK_RESOURCE_NAME);
     const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
-    for (const std::size_t length : {std::size_t{0}, std::size_t{5}, std::size_t{6}, std::size_t{6 * 10 + 3}}) {
-        const auto book = readBookRecords(std::span(copy.data(), length));
+    for (const std::size_t length :
+         {std::size_t{0}, std::size_t{5}, std::size_t{6}, std::size_t{6 * 10 + 3}}) {
+        const auto book     = readBookRecords(std::span(copy.data(), length));
         std::size_t records = 0;
         for (const auto& [key, moves] : book) {
             records += moves.size();
@@ -100,7 +104,9 @@ TEST(OpeningBook, ShortOrCutResourceLoadsOnlyWholeRecords) {
     ChessEngine engine(false);
     engine.LoadOpeningBook({});
     EXPECT_TRUE(engine.book.empty());
-    EXPECT_FALSE(engine.GetNextMove("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 6", "", 2).empty());
+    EXPECT_FALSE(
+        engine.GetNextMove("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 6", "", 2)
+            .empty());
     EXPECT_TRUE(findEmbeddedResource("no such resource").empty());
 }
 
@@ -115,7 +121,7 @@ TEST(OpeningBook, ABookMoveThatIsIllegalHereIsNotAnswered) {
     ASSERT_EQ(engine.BookMove(), "");
     // As if a colliding key named a move of another position: a1-a8 through nothing is
     // fine, e2-e5 is not a move at all.
-    engine.bookLoaded = true;
+    engine.bookLoaded                 = true;
     engine.book[engine.GetHashCode()] = {static_cast<std::int16_t>(E2 * 256 + E5)};
     EXPECT_EQ(engine.BookMove(), "");
     engine.book[engine.GetHashCode()] = {static_cast<std::int16_t>(A1 * 256 + A8)};

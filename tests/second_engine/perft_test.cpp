@@ -20,7 +20,8 @@ struct PerftCase {
 // The published counts, at depths that run in a few seconds together in an optimised build.
 const PerftCase PERFT_CASES[] = {
     {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 5, 4865609},
-    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 4, 4085603},
+    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 4,
+     4085603},
     {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5, 674624},
     {"position4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 4, 422333},
     {"position4_mirrored", "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1", 4,
@@ -49,7 +50,9 @@ TEST_P(PublishedPerft, CountsEveryLegalLeafExactly) {
     EXPECT_EQ(board.ToFEN(), fresh.ToFEN());
 }
 
-INSTANTIATE_TEST_SUITE_P(SecondEngine, PublishedPerft, ::testing::ValuesIn(PERFT_CASES),
+INSTANTIATE_TEST_SUITE_P(SecondEngine,
+                         PublishedPerft,
+                         ::testing::ValuesIn(PERFT_CASES),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PublishedPerft, ShallowDepthsOfKiwipeteMatchToo) {

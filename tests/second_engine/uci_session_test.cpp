@@ -113,7 +113,8 @@ TEST_F(Uci, MovesAreAppliedAndTheSearchReportsInfo) {
 
 TEST_F(Uci, IllegalMoveEndsTheMoveList) {
     session.handleLine("position startpos moves e2e4 e7e5 e1e3 d7d5");
-    EXPECT_EQ(session.positionFen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2");
+    EXPECT_EQ(session.positionFen(),
+              "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2");
     session.handleLine("position fen garbage moves a1a1");
     session.handleLine("go depth 1");
     ASSERT_TRUE(waitFor("bestmove"));
@@ -133,7 +134,8 @@ TEST_F(Uci, LongGamesFitTheFixedPlyStack) {
 }
 
 TEST_F(Uci, StopEndsAnInfiniteSearchAndIsReadyIsAnsweredMeanwhile) {
-    session.handleLine("position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6");
+    session.handleLine(
+        "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6");
     session.handleLine("go infinite");
     session.handleLine("isready");
     EXPECT_TRUE(waitFor("readyok", 1000));
@@ -146,11 +148,13 @@ TEST_F(Uci, StopEndsAnInfiniteSearchAndIsReadyIsAnsweredMeanwhile) {
 }
 
 TEST_F(Uci, MoveTimeAndClockLimitTheSearch) {
-    session.handleLine("position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6");
+    session.handleLine(
+        "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6");
     const auto start = std::chrono::steady_clock::now();
     session.handleLine("go movetime 100");
     ASSERT_TRUE(waitFor("bestmove", 10000));
-    session.handleLine("position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 2 6");
+    session.handleLine(
+        "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 2 6");
     session.handleLine("go wtime 1000 btime 300 winc 0 binc 0");
     session.waitForSearch();
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -205,12 +209,14 @@ TEST_F(Uci, SelfPlayAnswersOnlyLegalMoves) {
 }
 
 TEST_F(Uci, NodeLimitEndsTheSearch) {
-    session.handleLine("position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6");
+    session.handleLine(
+        "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6");
     session.handleLine("go nodes 5000");
     session.waitForSearch();
     long long lastNodes = 0;
     for (const auto& line : lines()) {
-        if (const auto at = line.find(" nodes "); line.rfind("info", 0) == 0 && at != std::string::npos) {
+        if (const auto at = line.find(" nodes ");
+            line.rfind("info", 0) == 0 && at != std::string::npos) {
             lastNodes = std::stoll(line.substr(at + 7));
         }
     }
@@ -221,7 +227,8 @@ TEST_F(Uci, NodeLimitEndsTheSearch) {
 }
 
 TEST_F(Uci, PerftCountsFromTheCurrentPosition) {
-    session.handleLine("position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    session.handleLine(
+        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     session.handleLine("go perft 2");
     const auto got = lines();
     ASSERT_FALSE(got.empty());

@@ -1,10 +1,9 @@
-#include "second_engine/vantor_bridge_host.h"
-#include "second_engine/vantor_script_object.h"
-
 #include "platform/game_object.h"
 #include "platform/headless.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "second_engine/vantor_bridge_host.h"
+#include "second_engine/vantor_script_object.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +73,8 @@ TEST_F(BridgeScene, AnswersTheStartPositionFromTheBook) {
     EXPECT_TRUE(answers.empty());
     harness.step();
     ASSERT_EQ(answers.size(), 1U);
-    const std::set<std::string> book = {"g2-g3", "c2-c4", "d2-d3", "d2-d4", "e2-e4", "f2-f4", "g1-f3"};
+    const std::set<std::string> book = {"g2-g3", "c2-c4", "d2-d3", "d2-d4",
+                                        "e2-e4", "f2-f4", "g1-f3"};
     EXPECT_TRUE(book.count(answers[0])) << answers[0];
     EXPECT_EQ(label(), answers[0]);
     EXPECT_TRUE(script().Request.empty());
@@ -125,13 +125,12 @@ TEST(BridgeHost, SpeaksLinesForLabelsAndAnswers) {
     host.handleLine("JSRequest 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 20\r");
     host.handleLine("NoSuchOperation 1");
     host.handleLine("");
-    EXPECT_EQ(out.str(),
-              "label Waiting...\n"
-              "label Level set to 2\n"
-              "label Calculating request...\n"
-              "label a1-a8\n"
-              "EngineAnswer a1-a8\n"
-              "error unknown operation NoSuchOperation\n");
+    EXPECT_EQ(out.str(), "label Waiting...\n"
+                         "label Level set to 2\n"
+                         "label Calculating request...\n"
+                         "label a1-a8\n"
+                         "EngineAnswer a1-a8\n"
+                         "error unknown operation NoSuchOperation\n");
 }
 
 }  // namespace
