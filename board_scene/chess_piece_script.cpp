@@ -2,6 +2,7 @@
 
 #include "board_scene/chess_board_script.h"
 #include "board_scene/square_script.h"
+#include "platform/collider.h"
 #include "platform/game_object.h"
 #include "platform/pref_keys.h"
 #include "platform/prefs.h"
@@ -9,6 +10,7 @@
 #include "platform/tween.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace korvane::board {
 
@@ -100,6 +102,8 @@ void cgChessPieceScript::PlaySound() {
         controller->animStart = false;
     }
     if (prefs().getInt(platform::pref::TWO_PLAYERS, 0) == 1) {
+        // Both pieces of a castling move arrive: the board turns once.
+        controller->cancelInvoke("fadeDelay");
         controller->invoke("fadeDelay", 1.0f);
     }
     controller->playSound(controller->moveSound);
@@ -117,6 +121,16 @@ void cgChessPieceScript::SetType(Type toType) {
     }
     if (hidden) {
         hidden->setActive(false);
+    }
+    // The touch box follows the model's height, so that a short piece does not hide the
+    // squares behind it and a tall one is picked by its top as well.
+    if (auto* collider = gameObject().getComponent<platform::BoxCollider>()) {
+        static constexpr std::array<float, 6> HEIGHTS = {0.55f, 0.65f, 0.8f, 0.85f, 0.95f, 1.05f};
+        const int kind = std::abs(static_cast<int>(toType));
+        if (kind >= 1 && kind <= 6) {
+            collider->size.y   = HEIGHTS[static_cast<std::size_t>(kind - 1)];
+            collider->center.y = collider->size.y / 2;
+        }
     }
     type = toType;
 }
