@@ -79,6 +79,28 @@ int readCounter(std::string_view text, int fallback, int lowest, int highest) {
     return std::clamp(value, lowest, highest);
 }
 
+// The squares a slider passes over from each square in each frame step, as bit sets:
+// RAYS[step + 11][square]. Steps toward higher squares meet their first piece at the
+// lowest set bit, the others at the highest.
+struct RayTable {
+    std::array<std::array<std::uint64_t, 64>, 23> rays{};
+    RayTable() {
+        const auto box   = makeMailbox();
+        const auto box64 = makeMailbox64();
+        for (const int step : {-11, -10, -9, -1, 1, 9, 10, 11}) {
+            for (int sq = 0; sq < 64; ++sq) {
+                std::uint64_t bits = 0;
+                for (int next = box[box64[sq] + step]; next >= 0; next = box[box64[next] + step]) {
+                    bits |= 1ULL << next;
+                }
+                rays[step + 11][sq] = bits;
+            }
+        }
+    }
+};
+
+const RayTable RAYS;
+
 }  // namespace
 
 const std::array<int, 120> MailboxBoard::mailbox  = makeMailbox();
@@ -313,6 +335,10 @@ void MailboxBoard::generate(bool capturesOnly) {
             addPawnMoves(sq, capturesOnly);
             continue;
         }
+        if (capturesOnly && slide[kind]) {
+            addSliderCaptures(sq, kind);
+            continue;
+        }
         for (int j = 0; j < offsets[kind]; ++j) {
             int next = sq;
             for (;;) {
@@ -370,6 +396,22 @@ void MailboxBoard::generate(bool capturesOnly) {
             if (file != 7 && ep - 7 >= 0 && color[ep - 7] == DARK && piece[ep - 7] == PAWN) {
                 AddPlyMove(ep - 7, ep, MOVE_CAPTURE | MOVE_EN_PASSANT | MOVE_PAWN);
             }
+        }
+    }
+}
+
+// The captures of a sliding piece, in the order of its directions: on each ray only the
+// first piece met can be taken, so it is found from the occupancy at once.
+void MailboxBoard::addSliderCaptures(int square, int kind) {
+    for (int j = 0; j < offsets[kind]; ++j) {
+        const int step               = offset[kind][j];
+        const std::uint64_t blockers = RAYS.rays[step + 11][square] & occupied;
+        if (blockers == 0) {
+            continue;
+        }
+        const int first = step > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+        if (color[first] == xside) {
+            AddPlyMove(square, first, MOVE_CAPTURE);
         }
     }
 }

@@ -124,6 +124,7 @@ public:
 private:
     void generate(bool capturesOnly);
     void addPawnMoves(int square, bool capturesOnly);
+    void addSliderCaptures(int square, int kind);
     void addMove(int from, int to, int bits, int promote, int score);
 };
 
