@@ -123,21 +123,24 @@ int ChessEngine::Evaluate() {
     // in locals (the board arrays would otherwise alias them) and published for the pawn
     // and king terms.
     std::array<std::uint64_t, 6> ofKind{};
-    std::uint64_t light = 0;
+    std::uint64_t light          = 0;
+    std::array<int, 2> material  = {0, 0};
+    std::array<int, 2> pawnCount = {0, 0};
     for (std::uint64_t bits = occupied; bits != 0; bits &= bits - 1) {
-        const int sq = std::countr_zero(bits);
-        ofKind[piece[sq]] |= 1ULL << sq;
-        light |= static_cast<std::uint64_t>(color[sq] == LIGHT) << sq;
+        const int sq   = std::countr_zero(bits);
+        const int kind = piece[sq];
+        const int c    = color[sq];
+        ofKind[kind] |= 1ULL << sq;
+        light |= static_cast<std::uint64_t>(c == LIGHT) << sq;
+        material[c] += pieceValue[kind];
+        pawnCount[c] += kind == PAWN;
     }
     const std::uint64_t dark = occupied & ~light;
 
-    std::array<int, 2> pieces{0, 0};
-    for (int kind = KNIGHT; kind <= KING; ++kind) {
-        pieces[LIGHT] += std::popcount(ofKind[kind] & light) * pieceValue[kind];
-        pieces[DARK] += std::popcount(ofKind[kind] & dark) * pieceValue[kind];
-    }
-    const std::array<int, 2> pawns = {std::popcount(ofKind[PAWN] & light) * pieceValue[PAWN],
-                                      std::popcount(ofKind[PAWN] & dark) * pieceValue[PAWN]};
+    const std::array<int, 2> pawns  = {pawnCount[LIGHT] * pieceValue[PAWN],
+                                       pawnCount[DARK] * pieceValue[PAWN]};
+    const std::array<int, 2> pieces = {material[LIGHT] - pawns[LIGHT],
+                                       material[DARK] - pawns[DARK]};
     // Per file, the row of the rearmost pawn: the largest row for white (highest square),
     // the smallest for black; 0 and 7 when the file has none.
     std::array<std::array<int, 10>, 2> rank{};
