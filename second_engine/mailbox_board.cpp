@@ -433,18 +433,20 @@ bool MailboxBoard::Attacks(int square, int bySide) const {
             return true;
         }
     }
+    // Along each ray only the first piece met can attack: a slider of the ray's kind or
+    // a queen, or a king when it stands next to the square.
     const auto ray = [&](int step, int sliderKind) {
-        int next = mailbox[frame + step];
-        if (next >= 0 && color[next] == bySide && piece[next] == KING) {
-            return true;
+        const std::uint64_t blockers = RAYS.rays[step + 11][square] & occupied;
+        if (blockers == 0) {
+            return false;
         }
-        while (next >= 0) {
-            if (color[next] != EMPTY) {
-                return color[next] == bySide && (piece[next] == sliderKind || piece[next] == QUEEN);
-            }
-            next = mailbox[mailbox64[next] + step];
+        const int first = step > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+        if (color[first] != bySide) {
+            return false;
         }
-        return false;
+        const int kind = piece[first];
+        return kind == sliderKind || kind == QUEEN
+               || (kind == KING && first == mailbox[frame + step]);
     };
     for (const int step : DIAGONAL_STEPS) {
         if (ray(step, BISHOP)) {
