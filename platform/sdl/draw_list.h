@@ -1,11 +1,14 @@
 #pragma once
 
-#include "platform/sdl/gl_math.h"
+#include "platform/math.h"
 
 #include <string>
 #include <vector>
 
 namespace korvane::sdl {
+
+using platform::Mat4;
+using platform::Vec3;
 
 struct Rgba {
     float r = 1, g = 1, b = 1, a = 1;
@@ -56,10 +59,10 @@ struct FrameDraw {
     Rgba clear{0.11f, 0.12f, 0.14f, 1};
     Mat4 view;
     Mat4 projection;
-    Vec3f eye;
+    Vec3 eye;
     bool hasCamera = true;
 
-    Vec3f lightDir{-0.4f, 1.0f, 0.55f};  // towards the light
+    Vec3 lightDir{-0.4f, 1.0f, 0.55f};  // towards the light
     Rgba lightColor{1.0f, 0.96f, 0.9f, 1};
     bool shadows = false;
 

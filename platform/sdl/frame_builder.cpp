@@ -15,12 +15,6 @@ const Rgba accent{0.87f, 0.67f, 0.3f, 1};
 const Rgba fieldDark{0.2f, 0.21f, 0.25f, 0.96f};
 const Rgba trackOff{0.42f, 0.43f, 0.47f, 1};
 
-Mat4 toMat(const platform::Mat4& m) {
-    Mat4 r;
-    std::copy(std::begin(m.m), std::end(m.m), r.m.begin());
-    return r;
-}
-
 Rgba toRgba(const platform::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 Rgba shade(Rgba c, float f) {
@@ -191,8 +185,8 @@ void buildFrameDraw(const platform::RenderFrame& scene, const PointerState& poin
     out.shadows = false;
     out.hasCamera = scene.camera.has_value();
     if (scene.camera) {
-        out.view = toMat(scene.camera->view);
-        out.projection = toMat(scene.camera->projection);
+        out.view = scene.camera->view;
+        out.projection = scene.camera->projection;
         out.eye = {scene.camera->position.x, scene.camera->position.y, scene.camera->position.z};
         out.clear = toRgba(scene.camera->camera->background);
     }
@@ -211,27 +205,27 @@ void buildFrameDraw(const platform::RenderFrame& scene, const PointerState& poin
         break;
     }
     for (const platform::MeshDraw& m : scene.meshes) {
-        out.meshes.push_back({m.renderer->mesh, toMat(m.world), toRgba(m.renderer->color),
+        out.meshes.push_back({m.renderer->mesh, m.world, toRgba(m.renderer->color),
                               m.renderer->castShadows});
     }
     for (const platform::SpriteDraw& s : scene.sprites) {
         // The renderer's quad lies in local x/y; the platform's sprite lies in x/z facing
         // +y with the image's top towards -z.
-        Mat4 lay;
-        lay.at(0, 0) = s.renderer->size.x;
-        lay.at(1, 1) = 0;
-        lay.at(2, 1) = -s.renderer->size.y;
-        lay.at(1, 2) = 1;
-        lay.at(2, 2) = 0;
-        out.sprites.push_back({s.renderer->image, toMat(s.world) * lay, toRgba(s.renderer->color),
+        Mat4 lay;  // column-major: m[column * 4 + row]
+        lay.m[0] = s.renderer->size.x;
+        lay.m[5] = 0;
+        lay.m[6] = -s.renderer->size.y;
+        lay.m[9] = 1;
+        lay.m[10] = 0;
+        out.sprites.push_back({s.renderer->image, s.world * lay, toRgba(s.renderer->color),
                                s.renderer->flipX, s.renderer->flipY});
     }
     for (const platform::ShadowDraw& b : scene.shadows) {
         // The disc's soft edge reaches past its nominal size, so it shows around a piece's
         // foot rather than only beneath it.
         const float spread = b.size * 1.5f;
-        out.blobs.push_back({translation(b.groundPoint.x, b.groundPoint.y + 0.004f, b.groundPoint.z)
-                                 * scaling(spread, 1, spread),
+        out.blobs.push_back({Mat4::translation(b.groundPoint + Vec3{0, 0.004f, 0})
+                                 * Mat4::scaling({spread, 1, spread}),
                              std::clamp(b.shadow->opacity, 0.0f, 1.0f)});
     }
     std::vector<UiItem> overlay;

@@ -236,7 +236,7 @@ GLuint link(const char* vs, const char* fs, const char* defines = "") {
 GLint loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 void setMat(GLuint program, const char* name, const Mat4& m) {
-    glUniformMatrix4fv(loc(program, name), 1, GL_FALSE, m.m.data());
+    glUniformMatrix4fv(loc(program, name), 1, GL_FALSE, m.m);
 }
 
 void setColor(GLuint program, const char* name, const Rgba& c) {
@@ -244,10 +244,11 @@ void setColor(GLuint program, const char* name, const Rgba& c) {
 }
 
 Mat4 lightViewProjection(const FrameDraw& frame) {
-    Vec3f dir = norm3(frame.lightDir);
-    Vec3f eye{dir.x * 20, dir.y * 20, dir.z * 20};
-    Vec3f up = std::abs(dir.y) > 0.95f ? Vec3f{0, 0, -1} : Vec3f{0, 1, 0};
-    return orthographic(-6.5f, 6.5f, -6.5f, 6.5f, 1, 45) * lookAt(eye, {0, 0, 0}, up);
+    Vec3 dir = frame.lightDir.normalized();
+    Vec3 up = std::abs(dir.y) > 0.95f ? Vec3{0, 0, -1} : Vec3{0, 1, 0};
+    // The light's camera sits out along the light and looks at the board's centre.
+    Mat4 view = Mat4::trs(dir * 20, platform::Quat::lookRotation(-dir, up), {1, 1, 1}).inverse();
+    return Mat4::orthographic(-6.5f, 6.5f, -6.5f, 6.5f, 1, 45) * view;
 }
 
 }  // namespace
@@ -489,7 +490,7 @@ void GlRenderer::buildBatches(const FrameDraw& frame) {
         }
         Batch batch{&g, instanceData_.size() / floatsPerInstance, 0, 0};
         auto add = [&](const MeshItem* item) {
-            instanceData_.insert(instanceData_.end(), item->model.m.begin(), item->model.m.end());
+            instanceData_.insert(instanceData_.end(), std::begin(item->model.m), std::end(item->model.m));
             instanceData_.insert(instanceData_.end(),
                                  {item->color.r, item->color.g, item->color.b, item->color.a});
         };
@@ -551,7 +552,7 @@ void GlRenderer::drawMeshes(const FrameDraw& frame, const Mat4& viewProj,
                             const Mat4& lightViewProj) {
     // The four variants of this shadow mode: plain or textured, lit per pixel or matte.
     const GLuint* programs = frame.shadows ? &meshProgram_[4] : &meshProgram_[0];
-    Vec3f l = norm3(frame.lightDir);
+    Vec3 l = frame.lightDir.normalized();
     for (int k = 0; k < 4; ++k) {
         const GLuint program = programs[k];
         glUseProgram(program);
@@ -633,15 +634,17 @@ void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
     }
     CanvasMapping map = CanvasMapping::forWindow(widthPx, heightPx);
     // Canvas units to clip space, through window pixels.
-    Mat4 proj = orthographic(0, static_cast<float>(widthPx), 0, static_cast<float>(heightPx), -1, 1)
-                * translation(map.offsetX, map.offsetY, 0) * scaling(map.scale, map.scale, 1);
+    Mat4 proj = Mat4::orthographic(0, static_cast<float>(widthPx), 0, static_cast<float>(heightPx), -1, 1)
+                * Mat4::translation({map.offsetX, map.offsetY, 0})
+                * Mat4::scaling({map.scale, map.scale, 1});
     glDisable(GL_DEPTH_TEST);
     glUseProgram(quadProgram_);
     glBindVertexArray(quadVao_);
     glUniform1i(loc(quadProgram_, "uTex"), 0);
     auto drawQuad = [&](float x, float y, float w, float h, GLuint tex, const Rgba& c,
                         float radius, bool fx, bool fy) {
-        setMat(quadProgram_, "uMvp", proj * translation(x + w / 2, y + h / 2, 0) * scaling(w, h, 1));
+        setMat(quadProgram_, "uMvp",
+               proj * Mat4::translation({x + w / 2, y + h / 2, 0}) * Mat4::scaling({w, h, 1}));
         setColor(quadProgram_, "uColor", c);
         glUniform2f(loc(quadProgram_, "uSizePx"), w * map.scale, h * map.scale);
         glUniform1f(loc(quadProgram_, "uRadius"), radius * map.scale);

@@ -40,7 +40,7 @@ TEST(FrameBuilder, LaysSpritesFlatWithTheImageTopTowardsMinusZ) {
     korvane::sdl::FrameDraw draw;
     korvane::sdl::buildFrameDraw(walk, {}, draw);
     ASSERT_EQ(draw.sprites.size(), 1u);
-    const korvane::sdl::Mat4& m = draw.sprites[0].model;
+    const platform::Mat4& m = draw.sprites[0].model;
     // The quad's local (x, y) = (0.5, 0.5), its top-right corner, lands at x +1, z -0.5.
     float x = m.at(0, 0) * 0.5f + m.at(0, 1) * 0.5f + m.at(0, 3);
     float y = m.at(1, 0) * 0.5f + m.at(1, 1) * 0.5f + m.at(1, 3);
