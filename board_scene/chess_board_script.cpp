@@ -281,7 +281,27 @@ void cgChessBoardScript::update() {
     _keyboardShortcuts();
     _pulseTurnIndicator();
     SwitchPauseButton(!animStart && !courRunning);
+    _refreshControls();
     _reapFinishedWorkers();
+}
+
+void cgChessBoardScript::_refreshControls() {
+    // Hint and take-back are offered only when they can act: on the human's turn, between
+    // animations (and for the take-back, with a move pair to take back).
+    if (!_controlsFound) {
+        _controlsFound = true;
+        for (auto [name, slot] : {std::pair{"Hint", &_hintButton}, std::pair{"StepBack", &_undoButton}}) {
+            platform::GameObject* object = _findAny(name);
+            *slot = object ? object->getComponent<platform::Button>() : nullptr;
+        }
+    }
+    const bool humanTurn = playerCanMove() && !animStart && !GameOver;
+    if (_hintButton) {
+        _hintButton->interactable = humanTurn;
+    }
+    if (_undoButton) {
+        _undoButton->interactable = humanTurn && _abstractBoard.moves.size() >= 2;
+    }
 }
 
 void cgChessBoardScript::_removeCapturedPieces() {

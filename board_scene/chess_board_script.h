@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace platform {
+class Button;
 class GameObject;
 class Image;
 class Text;
@@ -226,6 +227,7 @@ private:
     void _applyTwoDFlip(bool flip);
     void _refreshBlocker();
     void _placeSidePanels();
+    void _refreshControls();
     void _requestEngineReplyIfDue();
     std::optional<cgSimpleMove> _playableMove(const cgSimpleMove& candidate);
 
@@ -247,6 +249,9 @@ private:
     float _fadeAlpha    = 0;
     bool _flip2D        = false;  // flat images turned for the player at the far side
     bool _boardFlipped  = false;  // FlipBoard turned the board round
+    bool _controlsFound = false;
+    platform::Button* _hintButton = nullptr;
+    platform::Button* _undoButton = nullptr;
 };
 
 }  // namespace korvane::board

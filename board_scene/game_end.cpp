@@ -77,6 +77,7 @@ void cgChessBoardScript::_gameOver(bool whiteWins, bool blackWins) {
     }
     GameOver = true;
     if (auto* info = ingameUI ? ingameUI->getComponent<IngamePlayerInfo>() : nullptr) {
+        info->ensureFilled();  // a restored game can end before the panel's first frame
         // The winner's picture on the result panel; a draw shows none.
         if (info->finImage) {
             info->finImage->setEnabled(whiteWins || blackWins);

@@ -26,7 +26,13 @@ std::string IngamePlayerInfo::_avatar(int index, int fallback) const {
     return {};
 }
 
-void IngamePlayerInfo::start() {
+void IngamePlayerInfo::start() { ensureFilled(); }
+
+void IngamePlayerInfo::ensureFilled() {
+    if (_filled) {
+        return;
+    }
+    _filled    = true;
     TwoPlayers = prefs().getInt(platform::pref::TWO_PLAYERS, 0);
     Side       = prefs().getInt(platform::pref::SIDE_PREF, 0);
     sbEn       = prefs().getInt(platform::pref::SB_BUT, 1);

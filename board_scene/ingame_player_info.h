@@ -34,10 +34,13 @@ public:
     static constexpr int COMPUTER_AVATAR = 7;
 
     void start() override;
+    // Fills the panel from the store once; start() and an early game end both use it.
+    void ensureFilled();
     void checkUndoButton();
     void FinalImage(int winID);
 
 private:
+    bool _filled = false;
     // The stored name, or `fallback` (stored back) when the stored name is empty.
     std::string _storedName(std::string_view key, const std::string& fallback);
     // The picture at a stored index; an index outside the list gives `fallback`'s picture.

@@ -138,6 +138,12 @@ TEST_F(BoardScene, CastlingShortcutAndSaveShortcut) {
 
 TEST_F(BoardScene, TakeBackReturnsTwoHalfMovesAndIsUnlimited) {
     cgChessBoardScript& b = load();
+    auto* undo = h.component<platform::Button>("StepBack");
+    EXPECT_FALSE(undo->interactable);  // nothing to take back yet
+    play("e2", "e4");
+    EXPECT_TRUE(undo->interactable);
+    ASSERT_TRUE(h.tapObject("StepBack"));
+    EXPECT_EQ(b.movesMade, 0);
     play("e2", "e4");
     play("d2", "d4");
     ASSERT_EQ(b.movesMade, 4);
