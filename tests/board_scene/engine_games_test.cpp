@@ -57,5 +57,20 @@ TEST_F(EngineGames, PlayToTheirEndWithoutRacesOrIllegalMoves) {
     EXPECT_GE(ended, 3 * GAMES_PER_STRENGTH / 2);
 }
 
+TEST_F(EngineGames, LeavingWhileTheEngineThinksIsSafe) {
+    h.prefs().setInt(platform::pref::CHESS_STR, 4);
+    for (int round = 0; round < 3; ++round) {
+        cgChessBoardScript& b = load();
+        touchPiece("e2");
+        touchSquare("e4");
+        ASSERT_TRUE(h.stepUntil([&] { return !b.animStart; }));
+        // The reply's search is running (or just done) when the game is left.
+        b.confirmNewGame();
+        h.step(2);
+        EXPECT_EQ(board().movesMade, 0);
+        EXPECT_EQ(board()._abstractBoard.squares, cgBoard::defaultStartPosition);
+    }
+}
+
 }  // namespace
 }  // namespace board_test
