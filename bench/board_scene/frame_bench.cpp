@@ -45,6 +45,7 @@ int main() {
     std::vector<double> idle;
     std::vector<int> framesToApply;
     for (int game = 0; game < 3; ++game) {
+        h.prefs().setString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
         h.load("Chess_3D");
         h.step();
         auto* board = h.component<korvane::board::cgChessBoardScript>("ChessBoard");
@@ -69,7 +70,21 @@ int main() {
             idle.push_back(stepMicros(h));
         }
     }
+    // The stepped search (no worker thread) does one root move per frame instead.
+    std::vector<double> stepped;
+    h.prefs().setInt(platform::pref::CHESS_STR, 3);
+    for (int game = 0; game < 3; ++game) {
+        h.prefs().setString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+        h.load("Chess_3D");
+        h.component<korvane::board::cgChessBoardScript>("ChessBoard")->useMultiThreading = false;
+        h.step();
+        auto* board = h.component<korvane::board::cgChessBoardScript>("ChessBoard");
+        for (int frame = 0; frame < 2000 && board->movesMade == 0; ++frame) {
+            stepped.push_back(stepMicros(h));
+        }
+    }
     report("frame while the engine thinks", thinking);
+    report("frame of a stepped search (str. 3)", stepped);
     report("frame with the human to move", idle);
     int worst = 0;
     for (int f : framesToApply) {
