@@ -30,7 +30,8 @@ bool cgChessBoardScript::_humanPlayerIsBlack() const {
 }
 
 bool cgChessBoardScript::playerCanMove() const {
-    return (_humanPlayerIsBlack() && !whiteTurnToMove) || (_humanPlayerIsWhite() && whiteTurnToMove);
+    return (_humanPlayerIsBlack() && !whiteTurnToMove)
+           || (_humanPlayerIsWhite() && whiteTurnToMove);
 }
 
 void cgChessBoardScript::awake() {
@@ -192,7 +193,8 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
             rook->moveToSquare(_getSquare(_abstractBoard.SquareNames[move.secondTo]));
         }
     } else if (move.isEnPassant() && move.attackingSquare < squareCount) {
-        if (cgChessPieceScript* pawn = _getPieceOn(_abstractBoard.SquareNames[move.attackingSquare])) {
+        if (cgChessPieceScript* pawn =
+                _getPieceOn(_abstractBoard.SquareNames[move.attackingSquare])) {
             pawn->dead = true;
         }
     }
@@ -213,9 +215,8 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     }
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
     if (Mode == BoardMode::EngineVsEngine && !GameOver) {
-        MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove, [this](cgMoveList m) {
-            _engineCallback(std::move(m));
-        });
+        MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove,
+                       [this](cgMoveList m) { _engineCallback(std::move(m)); });
     }
     ColliderUpdate();
 }
@@ -290,7 +291,8 @@ void cgChessBoardScript::_refreshControls() {
     // animations (and for the take-back, with a move pair to take back).
     if (!_controlsFound) {
         _controlsFound = true;
-        for (auto [name, slot] : {std::pair{"Hint", &_hintButton}, std::pair{"StepBack", &_undoButton}}) {
+        for (auto [name, slot] :
+             {std::pair{"Hint", &_hintButton}, std::pair{"StepBack", &_undoButton}}) {
             platform::GameObject* object = _findAny(name);
             *slot = object ? object->getComponent<platform::Button>() : nullptr;
         }
@@ -344,7 +346,7 @@ void cgChessBoardScript::_followTouch() {
 void cgChessBoardScript::_keyboardShortcuts() {
     using platform::Key;
     const platform::Input& in = input();
-    auto chord = [&in](Key k) {
+    auto chord                = [&in](Key k) {
         return (in.keyPressed(k) && in.keyHeld(Key::LeftControl))
                || (in.keyPressed(Key::LeftControl) && in.keyHeld(k));
     };
@@ -383,10 +385,10 @@ void cgChessBoardScript::_keyboardShortcuts() {
 }
 
 void cgChessBoardScript::_pulseTurnIndicator() {
-    const double x = time().time() * 2.5;
-    double r       = x - 4.0 * std::floor(x / 4.0);
-    r              = std::clamp(r, 0.0, 4.0);
-    const float t  = static_cast<float>(std::clamp(2.0 - std::abs(r - 2.0), 0.0, 1.0));
+    const double x              = time().time() * 2.5;
+    double r                    = x - 4.0 * std::floor(x / 4.0);
+    r                           = std::clamp(r, 0.0, 4.0);
+    const float t               = static_cast<float>(std::clamp(2.0 - std::abs(r - 2.0), 0.0, 1.0));
     const platform::Color pulse = baseColor + (turnColor - baseColor) * t;
     if (p1Bg) {
         p1Bg->color = whiteTurnToMove ? pulse : baseColor;

@@ -46,10 +46,10 @@ public:
     using MoveCallback = std::function<void(cgMoveList)>;
 
     // --- scene content -----------------------------------------------------------------
-    std::string moveSound = "move";
-    int movesMade         = 0;
-    platform::Text* moveLog          = nullptr;
-    platform::GameObject* Log        = nullptr;
+    std::string moveSound     = "move";
+    int movesMade             = 0;
+    platform::Text* moveLog   = nullptr;
+    platform::GameObject* Log = nullptr;
     platform::Prefab MoveItem;
     std::vector<platform::GameObject*> MovesLog;
     std::vector<platform::Image*> b_dead_array;
@@ -58,14 +58,14 @@ public:
     platform::Image* p2Bg = nullptr;
     platform::Color baseColor{0.16f, 0.17f, 0.21f, 0.92f};
     platform::Color turnColor{0.32f, 0.46f, 0.70f, 0.95f};
-    platform::GameObject* gameOver  = nullptr;
-    platform::GameObject* RateApp   = nullptr;
-    platform::GameObject* ingameUI  = nullptr;
-    platform::Text* p1Name          = nullptr;
-    platform::Text* p2Name          = nullptr;
-    platform::Text* gameOverText    = nullptr;
-    bool threefold                  = false;
-    int createdLogBoxes             = 0;
+    platform::GameObject* gameOver          = nullptr;
+    platform::GameObject* RateApp           = nullptr;
+    platform::GameObject* ingameUI          = nullptr;
+    platform::Text* p1Name                  = nullptr;
+    platform::Text* p2Name                  = nullptr;
+    platform::Text* gameOverText            = nullptr;
+    bool threefold                          = false;
+    int createdLogBoxes                     = 0;
     platform::GameObject* engineProgressBar = nullptr;
     platform::GameObject* flipTarget        = nullptr;
     platform::GameObject* chessPieceHolder  = nullptr;
@@ -85,19 +85,19 @@ public:
     // Where captured pieces line up beside the board; each further one 0.4 along z.
     platform::Vec3 blackDeadPiecesLocation{5.2f, 0.0f, -3.0f};
     platform::Vec3 whiteDeadPiecesLocation{-5.2f, 0.0f, -3.0f};
-    ::NotationType NotationType     = ::NotationType::Algebraic;
-    bool randomizeEarlyEngineMoves  = true;
-    bool startOnLoad                = true;
-    std::uint8_t searchDepthWeak    = 4;
-    std::uint8_t searchDepthStrong  = 4;
-    bool useMultiThreading          = true;
-    bool GameOver                   = false;
+    ::NotationType NotationType    = ::NotationType::Algebraic;
+    bool randomizeEarlyEngineMoves = true;
+    bool startOnLoad               = true;
+    std::uint8_t searchDepthWeak   = 4;
+    std::uint8_t searchDepthStrong = 4;
+    bool useMultiThreading         = true;
+    bool GameOver                  = false;
     cgBoard _abstractBoard;
     std::vector<cgChessPieceScript*> _deadPieces;
     std::vector<cgChessPieceScript*> _livePieces;
     std::unique_ptr<cgEngine> _engine;
-    int _deadWhitePieces          = 0;
-    int _deadBlackPieces          = 0;
+    int _deadWhitePieces           = 0;
+    int _deadBlackPieces           = 0;
     cgChessPieceScript* _downPiece = nullptr;
     platform::Vec3 point_At;
     bool animStart   = false;
@@ -105,9 +105,9 @@ public:
     int _loggedMoves = 0;
     std::string curgame;
     std::vector<cgSquareScript*> _squares;
-    int Chess_str  = 0;
-    int Side       = 0;
-    int TwoPlayers = 0;
+    int Chess_str              = 0;
+    int Side                   = 0;
+    int TwoPlayers             = 0;
     platform::Text* stepsValue = nullptr;
 
     // Threads each threaded search uses inside the engine (0: one per hardware thread).
@@ -235,7 +235,7 @@ private:
     // are recognised and dropped.
     std::uint64_t _gameGeneration = 0;
     std::uint64_t _nextRequest    = 1;
-    std::uint64_t _hintRequest    = 0;  // the latest hint search
+    std::uint64_t _hintRequest    = 0;                 // the latest hint search
     std::map<std::uint64_t, EngineRequest> _requests;  // main thread only
 
 public:
@@ -246,10 +246,10 @@ public:
 
 private:
     std::vector<std::unique_ptr<platform::BackgroundWorker>> _engineThreads;
-    float _fadeAlpha    = 0;
-    bool _flip2D        = false;  // flat images turned for the player at the far side
-    bool _boardFlipped  = false;  // FlipBoard turned the board round
-    bool _controlsFound = false;
+    float _fadeAlpha              = 0;
+    bool _flip2D                  = false;  // flat images turned for the player at the far side
+    bool _boardFlipped            = false;  // FlipBoard turned the board round
+    bool _controlsFound           = false;
     platform::Button* _hintButton = nullptr;
     platform::Button* _undoButton = nullptr;
 };

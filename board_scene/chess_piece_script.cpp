@@ -15,9 +15,9 @@
 namespace korvane::board {
 
 std::string cgChessPieceScript::typeName(int code) {
-    static const std::array<const char*, 6> kinds = {"Pawn", "Rook", "Knight", "Bishop", "Queen",
-                                                     "King"};
-    const int kind = code < 0 ? -code : code;
+    static const std::array<const char*, 6> kinds = {"Pawn",   "Rook",  "Knight",
+                                                     "Bishop", "Queen", "King"};
+    const int kind                                = code < 0 ? -code : code;
     if (kind < 1 || kind > 6) {
         return {};
     }
@@ -110,7 +110,7 @@ void cgChessPieceScript::PlaySound() {
 }
 
 void cgChessPieceScript::SetType(Type toType) {
-    const std::string name = typeName(static_cast<int>(toType));
+    const std::string name       = typeName(static_cast<int>(toType));
     platform::GameObject* shown  = displayAs3D ? threeDPieceHolder : twoDPieceHolder;
     platform::GameObject* hidden = displayAs3D ? twoDPieceHolder : threeDPieceHolder;
     if (shown) {
@@ -126,7 +126,7 @@ void cgChessPieceScript::SetType(Type toType) {
     // squares behind it and a tall one is picked by its top as well.
     if (auto* collider = gameObject().getComponent<platform::BoxCollider>()) {
         static constexpr std::array<float, 6> HEIGHTS = {0.55f, 0.65f, 0.8f, 0.85f, 0.95f, 1.05f};
-        const int kind = std::abs(static_cast<int>(toType));
+        const int kind                                = std::abs(static_cast<int>(toType));
         if (kind >= 1 && kind <= 6) {
             collider->size.y   = HEIGHTS[static_cast<std::size_t>(kind - 1)];
             collider->center.y = collider->size.y / 2;

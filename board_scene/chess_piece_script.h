@@ -40,10 +40,10 @@ public:
     // "WhitePawn" ... "BlackKing"; "" for a code that is no piece.
     static std::string typeName(int code);
 
-    Type type                            = Type::WhitePawn;
-    cgSquareScript* square               = nullptr;
-    bool dead                            = false;
-    bool displayAs3D                     = false;
+    Type type                               = Type::WhitePawn;
+    cgSquareScript* square                  = nullptr;
+    bool dead                               = false;
+    bool displayAs3D                        = false;
     platform::GameObject* twoDPieceHolder   = nullptr;
     platform::GameObject* threeDPieceHolder = nullptr;
     Callback _onDown;

@@ -54,8 +54,12 @@ constexpr int DEAD_SLOTS = 15;
 
 // --- small builders -----------------------------------------------------------------------
 
-GameObject& uiObject(Scene& scene, const std::string& name, GameObject* parent, Vec2 position,
-                     Vec2 size, Vec2 pivot = {0, 0}) {
+GameObject& uiObject(Scene& scene,
+                     const std::string& name,
+                     GameObject* parent,
+                     Vec2 position,
+                     Vec2 size,
+                     Vec2 pivot = {0, 0}) {
     GameObject& object = scene.createObject(name, parent);
     auto& rect         = object.addComponent<platform::UiRect>();
     rect.size          = size;
@@ -64,8 +68,14 @@ GameObject& uiObject(Scene& scene, const std::string& name, GameObject* parent, 
     return object;
 }
 
-platform::Image& image(Scene& scene, const std::string& name, GameObject* parent, Vec2 position,
-                       Vec2 size, const std::string& picture, Color color, Vec2 pivot = {0, 0}) {
+platform::Image& image(Scene& scene,
+                       const std::string& name,
+                       GameObject* parent,
+                       Vec2 position,
+                       Vec2 size,
+                       const std::string& picture,
+                       Color color,
+                       Vec2 pivot = {0, 0}) {
     GameObject& object = uiObject(scene, name, parent, position, size, pivot);
     auto& img          = object.addComponent<platform::Image>();
     img.image          = picture;
@@ -74,10 +84,15 @@ platform::Image& image(Scene& scene, const std::string& name, GameObject* parent
     return img;
 }
 
-platform::Text& text(Scene& scene, const std::string& name, GameObject* parent, Vec2 position,
-                     Vec2 size, const std::string& content, int fontSize,
+platform::Text& text(Scene& scene,
+                     const std::string& name,
+                     GameObject* parent,
+                     Vec2 position,
+                     Vec2 size,
+                     const std::string& content,
+                     int fontSize,
                      platform::TextAlign alignment = platform::TextAlign::MiddleCenter,
-                     Color color = {1, 1, 1, 1}) {
+                     Color color                   = {1, 1, 1, 1}) {
     GameObject& object = uiObject(scene, name, parent, position, size);
     auto& label        = object.addComponent<platform::Text>();
     label.text         = content;
@@ -87,9 +102,14 @@ platform::Text& text(Scene& scene, const std::string& name, GameObject* parent, 
     return label;
 }
 
-platform::Button& button(Scene& scene, const std::string& name, GameObject* parent,
-                         Vec2 position, Vec2 size, const std::string& label,
-                         std::function<void()> onClick, Color color = BUTTON) {
+platform::Button& button(Scene& scene,
+                         const std::string& name,
+                         GameObject* parent,
+                         Vec2 position,
+                         Vec2 size,
+                         const std::string& label,
+                         std::function<void()> onClick,
+                         Color color = BUTTON) {
     GameObject& object = uiObject(scene, name, parent, position, size);
     auto& b            = object.addComponent<platform::Button>();
     b.label            = label;
@@ -128,7 +148,8 @@ GameObject& buildPieceView(Scene& scene, GameObject* parent) {
         if (code == 3 || code == -3) {
             // Knights show their profile to the players: white's look to the a-file side,
             // black's to the h-file side (the model faces -z).
-            model.setLocalRotation(platform::Quat::fromAxisAngle({0, 1, 0}, code > 0 ? 90.0f : -90.0f));
+            model.setLocalRotation(
+                platform::Quat::fromAxisAngle({0, 1, 0}, code > 0 ? 90.0f : -90.0f));
         } else if (code < 0) {
             // Black's pieces face white across the board.
             model.setLocalRotation(platform::Quat::fromAxisAngle({0, 1, 0}, 180.0f));
@@ -154,15 +175,15 @@ GameObject& buildPieceView(Scene& scene, GameObject* parent) {
 void buildWorld(Scene& scene, cgChessBoardScript& board) {
     GameObject& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
-    auto& camera          = cameraObject.addComponent<platform::Camera>();
-    camera.fieldOfView    = 45.0f;
-    camera.background     = {0.09f, 0.10f, 0.12f, 1};
-    auto& orbit           = cameraObject.addComponent<platform::OrbitCamera>();
-    orbit.distance        = 17.0f;
-    orbit.minDistance     = 10.0f;
-    orbit.maxDistance     = 26.0f;
-    orbit.pitch           = 52.0f;
-    orbit.target          = {0, -0.6f, 0};
+    auto& camera       = cameraObject.addComponent<platform::Camera>();
+    camera.fieldOfView = 45.0f;
+    camera.background  = {0.09f, 0.10f, 0.12f, 1};
+    auto& orbit        = cameraObject.addComponent<platform::OrbitCamera>();
+    orbit.distance     = 17.0f;
+    orbit.minDistance  = 10.0f;
+    orbit.maxDistance  = 26.0f;
+    orbit.pitch        = 52.0f;
+    orbit.target       = {0, -0.6f, 0};
 
     GameObject& lightObject = scene.createObject("Directional Light");
     lightObject.setRotation(platform::Quat::fromEuler(-55.0f, -30.0f, 0.0f));
@@ -178,7 +199,7 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
     tableMesh.color = TABLE;
     table.addComponent<platform::BoxCollider>();
 
-    GameObject& root = scene.createObject("BoardRoot");
+    GameObject& root  = scene.createObject("BoardRoot");
     GameObject& frame = scene.createObject("BoardFrame", &root);
     auto& frameMesh   = frame.addComponent<platform::MeshRenderer>();
     frameMesh.mesh    = "board.frame";
@@ -191,15 +212,16 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
     GameObject& squares = scene.createObject("Squares", &root);
     cgBoard names;
     for (int i = 0; i < 64; ++i) {
-        GameObject& square = scene.createObject(names.SquareNames[static_cast<std::size_t>(i)], &squares);
+        GameObject& square =
+            scene.createObject(names.SquareNames[static_cast<std::size_t>(i)], &squares);
         square.setLocalPosition(squarePosition(i));
         const bool lightSquare = ((i / 8 + i % 8) % 2) == 0;
-        auto& tile       = square.addComponent<platform::MeshRenderer>();
-        tile.mesh        = "board.square";
-        tile.color       = lightSquare ? LIGHT_SQUARE : DARK_SQUARE;
-        auto& collider   = square.addComponent<platform::BoxCollider>();
-        collider.center  = {0, -0.05f, 0};
-        collider.size    = {1, 0.1f, 1};
+        auto& tile             = square.addComponent<platform::MeshRenderer>();
+        tile.mesh              = "board.square";
+        tile.color             = lightSquare ? LIGHT_SQUARE : DARK_SQUARE;
+        auto& collider         = square.addComponent<platform::BoxCollider>();
+        collider.center        = {0, -0.05f, 0};
+        collider.size          = {1, 0.1f, 1};
 
         GameObject& mark = scene.createObject("Mark", &square);
         mark.setLocalPosition({0, 0.01f, 0});
@@ -247,19 +269,22 @@ struct SidePanel {
     std::vector<platform::Image*> slots;
 };
 
-SidePanel buildSidePanel(Scene& scene, const std::string& prefix, GameObject* parent, Vec2 at,
+SidePanel buildSidePanel(Scene& scene,
+                         const std::string& prefix,
+                         GameObject* parent,
+                         Vec2 at,
                          const std::string& picture) {
     SidePanel panel;
-    GameObject& root = uiObject(scene, prefix + "Panel", parent, at, {300, 110});
-    panel.background = &root.addComponent<platform::Image>();
+    GameObject& root                = uiObject(scene, prefix + "Panel", parent, at, {300, 110});
+    panel.background                = &root.addComponent<platform::Image>();
     panel.background->raycastTarget = false;
     panel.avatar = &image(scene, prefix + "Avatar", &root, {55, 55}, {90, 90}, picture,
                           {1, 1, 1, 1}, {0.5f, 0.5f});
     panel.name   = &text(scene, prefix + "Name", &root, {110, 74}, {180, 30}, "", 24,
                          platform::TextAlign::MiddleLeft);
     for (int k = 0; k < DEAD_SLOTS; ++k) {
-        const float x = 110.0f + 23.0f * static_cast<float>(k % 8);
-        const float y = k < 8 ? 36.0f : 10.0f;
+        const float x         = 110.0f + 23.0f * static_cast<float>(k % 8);
+        const float y         = k < 8 ? 36.0f : 10.0f;
         platform::Image& slot = image(scene, prefix + "Slot" + std::to_string(k), &root, {x, y},
                                       {22, 22}, "ui.white", SLOT_EMPTY);
         slot.setEnabled(false);
@@ -286,10 +311,10 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     board.ingameUI     = &ingame;
 
     // Black sits at the far side of the board, so its panel is at the top.
-    SidePanel black = buildSidePanel(scene, "P2", &ingame, {SIDE_PANEL_TOP.x, SIDE_PANEL_TOP.y},
-                                     "avatar.7");
-    SidePanel white = buildSidePanel(scene, "P1", &ingame,
-                                     {SIDE_PANEL_BOTTOM.x, SIDE_PANEL_BOTTOM.y}, "avatar.0");
+    SidePanel black =
+        buildSidePanel(scene, "P2", &ingame, {SIDE_PANEL_TOP.x, SIDE_PANEL_TOP.y}, "avatar.7");
+    SidePanel white    = buildSidePanel(scene, "P1", &ingame,
+                                        {SIDE_PANEL_BOTTOM.x, SIDE_PANEL_BOTTOM.y}, "avatar.0");
     board.p1Bg         = white.background;
     board.p2Bg         = black.background;
     board.p1Name       = white.name;
@@ -304,7 +329,7 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     board.engineProgressBar = &bar.gameObject();
 
     // Move log, right column.
-    GameObject& moveLogPanel = uiObject(scene, "MoveLog", &ingame, {960, 100}, {300, 600});
+    GameObject& moveLogPanel    = uiObject(scene, "MoveLog", &ingame, {960, 100}, {300, 600});
     auto& logBackground         = moveLogPanel.addComponent<platform::Image>();
     logBackground.color         = PANEL;
     logBackground.raycastTarget = false;
@@ -327,21 +352,22 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     board.MoveLog  = &moveLogPanel;
 
     // Controls, bottom centre.
-    GameObject& controls = scene.createObject("Controls", &ingame);
+    GameObject& controls   = scene.createObject("Controls", &ingame);
     platform::Button& undo = button(scene, "StepBack", &controls, {360, 20}, {104, 56}, "Undo",
                                     [&board] { board.CheckStepBack(); });
     board.stepsValue = &text(scene, "StepsValue", &undo.gameObject(), {76, 4}, {26, 26}, "\u221E",
                              20, platform::TextAlign::MiddleCenter, TEXT_SOFT);
-    button(scene, "Hint", &controls, {474, 20}, {104, 56}, "Hint", [&board] { board.SuggestMove(); });
+    button(scene, "Hint", &controls, {474, 20}, {104, 56}, "Hint",
+           [&board] { board.SuggestMove(); });
     button(scene, "ViewBut", &controls, {588, 20}, {104, 56}, "2D / 3D",
            [&board] { board.fadeSwitchDelay(); });
-    platform::Button& sound = button(scene, "SoundBut", &controls, {702, 20}, {104, 56}, "Sound",
-                                     [] {}, BUTTON_QUIET);
+    platform::Button& sound = button(
+        scene, "SoundBut", &controls, {702, 20}, {104, 56}, "Sound", [] {}, BUTTON_QUIET);
     auto& soundToggle  = sound.gameObject().addComponent<SoundToggle>();
     soundToggle.button = &sound;
     sound.addOnClick([&soundToggle] { soundToggle.switchSound(); });
-    platform::Button& pause = button(scene, "PauseButton", &controls, {816, 20}, {104, 56}, "Menu",
-                                     [] {}, BUTTON_QUIET);
+    platform::Button& pause = button(
+        scene, "PauseButton", &controls, {816, 20}, {104, 56}, "Menu", [] {}, BUTTON_QUIET);
     board.PauseButton = &pause.gameObject();
 
     auto& info        = ingame.addComponent<IngamePlayerInfo>();
@@ -358,12 +384,14 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     button(scene, "Resume", &pausePanel, {490, 390}, {300, 56}, "Resume",
            [&pausePanel] { pausePanel.setActive(false); });
     GameObject& confirm = modalLayer(scene, "ConfirmPanel", &canvas);
-    button(scene, "NewGame", &pausePanel, {490, 315}, {300, 56}, "New game", [&pausePanel, &confirm] {
-        pausePanel.setActive(false);
-        confirm.setActive(true);
-    });
-    button(scene, "ExitToMenu", &pausePanel, {490, 240}, {300, 56}, "Main menu",
-           [&board] { board.confirmExit(); }, BUTTON_QUIET);
+    button(scene, "NewGame", &pausePanel, {490, 315}, {300, 56}, "New game",
+           [&pausePanel, &confirm] {
+               pausePanel.setActive(false);
+               confirm.setActive(true);
+           });
+    button(
+        scene, "ExitToMenu", &pausePanel, {490, 240}, {300, 56}, "Main menu",
+        [&board] { board.confirmExit(); }, BUTTON_QUIET);
     pausePanel.setActive(false);
     pause.addOnClick([&pausePanel] { pausePanel.setActive(true); });
 
@@ -373,53 +401,58 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
          platform::TextAlign::MiddleCenter, TEXT_SOFT);
     button(scene, "ConfirmNewGame", &confirm, {430, 275}, {200, 56}, "New game",
            [&board] { board.confirmNewGame(); });
-    button(scene, "CancelNewGame", &confirm, {650, 275}, {200, 56}, "Cancel",
-           [&confirm] { confirm.setActive(false); }, BUTTON_QUIET);
+    button(
+        scene, "CancelNewGame", &confirm, {650, 275}, {200, 56}, "Cancel",
+        [&confirm] { confirm.setActive(false); }, BUTTON_QUIET);
     confirm.setActive(false);
 
     // Result panel.
-    GameObject& result = uiObject(scene, "GameOver", &canvas, {410, 250}, {460, 240});
+    GameObject& result      = uiObject(scene, "GameOver", &canvas, {410, 250}, {460, 240});
     auto& resultBox         = result.addComponent<platform::Image>();
     resultBox.color         = PANEL_DARK;
     resultBox.raycastTarget = true;
     platform::Image& winner = image(scene, "WinnerImage", &result, {230, 185}, {70, 70}, "avatar.0",
                                     {1, 1, 1, 1}, {0.5f, 0.5f});
-    info.finImage      = &winner;
-    board.gameOverText = &text(scene, "GameOverText", &result, {0, 100}, {460, 44}, "", 32);
+    info.finImage           = &winner;
+    board.gameOverText      = &text(scene, "GameOverText", &result, {0, 100}, {460, 44}, "", 32);
     auto& panelScript       = result.addComponent<cgGameOverScript>();
     panelScript.displayText = board.gameOverText;
     panelScript.ResetButton = &button(scene, "NewGameAfterEnd", &result, {20, 20}, {130, 56},
                                       "New game", [&board] { board.confirmNewGame(); });
-    panelScript.MainMenuButton = &button(scene, "MenuAfterEnd", &result, {165, 20}, {130, 56},
-                                         "Menu", [&board] { board.confirmExit(); }, BUTTON_QUIET);
-    button(scene, "ShowLog", &result, {310, 20}, {130, 56}, "Moves", [&board] { board.ShowLog(); },
-           BUTTON_QUIET);
+    panelScript.MainMenuButton = &button(
+        scene, "MenuAfterEnd", &result, {165, 20}, {130, 56}, "Menu",
+        [&board] { board.confirmExit(); }, BUTTON_QUIET);
+    button(
+        scene, "ShowLog", &result, {310, 20}, {130, 56}, "Moves", [&board] { board.ShowLog(); },
+        BUTTON_QUIET);
     result.setActive(false);
     board.gameOver = &result;
 
     // The end-of-game log: the move log is moved into it when it is first opened.
     GameObject& endLog = scene.createObject("EndGameLog", &canvas);
-    button(scene, "CloseLog", &endLog, {1030, 40}, {160, 48}, "Close", [&board] { board.ShowLog(); },
-           BUTTON_QUIET);
+    button(
+        scene, "CloseLog", &endLog, {1030, 40}, {160, 48}, "Close", [&board] { board.ShowLog(); },
+        BUTTON_QUIET);
     endLog.setActive(false);
     board.EndGameLog = &endLog;
 
     // Rate-the-app panel, grown in after a win.
     GameObject& rate = uiObject(scene, "RateApp", &canvas, {640, 635}, {460, 120}, {0.5f, 0.5f});
-    auto& rateBox         = rate.addComponent<platform::Image>();
-    rateBox.color         = PANEL_DARK;
+    auto& rateBox    = rate.addComponent<platform::Image>();
+    rateBox.color    = PANEL_DARK;
     rateBox.raycastTarget = true;
     text(scene, "RateText", &rate, {-230, 10}, {460, 50}, "Enjoying Korvane Chess?", 26);
     button(scene, "Rate", &rate, {-210, -50}, {200, 48}, "Rate it", [&board] { board.openURL(); });
-    button(scene, "Later", &rate, {10, -50}, {200, 48}, "Later", [&board] { board.hideRateApp(); },
-           BUTTON_QUIET);
+    button(
+        scene, "Later", &rate, {10, -50}, {200, 48}, "Later", [&board] { board.hideRateApp(); },
+        BUTTON_QUIET);
     rate.setLocalScale({0, 0, 0});
     rate.setActive(false);
     board.RateApp = &rate;
 
     // Black fade over everything for view switches and the two-player board turn.
-    platform::Image& fade = image(scene, "FadePanel", &canvas, {0, 0}, {1280, 720}, "ui.white",
-                                  {0, 0, 0, 0});
+    platform::Image& fade =
+        image(scene, "FadePanel", &canvas, {0, 0}, {1280, 720}, "ui.white", {0, 0, 0, 0});
     fade.raycastTarget = false;
 }
 

@@ -31,7 +31,8 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
         const platform::Vec3 scale = engineProgressBar->localScale();
         engineProgressBar->setLocalScale({0, scale.y, scale.z});
     }
-    _requests[id] = EngineRequest{std::move(callback), _gameGeneration, _abstractBoard.moves.size()};
+    _requests[id] =
+        EngineRequest{std::move(callback), _gameGeneration, _abstractBoard.moves.size()};
 
     // Every request searches on an engine object of its own with the game's depths, so two
     // outstanding requests (a hint and a reply) never share the fields of one search.
@@ -43,13 +44,15 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
     auto complete = [this, id](cgMoveList moves) {
         _engineCallbackParams.push(EngineAnswer{id, std::move(moves)});
     };
-    auto progress = [this, id](float value) { _engineProgress.push(EngineProgressValue{id, value}); };
+    auto progress = [this, id](float value) {
+        _engineProgress.push(EngineProgressValue{id, value});
+    };
 
     if (useMultiThreading) {
         app().log("engine making move");
-        _engineThreads.push_back(workers().start(
-            [engine, board = std::move(board), moveAsWhiteP, complete, progress](
-                const platform::BackgroundWorker&) mutable {
+        _engineThreads.push_back(
+            workers().start([engine, board = std::move(board), moveAsWhiteP, complete,
+                             progress](const platform::BackgroundWorker&) mutable {
                 engine->makeMove(std::move(board), moveAsWhiteP, complete, progress);
             }));
         return;

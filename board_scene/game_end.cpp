@@ -51,7 +51,8 @@ void cgChessBoardScript::_checkGameOver() {
         const bool whiteWins = !whiteTurnToMove;
         const bool blackWins = whiteTurnToMove;
         _gameOver(whiteWins, blackWins);
-        const bool humanWon = (whiteWins && _humanPlayerIsWhite()) || (blackWins && _humanPlayerIsBlack());
+        const bool humanWon =
+            (whiteWins && _humanPlayerIsWhite()) || (blackWins && _humanPlayerIsBlack());
         _playNamedSound(humanWon ? "WinSound" : "LoseSound");
     } else if (inCheck) {
         _playNamedSound("CheckSound");
@@ -87,7 +88,7 @@ void cgChessBoardScript::_gameOver(bool whiteWins, bool blackWins) {
     const std::string whiteName = p1Name ? p1Name->text : std::string("White");
     const std::string blackName = p2Name ? p2Name->text : std::string("Black");
     const std::string drawText  = threefold ? "Threefold repetition.Draw!" : "Draw!";
-    auto setText = [this](const std::string& text) {
+    auto setText                = [this](const std::string& text) {
         if (gameOverText) {
             gameOverText->text = text;
         }
@@ -180,7 +181,8 @@ namespace {
 // Hides the newest filled captured-piece slot and counts it out.
 void hideNewestSlot(std::vector<platform::Image*>& slots, int& filled) {
     const int slot = filled - 1;
-    if (slot >= 0 && slot < static_cast<int>(slots.size()) && slots[static_cast<std::size_t>(slot)]) {
+    if (slot >= 0 && slot < static_cast<int>(slots.size())
+        && slots[static_cast<std::size_t>(slot)]) {
         slots[static_cast<std::size_t>(slot)]->setEnabled(false);
     }
     if (filled > 0) {
@@ -190,24 +192,27 @@ void hideNewestSlot(std::vector<platform::Image*>& slots, int& filled) {
 
 }  // namespace
 
-void cgChessBoardScript::RestoreWhite() { hideNewestSlot(w_dead_array, _deadWhitePieces); }
+void cgChessBoardScript::RestoreWhite() {
+    hideNewestSlot(w_dead_array, _deadWhitePieces);
+}
 
-void cgChessBoardScript::RestoreBlack() { hideNewestSlot(b_dead_array, _deadBlackPieces); }
+void cgChessBoardScript::RestoreBlack() {
+    hideNewestSlot(b_dead_array, _deadBlackPieces);
+}
 
 void cgChessBoardScript::SuggestMove() {
     if (!playerCanMove() || GameOver) {
         return;
     }
     // One hint search per position: pressing the control again while it runs adds none.
-    if (auto it = _requests.find(_hintRequest);
-        it != _requests.end() && it->second.game == _gameGeneration
-        && it->second.ply == _abstractBoard.moves.size()) {
+    if (auto it = _requests.find(_hintRequest); it != _requests.end()
+                                                && it->second.game == _gameGeneration
+                                                && it->second.ply == _abstractBoard.moves.size()) {
         return;
     }
     _hintRequest = _nextRequest;
-    MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove, [this](cgMoveList moves) {
-        _engineSuggestion(std::move(moves));
-    });
+    MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove,
+                   [this](cgMoveList moves) { _engineSuggestion(std::move(moves)); });
 }
 
 void cgChessBoardScript::_engineSuggestion(cgMoveList moves) {

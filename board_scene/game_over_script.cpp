@@ -4,7 +4,8 @@
 
 namespace korvane::board {
 
-void cgGameOverScript::initialize(const std::string& text, std::function<void()> resetBoard,
+void cgGameOverScript::initialize(const std::string& text,
+                                  std::function<void()> resetBoard,
                                   std::function<void()> mainMenu) {
     if (displayText) {
         displayText->text = text;

@@ -15,13 +15,14 @@ namespace korvane::board {
 // The result panel: shows a text and runs the new-game or menu action it was given.
 class cgGameOverScript : public platform::Component {
 public:
-    platform::Text* displayText       = nullptr;
-    platform::Button* ResetButton     = nullptr;
-    platform::Button* MainMenuButton  = nullptr;
+    platform::Text* displayText      = nullptr;
+    platform::Button* ResetButton    = nullptr;
+    platform::Button* MainMenuButton = nullptr;
     std::function<void()> _resetBoard;
     std::function<void()> _mainMenu;
 
-    void initialize(const std::string& text, std::function<void()> resetBoard,
+    void initialize(const std::string& text,
+                    std::function<void()> resetBoard,
                     std::function<void()> mainMenu);
     void ResetBoard();
     void MainMenu();

@@ -26,7 +26,9 @@ std::string IngamePlayerInfo::_avatar(int index, int fallback) const {
     return {};
 }
 
-void IngamePlayerInfo::start() { ensureFilled(); }
+void IngamePlayerInfo::start() {
+    ensureFilled();
+}
 
 void IngamePlayerInfo::ensureFilled() {
     if (_filled) {

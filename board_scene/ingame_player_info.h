@@ -25,11 +25,11 @@ public:
     // Picture names; index 7 is the computer's.
     std::vector<std::string> avatarList = {"avatar.0", "avatar.1", "avatar.2", "avatar.3",
                                            "avatar.4", "avatar.5", "avatar.6", "avatar.7"};
-    platform::Image* finImage          = nullptr;
-    platform::GameObject* stepBackBut  = nullptr;
-    int TwoPlayers = 0;
-    int Side       = 0;
-    int sbEn       = 1;
+    platform::Image* finImage           = nullptr;
+    platform::GameObject* stepBackBut   = nullptr;
+    int TwoPlayers                      = 0;
+    int Side                            = 0;
+    int sbEn                            = 1;
 
     static constexpr int COMPUTER_AVATAR = 7;
 

@@ -17,7 +17,9 @@ void gameLog::update() {
     if (pMoves.size() < 5 || currentTurn < 4 || currentTurn >= static_cast<int>(pMoves.size())) {
         return;
     }
-    const auto at = [this](int i) -> const std::string& { return pMoves[static_cast<std::size_t>(i)]; };
+    const auto at = [this](int i) -> const std::string& {
+        return pMoves[static_cast<std::size_t>(i)];
+    };
     if (at(currentTurn) == at(currentTurn - 2) && at(currentTurn) == at(currentTurn - 4)) {
         scene().sendMessage(Script2, "Threefold");
     }
@@ -32,7 +34,9 @@ void gameLog::WriteTurn(const std::string& turn) {
     currentTurn = static_cast<int>(pMoves.size()) - 1;
 }
 
-void gameLog::sideChange(int side) { pTurn = side; }
+void gameLog::sideChange(int side) {
+    pTurn = side;
+}
 
 void gameLog::pieceMoving(const std::string& piece) {
     app().log(piece);
@@ -45,7 +49,9 @@ void gameLog::clearMoves() {
     pMoves.clear();
 }
 
-void gameLog::_spawnRow(const platform::Prefab& row, const std::string& value, float& offset,
+void gameLog::_spawnRow(const platform::Prefab& row,
+                        const std::string& value,
+                        float& offset,
                         platform::Vec3 base) {
     platform::GameObject* object = scene().instantiate(row, parentDir);
     if (!object) {
@@ -59,9 +65,13 @@ void gameLog::_spawnRow(const platform::Prefab& row, const std::string& value, f
     object->setPosition({base.x, base.y - offset, base.z});
 }
 
-void gameLog::spawnRowP1(const std::string& value) { _spawnRow(p1log, value, newY, baseP1); }
+void gameLog::spawnRowP1(const std::string& value) {
+    _spawnRow(p1log, value, newY, baseP1);
+}
 
-void gameLog::spawnRowP2(const std::string& value) { _spawnRow(p2log, value, newY2, baseP2); }
+void gameLog::spawnRowP2(const std::string& value) {
+    _spawnRow(p2log, value, newY2, baseP2);
+}
 
 void CheckLast::start() {
     LastGame = prefs().getString(platform::pref::SAVED_MOVE_LIST, "");
@@ -70,7 +80,9 @@ void CheckLast::start() {
     }
 }
 
-void LogScroll::start() { ValueChanged(); }
+void LogScroll::start() {
+    ValueChanged();
+}
 
 void LogScroll::ValueChanged() {
     if (!gameObject().activeInHierarchy() || !scrollbar) {

@@ -48,7 +48,9 @@ public:
     void spawnRowP2(const std::string& value);
 
 private:
-    void _spawnRow(const platform::Prefab& row, const std::string& value, float& offset,
+    void _spawnRow(const platform::Prefab& row,
+                   const std::string& value,
+                   float& offset,
                    platform::Vec3 base);
 };
 
@@ -63,8 +65,8 @@ public:
 // The arrows beside a scrolling list: each one shows while there is more to see its way.
 class LogScroll : public platform::Component {
 public:
-    platform::GameObject* down    = nullptr;
-    platform::GameObject* up      = nullptr;
+    platform::GameObject* down     = nullptr;
+    platform::GameObject* up       = nullptr;
     platform::Scrollbar* scrollbar = nullptr;
     void start() override;
     void ValueChanged();

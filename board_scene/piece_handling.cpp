@@ -18,7 +18,7 @@ void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
         _resetSquareColors();
     }
     if (highlightLegalMoves && playerCanMove() && piece.square) {
-        const bool markTargets = prefs().getInt(platform::pref::AM_BUT, 1) == 1;
+        const bool markTargets    = prefs().getInt(platform::pref::AM_BUT, 1) == 1;
         const std::string& origin = piece.square->uniqueName;
         const auto& names         = _abstractBoard.SquareNames;
         for (const cgSimpleMove& m : _abstractBoard.findStrictLegalMoves(whiteTurnToMove)) {

@@ -59,7 +59,7 @@ void cgChessBoardScript::placePieces() {
         }
         if (pool.empty()) {
             platform::GameObject* view = scene().instantiate(ChessPiecePrefab, chessPieceHolder);
-            auto* piece = view ? view->getComponent<cgChessPieceScript>() : nullptr;
+            auto* piece                = view ? view->getComponent<cgChessPieceScript>() : nullptr;
             if (!piece) {
                 return;  // the scene supplies no usable piece template
             }
@@ -101,13 +101,15 @@ void cgChessBoardScript::_setDeadPiece(cgChessPieceScript& cp) {
     }
     tweens().stop(cp.gameObject());
     if (cp.white()) {
-        cp.gameObject().setPosition(whiteDeadPiecesLocation
-                                    + platform::Vec3{0, 0, 0.4f * static_cast<float>(_deadWhitePieces)});
+        cp.gameObject().setPosition(
+            whiteDeadPiecesLocation
+            + platform::Vec3{0, 0, 0.4f * static_cast<float>(_deadWhitePieces)});
         setDeadSprites(cp);
         ++_deadWhitePieces;
     } else {
-        cp.gameObject().setPosition(blackDeadPiecesLocation
-                                    + platform::Vec3{0, 0, 0.4f * static_cast<float>(_deadBlackPieces)});
+        cp.gameObject().setPosition(
+            blackDeadPiecesLocation
+            + platform::Vec3{0, 0, 0.4f * static_cast<float>(_deadBlackPieces)});
         setDeadSprites(cp);
         ++_deadBlackPieces;
     }
@@ -290,8 +292,8 @@ void cgChessBoardScript::cameraSwitch() {
 
 void cgChessBoardScript::_placeSidePanels() {
     // The panel of the side seen at the bottom of the screen stands at the bottom too.
-    const bool blackAtBottom = Mode == BoardMode::EngineVsPlayer
-                               || (TwoPlayers == 1 && displayAs3d && !whiteTurnToMove);
+    const bool blackAtBottom =
+        Mode == BoardMode::EngineVsPlayer || (TwoPlayers == 1 && displayAs3d && !whiteTurnToMove);
     platform::GameObject* white = _findAny("P1Panel");
     platform::GameObject* black = _findAny("P2Panel");
     if (!white || !black) {
@@ -345,9 +347,9 @@ void cgChessBoardScript::hideRateApp() {
         return;
     }
     platform::TweenOptions options;
-    options.time              = 0.5f;
+    options.time                = 0.5f;
     platform::GameObject* panel = RateApp;
-    options.onComplete        = [panel] { panel->setActive(false); };
+    options.onComplete          = [panel] { panel->setActive(false); };
     tweens().scaleTo(*RateApp, {0, 0, 0}, options);
 }
 
@@ -366,8 +368,8 @@ void cgChessBoardScript::_refreshBlocker() {
         return;
     }
     bool modal = false;
-    for (platform::GameObject* panel : {gameOver, RateApp, EndGameLog, _findAny("PausePanel"),
-                                        _findAny("ConfirmPanel")}) {
+    for (platform::GameObject* panel :
+         {gameOver, RateApp, EndGameLog, _findAny("PausePanel"), _findAny("ConfirmPanel")}) {
         modal = modal || (panel && panel->activeInHierarchy());
     }
     collider->setEnabled(modal);

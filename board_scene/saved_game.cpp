@@ -27,7 +27,8 @@ void setChildText(platform::GameObject* row, std::size_t index, const std::strin
 }  // namespace
 
 void cgChessBoardScript::_copyGameToClipboard() {
-    curgame = cgNotation(_abstractBoard).writeFullNotation(::NotationType::Algebraic, FormatType::None);
+    curgame =
+        cgNotation(_abstractBoard).writeFullNotation(::NotationType::Algebraic, FormatType::None);
     if (!curgame.empty()) {
         prefs().setString(platform::pref::SAVED_GAME_LIST, curgame);
     }
@@ -93,7 +94,8 @@ void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {
                 ++createdLogBoxes;
                 MovesLog.push_back(row);
                 row->setLocalScale({1, 1, 1});
-                row->setLocalPosition({0, -LOG_ROW_HEIGHT * static_cast<float>(createdLogBoxes - 1), 0});
+                row->setLocalPosition(
+                    {0, -LOG_ROW_HEIGHT * static_cast<float>(createdLogBoxes - 1), 0});
                 setChildText(row, 1, t);
                 setChildText(row, 3, std::to_string(createdLogBoxes));
             }

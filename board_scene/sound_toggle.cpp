@@ -16,6 +16,8 @@ void SoundToggle::update() {
     }
 }
 
-void SoundToggle::switchSound() { prefs().setInt(platform::pref::SOUNDS, soundsEn == 1 ? 0 : 1); }
+void SoundToggle::switchSound() {
+    prefs().setInt(platform::pref::SOUNDS, soundsEn == 1 ? 0 : 1);
+}
 
 }  // namespace korvane::board

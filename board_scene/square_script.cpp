@@ -28,6 +28,8 @@ platform::Color cgSquareScript::currentColor() const {
     return sprite ? sprite->color : platform::Color{};
 }
 
-std::string cgSquareScript::currentSprite() const { return sprite ? sprite->image : std::string{}; }
+std::string cgSquareScript::currentSprite() const {
+    return sprite ? sprite->image : std::string{};
+}
 
 }  // namespace korvane::board

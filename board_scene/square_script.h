@@ -16,10 +16,10 @@ namespace korvane::board {
 // drawn by changing that sprite and colour.
 class cgSquareScript : public platform::Component {
 public:
-    std::string uniqueName;                      // "a1" .. "h8"
-    std::string legalSpr  = "ui.circle";         // shown on a legal target
-    std::string selectSpr = "ui.white";          // resting sprite and the selected square
-    platform::Color startColor{1, 1, 1, 0};      // resting colour, read from the sprite
+    std::string uniqueName;                  // "a1" .. "h8"
+    std::string legalSpr  = "ui.circle";     // shown on a legal target
+    std::string selectSpr = "ui.white";      // resting sprite and the selected square
+    platform::Color startColor{1, 1, 1, 0};  // resting colour, read from the sprite
     platform::Color recentMoveColor{1, 0, 0, 1};
     platform::Color legalMoveToColor{0, 1, 0, 1};
     platform::Color fromMoveToColor{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};

@@ -104,7 +104,7 @@ void ViewMode::pieces2DTo3D() {
 }
 
 void ViewMode::cameraSwitch() {
-    camInvoked = false;
+    camInvoked               = false;
     platform::Camera* camera = scene().mainCamera();
     if (!camera) {
         return;
@@ -132,6 +132,8 @@ void Board::start() {
     }
 }
 
-void SHD_Controller::update() { pieces2d = scene().findAllWithTag("piece2d"); }
+void SHD_Controller::update() {
+    pieces2d = scene().findAllWithTag("piece2d");
+}
 
 }  // namespace korvane::board

@@ -28,7 +28,9 @@ void report(const char* what, std::vector<double> us) {
         return;
     }
     std::sort(us.begin(), us.end());
-    const auto at = [&](double q) { return us[static_cast<std::size_t>(q * static_cast<double>(us.size() - 1))]; };
+    const auto at = [&](double q) {
+        return us[static_cast<std::size_t>(q * static_cast<double>(us.size() - 1))];
+    };
     std::printf("%-34s frames %6zu  median %8.1f us  p99 %8.1f us  max %8.1f us\n", what, us.size(),
                 at(0.5), at(0.99), us.back());
 }
@@ -48,7 +50,7 @@ int main() {
         h.prefs().setString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
         h.load("Chess_3D");
         h.step();
-        auto* board = h.component<korvane::board::cgChessBoardScript>("ChessBoard");
+        auto* board     = h.component<korvane::board::cgChessBoardScript>("ChessBoard");
         int afterSearch = -1;
         for (int frame = 0; frame < 20000 && board->movesMade == 0; ++frame) {
             const bool searching = board->engineThinking();

@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 namespace board_test {
 
@@ -71,7 +71,8 @@ protected:
         ASSERT_TRUE(h.tapWorld(korvane::board::squarePosition(squareIndex(name))));
     }
     void touchPiece(const std::string& name) {
-        ASSERT_TRUE(h.tapWorld(korvane::board::squarePosition(squareIndex(name)) + platform::Vec3{0, 0.4f, 0}));
+        ASSERT_TRUE(h.tapWorld(korvane::board::squarePosition(squareIndex(name))
+                               + platform::Vec3{0, 0.4f, 0}));
     }
     // Waits for the end of every move animation and engine answer now under way.
     void settle(int maxFrames = 2000) {
@@ -92,7 +93,8 @@ protected:
     }
 
     // A game on a board built from (square, code) pairs, begun by the controller's start.
-    void startPosition(const std::vector<std::pair<std::string, int>>& pieces, BoardMode mode,
+    void startPosition(const std::vector<std::pair<std::string, int>>& pieces,
+                       BoardMode mode,
                        bool whiteToMove = true) {
         std::vector<std::int8_t> squares(64, 0);
         for (const auto& [name, c] : pieces) {
@@ -126,10 +128,13 @@ protected:
     }
     int soundCount(const std::string& clip) {
         const auto& sounds = h.records().sounds;
-        return static_cast<int>(std::count_if(sounds.begin(), sounds.end(),
-                                              [&](const platform::SoundRecord& s) { return s.clip == clip; }));
+        return static_cast<int>(
+            std::count_if(sounds.begin(), sounds.end(),
+                          [&](const platform::SoundRecord& s) { return s.clip == clip; }));
     }
-    int code(const std::string& square) { return board()._abstractBoard.squares[squareIndex(square)]; }
+    int code(const std::string& square) {
+        return board()._abstractBoard.squares[squareIndex(square)];
+    }
     std::string saved() { return h.prefs().getString(platform::pref::SAVED_GAME_LIST, "<none>"); }
 };
 

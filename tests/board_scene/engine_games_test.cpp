@@ -35,15 +35,15 @@ protected:
 TEST_F(EngineGames, PlayToTheirEndWithoutRacesOrIllegalMoves) {
     constexpr int GAMES_PER_STRENGTH = 7;
     constexpr int MAX_HALF_MOVES     = 300;
-    int ended = 0;
+    int ended                        = 0;
     for (int strength = 0; strength <= 2; ++strength) {
         for (int game = 0; game < GAMES_PER_STRENGTH; ++game) {
             h.prefs().setInt(platform::pref::CHESS_STR, strength);
             cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.engineSearchThreads = 1; });
             h.engine().random().seed(static_cast<std::uint64_t>(100 * strength + game + 1));
             b.start(cgBoard(), BoardMode::EngineVsEngine);
-            const bool finished = h.stepUntil(
-                [&] { return b.GameOver || b.movesMade >= MAX_HALF_MOVES; }, 200000);
+            const bool finished =
+                h.stepUntil([&] { return b.GameOver || b.movesMade >= MAX_HALF_MOVES; }, 200000);
             ASSERT_TRUE(finished) << "strength " << strength << " game " << game << " hung at "
                                   << b.movesMade;
             ended += b.GameOver ? 1 : 0;

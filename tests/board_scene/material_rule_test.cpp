@@ -15,8 +15,8 @@ using korvane::board::isInsufficientMaterial;
 std::array<std::int8_t, 64> position(const std::vector<std::pair<std::string, int>>& pieces) {
     std::array<std::int8_t, 64> squares{};
     for (const auto& [name, code] : pieces) {
-        const int file = name[0] - 'a';
-        const int rank = name[1] - '0';
+        const int file                 = name[0] - 'a';
+        const int rank                 = name[1] - '0';
         squares[(8 - rank) * 8 + file] = static_cast<std::int8_t>(code);
     }
     return squares;
@@ -36,7 +36,8 @@ TEST(InsufficientMaterial, FollowsTheStandardRule) {
         {"white bishop alone", {{"e1", 6}, {"e8", -6}, {"c1", 4}}, true},
         {"black bishop alone", {{"e1", 6}, {"e8", -6}, {"c8", -4}}, true},
         {"bishops on one colour", {{"e1", 6}, {"e8", -6}, {"c1", 4}, {"f8", -4}}, true},
-        {"three bishops on light squares", {{"e1", 6}, {"e8", -6}, {"a8", 4}, {"c8", -4}, {"h1", 4}},
+        {"three bishops on light squares",
+         {{"e1", 6}, {"e8", -6}, {"a8", 4}, {"c8", -4}, {"h1", 4}},
          true},
         {"bishops on both colours", {{"e1", 6}, {"e8", -6}, {"c1", 4}, {"c8", -4}}, false},
         {"two knights", {{"e1", 6}, {"e8", -6}, {"b1", 3}, {"g1", 3}}, false},
@@ -55,7 +56,7 @@ TEST(InsufficientMaterial, FollowsTheStandardRule) {
 TEST(InsufficientMaterial, StartPositionIsNoDraw) {
     std::array<std::int8_t, 64> squares{-2, -3, -4, -5, -6, -4, -3, -2};
     for (int i = 8; i < 16; ++i) {
-        squares[i] = -1;
+        squares[i]      = -1;
         squares[i + 40] = 1;
     }
     const std::array<std::int8_t, 8> back{2, 3, 4, 5, 6, 4, 3, 2};

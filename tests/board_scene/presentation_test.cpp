@@ -1,7 +1,6 @@
 // How the game is shown: the two-player board turn, the 2D/3D switch, names and pictures,
 // captured pieces, shadows and the small panel components.
 #include "board_fixture.h"
-
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/log_components.h"
 #include "board_scene/log_view.h"
@@ -20,7 +19,7 @@ float fadeAlpha(platform::TestHarness& h) {
 TEST_F(BoardScene, TwoPlayerBoardTurnsBehindAFadeAfterEachMove) {
     h.prefs().setInt(TWO_PLAYERS, 1);
     cgChessBoardScript& b = load();
-    auto* orbit = h.scene().findComponent<platform::OrbitCamera>();
+    auto* orbit           = h.scene().findComponent<platform::OrbitCamera>();
     touchPiece("e2");
     touchSquare("e4");
     ASSERT_TRUE(b.courRunning);
@@ -179,7 +178,7 @@ TEST_F(BoardScene, CapturedPiecesLineUpAndTakeBacksHideThem) {
 
 TEST_F(BoardScene, FlatShadowsFollowTheOption) {
     cgChessBoardScript& b = load();
-    auto* shadows = h.component<korvane::board::PieceShadows>("ChessBoard");
+    auto* shadows         = h.component<korvane::board::PieceShadows>("ChessBoard");
     EXPECT_EQ(shadows->shadowCount(), 32);
     h.prefs().setInt(platform::pref::RTS, 1);
     cgChessBoardScript& lit = load();
@@ -219,7 +218,8 @@ TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
     using korvane::board::LogView;
     EXPECT_EQ(LogView::lastLines("1. e4 e5\n 2. Nf3 Nc6\n 3. Bb5 ", 2),
               (std::vector<std::string>{" 2. Nf3 Nc6", " 3. Bb5 "}));
-    EXPECT_EQ(LogView::lastLines("\ne2-e4 | e7-e5", 5), (std::vector<std::string>{"e2-e4 | e7-e5"}));
+    EXPECT_EQ(LogView::lastLines("\ne2-e4 | e7-e5", 5),
+              (std::vector<std::string>{"e2-e4 | e7-e5"}));
     EXPECT_TRUE(LogView::lastLines("", 3).empty());
 
     std::string game;
@@ -242,7 +242,7 @@ TEST_F(BoardScene, SmallLogComponents) {
     load();
     platform::GameObject& holder = h.scene().createObject("LogPanel");
     auto& log                    = holder.addComponent<korvane::board::gameLog>();
-    auto& receiver               = h.scene().createObject("Script2").addComponent<platform::SoundSource>();
+    auto& receiver = h.scene().createObject("Script2").addComponent<platform::SoundSource>();
     (void)receiver;
     h.step();
     log.sideChange(1);

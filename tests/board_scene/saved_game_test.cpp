@@ -1,13 +1,12 @@
 // The saved game and the move log: what leaving, returning, a killed program and unreadable
 // saved texts leave on the board.
 #include "board_fixture.h"
-
 #include "notation/notation.h"
 #include "platform/prefs.h"
 
 #include <filesystem>
-#include <unistd.h>
 #include <random>
+#include <unistd.h>
 
 namespace board_test {
 namespace {
@@ -17,7 +16,7 @@ using platform::pref::SAVED_GAME_LIST;
 // What a player sees of a game: position, side to move, log and captured pieces.
 struct GameView {
     std::vector<std::int8_t> squares;
-    int movesMade = 0;
+    int movesMade    = 0;
     bool whiteToMove = true;
     std::string log;
     int deadWhite = 0, deadBlack = 0;
@@ -26,8 +25,14 @@ struct GameView {
 };
 
 GameView viewOf(cgChessBoardScript& b) {
-    GameView v{b._abstractBoard.squares, b.movesMade, b.whiteTurnToMove, b.moveLog->text,
-               b._deadWhitePieces, b._deadBlackPieces, {}, {}};
+    GameView v{b._abstractBoard.squares,
+               b.movesMade,
+               b.whiteTurnToMove,
+               b.moveLog->text,
+               b._deadWhitePieces,
+               b._deadBlackPieces,
+               {},
+               {}};
     for (auto* slot : b.w_dead_array) {
         if (slot->enabled()) {
             v.whiteSlots.push_back(slot->image);
@@ -53,7 +58,7 @@ TEST_F(BoardScene, ReturningToTheBoardRestoresTheGame) {
 
     play("d2", "d4");
     ASSERT_EQ(b.movesMade, 8);
-    const GameView before = viewOf(b);
+    const GameView before     = viewOf(b);
     cgChessBoardScript& again = load();
     EXPECT_EQ(viewOf(again), before);
     play("g1", "f3");  // and the game goes on
@@ -61,7 +66,8 @@ TEST_F(BoardScene, ReturningToTheBoardRestoresTheGame) {
 }
 
 TEST_F(BoardScene, AKilledProgramFindsTheLastHumanTurn) {
-    const auto dir = std::filesystem::temp_directory_path() / ("korvane-board-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("korvane-board-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto file = dir / "prefs.json";
@@ -78,15 +84,16 @@ TEST_F(BoardScene, AKilledProgramFindsTheLastHumanTurn) {
     {
         auto first = program();
         auto* b    = first->component<cgChessBoardScript>("ChessBoard");
-        ASSERT_TRUE(first->tapWorld(korvane::board::squarePosition(squareIndex("e2")) + platform::Vec3{0, 0.4f, 0}));
+        ASSERT_TRUE(first->tapWorld(korvane::board::squarePosition(squareIndex("e2"))
+                                    + platform::Vec3{0, 0.4f, 0}));
         ASSERT_TRUE(first->tapWorld(korvane::board::squarePosition(squareIndex("e4"))));
         ASSERT_TRUE(first->stepUntil([&] { return b->movesMade == 2 && !b->animStart; }));
         const GameView atHumanTurn = viewOf(*b);
         // The next human move is made and the program dies before the engine answers.
         b->_makeMove(b->_abstractBoard.findStrictLegalMoves(true).front());
         // A second program opens the same store file while the first one still holds it.
-        auto second     = program();
-        auto* restored  = second->component<cgChessBoardScript>("ChessBoard");
+        auto second    = program();
+        auto* restored = second->component<cgChessBoardScript>("ChessBoard");
         EXPECT_EQ(viewOf(*restored).squares, atHumanTurn.squares);
         EXPECT_EQ(restored->movesMade, 2);
         EXPECT_TRUE(restored->whiteTurnToMove);
@@ -100,11 +107,11 @@ TEST_F(BoardScene, SavedTextsRestoreWhatTheyCan) {
         int moves;
     };
     const Case cases[] = {
-        {" ", 0},                            // a confirmed new game
+        {" ", 0},  // a confirmed new game
         {"", 0},
-        {"1. e4 e5 2. Ke7 ", 2},             // stops at the first move no piece can make
-        {"1. e4 e5 2. Nf3", 2},              // the last token has no space after it
-        {"1. e4 e5 2. Nf3+! Nc6 ", 2},       // two marks: not resolved
+        {"1. e4 e5 2. Ke7 ", 2},        // stops at the first move no piece can make
+        {"1. e4 e5 2. Nf3", 2},         // the last token has no space after it
+        {"1. e4 e5 2. Nf3+! Nc6 ", 2},  // two marks: not resolved
         {"1. e4 {a comment} e5 2. Nf3 Nc6 ", 4},
         {"\x01\xff\xfe garbage \x7f ", 0},
         {"1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7 ", 7},
@@ -113,9 +120,10 @@ TEST_F(BoardScene, SavedTextsRestoreWhatTheyCan) {
         h.prefs().setString(SAVED_GAME_LIST, c.text);
         cgChessBoardScript& b = load();
         EXPECT_EQ(b.movesMade, c.moves) << "'" << c.text << "'";
-        EXPECT_EQ(b._livePieces.size(), static_cast<std::size_t>(std::count_if(
-                                            b._abstractBoard.squares.begin(),
-                                            b._abstractBoard.squares.end(), [](auto s) { return s != 0; })));
+        EXPECT_EQ(b._livePieces.size(),
+                  static_cast<std::size_t>(std::count_if(b._abstractBoard.squares.begin(),
+                                                         b._abstractBoard.squares.end(),
+                                                         [](auto s) { return s != 0; })));
     }
 }
 
@@ -197,7 +205,7 @@ std::vector<std::vector<std::string>> logRows(cgChessBoardScript& b) {
 
 TEST_F(BoardScene, CoordinateLogKeepsOneRowPerFullMove) {
     cgChessBoardScript& b = load([](cgChessBoardScript& c) {
-        c.NotationType = NotationType::Coordinate;
+        c.NotationType              = NotationType::Coordinate;
         c.randomizeEarlyEngineMoves = false;
     });
     play("e2", "e4");
@@ -218,7 +226,8 @@ TEST_F(BoardScene, CoordinateLogKeepsOneRowPerFullMove) {
 
 TEST_F(BoardScene, CoordinateLogTakeBackAsBlackClearsBlacksHalf) {
     h.prefs().setInt(platform::pref::SIDE_PREF, 1);
-    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.NotationType = NotationType::Coordinate; });
+    cgChessBoardScript& b =
+        load([](cgChessBoardScript& c) { c.NotationType = NotationType::Coordinate; });
     settle();
     play("e7", "e5");
     auto rows = logRows(b);

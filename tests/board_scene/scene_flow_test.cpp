@@ -1,7 +1,6 @@
 // Whole games on the headless backend: stored settings, touches, engine turns, take-back,
 // hints, game ends and the keyboard shortcuts.
 #include "board_fixture.h"
-
 #include "platform/render.h"
 
 #include <set>
@@ -53,7 +52,7 @@ TEST_F(BoardScene, AsBlackTheEngineOpensAndTheCameraTurnsToBlack) {
 TEST_F(BoardScene, RandomSideIsDrawnAndStored) {
     h.prefs().setInt(SIDE_PREF, 2);
     cgChessBoardScript& b = load();
-    const int stored = h.prefs().getInt(SIDE_PREF, -1);
+    const int stored      = h.prefs().getInt(SIDE_PREF, -1);
     ASSERT_TRUE(stored == 0 || stored == 1);
     EXPECT_EQ(b.Mode, stored == 0 ? BoardMode::PlayerVsEngine : BoardMode::EngineVsPlayer);
 }
@@ -138,7 +137,7 @@ TEST_F(BoardScene, CastlingShortcutAndSaveShortcut) {
 
 TEST_F(BoardScene, TakeBackReturnsTwoHalfMovesAndIsUnlimited) {
     cgChessBoardScript& b = load();
-    auto* undo = h.component<platform::Button>("StepBack");
+    auto* undo            = h.component<platform::Button>("StepBack");
     EXPECT_FALSE(undo->interactable);  // nothing to take back yet
     play("e2", "e4");
     EXPECT_TRUE(undo->interactable);
@@ -186,7 +185,7 @@ TEST_F(BoardScene, HintColoursALegalMoveOfTheHuman) {
     bool legal = false;
     for (const cgSimpleMove& m : b._abstractBoard.findStrictLegalMoves(true)) {
         const auto& n = b._abstractBoard.SquareNames;
-        legal = legal
+        legal         = legal
                 || (std::find(hinted.begin(), hinted.end(), n[m.from]) != hinted.end()
                     && std::find(hinted.begin(), hinted.end(), n[m.to]) != hinted.end());
     }
@@ -219,7 +218,8 @@ TEST_F(BoardScene, AnAnswerForAReplacedGameIsDropped) {
 }
 
 TEST_F(BoardScene, EngineListFallsBackPastIllegalEntries) {
-    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.randomizeEarlyEngineMoves = false; });
+    cgChessBoardScript& b =
+        load([](cgChessBoardScript& c) { c.randomizeEarlyEngineMoves = false; });
     auto moveOf = [](const char* from, const char* to) {
         return cgSimpleMove(static_cast<std::uint8_t>(squareIndex(from)),
                             static_cast<std::uint8_t>(squareIndex(to)), 0);
@@ -281,8 +281,8 @@ TEST_F(BoardScene, LaterEngineMovesTakeTheFirstEntry) {
         b._makeMove(cgSimpleMove(static_cast<std::uint8_t>(squareIndex("d2")),
                                  static_cast<std::uint8_t>(squareIndex("d4")), 0));
         cgMoveList offered = b._abstractBoard.findStrictLegalMoves(false);
-        offered[0].val = -100;
-        offered[1].val = -99;
+        offered[0].val     = -100;
+        offered[1].val     = -99;
         b._engineCallback(offered);
         EXPECT_EQ(b._abstractBoard.moves.back().to, offered[0].to);
     }
@@ -327,15 +327,35 @@ struct EndCase {
 
 TEST_F(BoardScene, GameEndsWithItsTextAndSound) {
     const std::vector<EndCase> cases = {
-        {"back-rank mate", {{"e1", 6}, {"a2", 2}, {"h8", -6}, {"g7", -1}, {"h7", -1}}, "a2", "a8",
-         true, "Player 1 Wins!", "win"},
+        {"back-rank mate",
+         {{"e1", 6}, {"a2", 2}, {"h8", -6}, {"g7", -1}, {"h7", -1}},
+         "a2",
+         "a8",
+         true,
+         "Player 1 Wins!",
+         "win"},
         {"stalemate", {{"f7", 6}, {"e6", 5}, {"h8", -6}}, "e6", "g6", true, "Draw!", "lose"},
-        {"knight left alone", {{"e1", 6}, {"c3", 3}, {"e8", -6}, {"d5", -1}}, "c3", "d5", true,
-         "Draw!", "lose"},
+        {"knight left alone",
+         {{"e1", 6}, {"c3", 3}, {"e8", -6}, {"d5", -1}},
+         "c3",
+         "d5",
+         true,
+         "Draw!",
+         "lose"},
         {"bare kings", {{"e1", 6}, {"e8", -6}, {"d2", -5}}, "e1", "d2", true, "Draw!", "lose"},
-        {"bishops on one colour", {{"e1", 6}, {"c1", 4}, {"e8", -6}, {"f8", -4}, {"b2", -1}}, "c1",
-         "b2", true, "Draw!", "lose"},
-        {"check only", {{"e1", 6}, {"a2", 2}, {"e8", -6}, {"h7", -1}}, "a2", "a8", false, "",
+        {"bishops on one colour",
+         {{"e1", 6}, {"c1", 4}, {"e8", -6}, {"f8", -4}, {"b2", -1}},
+         "c1",
+         "b2",
+         true,
+         "Draw!",
+         "lose"},
+        {"check only",
+         {{"e1", 6}, {"a2", 2}, {"e8", -6}, {"h7", -1}},
+         "a2",
+         "a8",
+         false,
+         "",
          "check"},
         {"rook and king play on", {{"e1", 6}, {"a2", 2}, {"e8", -6}}, "a2", "a3", false, "", ""},
     };
@@ -357,7 +377,8 @@ TEST_F(BoardScene, GameEndsWithItsTextAndSound) {
         }
         EXPECT_EQ(soundCount("win") + soundCount("lose") + soundCount("check"), *c.sound ? 1 : 0)
             << c.what;
-        EXPECT_EQ(active("RateApp"), std::string(c.result).find("Wins") != std::string::npos) << c.what;
+        EXPECT_EQ(active("RateApp"), std::string(c.result).find("Wins") != std::string::npos)
+            << c.what;
     }
 }
 
@@ -379,10 +400,10 @@ TEST_F(BoardScene, ResultTextFollowsTheMode) {
     };
     for (const Case& c : cases) {
         cgChessBoardScript& b = load();
-        b.p1Name->text       = "Player 1";
-        b.p2Name->text       = "Player 2";
-        b.gameOverText->text = "unchanged";
-        b.Mode               = c.mode;
+        b.p1Name->text        = "Player 1";
+        b.p2Name->text        = "Player 2";
+        b.gameOverText->text  = "unchanged";
+        b.Mode                = c.mode;
         b._gameOver(c.whiteWins, c.blackWins);
         EXPECT_EQ(b.gameOverText->text, c.text);
         EXPECT_EQ(active("RateApp"), c.rate);
@@ -408,7 +429,7 @@ TEST_F(BoardScene, HumanMatesTheEngineAndHearsTheWin) {
 
 TEST_F(BoardScene, RepeatedMovesEndTheGameAsADraw) {
     h.prefs().setInt(TWO_PLAYERS, 1);
-    cgChessBoardScript& b = load();
+    cgChessBoardScript& b    = load();
     const char* shuffle[][2] = {{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"},
                                 {"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"},
                                 {"g1", "f3"}, {"g8", "f6"}};
@@ -424,7 +445,8 @@ TEST_F(BoardScene, RepeatedMovesEndTheGameAsADraw) {
 TEST_F(BoardScene, PromotionAndEnPassantUpdateTheViews) {
     h.prefs().setInt(TWO_PLAYERS, 1);
     cgChessBoardScript& b = load();
-    startPosition({{"e1", 6}, {"a7", 1}, {"e5", 1}, {"h5", -6}, {"d7", -1}}, BoardMode::PlayerVsPlayer);
+    startPosition({{"e1", 6}, {"a7", 1}, {"e5", 1}, {"h5", -6}, {"d7", -1}},
+                  BoardMode::PlayerVsPlayer);
     play("a7", "a8");
     cgChessPieceScript* queen = b._getPieceOn("a8");
     ASSERT_NE(queen, nullptr);
