@@ -265,7 +265,8 @@ ScriptRunner::Status ScriptRunner::beforeFrame(platform::Engine& engine) {
 }
 
 // Where the main camera shows a square: the square's own object when the scene names one
-// after it, otherwise the standard layout (a1 at x -3.5, z +3.5). Fails the script when
+// after it, otherwise the standard layout (a1 at x -3.5, z +3.5), seen a little above
+// the board. Fails the script when
 // there is no camera or the square is off screen.
 std::optional<platform::Vec2> ScriptRunner::squarePoint(platform::Engine& engine,
                                                         const ScriptCommand& c) {
@@ -280,6 +281,9 @@ std::optional<platform::Vec2> ScriptRunner::squarePoint(platform::Engine& engine
     if (platform::GameObject* square = scene->find(c.name)) {
         at = square->position();
     }
+    // Aim a little above the square, where a player clicks on a piece standing there: a
+    // tall piece on the square in front then does not catch the click.
+    at.y += 0.35f;
     auto p = camera->worldToScreenPoint(at);
     if (!p || p->x < 0 || p->y < 0 || p->x > platform::CANVAS_WIDTH || p->y > platform::CANVAS_HEIGHT) {
         fail(c, "square " + c.name + " is not on screen");

@@ -140,8 +140,8 @@ TEST(ScriptRunner, ClicksABoardSquareWhereTheCameraShowsIt) {
     ASSERT_EQ(f.run("click-square a1\nclick-square h8\n"), ScriptRunner::Status::Finished);
     ASSERT_EQ(f.touches.size(), 2u);
     platform::Camera* cam = f.harness.scene().mainCamera();
-    auto a1 = cam->worldToScreenPoint({-3.5f, 0, 3.5f});
-    auto h8 = cam->worldToScreenPoint({3.5f, 0, -3.5f});
+    auto a1 = cam->worldToScreenPoint({-3.5f, 0.35f, 3.5f});
+    auto h8 = cam->worldToScreenPoint({3.5f, 0.35f, -3.5f});
     EXPECT_NEAR(f.touches[0].x, a1->x, 0.5f);
     EXPECT_NEAR(f.touches[0].y, a1->y, 0.5f);
     EXPECT_NEAR(f.touches[1].x, h8->x, 0.5f);
