@@ -16,7 +16,7 @@ namespace {
 // sound card exists (its library prints errors otherwise); never the file-writing driver.
 bool startAudioDriver() {
     if (const char* chosen = SDL_getenv("SDL_AUDIODRIVER"); chosen && *chosen) {
-        return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        return SDL_AudioInit(chosen) == 0;
     }
     std::error_code ec;
     const bool soundCard = std::filesystem::exists("/dev/snd", ec);
@@ -63,7 +63,6 @@ SdlAudio::~SdlAudio() {
     }
     if (started_) {
         SDL_AudioQuit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
