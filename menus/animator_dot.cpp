@@ -251,10 +251,10 @@ void AnimatorDot::start() {
     qbStartPosition      = positionOf(qb).y;
     fbStartPosition      = positionOf(fb).y;
 
-    avaSlot1 = prefs().getInt(platform::pref::AVATAR1, 0);
+    avaSlot1 = storedAvatar(prefs().getInt(platform::pref::AVATAR1, 0));
     showAvatar(p1AvatarIcon, avaSlot1);
     showAvatar(playerAvatar, avaSlot1);
-    avaSlot2 = prefs().getInt(platform::pref::AVATAR2, 1);
+    avaSlot2 = storedAvatar(prefs().getInt(platform::pref::AVATAR2, 1));
     showAvatar(p2AvatarIcon, avaSlot2);
     p1Name = prefs().getString(platform::pref::PROF_NAME1, "Player 1");
     showName(p1Place, p1Name);
@@ -303,8 +303,11 @@ void AnimatorDot::update() {
     audio().setListenerVolume(soundsEn == 1 ? 5.0f : 0.0f);
 
     // The back key does what the back button does, and closes the quit question; it waits
-    // for the buttons like any button does.
-    if (input().keyPressed(platform::Key::Escape) && engine().focusedWidget() == nullptr) {
+    // for the buttons like any button does. While the consent panel hides the menu the key
+    // is the panel's, not the menu's.
+    const bool menuShown = mainTXT == nullptr || mainTXT->activeInHierarchy();
+    if (menuShown && input().keyPressed(platform::Key::Escape)
+        && engine().focusedWidget() == nullptr) {
         if (quitPanel != nullptr && quitPanel->activeSelf()) {
             cancelQuit();
         } else if (ButsAvalible) {

@@ -18,6 +18,12 @@ constexpr int nextAvatar(int current) {
     return current + 1;
 }
 
+// A player's avatar index as read from the store: anything outside 0..6 (a hand-edited
+// preference file) counts as 0, the picture shown for it, so the next tap moves on from it.
+constexpr int storedAvatar(int stored) {
+    return stored >= 0 && stored < kPlayerAvatarCount ? stored : 0;
+}
+
 // The image name for a stored avatar index. The index comes from the preference file, so it
 // is bounded here: anything outside the picture list shows picture 0.
 inline std::string avatarImageName(int index) {

@@ -6,6 +6,8 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+
 namespace korvane::menus {
 
 namespace {
@@ -26,7 +28,10 @@ ChessStrength::ChessStrength() {
 }
 
 void ChessStrength::start() {
-    chess_str = prefs().getInt(platform::pref::CHESS_STR, 3);
+    // A stored level outside 0..5 (a hand-edited preference file) is taken as the nearest
+    // level, the one the label and the slider show, so the steps move on from there.
+    chess_str =
+        std::clamp(prefs().getInt(platform::pref::CHESS_STR, 3), kMinStrength, kMaxStrength);
     if (auto* slider = sliderOf(mSlider)) {
         slider->setValue(static_cast<float>(chess_str), false);
     }

@@ -288,6 +288,20 @@ TEST_F(MenuTest, FirstStartShowsTheConsentPanelUntilConfirmed) {
     EXPECT_TRUE(object("GamePanel").activeSelf());
 }
 
+// The back key belongs to the menu, not to the consent panel in front of it: pressed
+// there it must not leave a quit question waiting behind the panel.
+TEST_F(MenuTest, BackKeyIsIgnoredWhileTheConsentPanelIsUp) {
+    open(false);
+    h.tapKey(platform::Key::Escape);
+    h.step();
+    EXPECT_FALSE(object("quitPanel").activeSelf());
+    press("ConfirmPolicy");
+    h.step();
+    EXPECT_FALSE(object("quitPanel").activeSelf()) << "a quit question popped up after consent";
+    EXPECT_TRUE(object("gameModePanel").activeSelf());
+    EXPECT_NE(h.scene().findVisibleButton("pve"), nullptr);
+}
+
 TEST_F(MenuTest, ChosenSideButtonPulsesAndPlayIconFades) {
     open();
     h.prefs().setInt(platform::pref::SIDE_PREF, 1);

@@ -204,6 +204,29 @@ TEST_F(MenuTest, OutOfRangeStoredStrengthStillShowsALevel) {
     h.prefs().setInt(platform::pref::CHESS_STR, 17);
     open();
     EXPECT_EQ(text("ChessStrength"), "Expert");
+    // The steps start from the level on screen, so the first one shows at once and the
+    // slider, the label and the store agree.
+    press("pve");
+    settle();
+    press("StrengthDown");
+    EXPECT_EQ(h.prefs().getInt(platform::pref::CHESS_STR, -1), 4);
+    EXPECT_EQ(text("ChessStrength"), "Strong");
+    EXPECT_FLOAT_EQ(h.component<platform::Slider>("StrengthSlider")->value(), 4);
+}
+
+TEST_F(MenuTest, OutOfRangeStoredAvatarStartsTheCycleFromThePictureShown) {
+    h.prefs().setInt(platform::pref::AVATAR1, 99);
+    h.prefs().setInt(platform::pref::AVATAR2, -3);
+    open();
+    EXPECT_EQ(h.component<platform::Image>("p1AvatarIcon")->image, "avatar.0");
+    EXPECT_EQ(h.component<platform::Image>("p2AvatarIcon")->image, "avatar.0");
+    press("pvp");
+    settle();
+    press("p1AvatarButton");
+    press("p2AvatarButton");
+    EXPECT_EQ(h.prefs().getInt(platform::pref::AVATAR1, -1), 1) << "the first tap changed nothing";
+    EXPECT_EQ(h.prefs().getInt(platform::pref::AVATAR2, -1), 1);
+    EXPECT_EQ(h.component<platform::Image>("p1AvatarIcon")->image, "avatar.1");
 }
 
 }  // namespace
