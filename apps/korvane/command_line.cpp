@@ -87,6 +87,7 @@ std::string usageText(const std::string& program) {
            "  click-square SQ   click the board square SQ, for example e2\n"
            "  locate-square SQ  print where the square is on the canvas\n"
            "  key COMBO         press a key, for example ctrl+c, escape, f5\n"
+           "  type TEXT         type text into the field being edited\n"
            "  wait-frames N     let N frames pass\n"
            "  wait-seconds S    let S seconds of game time pass\n"
            "  wait-engine       wait until the computer has answered and its move is shown\n"

@@ -19,6 +19,8 @@ void HeadlessScriptInput::setKey(platform::Key key, bool down) {
     (down ? backend_.next.keysPressed : backend_.next.keysReleased).set(i);
 }
 
+void HeadlessScriptInput::typeText(const std::string& utf8) { backend_.next.typedText += utf8; }
+
 bool HeadlessScriptInput::requestScreenshot(const std::string&) { return false; }
 
 }  // namespace korvane::app

@@ -16,6 +16,7 @@ public:
     void movePointer(platform::Vec2 canvasPoint) override;
     void setButton(bool down) override;
     void setKey(platform::Key key, bool down) override;
+    void typeText(const std::string& utf8) override;
     bool requestScreenshot(const std::string& path) override;
 
 private:

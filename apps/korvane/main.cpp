@@ -51,6 +51,7 @@ public:
     void movePointer(platform::Vec2 p) override { backend_.injectPointer(p.x, p.y); }
     void setButton(bool down) override { backend_.injectButton(down); }
     void setKey(platform::Key k, bool down) override { backend_.injectKey(k, down); }
+    void typeText(const std::string& utf8) override { backend_.injectText(utf8); }
     bool requestScreenshot(const std::string& path) override {
         backend_.requestScreenshot(path);
         return true;
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
             if (status == ScriptRunner::Status::Failed) {
                 std::cerr << "korvane: " << runner->failure() << "\n";
                 exitCode = 3;
+                // One more frame writes the screenshots asked for before the failure.
+                engine.step(1.0f / 60);
                 break;
             }
             if (status == ScriptRunner::Status::Finished && !windowed) {

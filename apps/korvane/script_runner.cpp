@@ -168,6 +168,14 @@ ParsedScript parseScript(std::string_view text) {
                 start = plus + 1;
             }
             c.kind = ScriptCommand::Kind::Key;
+        } else if (verb == "type") {
+            if (w.size() < 2) {
+                return bad("type needs the text to type");
+            }
+            for (std::size_t k = 1; k < w.size(); ++k) {
+                c.name += (k > 1 ? " " : "") + w[k];
+            }
+            c.kind = ScriptCommand::Kind::Type;
         } else if (verb == "wait-frames") {
             if (!argCount(1) || !toLong(w[1], 0, 10'000'000, c.count)) {
                 return bad("wait-frames needs a frame count");
@@ -358,6 +366,10 @@ bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) 
             input_.setKey(k, true);
         }
         keysToRelease_ = c.keys;
+        return true;
+    case Kind::Type:
+        markInput(engine);
+        input_.typeText(c.name);
         return true;
     case Kind::WaitFrames:
         if (!waiting_) {

@@ -24,6 +24,7 @@ struct ScriptCommand {
         ClickSquare,  // name (square)
         LocateSquare, // name (square): prints where it is on the canvas
         Key,          // keys (modifiers first, then the key)
+        Type,         // name (the text typed)
         WaitFrames,   // count
         WaitSeconds,  // seconds
         WaitEngine,
@@ -57,6 +58,7 @@ public:
     virtual void movePointer(platform::Vec2 canvasPoint) = 0;
     virtual void setButton(bool down) = 0;
     virtual void setKey(platform::Key key, bool down) = 0;
+    virtual void typeText(const std::string& utf8) = 0;
     // Asks for the next drawn frame to be saved; false when this backend cannot draw.
     virtual bool requestScreenshot(const std::string& path) = 0;
 };

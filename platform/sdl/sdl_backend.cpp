@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -211,6 +212,28 @@ void SdlBackend::injectKey(Key key, bool down) {
     e.key.keysym.scancode = toScancode(key);
     e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
     SDL_PushEvent(&e);
+}
+
+void SdlBackend::injectText(const std::string& utf8) {
+    // A text event carries at most 31 bytes; longer text goes in pieces cut between
+    // characters.
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+        std::size_t end = std::min(utf8.size(), start + SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+        while (end > start && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        if (end == start) {
+            break;  // not UTF-8: nothing sensible to send
+        }
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(win(window_));
+        std::copy(utf8.begin() + static_cast<std::ptrdiff_t>(start),
+                  utf8.begin() + static_cast<std::ptrdiff_t>(end), e.text.text);
+        SDL_PushEvent(&e);
+        start = end;
+    }
 }
 
 void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {

@@ -55,6 +55,7 @@ public:
     void injectPointer(float canvasX, float canvasY);
     void injectButton(bool down);
     void injectKey(platform::Key key, bool down);
+    void injectText(const std::string& utf8);
 
     // Milliseconds the last render() took (drawing and swap).
     double lastRenderMs() const { return lastRenderMs_; }

@@ -21,6 +21,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
                          "click-square E2\n"
                          "locate-square d3\n"
                          "key ctrl+c\n"
+                         "type Ann  Lee\n"
                          "wait-frames 10\r\n"
                          "wait-seconds 0.5\n"
                          "wait-engine\n"
@@ -33,7 +34,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
         kinds.push_back(c.kind);
     }
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Click, Kind::Press, Kind::WaitFor, Kind::ClickSquare,
-                                        Kind::LocateSquare, Kind::Key, Kind::WaitFrames,
+                                        Kind::LocateSquare, Kind::Key, Kind::Type, Kind::WaitFrames,
                                         Kind::WaitSeconds, Kind::WaitEngine, Kind::Screenshot,
                                         Kind::Quit}));
     EXPECT_FLOAT_EQ(s.commands[0].x, 640);
@@ -41,9 +42,10 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_FLOAT_EQ(s.commands[2].seconds, 5);
     EXPECT_EQ(s.commands[3].name, "e2");
     EXPECT_EQ(s.commands[5].keys, (std::vector<platform::Key>{platform::Key::LeftControl, platform::Key::C}));
-    EXPECT_EQ(s.commands[6].count, 10);
-    EXPECT_EQ(s.commands[9].name, "/tmp/shot.png");
-    EXPECT_EQ(s.commands[10].line, 13);
+    EXPECT_EQ(s.commands[6].name, "Ann Lee");
+    EXPECT_EQ(s.commands[7].count, 10);
+    EXPECT_EQ(s.commands[10].name, "/tmp/shot.png");
+    EXPECT_EQ(s.commands[11].line, 14);
 }
 
 TEST(ScriptParser, NamesTheLineOfABadCommand) {
