@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 namespace korvane::sdl {
 
@@ -16,8 +17,16 @@ namespace {
 constexpr int shadowMapSize = 1536;
 
 // Shader bodies stay within what GLSL ES 3.00 also accepts; only the version line and
-// the precision statement differ between desktop and GLES.
-constexpr const char* header = "#version 330 core\n";
+// the precision statements differ between desktop GL and GLES.
+const char* shaderHeader() {
+    static const char* header = [] {
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const bool es = version && std::string_view(version).find("OpenGL ES") != std::string_view::npos;
+        return es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
+                  : "#version 330 core\n";
+    }();
+    return header;
+}
 
 constexpr const char* meshVs = R"(
 layout(location = 0) in vec3 aPos;
@@ -192,7 +201,7 @@ void main() {
 
 GLuint compile(GLenum kind, const char* body, const char* defines) {
     GLuint s = glCreateShader(kind);
-    const char* parts[] = {header, defines, body};
+    const char* parts[] = {shaderHeader(), defines, body};
     glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint okFlag = 0;
