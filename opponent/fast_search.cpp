@@ -16,7 +16,10 @@ using Bits = std::uint64_t;
 
 constexpr int SquareCount       = 64;
 constexpr std::uint8_t NoSquare = 65;  // illegalCellIndex of the 8x8 board
-constexpr int MaxMoves          = 256;
+// Room for the moves of one side on any 8x8 board, set-up boards included: with k pieces
+// of its own a side reaches at most min(27, 64 - k) squares with each, which never exceeds
+// 999 in all, plus two castlings.
+constexpr int MaxMoves = 1024;
 
 constexpr Bits bit(int s) {
     return Bits{1} << s;

@@ -97,6 +97,21 @@ TEST(FastSearch, GeneratesExactlyTheRulesMovesAndScore) {
     EXPECT_GT(nullMoves, 0);
 }
 
+// A set-up board can hold more pieces than a game ever does: twenty queens give more
+// moves than any game position, and the copy must still list every one of them.
+TEST(FastSearch, GeneratesEveryMoveOfACrowdedBoard) {
+    auto squares =
+        search_positions::squaresFromPlacement("kQQ3Q1/4Q2Q/Q6Q/Q6Q/Q2Q3Q/Q6Q/Q5Q1/1QQ1QQ1K");
+    ASSERT_TRUE(squares.has_value());
+    cgBoard board(squares, 8, 8, true);
+    board._whiteKingMoves = board._blackKingMoves = 1;
+    const std::vector<cgSimpleMove> rulesMoves    = board.findLegalMoves(true);
+    ASSERT_GT(rulesMoves.size(), 256u);
+    cgFastSearch fast(board);
+    EXPECT_EQ(keysOf(fast.generatedMoves(true)), keysOf(rulesMoves));
+    EXPECT_EQ(fast.countLeaves(true, 2), rulesLeaves(board, true, 2));
+}
+
 // Making and taking back moves deep in a tree must keep the copy exact: the tree of
 // generated moves has the rules' leaf count, null moves included.
 TEST(FastSearch, TreeOfGeneratedMovesMatchesTheRules) {
