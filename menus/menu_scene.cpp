@@ -3,6 +3,7 @@
 #include "menus/animator_dot.h"
 #include "menus/chess_strength.h"
 #include "menus/color_animations.h"
+#include "menus/fit_text.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_startup.h"
 #include "menus/policy.h"
@@ -60,6 +61,8 @@ buildProfileCard(Builder& b, GameObject* parent, int player, float homeX, Animat
          [&menu, player](const std::string&) { player == 1 ? menu.saveProf1() : menu.saveProf2(); });
     b.text("p" + n + "Hint", card.panel, {0, -148}, {340, 24}, "Tap the picture to change it", 16,
            palette::muted);
+    // A long name stays on one line instead of running into the name field.
+    card.place->addComponent<FitTextToWidth>().maxFontSize = 30;
     return card;
 }
 
@@ -164,10 +167,11 @@ void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
                                   [&menu] { menu.changeAvatar1(); });
     menu.playerAvatar =
         &b.image("playerAvatar", &avatarButton, {0, 0}, {100, 100}, "avatar.0", palette::text);
-    menu.playerOptPlace = &b.text("playerOptPlace", panel, {310, 40}, {200, 40}, "", 26,
+    menu.playerOptPlace = &b.text("playerOptPlace", panel, {320, 40}, {220, 40}, "", 26,
                                   palette::text, platform::TextAlign::MiddleLeft);
     menu.playerName     = &b.inputField("playerName", panel, {320, -10}, {210, 44}, "New name", 16,
                                         [&menu](const std::string&) { menu.saveProf1(); });
+    menu.playerOptPlace->addComponent<FitTextToWidth>().maxFontSize = 26;
     b.text("ProfileHint", panel, {220, -72}, {360, 24}, "Tap the picture to change it", 16,
            palette::muted);
     menu.butsArray.insert(menu.butsArray.end(), {menu.soundTog, menu.sbTog, menu.amTog, menu.rtsTog,

@@ -3,6 +3,7 @@
 
 #include "menus/avatar_slots.h"
 #include "menus/chess_strength.h"
+#include "menus/fit_text.h"
 #include "menus/strength_levels.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -118,6 +119,65 @@ TEST_F(MenuTest, StoredEmptyNameIsShownEmpty) {
     h.prefs().setString(platform::pref::PROF_NAME2, "");
     open();
     EXPECT_EQ(text("p2Place"), "");
+}
+
+// Long names keep to one line of their label (the desktop backend would wrap them into the
+// controls below): the font shrinks first, and only past the smallest font is the shown
+// text cut. The stored name stays whole.
+TEST(FitText, ShrinksThenShortensToTheWidth) {
+    struct Case {
+        const char* text;
+        float width;
+        int expectedFont;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Ann", 340, 30, false},
+        {"Maximilianus Wolf", 340, 30, false},
+        {"WWWWWWWWWWWWWWWW", 340, 21, false},
+        {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 340, 14, true},
+        {"\xC3\x89lodie \xC3\x89lodie \xC3\x89lodie \xC3\x89lodie", 200, 14, true},
+        {"", 340, 30, false},
+    };
+    for (const auto& c : cases) {
+        const FittedText fitted = fitTextToWidth(c.text, c.width, 30, 14);
+        EXPECT_EQ(fitted.fontSize, c.expectedFont) << c.text;
+        EXPECT_LE(estimatedTextWidth(fitted.text, fitted.fontSize), c.width) << c.text;
+        EXPECT_EQ(fitted.text != c.text, c.cut) << c.text;
+        if (c.cut) {
+            // Cut on a character boundary, ending in the ellipsis.
+            EXPECT_EQ(fitted.text.substr(fitted.text.size() - 3), "\xE2\x80\xA6");
+            const auto kept = fitted.text.substr(0, fitted.text.size() - 3);
+            EXPECT_EQ(std::string(c.text).rfind(kept, 0), 0u);
+            EXPECT_TRUE(kept.empty()
+                        || (static_cast<unsigned char>(c.text[kept.size()]) & 0xC0) != 0x80);
+        }
+    }
+}
+
+TEST_F(MenuTest, LongNamesStayOnOneLineAndAreStoredWhole) {
+    const std::string longName(40, 'W');
+    h.prefs().setString(platform::pref::PROF_NAME1, longName);
+    h.prefs().setString(platform::pref::PROF_NAME2, "WWWWWWWWWWWWWWWW");
+    open();
+    for (const char* label : {"p1Place", "p2Place", "playerOptPlace"}) {
+        const auto* shown = h.component<platform::Text>(label);
+        const auto* rect  = h.component<platform::UiRect>(label);
+        EXPECT_LE(estimatedTextWidth(shown->text, shown->fontSize), rect->size.x) << label;
+    }
+    EXPECT_EQ(text("p2Place"), "WWWWWWWWWWWWWWWW");
+    EXPECT_EQ(menu().p1Name, longName);
+
+    // A short name typed later gets the full font back.
+    press("pvp");
+    settle();
+    press("p1ProfName");
+    h.typeText("Ann");
+    h.tapKey(platform::Key::Enter);
+    h.step();
+    EXPECT_EQ(text("p1Place"), "Ann");
+    EXPECT_EQ(h.component<platform::Text>("p1Place")->fontSize, 30);
+    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME2), "WWWWWWWWWWWWWWWW");
 }
 
 TEST_F(MenuTest, TogglesStoreTheirStateAndSoundFollows) {
