@@ -32,11 +32,8 @@ void Ch_socket::update() {
     frame();
 }
 
-void Ch_socket::onDestroy() {
-    if (!_exitSent) {
-        _exitSent = true;
-        applicationExit();
-    }
+void Ch_socket::onApplicationQuit() {
+    applicationExit();
 }
 
 double Ch_socket::now() {

@@ -15,8 +15,8 @@ namespace korvane::relay {
 // its four reports ("TcpAccess", "TcpStatus", "TcpAddMessage", "TcpOurColor") to the
 // scene object "Script2". The front-end reaches it through the named operations
 // ConnectServer, ConnectServer2, SendLinesOUT, Movement, StartNextGame, AutoMode and
-// Let3DknowAccess. When the component goes away (the scene unloads or the application
-// ends) it tells the bridge program to end the connection.
+// Let3DknowAccess. When the application ends it tells the bridge program to end the
+// connection; leaving the scene alone does not.
 class Ch_socket : private RelayHost, public platform::Component, public RelayConnection {
 public:
     // The object that receives the reports.
@@ -29,7 +29,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
+    void onApplicationQuit() override;
 
 private:
     double now() override;
@@ -40,7 +40,6 @@ private:
 
     std::unique_ptr<os::OsServices> _ownServices;
     os::OsServices* _services;
-    bool _exitSent = false;
 };
 
 }  // namespace korvane::relay

@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
         }
     }
     const bool available = socket->status != -1;
-    // Unloading the scene tells the bridge program to end the connection.
+    // Ending the engine is the application's end: the relay tells the bridge program to
+    // end the connection.
     engine.reset();
     return available ? 0 : 1;
 }

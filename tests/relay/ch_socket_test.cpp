@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace korvane::relaytest {
 namespace {
 
@@ -58,7 +60,7 @@ protected:
     };
 };
 
-TEST_F(ChSocketTest, RunsALoginOnTheFrameClockAndEndsTheBridgeWithTheScene) {
+TEST_F(ChSocketTest, RunsALoginOnTheFrameClockAndEndsTheBridgeAtApplicationExit) {
     TestBridge bridge(demonstrationServer());
     harness.engine().app().setPlatformName("WindowsPlayer");
     build(true, bridge.port());
@@ -84,12 +86,25 @@ TEST_F(ChSocketTest, RunsALoginOnTheFrameClockAndEndsTheBridgeWithTheScene) {
     EXPECT_LE(statuses.size(), static_cast<std::size_t>(seconds * 5) + 1)
         << "at most five polls a second";
 
-    harness.load("Online");  // the old scene unloads
+    harness.engine().app().quit();
+    harness.step();  // the application ends after this frame
     const auto lines = bridge.received();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(*(lines.end() - 3), "e2e4");
     EXPECT_EQ(*(lines.end() - 2), "draw");
     EXPECT_EQ(lines.back(), "EXIT_FICSCALL");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "EXIT_FICSCALL"), 1);
+}
+
+TEST_F(ChSocketTest, LeavingTheSceneIsNotTheApplicationEnd) {
+    TestBridge bridge(demonstrationServer());
+    harness.engine().app().setPlatformName("WindowsPlayer");
+    build(true, bridge.port());
+    harness.step();
+    harness.scene().sendMessage("Relay", "ConnectServer2", "");
+    EXPECT_TRUE(harness.stepUntil([&] { return relay().status == 5; }, 30));
+    harness.load("Online");  // the old scene unloads; the bridge keeps its connection
+    EXPECT_FALSE(bridge.exitRequested());
 }
 
 TEST_F(ChSocketTest, OtherPlatformReportsNoAccessAndStaysInert) {
