@@ -20,7 +20,6 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     bool ok() const { return ok_; }
-    const std::string& path() const { return path_; }
     TTF_Font* font(int pixelSize, bool bold = false);
     RgbaImage renderText(std::string_view utf8, int pixelSize, bool bold = false, int wrapPx = 0);
     // One glyph drawn white on transparent, in an image of the font's line height and

@@ -447,12 +447,6 @@ const GlRenderer::GpuTexture& GlRenderer::textTexture(const std::string& text, i
     return it->second;
 }
 
-std::pair<int, int> GlRenderer::measureText(std::string_view text, float fontSize) {
-    const GpuTexture& t =
-        textTexture(std::string(text), std::max(1, static_cast<int>(fontSize)), 0);
-    return {t.width, t.height};
-}
-
 void GlRenderer::trimTextCache() {
     // Labels that change every frame (timers, progress) would otherwise pile up.
     if (frameNumber_ % 120 != 0) {

@@ -44,8 +44,6 @@ public:
     void render(const FrameDraw& frame, int widthPx, int heightPx);
     // Reads the last drawn frame (before the swap) as RGBA, top row first.
     RgbaImage readPixels(int widthPx, int heightPx) const;
-    // Pixel size of a text as it would be drawn (canvas pixels).
-    std::pair<int, int> measureText(std::string_view text, float fontSize);
 
 private:
     struct GpuMesh {

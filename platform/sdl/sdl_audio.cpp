@@ -81,11 +81,6 @@ void SdlAudio::play(const std::string& clip, float volume) {
     voices_.push_back({&it->second, 0, std::clamp(volume, 0.0f, 1.0f)});
 }
 
-void SdlAudio::setListenerVolume(float volume) {
-    std::lock_guard lock(mutex_);
-    listener_ = std::clamp(volume, 0.0f, 1.0f);
-}
-
 void SdlAudio::callback(void* self, std::uint8_t* stream, int length) {
     static_cast<SdlAudio*>(self)->mix(reinterpret_cast<std::int16_t*>(stream),
                                       length / static_cast<int>(sizeof(std::int16_t)));
@@ -108,7 +103,7 @@ void SdlAudio::mix(std::int16_t* out, int frames) {
     }
     std::erase_if(voices_, [](const Voice& v) { return v.position >= v.samples->size(); });
     for (int i = 0; i < frames; ++i) {
-        float s = acc[static_cast<std::size_t>(i)] * listener_;
+        float s = acc[static_cast<std::size_t>(i)];
         out[i] = static_cast<std::int16_t>(std::clamp(s, -32768.0f, 32767.0f));
     }
 }

@@ -8,8 +8,7 @@
 
 namespace korvane::sdl {
 
-// Plays the synthesised clips through SDL's audio device, mixing any number of voices
-// under one listener volume. Without a device (no sound card, CI) it stays silent and
+// Plays the synthesised clips through SDL's audio device, mixing up to 16 voices. Without a device (no sound card, CI) it stays silent and
 // every call is a no-op, so the game never stops for want of sound.
 class SdlAudio {
 public:
@@ -19,9 +18,8 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool hasDevice() const { return device_ != 0; }
+    // `volume` is the final gain (source volume times listener volume), 0..1.
     void play(const std::string& clip, float volume = 1);
-    // 0 mutes; values above 1 are treated as full volume.
-    void setListenerVolume(float volume);
 
 private:
     struct Voice {
@@ -38,7 +36,6 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::vector<std::int16_t>> clips_;
     std::vector<Voice> voices_;
-    float listener_ = 1;
 };
 
 }  // namespace korvane::sdl

@@ -14,7 +14,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace korvane::sdl {
@@ -335,7 +334,6 @@ void SdlBackend::render(const platform::Scene& scene) {
     if (!ok_) {
         return;
     }
-    auto begin = std::chrono::steady_clock::now();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(win(window_), &dw, &dh);
     platform::RenderFrame walk = platform::buildRenderFrame(scene, canvasWidth / canvasHeight);
@@ -355,8 +353,6 @@ void SdlBackend::render(const platform::Scene& scene) {
     }
     screenshotPaths_.clear();
     SDL_GL_SwapWindow(win(window_));
-    lastRenderMs_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
 std::vector<std::pair<std::string, bool>> SdlBackend::takeScreenshotResults() {

@@ -57,9 +57,6 @@ public:
     void injectKey(platform::Key key, bool down);
     void injectText(const std::string& utf8);
 
-    // Milliseconds the last render() took (drawing and swap).
-    double lastRenderMs() const { return lastRenderMs_; }
-
 private:
     void canvasToWindow(float cx, float cy, int& wx, int& wy) const;
     void handleEvent(const void* event, platform::InputFrame& frame);
@@ -81,7 +78,6 @@ private:
     bool pointerHeld_ = false;
     std::vector<std::string> screenshotPaths_;
     std::vector<std::pair<std::string, bool>> screenshotResults_;
-    double lastRenderMs_ = 0;
     bool textInputOn_ = false;
 };
 
