@@ -124,7 +124,9 @@ void main() {
     float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8, h32 = h16 * h16;
     float spec = h32 * h8 * 0.28 * sh;
     float r = 1.0 - max(dot(n, v), 0.0);
-    float rim = r * r * r * 0.12;
+    // A stronger rim on dark surfaces keeps black pieces' outlines readable.
+    float darkness = 1.0 - dot(base, vec3(0.2126, 0.7152, 0.0722));
+    float rim = r * r * r * (0.1 + 0.22 * darkness);
     vec3 color = base * (ambient + diffuse * uLightColor * 0.78 * sh) + vec3(spec + rim);
     fragColor = vec4(color, vColor.a);
 #endif
