@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-const std::vector<std::int8_t> cgBoard::defaultStartPosition = {
+// Filled before the ordinary globals of other files, so that a board built while globals
+// are constructed starts from this position too.
+[[gnu::init_priority(101)]] const std::vector<std::int8_t> cgBoard::defaultStartPosition = {
     -2, -3, -4, -5, -6, -4, -3, -2,  //
     -1, -1, -1, -1, -1, -1, -1, -1,  //
     0,  0,  0,  0,  0,  0,  0,  0,   //

@@ -27,6 +27,20 @@ TEST(Board, NewBoardHoldsTheStartPositionAndItsBookkeeping) {
     EXPECT_TRUE(board.moves.empty());
 }
 
+// Built while the program's globals are constructed, before main: the start position and
+// the evaluation tables must already be there, since the move tables made now (with their
+// positional gains) are the ones every later board of this size shares.
+const cgBoard boardBuiltBeforeMain;
+
+TEST(Board, ABoardBuiltBeforeMainSeesTheStartPositionAndTheValueTables) {
+    EXPECT_EQ(boardBuiltBeforeMain.squares, cgBoard::defaultStartPosition);
+    EXPECT_EQ(boardBuiltBeforeMain.squares[4], -6);
+    cgBoard later;
+    const cgMoveSet& knight = later._findMoveSetFor(3, 57);
+    ASSERT_EQ(knight.moves[1], 42);
+    EXPECT_EQ(knight.positionalValues[1], 30);  // b1-c3: 25 - (-5)
+}
+
 TEST(Board, CastlingGeometryOfTheStartPosition) {
     cgBoard board;
     using Squares = std::vector<std::uint8_t>;
