@@ -281,6 +281,12 @@ void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
         }
         break;
     }
+    case SDL_WINDOWEVENT:
+        // A pointer that left the window hovers over nothing.
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE && !pointerHeld_) {
+            pointer_ = {-10000, -10000};
+        }
+        break;
     case SDL_MOUSEWHEEL:
         frame.scroll += e.wheel.preciseY;
         break;
