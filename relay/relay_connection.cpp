@@ -213,8 +213,9 @@ void RelayConnection::ProcessLineIN(const std::string& sLine) {
         }
     }
     if (status == 5 && contains(sLine, "Press return to enter the server")) {
-        // The server names the guest in double quotes; without them the name stays.
-        if (auto name = firstQuoted(sLine)) {
+        // The server names the guest in double quotes; without a name there the login
+        // stays (an empty one would match every game line).
+        if (auto name = firstQuoted(sLine); name && !name->empty()) {
             login = *name;
         }
         status = 6;

@@ -416,10 +416,19 @@ TEST_F(RelayConnectionTest, LinesKeepCarriageReturnsAndSkipAcknowledgements) {
 }
 
 TEST_F(RelayConnectionTest, GuestPromptWithoutQuotedNameKeepsTheLogin) {
-    polling(5);
-    line("Press return to enter the server");
-    EXPECT_EQ(relay.login, "guest");
-    EXPECT_EQ(relay.status, 6);
+    for (const char* prompt :
+         {"Press return to enter the server", "Press return to enter the server as \"\":"}) {
+        SCOPED_TRACE(prompt);
+        relay.login = "guest";
+        polling(5);
+        line(prompt);
+        EXPECT_EQ(relay.login, "guest");
+        EXPECT_EQ(relay.status, 6);
+    }
+    // An empty name would be found in every game line and claim other players' games.
+    relay.status = 20;
+    line("{Game 42 (Slow vs. Other) Creating unrated blitz match.}");
+    EXPECT_EQ(relay.status, 20);
 }
 
 TEST_F(RelayConnectionTest, ExitLineGoesOutWhilePolling) {
