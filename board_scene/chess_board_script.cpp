@@ -338,7 +338,9 @@ void cgChessBoardScript::_followTouch() {
         return;
     }
     point_At = {hit->point.x, _downPiece->gameObject().position().y, hit->point.z};
-    if (input().pointerDown() && !_blockerActive() && !animStart) {
+    // No move is completed behind a fade: the view switch rebuilds the board at its darkest
+    // point, which would cut the move's animation short.
+    if (input().pointerDown() && !_blockerActive() && !animStart && !courRunning) {
         _pieceUp(*_downPiece);
     }
 }
@@ -371,10 +373,10 @@ void cgChessBoardScript::_keyboardShortcuts() {
     if (in.keyHeld(Key::U)) {
         placePieces();
     }
-    // The castling shortcut plays for the human only, between animations, and never with
-    // Control held (that chord restores the saved game).
+    // The castling shortcut plays for the human only, between animations and fades, and never
+    // with Control held (that chord restores the saved game).
     if (in.keyHeld(Key::V) && !in.keyHeld(Key::LeftControl) && playerCanMove() && !animStart
-        && !GameOver) {
+        && !courRunning && !GameOver) {
         for (cgSimpleMove& m : _abstractBoard.findStrictLegalMoves(whiteTurnToMove)) {
             if (m.isCastling()) {
                 _makeMove(m);

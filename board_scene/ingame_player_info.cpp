@@ -1,5 +1,6 @@
 #include "board_scene/ingame_player_info.h"
 
+#include "board_scene/chess_board_script.h"
 #include "platform/game_object.h"
 #include "platform/pref_keys.h"
 #include "platform/prefs.h"
@@ -50,6 +51,14 @@ void IngamePlayerInfo::ensureFilled() {
             image->image = picture;
         }
     };
+    // The board's controller has already turned the stored side into the game's mode (a
+    // random side drawn, an unknown value left at white); the panel follows that mode.
+    bool humanPlaysBlack = Side != 0;
+    if (platform::GameObject* board = scene().find("ChessBoard")) {
+        if (auto* controller = board->getComponent<cgChessBoardScript>()) {
+            humanPlaysBlack = controller->Mode == BoardMode::EngineVsPlayer;
+        }
+    }
     const std::string player1 = _storedName(platform::pref::PROF_NAME1, "Player 1");
     const int avatar1         = prefs().getInt(platform::pref::AVATAR1, 0);
     setName(pl1name, player1);
@@ -57,7 +66,7 @@ void IngamePlayerInfo::ensureFilled() {
     if (TwoPlayers == 1) {
         setName(pl2name, _storedName(platform::pref::PROF_NAME2, "Player 2"));
         setPicture(p2AvatarIcon, _avatar(prefs().getInt(platform::pref::AVATAR2, 1), 1));
-    } else if (Side == 0) {
+    } else if (!humanPlaysBlack) {
         setName(pl2name, "AI");
         setPicture(p2AvatarIcon, _avatar(COMPUTER_AVATAR, COMPUTER_AVATAR));
     } else {

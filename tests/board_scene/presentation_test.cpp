@@ -268,5 +268,38 @@ TEST_F(BoardScene, SmallLogComponents) {
     EXPECT_FALSE(button.interactable);
 }
 
+// The panels follow the side the game was started with, also when that side was drawn at
+// random or the stored side is not one of the known values.
+TEST_F(BoardScene, PanelsFollowTheSideActuallyPlayed) {
+    for (int side : {2, 2, 2, 2, 2, 2, 7}) {
+        h.prefs().setInt(TWO_PLAYERS, 0);
+        h.prefs().setInt(platform::pref::SIDE_PREF, side);
+        h.prefs().setString(platform::pref::PROF_NAME1, "Ann");
+        cgChessBoardScript& b = load();
+        const bool humanWhite = b.Mode == BoardMode::PlayerVsEngine;
+        EXPECT_EQ(text("P1Name"), humanWhite ? "Ann" : "AI") << side;
+        EXPECT_EQ(text("P2Name"), humanWhite ? "AI" : "Ann") << side;
+    }
+}
+
+// A move cannot be completed while the view switch fades the board out and back: the board
+// is rebuilt behind the fade, which would cut the move's animation short and leave the
+// engine never asked for its reply.
+TEST_F(BoardScene, NoMoveIsCompletedDuringTheViewSwitchFade) {
+    cgChessBoardScript& b = load();
+    touchPiece("e2");
+    b.fadeSwitchDelay();
+    ASSERT_TRUE(b.courRunning);
+    touchSquare("e4");
+    EXPECT_EQ(b.movesMade, 0);
+    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 120));
+    EXPECT_FALSE(b.displayAs3d);
+    // After the fade the game goes on as usual.
+    play("e2", "e4");
+    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_TRUE(b.playerCanMove());
+    EXPECT_FALSE(b.animStart);
+}
+
 }  // namespace
 }  // namespace board_test
