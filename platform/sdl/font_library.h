@@ -10,24 +10,36 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace korvane::sdl {
 
+// How the lines of a broken text sit against each other.
+enum class TextAlign {
+    Left,
+    Center,
+    Right
+};
+
 // The system fonts the game draws with (DejaVu Sans from fonts-dejavu-core), opened per
 // pixel size on demand. Text comes back white on transparent so the renderer can tint it.
 class FontLibrary {
 public:
     FontLibrary();
     ~FontLibrary();
-    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary(const FontLibrary&)            = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     bool ok() const { return ok_; }
     TTF_Font* font(int pixelSize, bool bold = false);
-    RgbaImage renderText(std::string_view utf8, int pixelSize, bool bold = false, int wrapPx = 0);
+    // Text breaks at line feeds, and at word ends when wider than wrapPx (> 0).
+    RgbaImage renderText(std::string_view utf8,
+                         int pixelSize,
+                         bool bold       = false,
+                         int wrapPx      = 0,
+                         TextAlign align = TextAlign::Left);
     // One glyph drawn white on transparent, in an image of the font's line height and
     // the glyph's advance; empty when the font lacks it.
     RgbaImage renderGlyph(char32_t codepoint, int pixelSize);
 
 private:
-    bool ok_ = false;
+    bool ok_      = false;
     bool ownsTtf_ = false;
     std::string path_;
     std::string boldPath_;

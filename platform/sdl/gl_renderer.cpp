@@ -21,7 +21,8 @@ constexpr int shadowMapSize = 1536;
 const char* shaderHeader() {
     static const char* header = [] {
         const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        const bool es = version && std::string_view(version).find("OpenGL ES") != std::string_view::npos;
+        const bool es =
+            version && std::string_view(version).find("OpenGL ES") != std::string_view::npos;
         return es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
                   : "#version 330 core\n";
     }();
@@ -202,7 +203,7 @@ void main() {
 )";
 
 GLuint compile(GLenum kind, const char* body, const char* defines) {
-    GLuint s = glCreateShader(kind);
+    GLuint s            = glCreateShader(kind);
     const char* parts[] = {shaderHeader(), defines, body};
     glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
@@ -244,7 +245,9 @@ GLuint link(const char* vs, const char* fs, const char* defines = "") {
     return p;
 }
 
-GLint loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GLint loc(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 void setMat(GLuint program, const char* name, const Mat4& m) {
     glUniformMatrix4fv(loc(program, name), 1, GL_FALSE, m.m);
@@ -256,7 +259,7 @@ void setColor(GLuint program, const char* name, const Rgba& c) {
 
 Mat4 lightViewProjection(const FrameDraw& frame) {
     Vec3 dir = frame.lightDir.normalized();
-    Vec3 up = std::abs(dir.y) > 0.95f ? Vec3{0, 0, -1} : Vec3{0, 1, 0};
+    Vec3 up  = std::abs(dir.y) > 0.95f ? Vec3{0, 0, -1} : Vec3{0, 1, 0};
     // The light's camera sits out along the light and looks at the board's centre.
     Mat4 view = Mat4::trs(dir * 20, platform::Quat::lookRotation(-dir, up), {1, 1, 1}).inverse();
     return Mat4::orthographic(-6.5f, 6.5f, -6.5f, 6.5f, 1, 45) * view;
@@ -292,13 +295,14 @@ GlRenderer::GlRenderer(ImageSource images, TextSource text)
         meshProgram_[k] = link(meshVs, meshFs, defines.c_str());
     }
     depthProgram_ = link(depthVs, depthFs);
-    quadProgram_ = link(quadVs, quadFs);
-    blobProgram_ = link(blobVs, blobFs);
+    quadProgram_  = link(quadVs, quadFs);
+    blobProgram_  = link(blobVs, blobFs);
     if (std::find(std::begin(meshProgram_), std::end(meshProgram_), 0u) != std::end(meshProgram_)
         || !depthProgram_ || !quadProgram_ || !blobProgram_) {
         return;
     }
-    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                          -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -362,7 +366,7 @@ GlRenderer::~GlRenderer() {
 
 GlRenderer::GpuTexture GlRenderer::upload(const RgbaImage& image, bool mipmaps) {
     GpuTexture t;
-    t.width = image.width;
+    t.width  = image.width;
     t.height = image.height;
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -433,12 +437,13 @@ const GlRenderer::GpuTexture& GlRenderer::texture(const std::string& name) {
     return it->second;
 }
 
-const GlRenderer::GpuTexture& GlRenderer::textTexture(const std::string& text, int pixelSize,
-                                                      int wrapPx) {
-    std::string key = std::to_string(pixelSize) + '|' + std::to_string(wrapPx) + '|' + text;
+const GlRenderer::GpuTexture&
+GlRenderer::textTexture(const std::string& text, int pixelSize, int wrapPx, int align) {
+    std::string key = std::to_string(pixelSize) + '|' + std::to_string(wrapPx) + '|'
+                      + std::to_string(align) + '|' + text;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        RgbaImage img = text_ ? text_(text, pixelSize, wrapPx) : RgbaImage{};
+        RgbaImage img = text_ ? text_(text, pixelSize, wrapPx, align) : RgbaImage{};
         GpuTexture t;
         if (!img.empty()) {
             t = upload(img, false);
@@ -495,7 +500,8 @@ void GlRenderer::buildBatches(const FrameDraw& frame) {
         }
         Batch batch{&g, instanceData_.size() / floatsPerInstance, 0, 0};
         auto add = [&](const MeshItem* item) {
-            instanceData_.insert(instanceData_.end(), std::begin(item->model.m), std::end(item->model.m));
+            instanceData_.insert(instanceData_.end(), std::begin(item->model.m),
+                                 std::end(item->model.m));
             instanceData_.insert(instanceData_.end(),
                                  {item->color.r, item->color.g, item->color.b, item->color.a});
         };
@@ -522,7 +528,7 @@ void GlRenderer::buildBatches(const FrameDraw& frame) {
 void GlRenderer::bindInstances(const Batch& batch) {
     glBindVertexArray(batch.mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const auto stride = static_cast<GLsizei>(floatsPerInstance * sizeof(float));
+    const auto stride      = static_cast<GLsizei>(floatsPerInstance * sizeof(float));
     const std::size_t base = batch.first * floatsPerInstance * sizeof(float);
     for (GLuint col = 0; col < 5; ++col) {
         glEnableVertexAttribArray(3 + col);
@@ -553,11 +559,12 @@ void GlRenderer::drawShadowMap(const Mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::drawMeshes(const FrameDraw& frame, const Mat4& viewProj,
+void GlRenderer::drawMeshes(const FrameDraw& frame,
+                            const Mat4& viewProj,
                             const Mat4& lightViewProj) {
     // The four variants of this shadow mode: plain or textured, lit per pixel or matte.
     const GLuint* programs = frame.shadows ? &meshProgram_[4] : &meshProgram_[0];
-    Vec3 l = frame.lightDir.normalized();
+    Vec3 l                 = frame.lightDir.normalized();
     for (int k = 0; k < 4; ++k) {
         const GLuint program = programs[k];
         glUseProgram(program);
@@ -639,15 +646,16 @@ void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
     }
     CanvasMapping map = CanvasMapping::forWindow(widthPx, heightPx);
     // Canvas units to clip space, through window pixels.
-    Mat4 proj = Mat4::orthographic(0, static_cast<float>(widthPx), 0, static_cast<float>(heightPx), -1, 1)
-                * Mat4::translation({map.offsetX, map.offsetY, 0})
-                * Mat4::scaling({map.scale, map.scale, 1});
+    Mat4 proj =
+        Mat4::orthographic(0, static_cast<float>(widthPx), 0, static_cast<float>(heightPx), -1, 1)
+        * Mat4::translation({map.offsetX, map.offsetY, 0})
+        * Mat4::scaling({map.scale, map.scale, 1});
     glDisable(GL_DEPTH_TEST);
     glUseProgram(quadProgram_);
     glBindVertexArray(quadVao_);
     glUniform1i(loc(quadProgram_, "uTex"), 0);
-    auto drawQuad = [&](float x, float y, float w, float h, GLuint tex, const Rgba& c,
-                        float radius, bool fx, bool fy) {
+    auto drawQuad = [&](float x, float y, float w, float h, GLuint tex, const Rgba& c, float radius,
+                        bool fx, bool fy) {
         setMat(quadProgram_, "uMvp",
                proj * Mat4::translation({x + w / 2, y + h / 2, 0}) * Mat4::scaling({w, h, 1}));
         setColor(quadProgram_, "uColor", c);
@@ -666,19 +674,19 @@ void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
             GLuint tex = whiteTex_;
             if (!item.image.empty()) {
                 const GpuTexture& t = texture(item.image);
-                tex = t.id ? t.id : whiteTex_;
+                tex                 = t.id ? t.id : whiteTex_;
             }
-            drawQuad(item.x, item.y, item.w, item.h, tex, item.color, item.cornerRadius,
-                     item.flipX, item.flipY);
+            drawQuad(item.x, item.y, item.w, item.h, tex, item.color, item.cornerRadius, item.flipX,
+                     item.flipY);
             continue;
         }
         if (item.text.empty()) {
             continue;
         }
         // Text is rasterised at the window's scale so it stays sharp when the canvas grows.
-        int px = std::max(1, static_cast<int>(std::lround(item.fontSize * map.scale)));
-        int wrapPx = item.wrap ? std::max(1, static_cast<int>(item.w * map.scale)) : 0;
-        const GpuTexture& t = textTexture(item.text, px, wrapPx);
+        int px              = std::max(1, static_cast<int>(std::lround(item.fontSize * map.scale)));
+        int wrapPx          = item.wrap ? std::max(1, static_cast<int>(item.w * map.scale)) : 0;
+        const GpuTexture& t = textTexture(item.text, px, wrapPx, item.align);
         if (!t.id) {
             continue;
         }
@@ -709,7 +717,7 @@ void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
     if (!ok_) {
         return;
     }
-    Mat4 viewProj = frame.projection * frame.view;
+    Mat4 viewProj      = frame.projection * frame.view;
     Mat4 lightViewProj = lightViewProjection(frame);
 
     glEnable(GL_DEPTH_TEST);
@@ -753,8 +761,11 @@ RgbaImage GlRenderer::readPixels(int widthPx, int heightPx) const {
     glReadPixels(0, 0, widthPx, heightPx, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     const auto row = static_cast<std::size_t>(widthPx * 4);
     for (int y = 0; y < heightPx; ++y) {
-        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(heightPx - 1 - y)),
-                    row, img.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+        std::copy_n(
+            raw.begin()
+                + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(heightPx - 1 - y)),
+            row,
+            img.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
     }
     return img;
 }

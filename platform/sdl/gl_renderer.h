@@ -14,7 +14,7 @@ namespace korvane::sdl {
 
 // How the 1280x720 reference canvas sits in the window: one uniform scale, centred.
 struct CanvasMapping {
-    float scale = 1;
+    float scale   = 1;
     float offsetX = 0;
     float offsetY = 0;
 
@@ -23,7 +23,7 @@ struct CanvasMapping {
     void toCanvas(float wx, float wy, int windowHeightPx, float& cx, float& cy) const;
 };
 
-constexpr float canvasWidth = 1280;
+constexpr float canvasWidth  = 1280;
 constexpr float canvasHeight = 720;
 
 // Draws a FrameDraw with OpenGL 3.3 core: lit meshes (optionally with a shadow map),
@@ -33,11 +33,13 @@ class GlRenderer {
 public:
     using ImageSource = std::function<RgbaImage(std::string_view name)>;
     // Text white on transparent at a pixel size; wrapPx > 0 breaks lines at that width.
-    using TextSource = std::function<RgbaImage(std::string_view text, int pixelSize, int wrapPx)>;
+    // align: 0 left, 1 centre, 2 right, for the lines of a text that breaks.
+    using TextSource =
+        std::function<RgbaImage(std::string_view text, int pixelSize, int wrapPx, int align)>;
 
     GlRenderer(ImageSource images, TextSource text);
     ~GlRenderer();
-    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer(const GlRenderer&)            = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     bool ok() const { return ok_; }
@@ -70,7 +72,7 @@ private:
     void buildBatches(const FrameDraw& frame);
     void bindInstances(const Batch& batch);
     const GpuTexture& texture(const std::string& name);
-    const GpuTexture& textTexture(const std::string& text, int pixelSize, int wrapPx);
+    const GpuTexture& textTexture(const std::string& text, int pixelSize, int wrapPx, int align);
     GpuTexture upload(const RgbaImage& image, bool mipmaps);
     void drawMeshes(const FrameDraw& frame, const Mat4& viewProj, const Mat4& lightViewProj);
     void drawShadowMap(const Mat4& lightViewProj);
@@ -81,13 +83,13 @@ private:
 
     ImageSource images_;
     TextSource text_;
-    bool ok_ = false;
-    long frameNumber_ = 0;
+    bool ok_               = false;
+    long frameNumber_      = 0;
     GLuint meshProgram_[8] = {};
     GLuint depthProgram_ = 0, quadProgram_ = 0, blobProgram_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    GLuint whiteTex_ = 0;
+    GLuint whiteTex_    = 0;
     GLuint instanceVbo_ = 0;
     std::vector<Batch> batches_;
     std::vector<float> instanceData_;

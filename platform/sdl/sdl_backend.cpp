@@ -12,7 +12,6 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -22,7 +21,9 @@ namespace {
 
 using platform::Key;
 
-SDL_Window* win(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* win(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
 
 std::optional<Key> mapScancode(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
@@ -35,27 +36,47 @@ std::optional<Key> mapScancode(SDL_Scancode s) {
         return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDL_SCANCODE_F1));
     }
     switch (s) {
-    case SDL_SCANCODE_0: return Key::Num0;
-    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_0:
+        return Key::Num0;
+    case SDL_SCANCODE_SPACE:
+        return Key::Space;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_DELETE: return Key::Delete;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_HOME: return Key::Home;
-    case SDL_SCANCODE_END: return Key::End;
-    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-    case SDL_SCANCODE_RCTRL: return Key::RightControl;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-    case SDL_SCANCODE_LALT: return Key::LeftAlt;
-    case SDL_SCANCODE_RALT: return Key::RightAlt;
-    default: return std::nullopt;
+    case SDL_SCANCODE_KP_ENTER:
+        return Key::Enter;
+    case SDL_SCANCODE_ESCAPE:
+        return Key::Escape;
+    case SDL_SCANCODE_BACKSPACE:
+        return Key::Backspace;
+    case SDL_SCANCODE_TAB:
+        return Key::Tab;
+    case SDL_SCANCODE_DELETE:
+        return Key::Delete;
+    case SDL_SCANCODE_LEFT:
+        return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+        return Key::Right;
+    case SDL_SCANCODE_UP:
+        return Key::Up;
+    case SDL_SCANCODE_DOWN:
+        return Key::Down;
+    case SDL_SCANCODE_HOME:
+        return Key::Home;
+    case SDL_SCANCODE_END:
+        return Key::End;
+    case SDL_SCANCODE_LCTRL:
+        return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+        return Key::RightControl;
+    case SDL_SCANCODE_LSHIFT:
+        return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+        return Key::RightShift;
+    case SDL_SCANCODE_LALT:
+        return Key::LeftAlt;
+    case SDL_SCANCODE_RALT:
+        return Key::RightAlt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -100,8 +121,8 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.width, options_.height, flags);
+    window_            = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
     if (!window_ && samples > 1) {
         // Some servers offer no multisampled visual; retry without it.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
@@ -126,10 +147,13 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
                              "text is not drawn\n");
     }
     FontLibrary* fonts = fonts_.get();
-    renderer_ = std::make_unique<GlRenderer>(
+    renderer_          = std::make_unique<GlRenderer>(
         [fonts](std::string_view name) { return buildNamedImage(name, *fonts); },
-        [fonts](std::string_view text, int px, int wrapPx) {
-            return fonts->renderText(text, px, false, wrapPx);
+        [fonts](std::string_view text, int px, int wrapPx, int align) {
+            const TextAlign lines = align == 1   ? TextAlign::Center
+                                             : align == 2 ? TextAlign::Right
+                                                          : TextAlign::Left;
+            return fonts->renderText(text, px, false, wrapPx, lines);
         });
     if (!renderer_->ok()) {
         error_ = "the OpenGL renderer could not be set up";
@@ -137,12 +161,13 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
     }
     // Audio is optional: a machine without a sound device runs silently.
     audio_ = std::make_unique<SdlAudio>();
-    draw_ = std::make_unique<FrameDraw>();
+    draw_  = std::make_unique<FrameDraw>();
 
     RgbaImage icon = buildNamedImage("ui.logo", *fonts_);
     if (!icon.empty()) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
-                                                            32, icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                               icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
         if (s) {
             SDL_SetWindowIcon(win(window_), s);
             SDL_FreeSurface(s);
@@ -170,10 +195,12 @@ void SdlBackend::canvasToWindow(float cx, float cy, int& wx, int& wy) const {
     SDL_GetWindowSize(win(window_), &w, &h);
     SDL_GL_GetDrawableSize(win(window_), &dw, &dh);
     CanvasMapping map = CanvasMapping::forWindow(dw, dh);
-    float px = cx * map.scale + map.offsetX;
-    float py = static_cast<float>(dh) - (cy * map.scale + map.offsetY);
-    wx = static_cast<int>(std::lround(px * static_cast<float>(w) / static_cast<float>(std::max(dw, 1))));
-    wy = static_cast<int>(std::lround(py * static_cast<float>(h) / static_cast<float>(std::max(dh, 1))));
+    float px          = cx * map.scale + map.offsetX;
+    float py          = static_cast<float>(dh) - (cy * map.scale + map.offsetY);
+    wx                = static_cast<int>(
+        std::lround(px * static_cast<float>(w) / static_cast<float>(std::max(dw, 1))));
+    wy = static_cast<int>(
+        std::lround(py * static_cast<float>(h) / static_cast<float>(std::max(dh, 1))));
 }
 
 void SdlBackend::injectPointer(float canvasX, float canvasY) {
@@ -181,10 +208,10 @@ void SdlBackend::injectPointer(float canvasX, float canvasY) {
     int wx = 0, wy = 0;
     canvasToWindow(canvasX, canvasY, wx, wy);
     SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
+    e.type            = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(win(window_));
-    e.motion.x = wx;
-    e.motion.y = wy;
+    e.motion.x        = wx;
+    e.motion.y        = wy;
     SDL_PushEvent(&e);
 }
 
@@ -193,23 +220,23 @@ void SdlBackend::injectButton(bool down) {
     int wx = 0, wy = 0;
     canvasToWindow(injectedPointer_.x, injectedPointer_.y, wx, wy);
     SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.type            = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(win(window_));
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = wx;
-    e.button.y = wy;
+    e.button.button   = SDL_BUTTON_LEFT;
+    e.button.state    = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks   = 1;
+    e.button.x        = wx;
+    e.button.y        = wy;
     SDL_PushEvent(&e);
 }
 
 void SdlBackend::injectKey(Key key, bool down) {
     SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = SDL_GetWindowID(win(window_));
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.type                = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID        = SDL_GetWindowID(win(window_));
+    e.key.state           = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.scancode = toScancode(key);
-    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    e.key.keysym.sym      = SDL_GetKeyFromScancode(e.key.keysym.scancode);
     SDL_PushEvent(&e);
 }
 
@@ -219,14 +246,15 @@ void SdlBackend::injectText(const std::string& utf8) {
     std::size_t start = 0;
     while (start < utf8.size()) {
         std::size_t end = std::min(utf8.size(), start + SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
-        while (end > start && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
+        while (end > start && end < utf8.size()
+               && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
             --end;
         }
         if (end == start) {
             break;  // not UTF-8: nothing sensible to send
         }
         SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
+        e.type          = SDL_TEXTINPUT;
         e.text.windowID = SDL_GetWindowID(win(window_));
         std::copy(utf8.begin() + static_cast<std::ptrdiff_t>(start),
                   utf8.begin() + static_cast<std::ptrdiff_t>(end), e.text.text);
@@ -251,7 +279,7 @@ void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
     switch (e.type) {
     case SDL_QUIT:
         frame.closeRequested = true;
-        closed_ = true;
+        closed_              = true;
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
@@ -261,23 +289,24 @@ void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-            pointer_ = toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            pointer_  = toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             (down ? frame.pointerPressed : frame.pointerReleased) = true;
-            pointerHeld_ = down;
+            pointerHeld_                                          = down;
         }
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
         // The first finger acts as the pointer.
-        pointer_ = toCanvas(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        pointer_ =
+            toCanvas(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
         if (e.type == SDL_FINGERDOWN) {
             frame.pointerPressed = true;
-            pointerHeld_ = true;
+            pointerHeld_         = true;
         } else if (e.type == SDL_FINGERUP) {
             frame.pointerReleased = true;
-            pointerHeld_ = false;
+            pointerHeld_          = false;
         }
         break;
     }
@@ -294,7 +323,8 @@ void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
     case SDL_KEYUP:
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
             // F11 switches between the window and the whole screen.
-            const bool full = (SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            const bool full =
+                (SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(win(window_), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
         if (auto k = mapScancode(e.key.keysym.scancode)) {
@@ -319,8 +349,8 @@ void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
 void SdlBackend::pollInput(platform::InputFrame& frame) {
     // Held keys carry over; edges and text are per frame.
     std::bitset<platform::KEY_COUNT> held = frame.keysHeld;
-    frame = platform::InputFrame{};
-    frame.keysHeld = held;
+    frame                                 = platform::InputFrame{};
+    frame.keysHeld                        = held;
     if (!ok_) {
         frame.closeRequested = true;
         return;
@@ -329,7 +359,7 @@ void SdlBackend::pollInput(platform::InputFrame& frame) {
     while (SDL_PollEvent(&e)) {
         handleEvent(&e, frame);
     }
-    frame.pointer = pointer_;
+    frame.pointer     = pointer_;
     frame.pointerHeld = pointerHeld_;
     if (quitRequested_) {
         frame.closeRequested = true;

@@ -3,9 +3,9 @@
 #include "platform/sdl/png_writer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
+#include <png.h>
 #include <string>
 
 using korvane::sdl::RgbaImage;
@@ -13,14 +13,14 @@ using korvane::sdl::RgbaImage;
 namespace {
 
 struct Coverage {
-    double opaqueShare = 0;
+    double opaqueShare   = 0;
     double meanLuminance = 0;  // over opaque pixels
 };
 
 Coverage coverage(const RgbaImage& img) {
     Coverage c;
     long opaque = 0;
-    double lum = 0;
+    double lum  = 0;
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
             const std::uint8_t* p = img.at(x, y);
@@ -30,7 +30,7 @@ Coverage coverage(const RgbaImage& img) {
             }
         }
     }
-    c.opaqueShare = static_cast<double>(opaque) / (img.width * img.height);
+    c.opaqueShare   = static_cast<double>(opaque) / (img.width * img.height);
     c.meanLuminance = opaque ? lum / static_cast<double>(opaque) : 0;
     return c;
 }
@@ -61,14 +61,16 @@ TEST_F(ImageContent, EveryPieceHasALightAndADarkPicture) {
 }
 
 TEST_F(ImageContent, NamedPicturesExistAndUnknownNamesAreEmpty) {
-    for (std::string name : {"avatar.0", "avatar.3", "avatar.7", "ui.white", "ui.circle", "ui.logo"}) {
+    for (std::string name :
+         {"avatar.0", "avatar.3", "avatar.7", "ui.white", "ui.circle", "ui.logo"}) {
         SCOPED_TRACE(name);
         RgbaImage img = korvane::sdl::buildNamedImage(name, fonts);
         ASSERT_FALSE(img.empty());
         EXPECT_GT(coverage(img).opaqueShare, 0.3);
     }
     // The frame's labels: 32 small marks on a clear picture.
-    double labels = coverage(korvane::sdl::buildNamedImage("board.frame.labels", fonts)).opaqueShare;
+    double labels =
+        coverage(korvane::sdl::buildNamedImage("board.frame.labels", fonts)).opaqueShare;
     EXPECT_GT(labels, 0.002);
     EXPECT_LT(labels, 0.1);
     EXPECT_NE(korvane::sdl::buildNamedImage("avatar.0", fonts).pixels,
@@ -100,4 +102,30 @@ TEST(PngWriter, WritesAPictureThatReadsBack) {
     // A folder that does not exist: a clear failure and no stray file.
     EXPECT_FALSE(korvane::sdl::writePng("/nonexistent-folder/x.png", img));
     EXPECT_FALSE(korvane::sdl::writePng(path.string(), RgbaImage{}));
+}
+
+// A line feed breaks the line whether or not the text is wider than its box, and is never
+// drawn as a glyph of its own.
+TEST_F(ImageContent, LineFeedsBreakLines) {
+    ASSERT_TRUE(fonts.ok());
+    RgbaImage one = fonts.renderText("Checkmate", 24);
+    ASSERT_FALSE(one.empty());
+    struct Case {
+        const char* text;
+        int wrapPx;
+    };
+    for (Case c : {Case{"Checkmate\nWhite wins", 0}, Case{"Checkmate\nWhite wins", 2000},
+                   Case{"Checkmate\r\nWhite wins", 2000}, Case{"Checkmate\nWhite wins", 40}}) {
+        SCOPED_TRACE(std::string(c.text) + " wrap " + std::to_string(c.wrapPx));
+        RgbaImage two = fonts.renderText(c.text, 24, false, c.wrapPx);
+        ASSERT_FALSE(two.empty());
+        EXPECT_GE(two.height, 2 * one.height - 4);
+        // Each line alone: no box glyph and no second line glued to the first.
+        RgbaImage longer = fonts.renderText("White wins", 24);
+        if (c.wrapPx == 0 || c.wrapPx > longer.width) {
+            EXPECT_LE(two.width, std::max(one.width, longer.width) + 2);
+        }
+    }
+    // A label without a line feed that fits its box stays on one line.
+    EXPECT_EQ(fonts.renderText("Checkmate", 24, false, 2000).height, one.height);
 }
