@@ -246,12 +246,14 @@ public:
 
 private:
     std::vector<std::unique_ptr<platform::BackgroundWorker>> _engineThreads;
-    float _fadeAlpha              = 0;
-    bool _flip2D                  = false;  // flat images turned for the player at the far side
-    bool _boardFlipped            = false;  // FlipBoard turned the board round
-    bool _controlsFound           = false;
-    platform::Button* _hintButton = nullptr;
-    platform::Button* _undoButton = nullptr;
+    float _fadeAlpha    = 0;
+    bool _flip2D        = false;  // flat images turned for the player at the far side
+    bool _boardFlipped  = false;  // FlipBoard turned the board round
+    bool _controlsFound = false;
+    int _resultFontSize = 0;  // the result text's font before any fitting
+    static constexpr int RESULT_MIN_FONT_SIZE = 16;
+    platform::Button* _hintButton             = nullptr;
+    platform::Button* _undoButton             = nullptr;
 };
 
 }  // namespace korvane::board

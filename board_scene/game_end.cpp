@@ -1,6 +1,7 @@
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/ingame_player_info.h"
+#include "board_scene/label_fit.h"
 #include "board_scene/material_rule.h"
 #include "board_scene/square_script.h"
 #include "platform/audio.h"
@@ -85,12 +86,23 @@ void cgChessBoardScript::_gameOver(bool whiteWins, bool blackWins) {
         }
         info->FinalImage(whiteWins ? 0 : 1);
     }
-    const std::string whiteName = p1Name ? p1Name->text : std::string("White");
-    const std::string blackName = p2Name ? p2Name->text : std::string("Black");
+    // The panel may show a long name shortened; the result names the player in full.
+    const IngamePlayerInfo* names = ingameUI ? ingameUI->getComponent<IngamePlayerInfo>() : nullptr;
+    auto nameOn                   = [names](const platform::Text* label, const char* fallback) {
+        if (!label) {
+            return std::string(fallback);
+        }
+        return names ? names->fullName(*label) : label->text;
+    };
+    const std::string whiteName = nameOn(p1Name, "White");
+    const std::string blackName = nameOn(p2Name, "Black");
     const std::string drawText  = threefold ? "Threefold repetition.Draw!" : "Draw!";
     auto setText                = [this](const std::string& text) {
         if (gameOverText) {
-            gameOverText->text = text;
+            if (_resultFontSize == 0) {
+                _resultFontSize = gameOverText->fontSize;
+            }
+            showFitted(*gameOverText, text, _resultFontSize, RESULT_MIN_FONT_SIZE);
         }
     };
     const bool draw = !whiteWins && !blackWins;

@@ -1,6 +1,7 @@
 #include "board_scene/ingame_player_info.h"
 
 #include "board_scene/chess_board_script.h"
+#include "board_scene/label_fit.h"
 #include "platform/game_object.h"
 #include "platform/pref_keys.h"
 #include "platform/prefs.h"
@@ -41,9 +42,13 @@ void IngamePlayerInfo::ensureFilled() {
     sbEn       = prefs().getInt(platform::pref::SB_BUT, 1);
     checkUndoButton();
 
-    auto setName = [](platform::Text* label, const std::string& text) {
+    auto setName = [this](platform::Text* label, const std::string& text) {
         if (label) {
-            label->text = text;
+            // Long names keep to one line of the panel: a smaller font, then an ellipsis.
+            showFitted(*label, text, label->fontSize, NAME_MIN_FONT_SIZE);
+            const int side    = label == pl2name ? 1 : 0;
+            _fullNames[side]  = text;
+            _shownNames[side] = label->text;
         }
     };
     auto setPicture = [](platform::Image* image, const std::string& picture) {
@@ -99,6 +104,16 @@ void IngamePlayerInfo::FinalImage(int winID) {
     } else if ((winID == 1 || winID == 2) && p2AvatarIcon) {
         finImage->image = p2AvatarIcon->image;
     }
+}
+
+std::string IngamePlayerInfo::fullName(const platform::Text& label) const {
+    for (int side = 0; side < 2; ++side) {
+        const platform::Text* own = side == 0 ? pl1name : pl2name;
+        if (own == &label && label.text == _shownNames[side]) {
+            return _fullNames[side];
+        }
+    }
+    return label.text;
 }
 
 }  // namespace korvane::board

@@ -32,15 +32,23 @@ public:
     int sbEn                            = 1;
 
     static constexpr int COMPUTER_AVATAR = 7;
+    // The smallest font a long name shrinks to before it is shortened.
+    static constexpr int NAME_MIN_FONT_SIZE = 11;
 
     void start() override;
     // Fills the panel from the store once; start() and an early game end both use it.
     void ensureFilled();
     void checkUndoButton();
     void FinalImage(int winID);
+    // The name a name label stands for: the full name when the label shows it shortened,
+    // else the label's text.
+    std::string fullName(const platform::Text& label) const;
 
 private:
     bool _filled = false;
+    // What each name label was given and what it shows (white, black).
+    std::string _fullNames[2];
+    std::string _shownNames[2];
     // The stored name, or `fallback` (stored back) when the stored name is empty.
     std::string _storedName(std::string_view key, const std::string& fallback);
     // The picture at a stored index; an index outside the list gives `fallback`'s picture.

@@ -2,6 +2,7 @@
 // captured pieces, shadows and the small panel components.
 #include "board_fixture.h"
 #include "board_scene/ingame_player_info.h"
+#include "board_scene/label_fit.h"
 #include "board_scene/log_components.h"
 #include "board_scene/log_view.h"
 #include "board_scene/piece_shadows.h"
@@ -299,6 +300,38 @@ TEST_F(BoardScene, NoMoveIsCompletedDuringTheViewSwitchFade) {
     EXPECT_EQ(b.movesMade, 2);
     EXPECT_TRUE(b.playerCanMove());
     EXPECT_FALSE(b.animStart);
+}
+
+// A long stored name keeps to one line of its panel (a smaller font, and past a point an
+// ellipsis); the result of a won game still names the player in full.
+TEST_F(BoardScene, LongNamesKeepToTheirLabels) {
+    auto fits = [&](const std::string& object) {
+        auto* label       = h.component<platform::Text>(object);
+        const float width = label->gameObject().getComponent<platform::UiRect>()->size.x;
+        return korvane::board::estimatedLabelWidth(label->text, label->fontSize) <= width;
+    };
+    const std::string longName(16, 'W');
+    h.prefs().setString(platform::pref::PROF_NAME1, longName);
+    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 ");
+    cgChessBoardScript& b = load();
+    EXPECT_EQ(text("P1Name"), longName);
+    EXPECT_TRUE(fits("P1Name"));
+    touchPiece("h5");
+    touchSquare("f7");
+    settle();
+    ASSERT_TRUE(b.GameOver);
+    EXPECT_EQ(text("GameOverText"), longName + " Wins!");
+    EXPECT_TRUE(fits("GameOverText"));
+
+    const std::string hugeName = "Bartholomew Fitzgerald-Winterbottom the Third";
+    h.prefs().setString(platform::pref::PROF_NAME1, hugeName);
+    load();
+    const std::string shown = text("P1Name");
+    EXPECT_TRUE(fits("P1Name"));
+    EXPECT_LT(shown.size(), hugeName.size());
+    EXPECT_EQ(shown.substr(0, 11), hugeName.substr(0, 11));
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6");
+    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME1, ""), hugeName);  // stored in full
 }
 
 }  // namespace
