@@ -117,7 +117,10 @@ void cgChessBoardScript::setBoardTo(cgBoard board) {
     _abstractBoard = std::move(board);
     _livePieces.clear();
     _deadPieces.clear();
-    _downPiece      = nullptr;
+    _downPiece = nullptr;
+    // Every view is placed anew (a moving one stops where it belongs), so no move animation
+    // is left running to clear this flag.
+    animStart       = false;
     movesMade       = static_cast<int>(_abstractBoard.moves.size());
     whiteTurnToMove = _abstractBoard.whiteTurnToMove();
     twoPlayersCamera();

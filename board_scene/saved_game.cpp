@@ -47,6 +47,16 @@ void cgChessBoardScript::_pasteGameFromClipboard() {
     for (const cgSimpleMove& m : _abstractBoard.moves) {
         _writeLog(m);
     }
+    // The restored game replaces the one on the board, captured pieces included.
+    for (auto* slots : {&w_dead_array, &b_dead_array}) {
+        for (platform::Image* slot : *slots) {
+            if (slot) {
+                slot->setEnabled(false);
+            }
+        }
+    }
+    _deadWhitePieces = 0;
+    _deadBlackPieces = 0;
     for (const cgSimpleMove& m : _abstractBoard.moves) {
         if (m.capturedType == 0) {
             continue;

@@ -250,5 +250,25 @@ TEST_F(BoardScene, AlgebraicLogShowsTheGameAndMakesNoRows) {
     EXPECT_EQ(b.moveLog->text.rfind("1. d4 ", 0), 0u);
 }
 
+// The restore shortcut replaces the game on the board: its captured pieces are shown once,
+// not added to those already shown, and a move animation cut short by the rebuilt board
+// leaves no lock behind.
+TEST_F(BoardScene, RestoreShortcutReplacesTheGameOnTheBoard) {
+    h.prefs().setString(SAVED_GAME_LIST, "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 ");
+    cgChessBoardScript& b   = load();
+    const GameView restored = viewOf(b);
+    touchPiece("d2");
+    touchSquare("d4");
+    ASSERT_TRUE(b.animStart);
+    h.pressKey(platform::Key::LeftControl);
+    h.tapKey(platform::Key::V);
+    h.releaseKey(platform::Key::LeftControl);
+    h.step();
+    EXPECT_EQ(viewOf(b), restored);
+    EXPECT_FALSE(b.animStart);
+    play("d2", "d4");  // the game goes on from the restored position
+    EXPECT_EQ(b.movesMade, 8);
+}
+
 }  // namespace
 }  // namespace board_test
