@@ -7,7 +7,7 @@ namespace korvane::app {
 namespace {
 
 bool parseNumber(const std::string& text, long low, long high, long& out) {
-    long v = 0;
+    long v         = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || end != text.data() + text.size() || v < low || v > high) {
         return false;
@@ -22,7 +22,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine c;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
+        auto value           = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 return false;
             }
@@ -59,7 +59,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                 || !parseNumber(v.substr(x + 1), 240, 4320, h)) {
                 return {std::nullopt, "--size needs WIDTHxHEIGHT, for example 1280x720"};
             }
-            c.width = static_cast<int>(w);
+            c.width  = static_cast<int>(w);
             c.height = static_cast<int>(h);
         } else {
             return {std::nullopt, "unknown argument: " + a};
@@ -69,35 +69,41 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string usageText(const std::string& program) {
-    return "Usage: " + program + " [options]\n"
-           "Korvane Chess: play the computer or a friend on a 3D or 2D board.\n"
-           "\n"
-           "  --headless        run the scenes without a window (nothing is drawn) until\n"
-           "                    Ctrl+C, --frames or the script's quit\n"
-           "  --script FILE     play a scripted session through the game's input\n"
-           "  --frames N        stop after N frames\n"
-           "  --size WxH        window size in pixels (default 1280x720)\n"
-           "  --stats           print frame-time figures when the game ends\n"
-           "  --version         print the version and exit\n"
-           "  --help            print this help and exit\n"
-           "\n"
-           "Script lines (one command each; '#' starts a comment):\n"
-           "  click X Y         click the canvas point (1280x720, origin bottom-left)\n"
-           "  press NAME        click the visible button whose object is NAME\n"
-           "  wait-for NAME [S] wait up to S seconds (default 10) until button NAME can be pressed\n"
-           "  click-square SQ   click the board square SQ, for example e2\n"
-           "  locate-square SQ  print where the square is on the canvas\n"
-           "  key COMBO         press a key, for example ctrl+c, escape, f5\n"
-           "  type TEXT         type text into the field being edited\n"
-           "  wait-frames N     let N frames pass\n"
-           "  wait-seconds S    let S seconds of game time pass\n"
-           "  wait-engine       wait until the computer has answered and its move is shown\n"
-           "  screenshot PATH   save the next drawn frame as a PNG file\n"
-           "  mark LABEL        with --stats: print frame figures since the last mark\n"
-           "  quit              end the game\n"
-           "\n"
-           "Settings are kept in $KORVANE_CONFIG_DIR/prefs.json, else\n"
-           "$XDG_CONFIG_HOME/korvane/prefs.json, else ~/.config/korvane/prefs.json.\n";
+    return "Usage: " + program
+           + " [options]\n"
+             "Korvane Chess: play the computer or a friend on a 3D or 2D board.\n"
+             "\n"
+             "  --headless        run the scenes without a window (nothing is drawn) until\n"
+             "                    Ctrl+C, --frames or the script's quit\n"
+             "  --script FILE     play a scripted session through the game's input\n"
+             "  --frames N        stop after N frames\n"
+             "  --size WxH        window size in pixels (default 1280x720)\n"
+             "  --stats           print frame-time figures when the game ends\n"
+             "  --version         print the version and exit\n"
+             "  --help            print this help and exit\n"
+             "\n"
+             "Script lines (one command each; '#' starts a comment):\n"
+             "  click X Y         click the canvas point (1280x720, origin bottom-left)\n"
+             "  press NAME        click the visible button whose object is NAME\n"
+             "  wait-for NAME [S] wait up to S seconds (default 10) until button NAME can be "
+             "pressed\n"
+             "  click-square SQ   click the board square SQ, for example e2\n"
+             "  locate-square SQ  print where the square is on the canvas\n"
+             "  key COMBO         press a key, for example ctrl+c, escape, f5\n"
+             "  type TEXT         type text into the field being edited\n"
+             "  wait-frames N     let N frames pass\n"
+             "  wait-seconds S    let S seconds of game time pass\n"
+             "  wait-engine       wait until the computer has answered and its move is shown\n"
+             "  screenshot PATH   save the next drawn frame as a PNG file\n"
+             "  mark LABEL        with --stats: print frame figures since the last mark\n"
+             "  quit              end the game\n"
+             "\n"
+             "Developer log: scene events, the computer's moves and pawn promotions (the\n"
+             "search's trial moves included) are written to standard error, one line each;\n"
+             "repeats in a row are folded into one line with a count.\n"
+             "\n"
+             "Settings are kept in $KORVANE_CONFIG_DIR/prefs.json, else\n"
+             "$XDG_CONFIG_HOME/korvane/prefs.json, else ~/.config/korvane/prefs.json.\n";
 }
 
 }  // namespace korvane::app

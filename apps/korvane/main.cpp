@@ -3,6 +3,9 @@
 
 #include "apps/korvane/command_line.h"
 #include "apps/korvane/demo_scene.h"
+#ifdef KORVANE_WITH_RULES
+#include "apps/korvane/diagnostic_relay.h"
+#endif
 #include "apps/korvane/frame_stats.h"
 #include "apps/korvane/headless_script_input.h"
 #include "apps/korvane/script_runner.h"
@@ -38,10 +41,12 @@ using korvane::app::ScriptRunner;
 
 std::atomic<bool> stopSignal{false};
 
-void onSignal(int) { stopSignal = true; }
+void onSignal(int) {
+    stopSignal = true;
+}
 
-constexpr const char* menuScene = "Menu_Free";
-constexpr const char* boardScene = "Chess_3D";
+constexpr const char* menuScene      = "Menu_Free";
+constexpr const char* boardScene     = "Chess_3D";
 constexpr std::size_t maxScriptBytes = 1 << 20;
 
 #ifdef KORVANE_WITH_SDL
@@ -130,14 +135,14 @@ int main(int argc, char** argv) {
     bool windowed = false;
     if (options.headless) {
         auto headless = std::make_unique<platform::HeadlessBackend>();
-        scriptInput = std::make_unique<korvane::app::HeadlessScriptInput>(*headless);
-        backend = std::move(headless);
+        scriptInput   = std::make_unique<korvane::app::HeadlessScriptInput>(*headless);
+        backend       = std::move(headless);
     } else {
 #ifdef KORVANE_WITH_SDL
         korvane::sdl::SdlBackend::Options windowOptions;
-        windowOptions.width = options.width;
+        windowOptions.width  = options.width;
         windowOptions.height = options.height;
-        auto window = std::make_unique<korvane::sdl::SdlBackend>(windowOptions);
+        auto window          = std::make_unique<korvane::sdl::SdlBackend>(windowOptions);
         if (!window->ok()) {
             std::cerr << "korvane: " << window->error() << "\n"
                       << "korvane: no usable display? Run it under a virtual one:\n"
@@ -146,8 +151,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         scriptInput = std::make_unique<WindowInput>(*window);
-        backend = std::move(window);
-        windowed = true;
+        backend     = std::move(window);
+        windowed    = true;
 #else
         std::cerr << "korvane: this build has no window support (SDL2 was not found); "
                      "use --headless\n";
@@ -155,6 +160,11 @@ int main(int argc, char** argv) {
 #endif
     }
 
+#ifdef KORVANE_WITH_RULES
+    // Declared before the engine so it outlives the search threads the engine joins.
+    korvane::app::DiagnosticRelay diagnostics;
+    korvane::app::DiagnosticSinkScope diagnosticSink(diagnostics);
+#endif
     auto prefsFile = platform::FilePreferenceStore::defaultLocation();
     platform::Engine engine(*backend, std::make_unique<platform::FilePreferenceStore>(prefsFile));
     engine.app().setVersion(KORVANE_VERSION);
@@ -170,16 +180,24 @@ int main(int argc, char** argv) {
     if (script) {
         runner.emplace(std::move(script->commands), *scriptInput);
     }
+    // Records of sounds, messages and log lines are only read by a script; a long session
+    // without one keeps none, and a windowed script stops keeping them once it is done.
+    engine.setRecording(runner.has_value());
     korvane::app::FrameStats stats(started);
     if (runner && options.stats) {
         runner->onMark = [&stats](const std::string& label) { stats.mark(label, std::cout); };
     }
     int exitCode = 0;
-    auto last = Clock::now();
+    auto last    = Clock::now();
     for (long frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
         if (stopSignal) {
             break;
         }
+#ifdef KORVANE_WITH_RULES
+        for (const std::string& line : diagnostics.take()) {
+            engine.app().log(line);
+        }
+#endif
         if (runner) {
             ScriptRunner::Status status = runner->beforeFrame(engine);
             if (status == ScriptRunner::Status::Failed) {
@@ -189,16 +207,20 @@ int main(int argc, char** argv) {
                 engine.step(1.0f / 60);
                 break;
             }
-            if (status == ScriptRunner::Status::Finished && !windowed) {
-                engine.app().quit();  // nothing more can happen without a user
+            if (status == ScriptRunner::Status::Finished) {
+                if (windowed) {
+                    engine.setRecording(false);
+                } else {
+                    engine.app().quit();  // nothing more can happen without a user
+                }
             }
         }
         const auto begin = Clock::now();
         // Real frame time, so tweens, timers and the computer's thinking run at the
         // pace the player sees; a stall (dragging the window) counts as one slow frame.
         float dt = std::chrono::duration<float>(begin - last).count();
-        dt = std::clamp(dt, 1.0f / 1000, 0.1f);
-        last = begin;
+        dt       = std::clamp(dt, 1.0f / 1000, 0.1f);
+        last     = begin;
         engine.step(dt);
         stats.frameDone(begin, Clock::now());
 #ifdef KORVANE_WITH_SDL
