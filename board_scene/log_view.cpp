@@ -34,7 +34,11 @@ void LogView::update() {
     const auto tail = lastLines(_shown, lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i]) {
-            lines[i]->text = i < tail.size() ? tail[i] : std::string();
+            // The log text starts each move number after a space; the panel lines up the
+            // numbers at its left edge.
+            const std::string& line = i < tail.size() ? tail[i] : std::string();
+            const std::size_t first = line.find_first_not_of(' ');
+            lines[i]->text          = first == std::string::npos ? line : line.substr(first);
         }
     }
 }

@@ -235,8 +235,11 @@ TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
     ASSERT_GE(b.movesMade, 60);
     ASSERT_FALSE(b.GameOver);
     const auto tail = LogView::lastLines(b.moveLog->text, 19);
-    EXPECT_EQ(text("LogLine0"), tail.front());
-    EXPECT_EQ(text("LogLine" + std::to_string(tail.size() - 1)), tail.back());
+    ASSERT_EQ(tail.size(), 19u);
+    // Each line starts at the panel's edge with its move number.
+    EXPECT_EQ(" " + text("LogLine0"), tail.front());
+    EXPECT_EQ(" " + text("LogLine18"), tail.back());
+    EXPECT_EQ(text("LogLine18").rfind("32. ", 0), 0u) << text("LogLine18");
 }
 
 TEST_F(BoardScene, SmallLogComponents) {
