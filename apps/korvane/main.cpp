@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_backend.h"
 #endif
 #ifdef KORVANE_WITH_MENUS
+#include "apps/korvane/board_options.h"
 #include "menus/menu_scene.h"
 #endif
 #ifdef KORVANE_WITH_BOARD
@@ -83,13 +84,20 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
     return true;
 }
 
-void registerScenes(platform::Engine& engine) {
+void registerScenes(platform::Engine& engine, const korvane::app::CommandLine& options) {
 #ifdef KORVANE_WITH_MENUS
     korvane::menus::registerMenuScene(engine);
 #endif
-#ifdef KORVANE_WITH_BOARD
+#if defined(KORVANE_WITH_BOARD) && defined(KORVANE_WITH_MENUS)
+    korvane::app::BoardOptions boardOptions;
+    boardOptions.frameTimeOverlay = options.stats;
+    engine.registerScene(
+        korvane::board::CHESS_SCENE_NAME,
+        korvane::app::withBoardOptions(korvane::board::buildChessScene, boardOptions));
+#elif defined(KORVANE_WITH_BOARD)
     korvane::board::registerChessScene(engine);
 #endif
+    (void)options;
     for (const char* name : {menuScene, boardScene}) {
         if (!engine.hasScene(name)) {
             engine.registerScene(name, korvane::app::buildDemoScene);
@@ -170,7 +178,7 @@ int main(int argc, char** argv) {
     engine.app().setVersion(KORVANE_VERSION);
     engine.app().setPlatformName(options.headless ? "Headless" : "Linux");
     engine.app().setDataPath(prefsFile.parent_path().string());
-    registerScenes(engine);
+    registerScenes(engine, options);
     engine.loadScene(menuScene);
 
     std::signal(SIGINT, onSignal);

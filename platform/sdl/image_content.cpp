@@ -22,9 +22,9 @@ void blendPixel(RgbaImage& img, int x, int y, Paint c, float coverage) {
         return;
     }
     std::uint8_t* p = img.at(x, y);
-    float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
-    float da = static_cast<float>(p[3]) / 255;
-    float oa = sa + da * (1 - sa);
+    float sa        = std::clamp(c.a * coverage, 0.0f, 1.0f);
+    float da        = static_cast<float>(p[3]) / 255;
+    float oa        = sa + da * (1 - sa);
     if (oa <= 0) {
         return;
     }
@@ -32,7 +32,7 @@ void blendPixel(RgbaImage& img, int x, int y, Paint c, float coverage) {
     for (int k = 0; k < 3; ++k) {
         float d = static_cast<float>(p[k]) / 255;
         float o = (src[k] * sa + d * da * (1 - sa)) / oa;
-        p[k] = static_cast<std::uint8_t>(std::lround(std::clamp(o, 0.0f, 1.0f) * 255));
+        p[k]    = static_cast<std::uint8_t>(std::lround(std::clamp(o, 0.0f, 1.0f) * 255));
     }
     p[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
 }
@@ -96,8 +96,8 @@ Box coverageBox(const RgbaImage& mask) {
 }
 
 int pieceIndex(std::string_view piece) {
-    constexpr std::array<std::string_view, 6> names = {"king", "queen", "rook",
-                                                      "bishop", "knight", "pawn"};
+    constexpr std::array<std::string_view, 6> names = {"king",   "queen",  "rook",
+                                                       "bishop", "knight", "pawn"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (piece == names[i]) {
             return static_cast<int>(i);
@@ -112,7 +112,7 @@ int pieceIndex(std::string_view piece) {
 // lines light, so their details read on the dark body.
 RgbaImage pieceImage(bool white, int index, FontLibrary& fonts) {
     constexpr int size = 256;
-    RgbaImage glyph = fonts.renderGlyph(static_cast<char32_t>(0x2654 + index), 212);
+    RgbaImage glyph    = fonts.renderGlyph(static_cast<char32_t>(0x2654 + index), 212);
     RgbaImage img(size, size);
     const Paint ivory{0.97f, 0.95f, 0.89f}, ebony{0.16f, 0.16f, 0.18f};
     const Paint ink{0.1f, 0.09f, 0.08f}, silver{0.7f, 0.69f, 0.66f};
@@ -129,7 +129,8 @@ RgbaImage pieceImage(bool white, int index, FontLibrary& fonts) {
         for (int x = 0; x < glyph.width; ++x) {
             int tx = x + ox, ty = y + oy;
             if (tx >= 0 && ty >= 0 && tx < size && ty < size) {
-                line[static_cast<std::size_t>(ty * size + tx)] = static_cast<float>(glyph.at(x, y)[3]) / 255;
+                line[static_cast<std::size_t>(ty * size + tx)] =
+                    static_cast<float>(glyph.at(x, y)[3]) / 255;
             }
         }
     }
@@ -163,7 +164,7 @@ RgbaImage pieceImage(bool white, int index, FontLibrary& fonts) {
         for (int k = 0; k < 4; ++k) {
             int nx = x + dx[k], ny = y + dy[k];
             if (nx >= 0 && ny >= 0 && nx < size && ny < size && depth[idx(nx, ny)] == 0) {
-                int d = depth[idx(x, y)] < 0 ? 1 : depth[idx(x, y)] + 1;
+                int d              = depth[idx(x, y)] < 0 ? 1 : depth[idx(x, y)] + 1;
                 depth[idx(nx, ny)] = d;
                 queue.push_back(static_cast<int>(idx(nx, ny)));
             }
@@ -200,8 +201,8 @@ RgbaImage pieceImage(bool white, int index, FontLibrary& fonts) {
             }
         }
     }
-    constexpr int contour = 13;    // the outer line's width at this size
-    constexpr int thinStroke = 6;  // half-width of the widest detail line
+    constexpr int contour    = 13;  // the outer line's width at this size
+    constexpr int thinStroke = 6;   // half-width of the widest detail line
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             blendPixel(img, x, y, white ? ivory : ebony, fill(x, y));
@@ -219,7 +220,7 @@ RgbaImage pieceImage(bool white, int index, FontLibrary& fonts) {
 // colours; index 7 is the computer, drawn as a small robot face.
 RgbaImage avatarImage(int index) {
     constexpr int size = 192;
-    const float c = size / 2.0f;
+    const float c      = size / 2.0f;
     RgbaImage img(size, size);
     struct Look {
         Paint disc, body, skin, hair;
@@ -243,8 +244,9 @@ RgbaImage avatarImage(int index) {
         ellipse(figure, c, size * 0.32f, size * 0.2f, size * 0.1f, l.hair);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
-                float inside = std::clamp(c - 2 - d + 0.5f, 0.0f, 1.0f);
+                float d =
+                    std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
+                float inside          = std::clamp(c - 2 - d + 0.5f, 0.0f, 1.0f);
                 const std::uint8_t* f = figure.at(x, y);
                 blendPixel(img, x, y, Paint{f[0] / 255.f, f[1] / 255.f, f[2] / 255.f},
                            inside * static_cast<float>(f[3]) / 255);
@@ -260,7 +262,8 @@ RgbaImage avatarImage(int index) {
                 Paint{0.78f, 0.82f, 0.88f});
     circle(img, size * 0.39f, size * 0.45f, size * 0.065f, Paint{0.2f, 0.75f, 0.95f});
     circle(img, size * 0.61f, size * 0.45f, size * 0.065f, Paint{0.2f, 0.75f, 0.95f});
-    roundedRect(img, size * 0.36f, size * 0.58f, size * 0.64f, size * 0.63f, 3, Paint{0.3f, 0.33f, 0.4f});
+    roundedRect(img, size * 0.36f, size * 0.58f, size * 0.64f, size * 0.63f, 3,
+                Paint{0.3f, 0.33f, 0.4f});
     roundedRect(img, size * 0.3f, size * 0.74f, size * 0.7f, size * 0.86f, size * 0.04f,
                 Paint{0.55f, 0.6f, 0.68f});
     return img;
@@ -287,7 +290,7 @@ RgbaImage logoImage(FontLibrary& fonts) {
 // picture, upright for white along white's edge and the left rail, turned for black along
 // the other two.
 RgbaImage frameLabels(FontLibrary& fonts) {
-    constexpr int size = 1024;
+    constexpr int size    = 1024;
     constexpr float outer = 4.7f;
     RgbaImage img(size, size);
     auto toPx = [&](float world) { return (world + outer) / (2 * outer) * size; };
@@ -314,10 +317,48 @@ RgbaImage frameLabels(FontLibrary& fonts) {
         float along = -3.5f + static_cast<float>(i);
         std::string file(1, static_cast<char>('a' + i));
         std::string rank(1, static_cast<char>('1' + i));
-        put(file, along, rail, false);     // white's edge
-        put(file, along, -rail, true);     // black's edge
-        put(rank, -rail, -along, false);   // left of white
-        put(rank, rail, -along, true);     // left of black
+        put(file, along, rail, false);    // white's edge
+        put(file, along, -rail, true);    // black's edge
+        put(rank, -rail, -along, false);  // left of white
+        put(rank, rail, -along, true);    // left of black
+    }
+    return img;
+}
+
+// A padlock in white, its shackle closed into the body or lifted and open on the right.
+RgbaImage lockImage(bool closed) {
+    constexpr int size = 96;
+    RgbaImage img(size, size);
+    const Paint ink{1, 1, 1, 1};
+    const float cx = 48, radius = 17, thick = 9;
+    const float lift = closed ? 0 : 12;
+    const float arcY = 36 - lift, bodyTop = 46;
+    // The shackle: an upper half ring and two legs down into the body; the open one's
+    // right leg stops short of the body.
+    fillShape(img, ink, [&](float x, float y) {
+        float d;
+        if (y <= arcY) {
+            d = std::abs(std::hypot(x - cx, y - arcY) - radius) - thick / 2;
+        } else {
+            auto leg = [&](float lx, float end) {
+                float dy = std::max(0.0f, y - end);
+                return std::hypot(x - lx, dy) - thick / 2;
+            };
+            d = std::min(leg(cx - radius, bodyTop + 4),
+                         leg(cx + radius, closed ? bodyTop + 4 : arcY + 6));
+        }
+        return d;
+    });
+    roundedRect(img, 20, bodyTop, 76, 88, 8, ink);
+    // The keyhole, cut out of the body.
+    RgbaImage hole(size, size);
+    circle(hole, cx, 62, 6, ink);
+    roundedRect(hole, cx - 3, 62, cx + 3, 76, 2, ink);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t* p = img.at(x, y);
+            p[3]            = static_cast<std::uint8_t>(p[3] * (255 - hole.at(x, y)[3]) / 255);
+        }
     }
     return img;
 }
@@ -327,8 +368,8 @@ RgbaImage frameLabels(FontLibrary& fonts) {
 RgbaImage buildNamedImage(std::string_view name, FontLibrary& fonts) {
     if (name.starts_with("piece2d.")) {
         std::string_view rest = name.substr(8);
-        bool white = rest.starts_with("white.");
-        bool black = rest.starts_with("black.");
+        bool white            = rest.starts_with("white.");
+        bool black            = rest.starts_with("black.");
         if (!white && !black) {
             return {};
         }
@@ -357,6 +398,9 @@ RgbaImage buildNamedImage(std::string_view name, FontLibrary& fonts) {
     }
     if (name == "board.frame.labels") {
         return frameLabels(fonts);
+    }
+    if (name == "ui.lock.closed" || name == "ui.lock.open") {
+        return lockImage(name == "ui.lock.closed");
     }
     return {};
 }
