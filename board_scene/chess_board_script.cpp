@@ -373,7 +373,9 @@ void cgChessBoardScript::_keyboardShortcuts() {
             pause->setActive(!pause->activeSelf());
         }
     }
-    if (in.keyHeld(Key::U)) {
+    // Redrawing stops every piece where it belongs, so it waits for moving pieces: a move
+    // cut short would never finish and never hand the turn over.
+    if (in.keyHeld(Key::U) && !animStart) {
         placePieces();
     }
     // The castling shortcut plays for the human only, between animations and fades, and never

@@ -135,6 +135,26 @@ TEST_F(BoardScene, CastlingShortcutAndSaveShortcut) {
     EXPECT_EQ(saved().rfind("1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. O-O ", 0), 0u) << saved();
 }
 
+// The redraw shortcut never cuts a move animation short: the engine is still asked for its
+// reply and the game goes on.
+TEST_F(BoardScene, RedrawShortcutWaitsForMovingPieces) {
+    cgChessBoardScript& b = load();
+    touchPiece("e2");
+    touchSquare("e4");
+    ASSERT_TRUE(b.animStart);
+    h.pressKey(platform::Key::U);
+    h.step(3);
+    h.releaseKey(platform::Key::U);
+    settle();
+    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_TRUE(b.playerCanMove());
+    h.pressKey(platform::Key::U);  // between moves it redraws the board
+    h.step();
+    h.releaseKey(platform::Key::U);
+    play("d2", "d4");
+    EXPECT_EQ(b.movesMade, 4);
+}
+
 TEST_F(BoardScene, TakeBackReturnsTwoHalfMovesAndIsUnlimited) {
     cgChessBoardScript& b = load();
     auto* undo            = h.component<platform::Button>("StepBack");
