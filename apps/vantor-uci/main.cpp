@@ -6,6 +6,10 @@
 
 int main() {
     std::ios::sync_with_stdio(false);
+    // Reading a line would otherwise flush standard output from the reading thread, racing
+    // the search thread's writes (a line could come out twice); every write of the session
+    // flushes itself under its own lock.
+    std::cin.tie(nullptr);
     Vantor::Chess::Engine::UciSession session(std::cout);
     std::string line;
     while (std::getline(std::cin, line)) {
