@@ -28,9 +28,10 @@ std::string lowered(std::string_view s) {
 }
 
 bool toFloat(const std::string& s, float low, float high, float& out) {
-    float v = 0;
+    float v        = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v) || v < low || v > high) {
+    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v) || v < low
+        || v > high) {
         return false;
     }
     out = v;
@@ -38,7 +39,7 @@ bool toFloat(const std::string& s, float low, float high, float& out) {
 }
 
 bool toLong(const std::string& s, long low, long high, long& out) {
-    long v = 0;
+    long v         = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc{} || end != s.data() + s.size() || v < low || v > high) {
         return false;
@@ -51,9 +52,10 @@ bool isSquareName(std::string_view s) {
     return s.size() == 2 && s[0] >= 'a' && s[0] <= 'h' && s[1] >= '1' && s[1] <= '8';
 }
 
-// Engine-time limits of the waits: generous for a slow software renderer, still bounded.
+// Limits of the waits in game seconds. Game time never runs ahead of the wall clock (a
+// slow frame counts at most 0.1 s), so on a slow machine they only get longer.
 constexpr double engineAnswerLimit = 180;
-constexpr double settleSeconds = 1.0;
+constexpr double settleSeconds     = 1.0;
 
 }  // namespace
 
@@ -72,12 +74,24 @@ std::optional<Key> keyFromName(std::string_view raw) {
         }
     }
     static const std::pair<const char*, Key> named[] = {
-        {"space", Key::Space},       {"enter", Key::Enter},         {"return", Key::Enter},
-        {"escape", Key::Escape},     {"esc", Key::Escape},          {"backspace", Key::Backspace},
-        {"tab", Key::Tab},           {"delete", Key::Delete},       {"left", Key::Left},
-        {"right", Key::Right},       {"up", Key::Up},               {"down", Key::Down},
-        {"home", Key::Home},         {"end", Key::End},             {"ctrl", Key::LeftControl},
-        {"control", Key::LeftControl}, {"shift", Key::LeftShift},   {"alt", Key::LeftAlt},
+        {"space", Key::Space},
+        {"enter", Key::Enter},
+        {"return", Key::Enter},
+        {"escape", Key::Escape},
+        {"esc", Key::Escape},
+        {"backspace", Key::Backspace},
+        {"tab", Key::Tab},
+        {"delete", Key::Delete},
+        {"left", Key::Left},
+        {"right", Key::Right},
+        {"up", Key::Up},
+        {"down", Key::Down},
+        {"home", Key::Home},
+        {"end", Key::End},
+        {"ctrl", Key::LeftControl},
+        {"control", Key::LeftControl},
+        {"shift", Key::LeftShift},
+        {"alt", Key::LeftAlt},
     };
     for (const auto& [name, key] : named) {
         if (n == name) {
@@ -106,16 +120,17 @@ ParsedScript parseScript(std::string_view text) {
             continue;
         }
         ScriptCommand c;
-        c.line = lineNo;
+        c.line                 = lineNo;
         const std::string verb = lowered(w[0]);
-        auto bad = [&](const std::string& why) {
+        auto bad               = [&](const std::string& why) {
             out.commands.clear();
             out.error = "line " + std::to_string(lineNo) + ": " + why;
             return out;
         };
         auto argCount = [&](std::size_t n) { return w.size() == n + 1; };
         if (verb == "click") {
-            if (!argCount(2) || !toFloat(w[1], -1e5f, 1e5f, c.x) || !toFloat(w[2], -1e5f, 1e5f, c.y)) {
+            if (!argCount(2) || !toFloat(w[1], -1e5f, 1e5f, c.x)
+                || !toFloat(w[2], -1e5f, 1e5f, c.y)) {
                 return bad("click needs X and Y in canvas pixels");
             }
             c.kind = ScriptCommand::Kind::Click;
@@ -156,8 +171,8 @@ ParsedScript parseScript(std::string_view text) {
             while (start <= combo.size()) {
                 std::size_t plus = combo.find('+', start);
                 std::string part = combo.substr(start, plus == std::string::npos ? std::string::npos
-                                                                                   : plus - start);
-                auto k = keyFromName(part);
+                                                                                 : plus - start);
+                auto k           = keyFromName(part);
                 if (!k) {
                     return bad("unknown key '" + part + "'");
                 }
@@ -231,9 +246,9 @@ void ScriptRunner::click(platform::Vec2 p) {
 }
 
 void ScriptRunner::markInput(platform::Engine& engine) {
-    savedGameAtInput_ = engine.prefs().getString(platform::pref::SAVED_GAME_LIST,
-                                                 platform::pref::SAVED_GAME_NONE);
-    logLinesAtInput_ = engine.records().logLines.size();
+    savedGameAtInput_ =
+        engine.prefs().getString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+    logLinesAtInput_    = engine.records().logLines.size();
     engineSeenThinking_ = false;
 }
 
@@ -254,7 +269,7 @@ ScriptRunner::Status ScriptRunner::beforeFrame(platform::Engine& engine) {
     }
     while (next_ < commands_.size()) {
         const ScriptCommand& c = commands_[next_];
-        bool consumed = runCommand(engine, c);
+        bool consumed          = runCommand(engine, c);
         if (!failure_.empty()) {
             return Status::Failed;
         }
@@ -278,7 +293,7 @@ ScriptRunner::Status ScriptRunner::beforeFrame(platform::Engine& engine) {
 // there is no camera or the square is off screen.
 std::optional<platform::Vec2> ScriptRunner::squarePoint(platform::Engine& engine,
                                                         const ScriptCommand& c) {
-    platform::Scene* scene = engine.scene();
+    platform::Scene* scene   = engine.scene();
     platform::Camera* camera = scene ? scene->mainCamera() : nullptr;
     if (!camera) {
         fail(c, "no camera shows a board for square " + c.name);
@@ -293,7 +308,8 @@ std::optional<platform::Vec2> ScriptRunner::squarePoint(platform::Engine& engine
     // tall piece on the square in front then does not catch the click.
     at.y += 0.35f;
     auto p = camera->worldToScreenPoint(at);
-    if (!p || p->x < 0 || p->y < 0 || p->x > platform::CANVAS_WIDTH || p->y > platform::CANVAS_HEIGHT) {
+    if (!p || p->x < 0 || p->y < 0 || p->x > platform::CANVAS_WIDTH
+        || p->y > platform::CANVAS_HEIGHT) {
         fail(c, "square " + c.name + " is not on screen");
         return std::nullopt;
     }
@@ -302,12 +318,12 @@ std::optional<platform::Vec2> ScriptRunner::squarePoint(platform::Engine& engine
 
 // Runs or continues one command; true when it used up this frame's input.
 bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) {
-    using Kind = ScriptCommand::Kind;
+    using Kind             = ScriptCommand::Kind;
     platform::Scene* scene = engine.scene();
-    const double now = engine.time().time();
+    const double now       = engine.time().time();
     if (!waiting_) {
-        waitStart_ = now;
-        settleUntil_ = -1;
+        waitStart_    = now;
+        settleUntil_  = -1;
         stableFrames_ = 0;
     }
     switch (c.kind) {
@@ -330,9 +346,9 @@ bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) 
         bool ready = false;
         if (b && b->interactable) {
             platform::Rect r = b->screenRect();
-            stableFrames_ = r == lastRect_ ? stableFrames_ + 1 : 0;
-            lastRect_ = r;
-            ready = stableFrames_ >= 3;
+            stableFrames_    = r == lastRect_ ? stableFrames_ + 1 : 0;
+            lastRect_        = r;
+            ready            = stableFrames_ >= 3;
         } else {
             stableFrames_ = 0;
         }
@@ -386,14 +402,15 @@ bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) 
             for (std::size_t i = logLinesAtInput_; !engineSeenThinking_ && i < log.size(); ++i) {
                 if (log[i].find("engine making move") != std::string::npos) {
                     engineSeenThinking_ = true;
-                    soundsAtThinking_ = engine.records().sounds.size();
+                    soundsAtThinking_   = engine.records().sounds.size();
                 }
             }
             std::string saved = engine.prefs().getString(platform::pref::SAVED_GAME_LIST,
                                                          platform::pref::SAVED_GAME_NONE);
-            bool savedChanged = saved != savedGameAtInput_ && saved != platform::pref::SAVED_GAME_NONE
-                                && saved != " ";
-            bool moveHeard = engineSeenThinking_ && engine.records().sounds.size() > soundsAtThinking_;
+            bool savedChanged = saved != savedGameAtInput_
+                                && saved != platform::pref::SAVED_GAME_NONE && saved != " ";
+            bool moveHeard =
+                engineSeenThinking_ && engine.records().sounds.size() > soundsAtThinking_;
             if (savedChanged || moveHeard) {
                 // Let the reply's animation finish before the next command.
                 settleUntil_ = now + settleSeconds;
@@ -402,7 +419,14 @@ bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) 
         waiting_ = settleUntil_ < 0 || now < settleUntil_;
         if (waiting_ && settleUntil_ < 0 && now - waitStart_ > engineAnswerLimit) {
             waiting_ = false;
-            return fail(c, "wait-engine: the computer did not answer");
+            // Say which side of the wait stalled: a move that never took leaves the
+            // computer unasked; a starved or stuck search leaves it thinking.
+            return fail(c, std::string("wait-engine: the computer did not answer within ")
+                               + std::to_string(static_cast<int>(engineAnswerLimit)) + " s"
+                               + (engineSeenThinking_
+                                      ? " (it was asked to move and is still thinking)"
+                                      : " (it was not asked to move after the last input:"
+                                        " did that move take?)"));
         }
         return false;
     }
@@ -410,7 +434,8 @@ bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) 
         if (input_.requestScreenshot(c.name)) {
             screenshots_.push_back(c.name);
         } else {
-            std::fprintf(stderr, "korvane: screenshot %s skipped: nothing is drawn\n", c.name.c_str());
+            std::fprintf(stderr, "korvane: screenshot %s skipped: nothing is drawn\n",
+                         c.name.c_str());
         }
         return false;
     case Kind::Mark:

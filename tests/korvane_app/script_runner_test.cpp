@@ -1,6 +1,5 @@
 #include "apps/korvane/headless_script_input.h"
 #include "apps/korvane/script_runner.h"
-
 #include "platform/headless.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -41,7 +40,8 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(s.commands[1].name, "pve");
     EXPECT_FLOAT_EQ(s.commands[2].seconds, 5);
     EXPECT_EQ(s.commands[3].name, "e2");
-    EXPECT_EQ(s.commands[5].keys, (std::vector<platform::Key>{platform::Key::LeftControl, platform::Key::C}));
+    EXPECT_EQ(s.commands[5].keys,
+              (std::vector<platform::Key>{platform::Key::LeftControl, platform::Key::C}));
     EXPECT_EQ(s.commands[6].name, "Ann Lee");
     EXPECT_EQ(s.commands[7].count, 10);
     EXPECT_EQ(s.commands[10].name, "/tmp/shot.png");
@@ -53,13 +53,12 @@ TEST(ScriptParser, NamesTheLineOfABadCommand) {
         const char* text;
         const char* error;
     };
-    for (const Case& c : {Case{"click 1\n", "line 1: click"},
-                          Case{"quit\nclick-square i9\n", "line 2: click-square"},
-                          Case{"key ctrl+banana\n", "line 1: unknown key 'banana'"},
-                          Case{"wait-frames -3\n", "line 1: wait-frames"},
-                          Case{"click nan 4\n", "line 1: click"},
-                          Case{"dance\n", "line 1: unknown command 'dance'"},
-                          Case{"press\n", "line 1: press"}}) {
+    for (const Case& c :
+         {Case{"click 1\n", "line 1: click"},
+          Case{"quit\nclick-square i9\n", "line 2: click-square"},
+          Case{"key ctrl+banana\n", "line 1: unknown key 'banana'"},
+          Case{"wait-frames -3\n", "line 1: wait-frames"}, Case{"click nan 4\n", "line 1: click"},
+          Case{"dance\n", "line 1: unknown command 'dance'"}, Case{"press\n", "line 1: press"}}) {
         auto s = parseScript(c.text);
         EXPECT_TRUE(s.commands.empty()) << c.text;
         EXPECT_EQ(s.error.rfind(c.error, 0), 0u) << s.error;
@@ -73,7 +72,7 @@ struct Fixture {
     platform::TestHarness harness;
     korvane::app::HeadlessScriptInput input{harness.backend()};
     int clicks = 0;
-    int keyC = 0;
+    int keyC   = 0;
     std::vector<platform::Vec2> touches;
 
     Fixture() {
@@ -142,8 +141,8 @@ TEST(ScriptRunner, ClicksABoardSquareWhereTheCameraShowsIt) {
     ASSERT_EQ(f.run("click-square a1\nclick-square h8\n"), ScriptRunner::Status::Finished);
     ASSERT_EQ(f.touches.size(), 2u);
     platform::Camera* cam = f.harness.scene().mainCamera();
-    auto a1 = cam->worldToScreenPoint({-3.5f, 0.35f, 3.5f});
-    auto h8 = cam->worldToScreenPoint({3.5f, 0.35f, -3.5f});
+    auto a1               = cam->worldToScreenPoint({-3.5f, 0.35f, 3.5f});
+    auto h8               = cam->worldToScreenPoint({3.5f, 0.35f, -3.5f});
     EXPECT_NEAR(f.touches[0].x, a1->x, 0.5f);
     EXPECT_NEAR(f.touches[0].y, a1->y, 0.5f);
     EXPECT_NEAR(f.touches[1].x, h8->x, 0.5f);
@@ -157,4 +156,5 @@ TEST(ScriptRunner, WaitEngineGivesUpWhenNoAnswerComes) {
     // No engine in this scene: the wait runs out (engine time advances 1/60 s a frame).
     EXPECT_EQ(f.run("wait-engine\n", 20000), ScriptRunner::Status::Failed);
     EXPECT_NE(f.runner->failure().find("wait-engine"), std::string::npos);
+    EXPECT_NE(f.runner->failure().find("not asked to move"), std::string::npos);
 }
