@@ -48,10 +48,13 @@ public:
     ~Program() {
         close(_in);
         close(_out);
-        if (_pid > 0) {
-            int status = 0;
-            waitpid(_pid, &status, 0);
-        }
+    }
+
+    // Waits for the program to end; true when it exited cleanly (a sanitizer report
+    // makes it exit with an error).
+    bool exitedCleanly() {
+        int status = 0;
+        return waitpid(_pid, &status, 0) == _pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     void send(const std::string& line) {
@@ -200,6 +203,10 @@ int main(int argc, char** argv) {
         }
     }
     uci.send("quit");
+    if (!uci.exitedCleanly()) {
+        std::fprintf(stderr, "uci_selfplay: the program did not exit cleanly\n");
+        return 1;
+    }
     std::printf("uci_selfplay: %d games, %lld moves, all legal\n", games, totalPlies);
     return 0;
 }
