@@ -132,7 +132,8 @@ void MailboxBoard::ParseFEN(std::string_view fen) {
     std::size_t pos                    = 0;
     int square                         = 0;
     constexpr std::string_view LETTERS = "pnbrqk";
-    while (pos < fen.size() && fen[pos] != ' ') {
+    // The placement ends at the first blank, as every other field does.
+    while (pos < fen.size() && fen[pos] != ' ' && fen[pos] != '\t') {
         const char c = fen[pos++];
         if (c >= '1' && c <= '8') {
             square += c - '0';

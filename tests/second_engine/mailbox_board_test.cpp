@@ -90,6 +90,17 @@ TEST(MailboxFen, MalformedTextLeavesAUsableBoard) {
     }
 }
 
+// Fields may be parted by tabs as well as spaces, the placement field included.
+TEST(MailboxFen, TabsPartFieldsLikeSpaces) {
+    MailboxBoard board;
+    board.ParseFEN("r3k3/8/8/8/8/8/8/4K2R\tb\tKq\t-\t7\t30");
+    EXPECT_EQ(board.side, DARK);
+    EXPECT_EQ(board.castle, 1 | 8);
+    EXPECT_EQ(board.fifty, 7);
+    EXPECT_EQ(board.moves, 30);
+    EXPECT_EQ(board.ToFEN(), "r3k3/8/8/8/8/8/8/4K2R b Kq - 7 30");
+}
+
 TEST(MailboxFen, MissingSideLetterKeepsThePreviousSide) {
     MailboxBoard board;
     board.ParseFEN("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
