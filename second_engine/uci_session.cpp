@@ -45,7 +45,9 @@ std::string scoreText(int score) {
         return "mate " + std::to_string((10000 - score + 1) / 2);
     }
     if (score < -9000) {
-        return "mate -" + std::to_string((10000 + score) / 2);
+        // Mated in N moves; a side already checkmated at the root is "mate 0".
+        const int moves = (10000 + score) / 2;
+        return moves == 0 ? "mate 0" : "mate -" + std::to_string(moves);
     }
     return "cp " + std::to_string(score);
 }

@@ -121,6 +121,19 @@ TEST_F(Uci, IllegalMoveEndsTheMoveList) {
     EXPECT_EQ(bestMove(), "0000");
 }
 
+TEST_F(Uci, CheckmatedSideToMoveReportsMateZero) {
+    session.handleLine("position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
+    session.handleLine("go depth 2");
+    ASSERT_TRUE(waitFor("bestmove"));
+    EXPECT_EQ(bestMove(), "0000");
+    bool sawMateZero = false;
+    for (const auto& line : lines()) {
+        EXPECT_EQ(line.find("mate -0"), std::string::npos) << line;
+        sawMateZero = sawMateZero || line.rfind("info depth 1 score mate 0 ", 0) == 0;
+    }
+    EXPECT_TRUE(sawMateZero);
+}
+
 TEST_F(Uci, LongGamesFitTheFixedPlyStack) {
     std::string moves = "position startpos moves";
     for (int i = 0; i < 20; ++i) {
