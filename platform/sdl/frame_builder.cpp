@@ -15,52 +15,61 @@ const Rgba accent{0.87f, 0.67f, 0.3f, 1};
 const Rgba fieldDark{0.2f, 0.21f, 0.25f, 0.96f};
 const Rgba trackOff{0.42f, 0.43f, 0.47f, 1};
 
-Rgba toRgba(const platform::Color& c) { return {c.r, c.g, c.b, c.a}; }
+Rgba toRgba(const platform::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 Rgba shade(Rgba c, float f) {
     auto ch = [&](float v) { return f >= 1 ? v + (1 - v) * (f - 1) : v * f; };
     return {ch(c.r), ch(c.g), ch(c.b), c.a};
 }
 
-Rgba faded(Rgba c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Rgba faded(Rgba c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
 UiItem box(const Rect& r, Rgba c, float radius, std::string image = {}) {
     UiItem u;
-    u.kind = UiItem::Kind::Image;
+    u.kind  = UiItem::Kind::Image;
     u.image = std::move(image);
     u.x = r.x, u.y = r.y, u.w = r.w, u.h = r.h;
-    u.color = c;
+    u.color        = c;
     u.cornerRadius = std::min(radius, std::min(r.w, r.h) / 2);
     return u;
 }
 
-UiItem label(const Rect& r, const std::string& text, float size, Rgba c, int align, int valign = 1) {
+UiItem
+label(const Rect& r, const std::string& text, float size, Rgba c, int align, int valign = 1) {
     UiItem u;
     u.kind = UiItem::Kind::Text;
     u.text = text;
     u.x = r.x, u.y = r.y, u.w = r.w, u.h = r.h;
-    u.color = c;
+    u.color    = c;
     u.fontSize = size;
-    u.align = align;
-    u.valign = valign;
+    u.align    = align;
+    u.valign   = valign;
     return u;
 }
 
-bool inside(const Rect& r, platform::Vec2 p) { return r.contains(p); }
+bool inside(const Rect& r, platform::Vec2 p) {
+    return r.contains(p);
+}
 
 void paintText(const platform::Text& t, const Rect& r, std::vector<UiItem>& out) {
     if (t.text.empty()) {
         return;
     }
-    auto a = static_cast<int>(t.alignment);
+    auto a   = static_cast<int>(t.alignment);
     UiItem u = label(r, t.text, static_cast<float>(t.fontSize), toRgba(t.color), a % 3, 2 - a / 3);
-    u.wrap = true;
+    u.wrap   = true;
     out.push_back(std::move(u));
 }
 
-void paintButton(const platform::Button& b, const Rect& r, const PointerState& p,
+void paintButton(const platform::Button& b,
+                 const Rect& r,
+                 const PointerState& p,
                  std::vector<UiItem>& out) {
-    Rgba c = toRgba(b.color);
+    Rgba c    = toRgba(b.color);
     bool over = b.interactable && inside(r, p.position);
     if (!b.interactable) {
         c = faded(shade(c, 0.8f), 0.6f);
@@ -82,7 +91,9 @@ void paintButton(const platform::Button& b, const Rect& r, const PointerState& p
     }
 }
 
-void paintToggle(const platform::Toggle& t, const Rect& r, const PointerState& p,
+void paintToggle(const platform::Toggle& t,
+                 const Rect& r,
+                 const PointerState& p,
                  std::vector<UiItem>& out) {
     const float h = std::min(28.0f, r.h), w = h * 1.9f;
     Rect track{r.x, r.y + (r.h - h) / 2, w, h};
@@ -98,7 +109,7 @@ void paintToggle(const platform::Toggle& t, const Rect& r, const PointerState& p
     }
     out.push_back(box(track, c, h / 2));
     float knob = h - 6;
-    float kx = t.isOn() ? track.x + w - 3 - knob : track.x + 3;
+    float kx   = t.isOn() ? track.x + w - 3 - knob : track.x + 3;
     out.push_back(box({kx, track.y + 3, knob, knob}, Rgba{0.98f, 0.98f, 0.98f, c.a}, knob / 2));
     if (!t.label.empty()) {
         Rect text{track.x + w + 14, r.y, std::max(0.0f, r.w - w - 14), r.h};
@@ -108,19 +119,22 @@ void paintToggle(const platform::Toggle& t, const Rect& r, const PointerState& p
 
 void paintSlider(const platform::Slider& s, const Rect& r, std::vector<UiItem>& out) {
     const float span = s.maxValue - s.minValue;
-    const float f = span > 0 ? std::clamp((s.value() - s.minValue) / span, 0.0f, 1.0f) : 0;
+    const float f    = span > 0 ? std::clamp((s.value() - s.minValue) / span, 0.0f, 1.0f) : 0;
     const float knob = std::min(26.0f, r.h);
     const float left = r.x + knob / 2, width = std::max(0.0f, r.w - knob);
     const float cy = r.y + r.h / 2;
-    float alpha = s.interactable ? 1 : 0.5f;
+    float alpha    = s.interactable ? 1 : 0.5f;
     out.push_back(box({left, cy - 4, width, 8}, faded(trackOff, alpha), 4));
     out.push_back(box({left, cy - 4, width * f, 8}, faded(accent, alpha), 4));
     out.push_back(box({left + width * f - knob / 2, cy - knob / 2, knob, knob},
                       Rgba{0.98f, 0.98f, 0.98f, alpha}, knob / 2));
 }
 
-void paintDropdown(const platform::Dropdown& d, const Rect& r, const PointerState& p,
-                   std::vector<UiItem>& out, std::vector<UiItem>& overlay) {
+void paintDropdown(const platform::Dropdown& d,
+                   const Rect& r,
+                   const PointerState& p,
+                   std::vector<UiItem>& out,
+                   std::vector<UiItem>& overlay) {
     Rgba c = fieldDark;
     if (d.interactable && inside(r, p.position)) {
         c = shade(c, 1.25f);
@@ -138,8 +152,8 @@ void paintDropdown(const platform::Dropdown& d, const Rect& r, const PointerStat
     }
     for (std::size_t i = 0; i < d.options.size(); ++i) {
         Rect row = d.optionRect(static_cast<int>(i));
-        Rgba rc = inside(row, p.position) ? shade(fieldDark, 1.4f) : shade(fieldDark, 0.85f);
-        rc.a = 1;
+        Rgba rc  = inside(row, p.position) ? shade(fieldDark, 1.4f) : shade(fieldDark, 0.85f);
+        rc.a     = 1;
         overlay.push_back(box(row, rc, 4));
         overlay.push_back(label({row.x + 14, row.y, row.w - 20, row.h}, d.options[i],
                                 static_cast<float>(d.fontSize),
@@ -147,7 +161,9 @@ void paintDropdown(const platform::Dropdown& d, const Rect& r, const PointerStat
     }
 }
 
-void paintInputField(const platform::InputField& f, const Rect& r, const PointerState& p,
+void paintInputField(const platform::InputField& f,
+                     const Rect& r,
+                     const PointerState& p,
                      std::vector<UiItem>& out) {
     if (f.focused()) {
         out.push_back(box({r.x - 2, r.y - 2, r.w + 4, r.h + 4}, accent, 12));
@@ -171,51 +187,53 @@ void paintInputField(const platform::InputField& f, const Rect& r, const Pointer
 void paintScrollbar(const platform::Scrollbar& s, const Rect& r, std::vector<UiItem>& out) {
     out.push_back(box(r, Rgba{0, 0, 0, 0.25f}, std::min(r.w, r.h) / 2));
     Rect h = s.handleRect();
-    out.push_back(box(h, Rgba{0.85f, 0.85f, 0.88f, s.interactable ? 0.85f : 0.4f},
-                      std::min(h.w, h.h) / 2));
+    out.push_back(
+        box(h, Rgba{0.85f, 0.85f, 0.88f, s.interactable ? 0.85f : 0.4f}, std::min(h.w, h.h) / 2));
 }
 
 }  // namespace
 
-void buildFrameDraw(const platform::RenderFrame& scene, const PointerState& pointer, FrameDraw& out) {
+void buildFrameDraw(const platform::RenderFrame& scene,
+                    const PointerState& pointer,
+                    FrameDraw& out) {
     out.meshes.clear();
     out.blobs.clear();
     out.sprites.clear();
     out.ui.clear();
-    out.shadows = false;
+    out.shadows   = false;
     out.hasCamera = scene.camera.has_value();
     if (scene.camera) {
-        out.view = scene.camera->view;
+        out.view       = scene.camera->view;
         out.projection = scene.camera->projection;
-        out.eye = {scene.camera->position.x, scene.camera->position.y, scene.camera->position.z};
+        out.eye   = {scene.camera->position.x, scene.camera->position.y, scene.camera->position.z};
         out.clear = toRgba(scene.camera->camera->background);
     }
     // The first directional light leads; its shadow mode switches shadow mapping on.
-    out.lightDir = {-0.4f, 1.0f, 0.55f};
+    out.lightDir   = {-0.4f, 1.0f, 0.55f};
     out.lightColor = {1.0f, 0.96f, 0.9f, 1};
     for (const platform::LightData& l : scene.lights) {
         if (l.light->type != platform::LightType::Directional) {
             continue;
         }
-        out.lightDir = {-l.direction.x, -l.direction.y, -l.direction.z};
+        out.lightDir             = {-l.direction.x, -l.direction.y, -l.direction.z};
         const platform::Color& c = l.light->color;
-        float k = std::clamp(l.light->intensity, 0.0f, 2.0f);
-        out.lightColor = {c.r * k, c.g * k, c.b * k, 1};
-        out.shadows = l.light->shadows != platform::ShadowMode::None;
+        float k                  = std::clamp(l.light->intensity, 0.0f, 2.0f);
+        out.lightColor           = {c.r * k, c.g * k, c.b * k, 1};
+        out.shadows              = l.light->shadows != platform::ShadowMode::None;
         break;
     }
     for (const platform::MeshDraw& m : scene.meshes) {
-        out.meshes.push_back({m.renderer->mesh, m.world, toRgba(m.renderer->color),
-                              m.renderer->castShadows});
+        out.meshes.push_back(
+            {m.renderer->mesh, m.world, toRgba(m.renderer->color), m.renderer->castShadows});
     }
     for (const platform::SpriteDraw& s : scene.sprites) {
         // The renderer's quad lies in local x/y; the platform's sprite lies in x/z facing
         // +y with the image's top towards -z.
         Mat4 lay;  // column-major: m[column * 4 + row]
-        lay.m[0] = s.renderer->size.x;
-        lay.m[5] = 0;
-        lay.m[6] = -s.renderer->size.y;
-        lay.m[9] = 1;
+        lay.m[0]  = s.renderer->size.x;
+        lay.m[5]  = 0;
+        lay.m[6]  = -s.renderer->size.y;
+        lay.m[9]  = 1;
         lay.m[10] = 0;
         out.sprites.push_back({s.renderer->image, s.world * lay, toRgba(s.renderer->color),
                                s.renderer->flipX, s.renderer->flipY});
@@ -236,7 +254,8 @@ void buildFrameDraw(const platform::RenderFrame& scene, const PointerState& poin
             break;
         case platform::UiKind::Image: {
             const auto& img = static_cast<const platform::Image&>(*u.widget);
-            out.ui.push_back(box(u.rect, toRgba(img.color), 0, img.image == "ui.white" ? "" : img.image));
+            out.ui.push_back(
+                box(u.rect, toRgba(img.color), 0, img.image == "ui.white" ? "" : img.image));
             break;
         }
         case platform::UiKind::Button:
@@ -249,8 +268,8 @@ void buildFrameDraw(const platform::RenderFrame& scene, const PointerState& poin
             paintSlider(static_cast<const platform::Slider&>(*u.widget), u.rect, out.ui);
             break;
         case platform::UiKind::Dropdown:
-            paintDropdown(static_cast<const platform::Dropdown&>(*u.widget), u.rect, pointer, out.ui,
-                          overlay);
+            paintDropdown(static_cast<const platform::Dropdown&>(*u.widget), u.rect, pointer,
+                          out.ui, overlay);
             break;
         case platform::UiKind::InputField:
             paintInputField(static_cast<const platform::InputField&>(*u.widget), u.rect, pointer,

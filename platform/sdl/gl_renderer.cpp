@@ -582,11 +582,18 @@ void GlRenderer::drawMeshes(const FrameDraw& frame,
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    GLuint current = 0;
+    // The frame's labels face whichever player's side the view is taken from: the
+    // direction that runs up the screen, along the board, points away from that side.
+    const float awayZ        = frame.view.at(1, 2) - frame.view.at(2, 2);
+    const bool fromBlackSide = awayZ > 0;
+    GLuint current           = 0;
     for (const Batch& batch : batches_) {
         GLuint tex = 0;
         if (!batch.mesh->texture.empty()) {
-            tex = texture(batch.mesh->texture).id;
+            const std::string& name = batch.mesh->texture;
+            tex                     = fromBlackSide && name == "board.frame.labels"
+                                          ? texture("board.frame.labels.black").id
+                                          : texture(name).id;
         }
         const GLuint program = programs[(tex ? 1 : 0) + (batch.mesh->matte ? 2 : 0)];
         if (program != current) {

@@ -1,6 +1,7 @@
 #include "platform/sdl/image_content.h"
 
 #include "platform/sdl/font_library.h"
+#include "platform/sdl/mesh_data.h"
 
 #include <algorithm>
 #include <array>
@@ -287,11 +288,12 @@ RgbaImage logoImage(FontLibrary& fonts) {
 }
 
 // The frame's top face: the file letters and rank digits as coverage on a transparent
-// picture, upright for white along white's edge and the left rail, turned for black along
-// the other two.
-RgbaImage frameLabels(FontLibrary& fonts) {
+// picture, on all four rails, every one upright for a player sitting at white's edge, or
+// for one at black's edge when `forBlack` (turned half round). The renderer shows the
+// picture that suits the side the camera looks from, so no label reads upside down.
+RgbaImage frameLabels(FontLibrary& fonts, bool forBlack) {
     constexpr int size    = 1024;
-    constexpr float outer = 4.7f;
+    constexpr float outer = BOARD_FRAME_OUTER;
     RgbaImage img(size, size);
     auto toPx = [&](float world) { return (world + outer) / (2 * outer) * size; };
     const Paint ink{1, 1, 1, 1};
@@ -317,10 +319,10 @@ RgbaImage frameLabels(FontLibrary& fonts) {
         float along = -3.5f + static_cast<float>(i);
         std::string file(1, static_cast<char>('a' + i));
         std::string rank(1, static_cast<char>('1' + i));
-        put(file, along, rail, false);    // white's edge
-        put(file, along, -rail, true);    // black's edge
-        put(rank, -rail, -along, false);  // left of white
-        put(rank, rail, -along, true);    // left of black
+        put(file, along, rail, forBlack);    // white's edge
+        put(file, along, -rail, forBlack);   // black's edge
+        put(rank, -rail, -along, forBlack);  // white's left
+        put(rank, rail, -along, forBlack);   // white's right
     }
     return img;
 }
@@ -396,8 +398,8 @@ RgbaImage buildNamedImage(std::string_view name, FontLibrary& fonts) {
     if (name == "ui.logo") {
         return logoImage(fonts);
     }
-    if (name == "board.frame.labels") {
-        return frameLabels(fonts);
+    if (name == "board.frame.labels" || name == "board.frame.labels.black") {
+        return frameLabels(fonts, name.ends_with(".black"));
     }
     if (name == "ui.lock.closed" || name == "ui.lock.open") {
         return lockImage(name == "ui.lock.closed");

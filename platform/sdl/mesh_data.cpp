@@ -14,9 +14,15 @@ struct V3 {
     float x, y, z;
 };
 
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V3 operator-(V3 a, V3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+V3 cross(V3 a, V3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float dot(V3 a, V3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 V3 normalized(V3 a) {
     float len = std::sqrt(dot(a, a));
     return len > 1e-9f ? V3{a.x / len, a.y / len, a.z / len} : V3{0, 1, 0};
@@ -83,8 +89,8 @@ MeshData lathe(const std::vector<ProfilePoint>& profile, int segments) {
     // Outward normal of each profile segment in the (r, y) half plane.
     std::vector<ProfilePoint> segNormal;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        float dr = pts[i + 1].r - pts[i].r;
-        float dy = pts[i + 1].y - pts[i].y;
+        float dr  = pts[i + 1].r - pts[i].r;
+        float dy  = pts[i + 1].y - pts[i].y;
         float len = std::hypot(dr, dy);
         segNormal.push_back({dy / len, -dr / len});
     }
@@ -94,22 +100,22 @@ MeshData lathe(const std::vector<ProfilePoint>& profile, int segments) {
         if (a.r * b.r + a.y * b.y < 0.75f) {
             return a;  // a crisp edge: keep the segment's own normal
         }
-        float r = a.r + b.r;
-        float y = a.y + b.y;
+        float r   = a.r + b.r;
+        float y   = a.y + b.y;
         float len = std::hypot(r, y);
         return ProfilePoint{r / len, y / len};
     };
     for (std::size_t s = 0; s < segNormal.size(); ++s) {
         ProfilePoint n0 = s > 0 ? blend(s, s - 1) : segNormal[s];
         ProfilePoint n1 = s + 1 < segNormal.size() ? blend(s, s + 1) : segNormal[s];
-        auto first = static_cast<std::uint32_t>(m.vertices.size());
+        auto first      = static_cast<std::uint32_t>(m.vertices.size());
         for (int j = 0; j <= segments; ++j) {
-            float a = 2 * pi * static_cast<float>(j) / static_cast<float>(segments);
+            float a  = 2 * pi * static_cast<float>(j) / static_cast<float>(segments);
             float sa = std::sin(a);
             float ca = std::cos(a);
-            float u = static_cast<float>(j) / static_cast<float>(segments);
-            addVertex(m, {pts[s].r * sa, pts[s].y, pts[s].r * ca}, {n0.r * sa, n0.y, n0.r * ca},
-                      u, pts[s].y);
+            float u  = static_cast<float>(j) / static_cast<float>(segments);
+            addVertex(m, {pts[s].r * sa, pts[s].y, pts[s].r * ca}, {n0.r * sa, n0.y, n0.r * ca}, u,
+                      pts[s].y);
             addVertex(m, {pts[s + 1].r * sa, pts[s + 1].y, pts[s + 1].r * ca},
                       {n1.r * sa, n1.y, n1.r * ca}, u, pts[s + 1].y);
         }
@@ -136,9 +142,12 @@ MeshData box(float cx, float cy, float cz, float sx, float sy, float sz) {
         float hn, hu, hv;
     };
     const Face faces[] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, hx, hz, hy}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, hx, hz, hy},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, hy, hx, hz},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, hy, hx, hz},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, hz, hx, hy},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, hz, hx, hy},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, hx, hz, hy},
+        {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, hx, hz, hy},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, hy, hx, hz},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, hy, hx, hz},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, hz, hx, hy},
+        {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, hz, hx, hy},
     };
     for (const Face& f : faces) {
         std::uint32_t idx[4];
@@ -201,9 +210,9 @@ std::vector<std::uint32_t> triangulate(const std::vector<OutlinePoint>& input) {
     while (ring.size() > 3 && guard-- > 0) {
         bool clipped = false;
         for (std::size_t i = 0; i < ring.size(); ++i) {
-            std::uint32_t ia = ring[(i + ring.size() - 1) % ring.size()];
-            std::uint32_t ib = ring[i];
-            std::uint32_t ic = ring[(i + 1) % ring.size()];
+            std::uint32_t ia     = ring[(i + ring.size() - 1) % ring.size()];
+            std::uint32_t ib     = ring[i];
+            std::uint32_t ic     = ring[(i + 1) % ring.size()];
             const OutlinePoint a = input[ia], b = input[ib], c = input[ic];
             if (cross2(a, b, c) <= 0) {
                 continue;  // reflex corner: not an ear
@@ -253,13 +262,13 @@ MeshData extrudeBevelled(const std::vector<OutlinePoint>& outlineIn, float thick
     for (std::size_t i = 0; i < n; ++i) {
         OutlinePoint p = edgeN[(i + n - 1) % n], q = edgeN[i];
         float z = p.z + q.z, y = p.y + q.y, len = std::hypot(z, y);
-        vertexN[i] = len > 1e-6f ? OutlinePoint{z / len, y / len} : q;
+        vertexN[i]  = len > 1e-6f ? OutlinePoint{z / len, y / len} : q;
         float along = std::max(0.35f, vertexN[i].z * q.z + vertexN[i].y * q.y);
-        inset[i] = {outline[i].z - vertexN[i].z * bevel / along,
-                    outline[i].y - vertexN[i].y * bevel / along};
+        inset[i]    = {outline[i].z - vertexN[i].z * bevel / along,
+                       outline[i].y - vertexN[i].y * bevel / along};
     }
     const float outerX = thickness / 2 - bevel;
-    const float faceX = thickness / 2;
+    const float faceX  = thickness / 2;
 
     for (float side : {1.0f, -1.0f}) {
         V3 faceNormal{side, 0, 0};
@@ -275,7 +284,7 @@ MeshData extrudeBevelled(const std::vector<OutlinePoint>& outlineIn, float thick
         for (std::size_t i = 0; i < n; ++i) {
             std::size_t j = (i + 1) % n;
             V3 en{0, edgeN[i].y, edgeN[i].z};
-            V3 bn = normalized({side, en.y, en.z});
+            V3 bn           = normalized({side, en.y, en.z});
             std::uint32_t a = addVertex(m, {side * faceX, inset[i].y, inset[i].z}, bn);
             std::uint32_t b = addVertex(m, {side * faceX, inset[j].y, inset[j].z}, bn);
             std::uint32_t c = addVertex(m, {side * outerX, outline[j].y, outline[j].z}, bn);
@@ -287,10 +296,10 @@ MeshData extrudeBevelled(const std::vector<OutlinePoint>& outlineIn, float thick
     // Side wall: smooth across gentle corners, creased at sharp ones.
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t j = (i + 1) % n;
-        auto pick = [&](std::size_t k) {
+        auto pick     = [&](std::size_t k) {
             OutlinePoint vn = vertexN[k];
             return vn.z * edgeN[i].z + vn.y * edgeN[i].y > 0.85f ? V3{0, vn.y, vn.z}
-                                                                   : V3{0, edgeN[i].y, edgeN[i].z};
+                                                                     : V3{0, edgeN[i].y, edgeN[i].z};
         };
         V3 ni = pick(i), nj = pick(j);
         std::uint32_t a = addVertex(m, {-outerX, outline[i].y, outline[i].z}, ni);

@@ -6,6 +6,10 @@
 
 namespace korvane::sdl {
 
+// Half the width of the board frame's outer square (the squares span -4..4): narrow rails
+// keep the board's near corners clear of the interface panels beside it.
+inline constexpr float BOARD_FRAME_OUTER = 4.6f;
+
 // One vertex of a generated mesh: position, unit normal and texture coordinate.
 struct MeshVertex {
     float px, py, pz;

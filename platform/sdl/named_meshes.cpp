@@ -8,7 +8,7 @@ namespace korvane::sdl {
 
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
+constexpr float pi          = std::numbers::pi_v<float>;
 constexpr int roundSegments = 22;
 
 // Turns a mesh about the y axis and moves it; used to set crown points and battlements
@@ -17,8 +17,8 @@ MeshData placedAround(MeshData m, float angle, float radius) {
     float s = std::sin(angle), c = std::cos(angle);
     for (MeshVertex& v : m.vertices) {
         float x = v.px, z = v.pz + radius;
-        v.px = c * x + s * z;
-        v.pz = -s * x + c * z;
+        v.px     = c * x + s * z;
+        v.pz     = -s * x + c * z;
         float nx = v.nx, nz = v.nz;
         v.nx = c * nx + s * nz;
         v.nz = -s * nx + c * nz;
@@ -79,42 +79,44 @@ MeshData rook() {
 }
 
 MeshData knight() {
-    MeshData m = lathe(with(foot(0.32f), {{0.25f, 0.15f}, {0.25f, 0.17f}, {0, 0.17f}}),
-                       roundSegments);
-    // Side view of the head and neck, muzzle towards -z, mane along +z.
+    MeshData m =
+        lathe(with(foot(0.32f), {{0.25f, 0.15f}, {0.25f, 0.17f}, {0, 0.17f}}), roundSegments);
+    // Side view of the head and neck, muzzle towards -z, mane along +z: a long muzzle,
+    // a deep cut under the jaw and a pointed ear, so the outline reads as a horse's head
+    // even a few dozen pixels tall.
     const std::vector<OutlinePoint> head = {
-        {0.2f, 0.15f},    {0.225f, 0.3f},   {0.215f, 0.44f},  {0.185f, 0.56f},
-        {0.135f, 0.67f},  {0.075f, 0.76f},  {0.055f, 0.85f},  {0.02f, 0.89f},
-        {0.0f, 0.82f},    {-0.05f, 0.8f},   {-0.12f, 0.75f},  {-0.19f, 0.68f},
-        {-0.25f, 0.6f},   {-0.295f, 0.53f}, {-0.305f, 0.48f}, {-0.285f, 0.445f},
-        {-0.24f, 0.435f}, {-0.18f, 0.45f},  {-0.12f, 0.475f}, {-0.075f, 0.44f},
-        {-0.085f, 0.37f}, {-0.12f, 0.29f},  {-0.16f, 0.21f},  {-0.18f, 0.15f},
+        {0.22f, 0.15f},   {0.25f, 0.28f},   {0.25f, 0.4f},    {0.225f, 0.51f},  {0.18f, 0.61f},
+        {0.125f, 0.7f},   {0.09f, 0.78f},   {0.075f, 0.84f},  {0.035f, 0.9f},   {0.005f, 0.83f},
+        {-0.06f, 0.8f},   {-0.14f, 0.75f},  {-0.22f, 0.675f}, {-0.29f, 0.6f},   {-0.35f, 0.54f},
+        {-0.38f, 0.495f}, {-0.375f, 0.45f}, {-0.345f, 0.42f}, {-0.27f, 0.415f}, {-0.19f, 0.44f},
+        {-0.12f, 0.465f}, {-0.07f, 0.425f}, {-0.08f, 0.36f},  {-0.13f, 0.28f},  {-0.17f, 0.2f},
+        {-0.19f, 0.15f},
     };
     MeshData carved = extrudeBevelled(head, 0.26f, 0.035f);
     // Narrow the head towards the ears and the muzzle, so that it reads as a head from
     // every side rather than as a cut-out plate. Normals follow through the inverse
     // transpose of the deformation x' = width(y, z) * x.
     auto width = [](float y, float z) {
-        float up = std::clamp((y - 0.3f) / 0.55f, 0.0f, 1.0f);
+        float up    = std::clamp((y - 0.3f) / 0.55f, 0.0f, 1.0f);
         float front = std::clamp((-z - 0.05f) / 0.25f, 0.0f, 1.0f);
         return std::max(0.45f, 1.0f - 0.38f * up - 0.3f * front);
     };
     for (MeshVertex& v : carved.vertices) {
         constexpr float e = 1e-3f;
-        float f = width(v.py, v.pz);
-        float fy = (width(v.py + e, v.pz) - width(v.py - e, v.pz)) / (2 * e);
-        float fz = (width(v.py, v.pz + e) - width(v.py, v.pz - e)) / (2 * e);
-        float nx = v.nx / f;
-        float ny = v.ny - v.px * fy * v.nx / f;
-        float nz = v.nz - v.px * fz * v.nx / f;
-        float len = std::sqrt(nx * nx + ny * ny + nz * nz);
+        float f           = width(v.py, v.pz);
+        float fy          = (width(v.py + e, v.pz) - width(v.py - e, v.pz)) / (2 * e);
+        float fz          = (width(v.py, v.pz + e) - width(v.py, v.pz - e)) / (2 * e);
+        float nx          = v.nx / f;
+        float ny          = v.ny - v.px * fy * v.nx / f;
+        float nz          = v.nz - v.px * fz * v.nx / f;
+        float len         = std::sqrt(nx * nx + ny * ny + nz * nz);
         v.px *= f;
         v.nx = nx / len, v.ny = ny / len, v.nz = nz / len;
     }
     m.append(carved);
     // Eyes: small studs on both cheeks.
-    m.append(sphere(0.085f, 0.69f, -0.12f, 0.022f, 6, 10));
-    m.append(sphere(-0.085f, 0.69f, -0.12f, 0.022f, 6, 10));
+    m.append(sphere(0.08f, 0.7f, -0.15f, 0.024f, 6, 10));
+    m.append(sphere(-0.08f, 0.7f, -0.15f, 0.024f, 6, 10));
     return m;
 }
 
@@ -141,7 +143,7 @@ MeshData bishop() {
     for (MeshVertex& v : m.vertices) {
         v.py *= 1.06f;
         float ny = v.ny / 1.06f, len = std::sqrt(v.nx * v.nx + ny * ny + v.nz * v.nz);
-        v.nx /= len, v.ny = ny / len, v.nz /= len;
+        v.nx /= len, v.ny            = ny / len, v.nz /= len;
     }
     return m;
 }
@@ -192,7 +194,7 @@ MeshData king() {
 // The frame around the 8x8 board: four rails whose top faces read the label texture, laid
 // out with u along +x and v along +z over the frame's whole outer square.
 MeshData frame() {
-    constexpr float inner = 4.0f, outer = 4.7f, top = 0.0f, bottom = -0.32f;
+    constexpr float inner = 4.0f, outer = BOARD_FRAME_OUTER, top = 0.0f, bottom = -0.32f;
     const float w = outer - inner, h = top - bottom, mid = (inner + outer) / 2;
     MeshData m;
     m.append(box(0, (top + bottom) / 2, mid, 2 * outer, h, w));

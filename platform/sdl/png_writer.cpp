@@ -1,9 +1,8 @@
 #include "platform/sdl/png_writer.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <png.h>
 
 namespace korvane::sdl {
 
@@ -13,12 +12,12 @@ bool writePng(const std::string& path, const RgbaImage& image) {
     }
     // Written beside the target and renamed, so a reader never sees half a picture.
     const std::string temp = path + ".part";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    std::FILE* file        = std::fopen(temp.c_str(), "wb");
     if (!file) {
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    png_infop info  = png ? png_create_info_struct(png) : nullptr;
     volatile bool written = false;  // survives libpng's longjmp on error
     if (png && info && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);

@@ -3,7 +3,6 @@
 #include "platform/sdl/sound_clips.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -22,9 +21,10 @@ bool startAudioDriver() {
     const bool soundCard = std::filesystem::exists("/dev/snd", ec);
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
         const char* name = SDL_GetAudioDriver(i);
-        const bool sound = name && (std::strcmp(name, "pipewire") == 0
-                                    || std::strcmp(name, "pulseaudio") == 0
-                                    || (std::strcmp(name, "alsa") == 0 && soundCard));
+        const bool sound =
+            name
+            && (std::strcmp(name, "pipewire") == 0 || std::strcmp(name, "pulseaudio") == 0
+                || (std::strcmp(name, "alsa") == 0 && soundCard));
         if (!sound) {
             continue;
         }
@@ -43,10 +43,10 @@ SdlAudio::SdlAudio() {
     }
     started_ = true;
     SDL_AudioSpec want{};
-    want.freq = clipSampleRate;
-    want.format = AUDIO_S16SYS;
+    want.freq     = clipSampleRate;
+    want.format   = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 1024;
+    want.samples  = 1024;
     want.callback = &SdlAudio::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -104,7 +104,7 @@ void SdlAudio::mix(std::int16_t* out, int frames) {
     std::erase_if(voices_, [](const Voice& v) { return v.position >= v.samples->size(); });
     for (int i = 0; i < frames; ++i) {
         float s = acc[static_cast<std::size_t>(i)];
-        out[i] = static_cast<std::int16_t>(std::clamp(s, -32768.0f, 32767.0f));
+        out[i]  = static_cast<std::int16_t>(std::clamp(s, -32768.0f, 32767.0f));
     }
 }
 

@@ -18,13 +18,14 @@ struct Writer {
         }
     }
     // A sine partial with an attack and an exponential decay, starting at `start` seconds.
-    void tone(float start, float freq, float length, float amp, float decay, float attack = 0.004f) {
+    void
+    tone(float start, float freq, float length, float amp, float decay, float attack = 0.004f) {
         auto first = static_cast<std::size_t>(start * clipSampleRate);
         auto count = static_cast<std::size_t>(length * clipSampleRate);
         ensure(first + count);
         for (std::size_t i = 0; i < count; ++i) {
-            float t = static_cast<float>(i) / clipSampleRate;
-            float env = std::min(1.0f, t / attack) * std::exp(-t * decay);
+            float t    = static_cast<float>(i) / clipSampleRate;
+            float env  = std::min(1.0f, t / attack) * std::exp(-t * decay);
             float fade = std::min(1.0f, static_cast<float>(count - i) / 200.0f);
             s[first + i] += amp * env * fade * std::sin(twoPi * freq * t);
         }
@@ -35,9 +36,9 @@ struct Writer {
         auto count = static_cast<std::size_t>(length * clipSampleRate);
         ensure(first + count);
         std::uint32_t seed = 0x9E3779B9u;
-        float low = 0;
+        float low          = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            seed = seed * 1664525u + 1013904223u;
+            seed        = seed * 1664525u + 1013904223u;
             float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
             low += (white - low) * 0.25f;
             float t = static_cast<float>(i) / clipSampleRate;
@@ -52,7 +53,8 @@ struct Writer {
         float gain = std::min(1.0f, 0.85f / peak);
         std::vector<std::int16_t> out(s.size());
         for (std::size_t i = 0; i < s.size(); ++i) {
-            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(s[i] * gain, -1.0f, 1.0f) * 32767));
+            out[i] = static_cast<std::int16_t>(
+                std::lround(std::clamp(s[i] * gain, -1.0f, 1.0f) * 32767));
         }
         return out;
     }
@@ -75,7 +77,7 @@ std::vector<std::int16_t> synthesizeClip(std::string_view name) {
         const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
         for (int i = 0; i < 4; ++i) {
             float start = 0.13f * static_cast<float>(i);
-            float len = i == 3 ? 0.8f : 0.35f;
+            float len   = i == 3 ? 0.8f : 0.35f;
             w.tone(start, notes[i], len, 0.35f, i == 3 ? 3.5f : 7);
             w.tone(start, notes[i] * 2, len, 0.08f, 9);
         }

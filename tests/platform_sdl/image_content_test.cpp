@@ -73,6 +73,18 @@ TEST_F(ImageContent, NamedPicturesExistAndUnknownNamesAreEmpty) {
         coverage(korvane::sdl::buildNamedImage("board.frame.labels", fonts)).opaqueShare;
     EXPECT_GT(labels, 0.002);
     EXPECT_LT(labels, 0.1);
+    // The labels for a view from black's side are the same marks turned half round.
+    RgbaImage forWhite = korvane::sdl::buildNamedImage("board.frame.labels", fonts);
+    RgbaImage forBlack = korvane::sdl::buildNamedImage("board.frame.labels.black", fonts);
+    ASSERT_EQ(forBlack.width, forWhite.width);
+    EXPECT_NE(forBlack.pixels, forWhite.pixels);
+    EXPECT_NEAR(coverage(forBlack).opaqueShare, labels, labels * 0.05);
+    // The camera lock's two pictures.
+    RgbaImage closed = korvane::sdl::buildNamedImage("ui.lock.closed", fonts);
+    RgbaImage open   = korvane::sdl::buildNamedImage("ui.lock.open", fonts);
+    ASSERT_FALSE(closed.empty());
+    EXPECT_NE(closed.pixels, open.pixels);
+    EXPECT_EQ(closed.at(0, 0)[3], 0);
     EXPECT_NE(korvane::sdl::buildNamedImage("avatar.0", fonts).pixels,
               korvane::sdl::buildNamedImage("avatar.1", fonts).pixels);
     for (std::string name : {"avatar.8", "avatar.", "avatar.-1", "piece2d.red.king",
