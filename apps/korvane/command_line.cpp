@@ -101,7 +101,7 @@ std::string usageText(const std::string& program) {
              "\n"
              "Developer log: scene events, the computer's moves and pawn promotions (the\n"
              "search's trial moves included) are written to standard error, one line each;\n"
-             "repeats in a row are folded into one line with a count.\n"
+             "a line repeated within one frame is written once with its count.\n"
              "\n"
              "Settings are kept in $KORVANE_CONFIG_DIR/prefs.json, else\n"
              "$XDG_CONFIG_HOME/korvane/prefs.json, else ~/.config/korvane/prefs.json.\n";

@@ -20,9 +20,15 @@ void relaySink(std::string_view line) {
 
 void DiagnosticRelay::push(std::string_view line) {
     std::lock_guard lock(mutex_);
-    if (!pending_.empty() && pending_.back().line == line) {
-        ++pending_.back().count;
-    } else if (pending_.size() < maxPendingLines) {
+    // The search writes the same few lines over and over: a line already waiting is
+    // counted, not queued again. Most recent first, where a repeat usually is.
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+        if (it->line == line) {
+            ++it->count;
+            return;
+        }
+    }
+    if (pending_.size() < maxPendingLines) {
         pending_.push_back({std::string(line), 1});
     } else {
         ++dropped_;

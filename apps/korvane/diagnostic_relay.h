@@ -11,9 +11,9 @@ namespace korvane::app {
 // Carries the diagnostic lines of the rules core and the search (promotions, "engine
 // making move") to the game's developer log. They may come from search threads, so they
 // wait here under a lock until the main thread takes them once a frame and logs them.
-// A search can promote thousands of trial pawns, so repeats in a row fold into one line
-// with a count, and at most maxPendingLines distinct lines wait between two takes; the
-// rest are counted and reported as dropped.
+// A search can promote thousands of trial pawns, so a line repeated between two takes
+// (one frame) is kept once with its count, in the order of its first arrival, and at most
+// maxPendingLines distinct lines wait; the rest are counted and reported as dropped.
 class DiagnosticRelay {
 public:
     static constexpr std::size_t maxPendingLines = 256;

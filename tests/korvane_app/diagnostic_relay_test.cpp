@@ -19,10 +19,11 @@ TEST(DiagnosticRelay, FoldsRepeatsKeepsOrderAndCapsWhatWaits) {
             writeDiagnostic("White_Pawn_Queened");
         }
         writeDiagnostic("Black_Pawn_Queened-1");
+        writeDiagnostic("White_Pawn_Queened");
     }
     writeDiagnostic("after the scope");  // no sink: dropped
     EXPECT_EQ(relay.take(),
-              (std::vector<std::string>{"engine making move", "White_Pawn_Queened (500 times)",
+              (std::vector<std::string>{"engine making move", "White_Pawn_Queened (501 times)",
                                         "Black_Pawn_Queened-1"}));
     EXPECT_TRUE(relay.take().empty());
 
