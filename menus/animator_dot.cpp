@@ -263,6 +263,12 @@ void AnimatorDot::start() {
     showName(p2Place, p2Name);
 
     soundsEn = prefs().getInt(platform::pref::SOUNDS, 1);
+    // The menu shows sound on when the option was never set, while the board's sound
+    // switch reads an absent option as off; storing what the menu shows keeps the first
+    // game from starting silent under a toggle that says sound is on.
+    if (!prefs().hasKey(platform::pref::SOUNDS)) {
+        prefs().setInt(platform::pref::SOUNDS, soundsEn);
+    }
     audio().setListenerVolume(soundsEn == 1 ? 1.0f : 0.0f);
     showToggle(soundTog, soundsEn);
     sbEn  = prefs().getInt(platform::pref::SB_BUT, 1);

@@ -27,6 +27,12 @@ TEST_F(MenuTest, StartSlidesTheMainScreenInAndAppliesSceneSettings) {
     EXPECT_GT(menu().mainTXTStartPosition, 720);
 }
 
+TEST_F(MenuTest, StartKeepsASoundOptionThatWasSwitchedOff) {
+    h.prefs().setInt(platform::pref::SOUNDS, 0);
+    open();
+    EXPECT_EQ(h.prefs().getInt(platform::pref::SOUNDS, -1), 0);
+}
+
 // One path through the menu: the buttons pressed (each followed by a full settle) and
 // where it ends.
 struct Walk {

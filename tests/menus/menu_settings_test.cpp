@@ -27,8 +27,9 @@ TEST_F(MenuTest, FreshInstallShowsDefaults) {
     EXPECT_FALSE(h.component<platform::Toggle>("rtsTog")->isOn());
     EXPECT_EQ(text("ChessStrength"), "Club player");
     EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 5.0f);
-    // Reading the defaults writes nothing but the start-up key.
-    EXPECT_FALSE(h.prefs().hasKey(platform::pref::SOUNDS));
+    // Reading the defaults writes nothing but the start-up key and the sound option the
+    // menu shows, so the board's switch, which reads an absent option as off, agrees.
+    EXPECT_EQ(h.prefs().getInt(platform::pref::SOUNDS, -1), 1);
     EXPECT_FALSE(h.prefs().hasKey(platform::pref::CHESS_STR));
 }
 
