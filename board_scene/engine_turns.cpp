@@ -49,7 +49,6 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
     };
 
     if (useMultiThreading) {
-        app().log("engine making move");
         _engineThreads.push_back(
             workers().start([engine, board = std::move(board), moveAsWhiteP, complete,
                              progress](const platform::BackgroundWorker&) mutable {
