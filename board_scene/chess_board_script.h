@@ -110,7 +110,7 @@ public:
     int TwoPlayers             = 0;
     platform::Text* stepsValue = nullptr;
 
-    // Threads each threaded search uses inside the engine (0: one per hardware thread).
+    // Threads each threaded search uses inside the engine (0: all hardware threads but one).
     unsigned engineSearchThreads = 0;
     // The app's store page, opened by the rate-the-app panel; read from the store under
     // STORE_URL_KEY, with this default.

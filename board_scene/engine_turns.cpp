@@ -5,6 +5,7 @@
 #include "platform/random.h"
 
 #include <cstdlib>
+#include <thread>
 
 namespace korvane::board {
 
@@ -21,6 +22,13 @@ private:
     std::shared_ptr<cgEngine> _engine;  // the routine works on this engine's fields
     std::unique_ptr<cgSteppedRoutine> _routine;
 };
+
+// Threads a search uses when the scene does not say: every hardware thread but one, so the
+// frame loop (and a software renderer) keeps a core while the computer thinks.
+unsigned searchThreadsBesideTheFrame() {
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware > 1 ? hardware - 1 : 1;
+}
 
 }  // namespace
 
@@ -39,7 +47,8 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
     const std::uint8_t weak   = _engine ? _engine->searchDepthWeak : searchDepthWeak;
     const std::uint8_t strong = _engine ? _engine->searchDepthStrong : searchDepthStrong;
     auto engine               = std::make_shared<cgEngine>(weak, strong);
-    engine->searchThreads     = engineSearchThreads;
+    engine->searchThreads =
+        engineSearchThreads != 0 ? engineSearchThreads : searchThreadsBesideTheFrame();
 
     auto complete = [this, id](cgMoveList moves) {
         _engineCallbackParams.push(EngineAnswer{id, std::move(moves)});
