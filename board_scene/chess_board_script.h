@@ -113,8 +113,7 @@ public:
     // Threads each threaded search uses inside the engine (0: all hardware threads but one).
     unsigned engineSearchThreads = 0;
     // The app's store page, opened by the rate-the-app panel; read from the store under
-    // STORE_URL_KEY, with this default.
-    static constexpr const char* STORE_URL_KEY     = "StoreUrl";
+    // platform::pref::STORE_URL, with this default.
     static constexpr const char* DEFAULT_STORE_URL = "https://korvane.org/rate";
     // The hint's square colour.
     static constexpr platform::Color HINT_COLOR{0, 0.5f, 0, 1};

@@ -8,6 +8,7 @@
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
 #include "platform/orbit_camera.h"
+#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -355,7 +356,7 @@ void cgChessBoardScript::hideRateApp() {
 
 void cgChessBoardScript::openURL() {
     hideRateApp();
-    app().openUrl(prefs().getString(STORE_URL_KEY, DEFAULT_STORE_URL));
+    app().openUrl(prefs().getString(platform::pref::STORE_URL, DEFAULT_STORE_URL));
 }
 
 void cgChessBoardScript::_refreshBlocker() {

@@ -77,4 +77,9 @@ inline constexpr std::string_view POLICY_NOT_SHOWED = "PolicyNotShowed";
 // play panel, 2 and above the new-game and resume buttons. Reads: that button (0).
 inline constexpr std::string_view GAME_STATE = "GameState";
 
+// string. The address the rate-the-app panel opens (a setting, so a store page can change
+// without a new build). Reads: that panel's rate button ("https://korvane.org/rate"). Not
+// written by the game.
+inline constexpr std::string_view STORE_URL = "StoreUrl";
+
 }  // namespace platform::pref
