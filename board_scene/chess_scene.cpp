@@ -179,10 +179,10 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
     camera.fieldOfView = 45.0f;
     camera.background  = {0.09f, 0.10f, 0.12f, 1};
     auto& orbit        = cameraObject.addComponent<platform::OrbitCamera>();
-    orbit.distance     = 17.0f;
+    orbit.distance     = 17.5f;
     orbit.minDistance  = 10.0f;
     orbit.maxDistance  = 26.0f;
-    orbit.pitch        = 52.0f;
+    orbit.pitch        = 46.0f;
     orbit.target       = {0, -0.6f, 0};
 
     GameObject& lightObject = scene.createObject("Directional Light");
@@ -193,7 +193,7 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
     // The table: touches that land on it, off the board, are ignored.
     GameObject& table = scene.createObject("tab1");
     table.setLocalPosition({0, -0.35f, 0});
-    table.setLocalScale({40, 0.2f, 40});
+    table.setLocalScale({120, 0.2f, 120});
     auto& tableMesh = table.addComponent<platform::MeshRenderer>();
     tableMesh.mesh  = "cube";
     tableMesh.color = TABLE;
