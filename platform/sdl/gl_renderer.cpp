@@ -123,12 +123,12 @@ void main() {
     // Powers by repeated squaring: far cheaper than pow() on a software rasteriser.
     float h = max(dot(n, normalize(l + v)), 0.0);
     float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8, h32 = h16 * h16;
-    float spec = h32 * h8 * 0.28 * sh;
+    float highlight = h32 * h8 * 0.28 * sh;
     float r = 1.0 - max(dot(n, v), 0.0);
     // A stronger rim on dark surfaces keeps black pieces' outlines readable.
     float darkness = 1.0 - dot(base, vec3(0.2126, 0.7152, 0.0722));
     float rim = r * r * r * (0.1 + 0.22 * darkness);
-    vec3 color = base * (ambient + diffuse * uLightColor * 0.78 * sh) + vec3(spec + rim);
+    vec3 color = base * (ambient + diffuse * uLightColor * 0.78 * sh) + vec3(highlight + rim);
     fragColor = vec4(color, vColor.a);
 #endif
 }
