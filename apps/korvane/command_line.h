@@ -9,13 +9,13 @@ namespace korvane::app {
 // What the game was asked to do on its command line.
 struct CommandLine {
     bool headless = false;
-    bool help = false;
-    bool version = false;
+    bool help     = false;
+    bool version  = false;
     std::string scriptPath;  // empty: no script
     long maxFrames = 0;      // 0: run until quit
-    int width = 1280;
-    int height = 720;
-    bool stats = false;      // print frame-time figures at exit
+    int width      = 1280;
+    int height     = 720;
+    bool stats     = false;  // print frame-time figures at exit
 };
 
 // Parses the arguments after the program name; an error text on a bad argument.

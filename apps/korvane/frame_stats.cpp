@@ -1,10 +1,9 @@
 #include "apps/korvane/frame_stats.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <iomanip>
 #include <numeric>
+#include <sys/resource.h>
 
 namespace korvane::app {
 
@@ -34,7 +33,8 @@ void printStretch(std::ostream& out, const std::vector<double>& ms) {
 }  // namespace
 
 void FrameStats::mark(const std::string& label, std::ostream& out) {
-    std::vector<double> stretch(frameMs_.begin() + static_cast<std::ptrdiff_t>(markIndex_), frameMs_.end());
+    std::vector<double> stretch(frameMs_.begin() + static_cast<std::ptrdiff_t>(markIndex_),
+                                frameMs_.end());
     markIndex_ = frameMs_.size();
     out << std::fixed << std::setprecision(2) << "mark " << label << ": ";
     printStretch(out, stretch);
@@ -45,7 +45,8 @@ void FrameStats::print(std::ostream& out) const {
     out << "first frame drawn after " << firstFrameMs_ << " ms\n";
     // The first frames build content (meshes, pictures); the steady figures skip them.
     const std::size_t warm = std::min<std::size_t>(frameMs_.size(), 30);
-    std::vector<double> steady(frameMs_.begin() + static_cast<std::ptrdiff_t>(warm), frameMs_.end());
+    std::vector<double> steady(frameMs_.begin() + static_cast<std::ptrdiff_t>(warm),
+                               frameMs_.end());
     if (!steady.empty()) {
         printStretch(out, steady);
     }

@@ -9,7 +9,7 @@ void HeadlessScriptInput::movePointer(platform::Vec2 canvasPoint) {
 }
 
 void HeadlessScriptInput::setButton(bool down) {
-    backend_.next.pointerHeld = down;
+    backend_.next.pointerHeld                                             = down;
     (down ? backend_.next.pointerPressed : backend_.next.pointerReleased) = true;
 }
 
@@ -19,8 +19,12 @@ void HeadlessScriptInput::setKey(platform::Key key, bool down) {
     (down ? backend_.next.keysPressed : backend_.next.keysReleased).set(i);
 }
 
-void HeadlessScriptInput::typeText(const std::string& utf8) { backend_.next.typedText += utf8; }
+void HeadlessScriptInput::typeText(const std::string& utf8) {
+    backend_.next.typedText += utf8;
+}
 
-bool HeadlessScriptInput::requestScreenshot(const std::string&) { return false; }
+bool HeadlessScriptInput::requestScreenshot(const std::string&) {
+    return false;
+}
 
 }  // namespace korvane::app

@@ -18,25 +18,25 @@ namespace korvane::app {
 // One line of a session script.
 struct ScriptCommand {
     enum class Kind {
-        Click,        // x, y
-        Press,        // name
-        WaitFor,      // name, seconds
-        ClickSquare,  // name (square)
-        LocateSquare, // name (square): prints where it is on the canvas
-        Key,          // keys (modifiers first, then the key)
-        Type,         // name (the text typed)
-        WaitFrames,   // count
-        WaitSeconds,  // seconds
+        Click,         // x, y
+        Press,         // name
+        WaitFor,       // name, seconds
+        ClickSquare,   // name (square)
+        LocateSquare,  // name (square): prints where it is on the canvas
+        Key,           // keys (modifiers first, then the key)
+        Type,          // name (the text typed)
+        WaitFrames,    // count
+        WaitSeconds,   // seconds
         WaitEngine,
-        Screenshot,   // name (path)
-        Mark,         // name: frame figures since the previous mark
+        Screenshot,  // name (path)
+        Mark,        // name: frame figures since the previous mark
         Quit,
     };
     Kind kind = Kind::Quit;
-    int line = 0;
+    int line  = 0;
     float x = 0, y = 0;
     float seconds = 0;
-    long count = 0;
+    long count    = 0;
     std::string name;
     std::vector<platform::Key> keys;
 };
@@ -54,11 +54,11 @@ std::optional<platform::Key> keyFromName(std::string_view name);
 // the backend's screenshot.
 class ScriptInput {
 public:
-    virtual ~ScriptInput() = default;
+    virtual ~ScriptInput()                               = default;
     virtual void movePointer(platform::Vec2 canvasPoint) = 0;
-    virtual void setButton(bool down) = 0;
-    virtual void setKey(platform::Key key, bool down) = 0;
-    virtual void typeText(const std::string& utf8) = 0;
+    virtual void setButton(bool down)                    = 0;
+    virtual void setKey(platform::Key key, bool down)    = 0;
+    virtual void typeText(const std::string& utf8)       = 0;
     // Asks for the next drawn frame to be saved; false when this backend cannot draw.
     virtual bool requestScreenshot(const std::string& path) = 0;
 };
@@ -68,7 +68,11 @@ public:
 // wait that runs out) fails the script with a message naming what was missing.
 class ScriptRunner {
 public:
-    enum class Status { Running, Finished, Failed };
+    enum class Status {
+        Running,
+        Finished,
+        Failed
+    };
 
     ScriptRunner(std::vector<ScriptCommand> commands, ScriptInput& input);
 
@@ -98,18 +102,18 @@ private:
     std::vector<platform::Key> keysToRelease_;
 
     // Waiting state of the current command.
-    bool waiting_ = false;
-    long framesLeft_ = 0;
-    double waitStart_ = 0;
+    bool waiting_       = false;
+    long framesLeft_    = 0;
+    double waitStart_   = 0;
     double settleUntil_ = -1;
     platform::Rect lastRect_{};
     int stableFrames_ = 0;
 
     // What the game looked like at the last input, for wait-engine.
     std::string savedGameAtInput_;
-    std::size_t logLinesAtInput_ = 0;
+    std::size_t logLinesAtInput_  = 0;
     std::size_t soundsAtThinking_ = 0;
-    bool engineSeenThinking_ = false;
+    bool engineSeenThinking_      = false;
 };
 
 }  // namespace korvane::app

@@ -31,11 +31,11 @@ std::string run(const std::string& name, int shadows, const std::string& script)
     }
     const fs::path scriptFile = workDir / (name + ".script");
     std::ofstream(scriptFile) << script;
-    const fs::path out = workDir / (name + ".out");
+    const fs::path out        = workDir / (name + ".out");
     const std::string command = "KORVANE_CONFIG_DIR='" + config.string()
                                 + "' xvfb-run -a -s '-screen 0 1280x720x24' '" KORVANE_GAME
-                                  "' --stats --script '" + scriptFile.string() + "' > '"
-                                + out.string() + "' 2>/dev/null";
+                                  "' --stats --script '"
+                                + scriptFile.string() + "' > '" + out.string() + "' 2>/dev/null";
     int status = std::system(command.c_str());
     std::ifstream in(out);
     std::stringstream text;
@@ -53,8 +53,7 @@ const char* const intoGame =
 
 int main() {
     fs::create_directories(workDir);
-    std::cout << "== start, menu only\n"
-              << run("menu", 0, "wait-seconds 3\nquit\n");
+    std::cout << "== start, menu only\n" << run("menu", 0, "wait-seconds 3\nquit\n");
     std::cout << "== 3D, shadows off; 2D; the computer thinking at strength 5\n"
               << run("plain", 0,
                      std::string(intoGame)
@@ -65,6 +64,7 @@ int main() {
                            "mark engine-thinking\nquit\n");
     std::cout << "== 3D, shadows on\n"
               << run("shadows", 1,
-                     std::string(intoGame) + "mark warm-up\nwait-seconds 5\nmark 3d-shadows-on\nquit\n");
+                     std::string(intoGame)
+                         + "mark warm-up\nwait-seconds 5\nmark 3d-shadows-on\nquit\n");
     return 0;
 }

@@ -1,13 +1,13 @@
 // Cost of the menu scene on the headless backend: building it, an idle frame, and a
 // frame in the middle of a screen change (a dozen slides running).
 
-#include <benchmark/benchmark.h>
-
 #include "menus/menu_scene.h"
 #include "platform/headless.h"
 #include "platform/pref_keys.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -39,19 +39,22 @@ struct BlobItem {
 
 // A screen-space element on the reference canvas (pixels, origin bottom-left, y up).
 struct UiItem {
-    enum class Kind { Image, Text };
+    enum class Kind {
+        Image,
+        Text
+    };
     Kind kind = Kind::Image;
     std::string image;  // Image: picture name; empty means plain colour
     std::string text;   // Text: UTF-8 string
     float x = 0, y = 0, w = 0, h = 0;
     Rgba color;
-    float fontSize = 24;
-    int align = 1;   // text: 0 left, 1 centre, 2 right within the rectangle
-    int valign = 1;  // text: 0 bottom, 1 middle, 2 top
-    bool wrap = false;  // text: break lines to fit the rectangle's width
+    float fontSize     = 24;
+    int align          = 1;      // text: 0 left, 1 centre, 2 right within the rectangle
+    int valign         = 1;      // text: 0 bottom, 1 middle, 2 top
+    bool wrap          = false;  // text: break lines to fit the rectangle's width
     float cornerRadius = 0;
-    bool flipX = false;
-    bool flipY = false;
+    bool flipX         = false;
+    bool flipY         = false;
 };
 
 // Everything one frame draws, in drawing order: 3D scene, then UI on top.

@@ -14,7 +14,7 @@ class SdlAudio {
 public:
     SdlAudio();
     ~SdlAudio();
-    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio(const SdlAudio&)            = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool hasDevice() const { return device_ != 0; }
@@ -30,9 +30,9 @@ private:
     static void callback(void* self, std::uint8_t* stream, int length);
     void mix(std::int16_t* out, int frames);
 
-    bool started_ = false;
+    bool started_         = false;
     std::uint32_t device_ = 0;
-    int outputRate_ = 44100;
+    int outputRate_       = 44100;
     std::mutex mutex_;
     std::map<std::string, std::vector<std::int16_t>> clips_;
     std::vector<Voice> voices_;

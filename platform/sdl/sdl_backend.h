@@ -21,15 +21,15 @@ class SdlBackend : public platform::Backend {
 public:
     struct Options {
         std::string title = "Korvane Chess";
-        int width = 1280;
-        int height = 720;
-        bool vsync = true;
-        int multisamples = 0;  // 0 or 1: none; 2, 4, 8: antialiasing samples
+        int width         = 1280;
+        int height        = 720;
+        bool vsync        = true;
+        int multisamples  = 0;  // 0 or 1: none; 2, 4, 8: antialiasing samples
     };
 
     explicit SdlBackend(Options options);
     ~SdlBackend() override;
-    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend(const SdlBackend&)            = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     // False when no window or GL context could be made; error() says why.
@@ -64,15 +64,15 @@ private:
     Options options_;
     bool ok_ = false;
     std::string error_;
-    void* window_ = nullptr;
+    void* window_  = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<FrameDraw> draw_;
     int targetFrameRate_ = 60;
-    bool closed_ = false;
-    bool quitRequested_ = false;
+    bool closed_         = false;
+    bool quitRequested_  = false;
     platform::Vec2 pointer_;
     platform::Vec2 injectedPointer_;
     bool pointerHeld_ = false;

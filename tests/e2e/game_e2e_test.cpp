@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -40,15 +39,15 @@ GameRun runGame(const fs::path& config, const std::string& name, const std::stri
     const fs::path scriptFile = workDir / (name + ".script");
     std::ofstream(scriptFile) << script;
     const fs::path out = workDir / (name + ".out"), err = workDir / (name + ".err");
-    const std::string command = "KORVANE_CONFIG_DIR='" + config.string()
-                                + "' xvfb-run -a -s '-screen 0 1280x720x24' '" KORVANE_GAME
-                                  "' --script '" + scriptFile.string() + "' --stats > '"
-                                + out.string() + "' 2> '" + err.string() + "'";
+    const std::string command =
+        "KORVANE_CONFIG_DIR='" + config.string()
+        + "' xvfb-run -a -s '-screen 0 1280x720x24' '" KORVANE_GAME "' --script '"
+        + scriptFile.string() + "' --stats > '" + out.string() + "' 2> '" + err.string() + "'";
     GameRun run;
-    int status = std::system(command.c_str());
+    int status   = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.output = readFile(out);
-    run.errors = readFile(err);
+    run.output   = readFile(out);
+    run.errors   = readFile(err);
     return run;
 }
 
@@ -80,7 +79,7 @@ struct Rgb {
 // Mean colour of a 7x7 patch around a canvas point (canvas y is up, picture rows down).
 Rgb patch(const PngPicture& pic, float cx, float cy) {
     Rgb sum;
-    int n = 0;
+    int n        = 0;
     const int px = static_cast<int>(std::lround(cx));
     const int py = pic.height - 1 - static_cast<int>(std::lround(cy));
     for (int y = py - 3; y <= py + 3; ++y) {
@@ -119,9 +118,11 @@ const char* firstRunScript(const fs::path& shot) {
         "wait-engine\n"
         "locate-square d3\n"
         "locate-square e3\n"
-        "screenshot " + shot.string() + "\n"
-        "wait-frames 2\n"
-        "quit\n";
+        "screenshot "
+        + shot.string()
+        + "\n"
+          "wait-frames 2\n"
+          "quit\n";
     return s.c_str();
 }
 
@@ -153,8 +154,8 @@ TEST(GameEndToEnd, OnePlayerGameIsPlayedShownAndResumed) {
     ASSERT_GT(pic.width, 0) << "no screenshot at " << shot;
     auto points = squarePoints(first.output);
     ASSERT_TRUE(points.count("d3") && points.count("e3")) << first.output;
-    Rgb light = patch(pic, points["d3"].first, points["d3"].second);
-    Rgb dark = patch(pic, points["e3"].first, points["e3"].second);
+    Rgb light  = patch(pic, points["d3"].first, points["d3"].second);
+    Rgb dark   = patch(pic, points["e3"].first, points["e3"].second);
     Rgb corner = patch(pic, 3, static_cast<float>(pic.height) - 4);
     EXPECT_GT(light.luminance(), dark.luminance() + 25);
     EXPECT_GT(distance(light, corner), 30);
@@ -168,12 +169,14 @@ TEST(GameEndToEnd, OnePlayerGameIsPlayedShownAndResumed) {
                              "press lastGame\n"
                              "wait-for ViewBut 60\n"
                              "wait-seconds 1\n"
-                             "screenshot " + (workDir / "second-run.png").string() + "\n"
-                             "click-square d2\n"
-                             "wait-frames 5\n"
-                             "click-square d4\n"
-                             "wait-engine\n"
-                             "quit\n");
+                             "screenshot "
+                                 + (workDir / "second-run.png").string()
+                                 + "\n"
+                                   "click-square d2\n"
+                                   "wait-frames 5\n"
+                                   "click-square d4\n"
+                                   "wait-engine\n"
+                                   "quit\n");
     ASSERT_EQ(second.exitCode, 0) << second.errors;
     const std::string resumed = savedGame(config);
     EXPECT_EQ(resumed.rfind("1. e4 " + reply + " 2. d4 ", 0), 0u) << resumed;

@@ -15,8 +15,8 @@ PngPicture readPng(const std::string& path) {
         png_image_free(&image);
         return out;
     }
-    out.width = static_cast<int>(image.width);
+    out.width  = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
-    out.rgba = std::move(pixels);
+    out.rgba   = std::move(pixels);
     return out;
 }

@@ -5,8 +5,8 @@
 using korvane::app::parseCommandLine;
 
 TEST(CommandLine, ReadsTheGamesOptions) {
-    auto p = parseCommandLine({"--headless", "--script", "s.txt", "--frames", "30", "--size",
-                               "1920x1080", "--stats"});
+    auto p = parseCommandLine(
+        {"--headless", "--script", "s.txt", "--frames", "30", "--size", "1920x1080", "--stats"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_TRUE(p.options->headless);
     EXPECT_EQ(p.options->scriptPath, "s.txt");

@@ -159,7 +159,7 @@ TEST_F(MenuTest, InterruptedChangeStillEndsOnAWholeScreen) {
 // runs (so it no longer holds the lock), an identical slide keeps the running one.
 TEST_F(MenuTest, ReplacedSlideDropsItsCompletionIdenticalSlideKeepsIt) {
     open();
-    auto& m = menu();
+    auto& m   = menu();
     auto* pvp = &object("pvp");
     m.MoveByX(pvp, 900, 0.5f, "hideAI");
     m.MoveByX(pvp, 900, 0.5f, "hideAI");  // identical: dropped, the first goes on

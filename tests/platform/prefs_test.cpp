@@ -209,7 +209,7 @@ TEST(FilePreferencesCrash, KilledWriterNeverLeavesATornOrOlderFile) {
         ASSERT_TRUE(decodePreferences(slurp(file), m)) << "round " << round;
         // The very first step may have stored its blob but not yet its counter.
         int counter = m.count("counter") ? std::get<std::int32_t>(m.at("counter")) : 0;
-        int blobN = -1;
+        int blobN   = -1;
         ASSERT_TRUE(m.count("blob"));
         ASSERT_TRUE(wholePayload(std::get<std::string>(m.at("blob")), blobN));
         // The blob is written before the counter of the same step.

@@ -34,7 +34,7 @@ TEST(CanvasMapping, KeepsTheCanvasWholeAndCentredInAnyWindow) {
 TEST(FrameBuilder, LaysSpritesFlatWithTheImageTopTowardsMinusZ) {
     platform::SpriteRenderer sprite;
     sprite.image = "piece2d.white.king";
-    sprite.size = {2, 1};
+    sprite.size  = {2, 1};
     platform::RenderFrame walk;
     walk.sprites.push_back({nullptr, &sprite, platform::Mat4::identity()});
     korvane::sdl::FrameDraw draw;

@@ -1,15 +1,14 @@
-#include "platform/sdl/frame_builder.h"
-
 #include "platform/headless.h"
 #include "platform/scene.h"
+#include "platform/sdl/frame_builder.h"
 #include "platform/ui.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-platform::GameObject& uiObject(platform::Scene& s, const char* name, platform::Vec3 at,
-                               platform::Vec2 size) {
+platform::GameObject&
+uiObject(platform::Scene& s, const char* name, platform::Vec3 at, platform::Vec2 size) {
     auto& o = s.createObject(name);
     o.setPosition(at);
     o.addComponent<platform::UiRect>().size = size;
@@ -23,14 +22,16 @@ platform::GameObject& uiObject(platform::Scene& s, const char* name, platform::V
 TEST(FrameBuilder, DrawsAnOpenListOnTopAndLockedButtonsFaded) {
     platform::TestHarness h;
     h.registerScene("UI", [](platform::Scene& s) {
-        auto& list = uiObject(s, "list", {640, 400, 0}, {300, 50}).addComponent<platform::Dropdown>();
+        auto& list =
+            uiObject(s, "list", {640, 400, 0}, {300, 50}).addComponent<platform::Dropdown>();
         list.options = {"Classic board", "Tiny board"};
         list.setExpanded(true);
         uiObject(s, "cover", {640, 340, 0}, {400, 200}).addComponent<platform::Image>();
         auto& live = uiObject(s, "live", {200, 100, 0}, {160, 50}).addComponent<platform::Button>();
         live.label = "Play";
-        auto& locked = uiObject(s, "locked", {400, 100, 0}, {160, 50}).addComponent<platform::Button>();
-        locked.label = "Play";
+        auto& locked =
+            uiObject(s, "locked", {400, 100, 0}, {160, 50}).addComponent<platform::Button>();
+        locked.label        = "Play";
         locked.interactable = false;
     });
     h.load("UI");
@@ -44,13 +45,14 @@ TEST(FrameBuilder, DrawsAnOpenListOnTopAndLockedButtonsFaded) {
     auto buttonFace = [&](float x) -> const korvane::sdl::UiItem* {
         const korvane::sdl::UiItem* face = nullptr;
         for (const auto& item : draw.ui) {
-            if (item.kind == korvane::sdl::UiItem::Kind::Image && item.x == x - 80 && item.y == 75) {
+            if (item.kind == korvane::sdl::UiItem::Kind::Image && item.x == x - 80
+                && item.y == 75) {
                 face = &item;  // the last box at the rect: the face above its lower edge
             }
         }
         return face;
     };
-    const auto* live = buttonFace(200);
+    const auto* live   = buttonFace(200);
     const auto* locked = buttonFace(400);
     ASSERT_TRUE(live && locked);
     EXPECT_LT(locked->color.a, live->color.a);

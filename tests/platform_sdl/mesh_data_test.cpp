@@ -46,8 +46,8 @@ double frontFacingShare(const MeshData& m) {
     return total ? static_cast<double>(agree) / total : 0;
 }
 
-const char* const allNames[] = {"piece.pawn", "piece.rook",   "piece.knight", "piece.bishop",
-                                "piece.queen", "piece.king",  "board.square", "board.frame",
+const char* const allNames[] = {"piece.pawn",  "piece.rook", "piece.knight", "piece.bishop",
+                                "piece.queen", "piece.king", "board.square", "board.frame",
                                 "cube",        "plane"};
 
 }  // namespace
@@ -88,7 +88,7 @@ TEST(NamedMeshes, KnightFacesMinusZ) {
     for (const MeshVertex& v : m.vertices) {
         if (v.py > 0.4f) {
             front = std::max(front, -v.pz);
-            back = std::max(back, v.pz);
+            back  = std::max(back, v.pz);
         }
     }
     EXPECT_GT(front, back + 0.05f);
@@ -100,7 +100,7 @@ TEST(NamedMeshes, BoardPiecesFitTheBoardLayout) {
     EXPECT_NEAR(square.minY, -0.1f, 1e-5f);
     EXPECT_NEAR(square.maxX - square.minX, 1.0f, 1e-5f);
     MeshData frame = korvane::sdl::buildNamedMesh("board.frame");
-    Bounds f = bounds(frame);
+    Bounds f       = bounds(frame);
     EXPECT_LE(f.maxY, 0.0f);
     EXPECT_GT(f.maxX, 4.0f);
     EXPECT_EQ(frame.texture, "board.frame.labels");
@@ -113,7 +113,7 @@ TEST(NamedMeshes, BoardPiecesFitTheBoardLayout) {
 TEST(Triangulate, CoversAConcaveOutlineWithoutLeavingIt) {
     // An L shape: area 3, one reflex corner.
     std::vector<korvane::sdl::OutlinePoint> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
-    auto tris = korvane::sdl::triangulate(l);
+    auto tris                                 = korvane::sdl::triangulate(l);
     ASSERT_EQ(tris.size(), 12u);
     double area = 0;
     for (std::size_t t = 0; t < tris.size(); t += 3) {
