@@ -4,6 +4,7 @@
 #include "board_scene/label_fit.h"
 #include "board_scene/material_rule.h"
 #include "board_scene/square_script.h"
+#include "opponent/repetition.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -12,25 +13,6 @@
 #include "platform/ui.h"
 
 namespace korvane::board {
-
-namespace {
-
-bool sameSquares(const cgSimpleMove& a, const cgSimpleMove& b) {
-    return a.from == b.from && a.to == b.to;
-}
-
-// The same back-and-forth pair of moves of each side played three times: the last move
-// equals the ones four and eight half-moves earlier, and so does the one before it.
-bool repeatedMoves(const std::vector<cgSimpleMove>& h) {
-    const std::size_t n = h.size();
-    if (n < 10) {
-        return false;
-    }
-    return sameSquares(h[n - 1], h[n - 5]) && sameSquares(h[n - 1], h[n - 9])
-           && sameSquares(h[n - 2], h[n - 6]) && sameSquares(h[n - 2], h[n - 10]);
-}
-
-}  // namespace
 
 void cgChessBoardScript::_playNamedSound(const std::string& objectName) {
     if (platform::GameObject* object = scene().find(objectName)) {
@@ -64,7 +46,7 @@ void cgChessBoardScript::_checkGameOver() {
         _gameOver(false, false);
         _playNamedSound("LoseSound");
     }
-    if (repeatedMoves(_abstractBoard.moves)) {
+    if (repeatsMoveSquares(_abstractBoard.moves)) {
         threefold = true;
         _gameOver(false, false);
     }

@@ -46,4 +46,19 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };
 
+// The fonts offered to a content provider, which draws piece symbols and labels with them.
+class FontGlyphPainter : public platform::GlyphPainter {
+public:
+    explicit FontGlyphPainter(FontLibrary& fonts) : fonts_(fonts) {}
+    platform::Picture glyph(char32_t codepoint, int pixelSize) override {
+        return toPicture(fonts_.renderGlyph(codepoint, pixelSize));
+    }
+    platform::Picture text(std::string_view utf8, int pixelSize, bool bold) override {
+        return toPicture(fonts_.renderText(utf8, pixelSize, bold));
+    }
+
+private:
+    FontLibrary& fonts_;
+};
+
 }  // namespace korvane::sdl

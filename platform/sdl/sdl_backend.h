@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/content_provider.h"
 #include "platform/input.h"
 
 #include <memory>
@@ -10,6 +11,7 @@
 namespace korvane::sdl {
 
 class FontLibrary;
+class FontGlyphPainter;
 class GlRenderer;
 class SdlAudio;
 struct FrameDraw;
@@ -25,6 +27,9 @@ public:
         int height        = 720;
         bool vsync        = true;
         int multisamples  = 0;  // 0 or 1: none; 2, 4, 8: antialiasing samples
+        // Makes the meshes, pictures and clips the scenes name; without one, meshes and
+        // pictures are drawn as plain colour and nothing is heard.
+        std::shared_ptr<platform::ContentProvider> content;
     };
 
     explicit SdlBackend(Options options);
@@ -68,6 +73,7 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<FontGlyphPainter> glyphs_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<FrameDraw> draw_;
     int targetFrameRate_ = 60;

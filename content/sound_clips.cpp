@@ -1,10 +1,10 @@
-#include "platform/sdl/sound_clips.h"
+#include "content/sound_clips.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace korvane::sdl {
+namespace korvane::content {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::vector<std::int16_t> synthesizeClip(std::string_view name) {
     return w.finish();
 }
 
-}  // namespace korvane::sdl
+}  // namespace korvane::content

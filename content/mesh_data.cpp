@@ -1,10 +1,10 @@
-#include "platform/sdl/mesh_data.h"
+#include "content/mesh_data.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace korvane::sdl {
+namespace korvane::content {
 
 namespace {
 
@@ -313,4 +313,4 @@ MeshData extrudeBevelled(const std::vector<OutlinePoint>& outlineIn, float thick
     return m;
 }
 
-}  // namespace korvane::sdl
+}  // namespace korvane::content

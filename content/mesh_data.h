@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvane::sdl {
+namespace korvane::content {
 
 // Half the width of the board frame's outer square (the squares span -4..4): narrow rails
 // keep the board's near corners clear of the interface panels beside it.
@@ -58,4 +58,4 @@ std::vector<std::uint32_t> triangulate(const std::vector<OutlinePoint>& points);
 // board.square, board.frame, cube, plane), or an empty mesh for an unknown name.
 MeshData buildNamedMesh(std::string_view name);
 
-}  // namespace korvane::sdl
+}  // namespace korvane::content

@@ -1,4 +1,4 @@
-#include "platform/sdl/sound_clips.h"
+#include "content/sound_clips.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,10 @@ TEST(SoundClips, EachClipIsShortAudibleAndUnclipped) {
     for (const Case& c : {Case{"move", 0.3}, Case{"click", 0.1}, Case{"check", 0.8},
                           Case{"win", 1.6}, Case{"lose", 1.8}}) {
         SCOPED_TRACE(c.name);
-        auto samples = korvane::sdl::synthesizeClip(c.name);
+        auto samples = korvane::content::synthesizeClip(c.name);
         ASSERT_FALSE(samples.empty());
-        EXPECT_LE(static_cast<double>(samples.size()) / korvane::sdl::clipSampleRate, c.maxSeconds);
+        EXPECT_LE(static_cast<double>(samples.size()) / korvane::content::clipSampleRate,
+                  c.maxSeconds);
         int peak = 0;
         for (std::int16_t s : samples) {
             peak = std::max(peak, std::abs(static_cast<int>(s)));
@@ -26,5 +27,5 @@ TEST(SoundClips, EachClipIsShortAudibleAndUnclipped) {
         // Ends in silence, so stopping it makes no click.
         EXPECT_LT(std::abs(static_cast<int>(samples.back())), 400);
     }
-    EXPECT_TRUE(korvane::sdl::synthesizeClip("fanfare").empty());
+    EXPECT_TRUE(korvane::content::synthesizeClip("fanfare").empty());
 }

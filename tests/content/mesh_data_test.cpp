@@ -1,4 +1,4 @@
-#include "platform/sdl/mesh_data.h"
+#include "content/mesh_data.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-using korvane::sdl::MeshData;
-using korvane::sdl::MeshVertex;
+using korvane::content::MeshData;
+using korvane::content::MeshVertex;
 
 namespace {
 
@@ -55,7 +55,7 @@ const char* const allNames[] = {"piece.pawn",  "piece.rook", "piece.knight", "pi
 TEST(NamedMeshes, AreWellFormedAndWoundOutwards) {
     for (const char* name : allNames) {
         SCOPED_TRACE(name);
-        MeshData m = korvane::sdl::buildNamedMesh(name);
+        MeshData m = korvane::content::buildNamedMesh(name);
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
         EXPECT_TRUE(std::all_of(m.indices.begin(), m.indices.end(),
@@ -65,14 +65,14 @@ TEST(NamedMeshes, AreWellFormedAndWoundOutwards) {
         }
         EXPECT_GT(frontFacingShare(m), 0.99);
     }
-    EXPECT_TRUE(korvane::sdl::buildNamedMesh("piece.dragon").indices.empty());
+    EXPECT_TRUE(korvane::content::buildNamedMesh("piece.dragon").indices.empty());
 }
 
 TEST(NamedMeshes, PiecesStandOnTheirSquareAndRankByHeight) {
     float lastHeight = 0;
     for (std::string piece : {"pawn", "rook", "knight", "bishop", "queen", "king"}) {
         SCOPED_TRACE(piece);
-        Bounds b = bounds(korvane::sdl::buildNamedMesh("piece." + piece));
+        Bounds b = bounds(korvane::content::buildNamedMesh("piece." + piece));
         EXPECT_NEAR(b.minY, 0.0f, 1e-4f);
         EXPECT_LT(std::max({-b.minX, b.maxX, -b.minZ, b.maxZ}), 0.45f);  // inside its square
         EXPECT_GT(b.maxY, lastHeight);
@@ -82,7 +82,7 @@ TEST(NamedMeshes, PiecesStandOnTheirSquareAndRankByHeight) {
 }
 
 TEST(NamedMeshes, KnightFacesMinusZ) {
-    MeshData m = korvane::sdl::buildNamedMesh("piece.knight");
+    MeshData m = korvane::content::buildNamedMesh("piece.knight");
     // Above the foot, the muzzle reaches further forward (-z) than the mane reaches back.
     float front = 0, back = 0;
     for (const MeshVertex& v : m.vertices) {
@@ -95,11 +95,11 @@ TEST(NamedMeshes, KnightFacesMinusZ) {
 }
 
 TEST(NamedMeshes, BoardPiecesFitTheBoardLayout) {
-    Bounds square = bounds(korvane::sdl::buildNamedMesh("board.square"));
+    Bounds square = bounds(korvane::content::buildNamedMesh("board.square"));
     EXPECT_FLOAT_EQ(square.maxY, 0.0f);
     EXPECT_NEAR(square.minY, -0.1f, 1e-5f);
     EXPECT_NEAR(square.maxX - square.minX, 1.0f, 1e-5f);
-    MeshData frame = korvane::sdl::buildNamedMesh("board.frame");
+    MeshData frame = korvane::content::buildNamedMesh("board.frame");
     Bounds f       = bounds(frame);
     EXPECT_LE(f.maxY, 0.0f);
     EXPECT_GT(f.maxX, 4.0f);
@@ -112,8 +112,9 @@ TEST(NamedMeshes, BoardPiecesFitTheBoardLayout) {
 
 TEST(Triangulate, CoversAConcaveOutlineWithoutLeavingIt) {
     // An L shape: area 3, one reflex corner.
-    std::vector<korvane::sdl::OutlinePoint> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
-    auto tris                                 = korvane::sdl::triangulate(l);
+    std::vector<korvane::content::OutlinePoint> l = {{0, 0}, {2, 0}, {2, 1},
+                                                     {1, 1}, {1, 2}, {0, 2}};
+    auto tris                                     = korvane::content::triangulate(l);
     ASSERT_EQ(tris.size(), 12u);
     double area = 0;
     for (std::size_t t = 0; t < tris.size(); t += 3) {
@@ -125,5 +126,5 @@ TEST(Triangulate, CoversAConcaveOutlineWithoutLeavingIt) {
         EXPECT_FALSE((a.z + b.z + c.z) / 3 > 1 && (a.y + b.y + c.y) / 3 > 1);
     }
     EXPECT_NEAR(area, 3.0, 1e-9);
-    EXPECT_TRUE(korvane::sdl::triangulate({{0, 0}, {1, 0}}).empty());
+    EXPECT_TRUE(korvane::content::triangulate({{0, 0}, {1, 0}}).empty());
 }

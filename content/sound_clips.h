@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvane::sdl {
+namespace korvane::content {
 
 constexpr int clipSampleRate = 44100;
 
@@ -12,4 +12,4 @@ constexpr int clipSampleRate = 44100;
 // clipSampleRate; an unknown name gives no samples.
 std::vector<std::int16_t> synthesizeClip(std::string_view name);
 
-}  // namespace korvane::sdl
+}  // namespace korvane::content

@@ -1,10 +1,10 @@
-#include "platform/sdl/mesh_data.h"
+#include "content/mesh_data.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace korvane::sdl {
+namespace korvane::content {
 
 namespace {
 
@@ -263,4 +263,4 @@ MeshData buildNamedMesh(std::string_view name) {
     return {};
 }
 
-}  // namespace korvane::sdl
+}  // namespace korvane::content

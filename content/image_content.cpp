@@ -1,7 +1,6 @@
-#include "platform/sdl/image_content.h"
+#include "content/image_content.h"
 
-#include "platform/sdl/font_library.h"
-#include "platform/sdl/mesh_data.h"
+#include "content/mesh_data.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace korvane::sdl {
+namespace korvane::content {
 
 namespace {
 
@@ -111,7 +110,7 @@ int pieceIndex(std::string_view piece) {
 // the transparent outside from the border, is filled with the side's colour and the
 // symbol's lines drawn over it. Black pieces keep a dark contour but draw their inner
 // lines light, so their details read on the dark body.
-RgbaImage pieceImage(bool white, int index, FontLibrary& fonts) {
+RgbaImage pieceImage(bool white, int index, const GlyphSource& fonts) {
     constexpr int size = 256;
     RgbaImage glyph    = fonts.renderGlyph(static_cast<char32_t>(0x2654 + index), 212);
     RgbaImage img(size, size);
@@ -270,7 +269,7 @@ RgbaImage avatarImage(int index) {
     return img;
 }
 
-RgbaImage logoImage(FontLibrary& fonts) {
+RgbaImage logoImage(const GlyphSource& fonts) {
     constexpr int size = 256;
     RgbaImage img(size, size);
     circle(img, size / 2.f, size / 2.f, size / 2.f - 2, Paint{0.83f, 0.63f, 0.27f});
@@ -291,7 +290,7 @@ RgbaImage logoImage(FontLibrary& fonts) {
 // picture, on all four rails, every one upright for a player sitting at white's edge, or
 // for one at black's edge when `forBlack` (turned half round). The renderer shows the
 // picture that suits the side the camera looks from, so no label reads upside down.
-RgbaImage frameLabels(FontLibrary& fonts, bool forBlack) {
+RgbaImage frameLabels(const GlyphSource& fonts, bool forBlack) {
     constexpr int size    = 1024;
     constexpr float outer = BOARD_FRAME_OUTER;
     RgbaImage img(size, size);
@@ -367,7 +366,7 @@ RgbaImage lockImage(bool closed) {
 
 }  // namespace
 
-RgbaImage buildNamedImage(std::string_view name, FontLibrary& fonts) {
+RgbaImage buildNamedImage(std::string_view name, const GlyphSource& fonts) {
     if (name.starts_with("piece2d.")) {
         std::string_view rest = name.substr(8);
         bool white            = rest.starts_with("white.");
@@ -407,4 +406,4 @@ RgbaImage buildNamedImage(std::string_view name, FontLibrary& fonts) {
     return {};
 }
 
-}  // namespace korvane::sdl
+}  // namespace korvane::content
