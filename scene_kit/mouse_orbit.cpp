@@ -1,4 +1,4 @@
-#include "menus/mouse_orbit.h"
+#include "scene_kit/mouse_orbit.h"
 
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 namespace {
 
@@ -86,4 +86,4 @@ void MouseOrbit::SendTouch(const std::string& opt) {
     distance = parseNumber(opt);
 }
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

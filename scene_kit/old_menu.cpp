@@ -1,11 +1,11 @@
-#include "menus/old_menu.h"
+#include "scene_kit/old_menu.h"
 
 #include "platform/app.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
+#include "scene_kit/pref_keys.h"
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 namespace {
 
@@ -18,7 +18,7 @@ void show(platform::GameObject* object, bool on) {
 }  // namespace
 
 void menuBB::onTouchEnd() {
-    GameState         = prefs().getInt(platform::pref::GAME_STATE);
+    GameState         = prefs().getInt(pref::GAME_STATE);
     const bool inGame = GameState >= 2;
     show(playGUI, !inGame);
     show(newGame, inGame);
@@ -44,4 +44,4 @@ void QuitBut::onTouchEnd() {
     app().log("Quit App");
 }
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

@@ -1,7 +1,8 @@
 #pragma once
-// Small helpers that build the menu's screen-space widgets: each makes one named object
-// under a parent at a local pixel position, adds its UiRect and widget, and returns the
-// object. Colours of the menu's look live here too, so every screen shares one palette.
+// Builds screen-space widgets for both scenes: each call makes one named object under a
+// parent at a local pixel position, adds its UiRect and widget, and returns the object.
+// A scene gives the builder its look once (the pivot its positions refer to, its text and
+// button colours, its button font), so its calls name only what differs.
 
 #include "platform/math.h"
 #include "platform/ui.h"
@@ -15,25 +16,30 @@ class GameObject;
 class Scene;
 }  // namespace platform
 
-namespace korvane::menus::ui {
+namespace korvane::kit {
 
-namespace palette {
-inline constexpr platform::Color background{0.08f, 0.10f, 0.15f, 1.0f};
-inline constexpr platform::Color panel{0.15f, 0.18f, 0.25f, 0.96f};
-inline constexpr platform::Color button{0.22f, 0.27f, 0.37f, 1.0f};
-inline constexpr platform::Color accent{0.26f, 0.62f, 0.42f, 1.0f};
-inline constexpr platform::Color warning{0.70f, 0.27f, 0.25f, 1.0f};
-inline constexpr platform::Color text{0.96f, 0.96f, 0.98f, 1.0f};
-inline constexpr platform::Color muted{0.66f, 0.70f, 0.78f, 1.0f};
-inline constexpr platform::Color dim{0.0f, 0.0f, 0.0f, 0.6f};
-}  // namespace palette
+struct WidgetStyle {
+    // The point of a widget's rect its position names (0,0 bottom-left .. 1,1 top-right).
+    platform::Vec2 pivot{0.5f, 0.5f};
+    platform::Color text{1, 1, 1, 1};
+    platform::Color button{0.25f, 0.25f, 0.3f, 1};
+    int buttonFontSize = 24;
+};
 
-class Builder {
+class WidgetBuilder {
 public:
-    explicit Builder(platform::Scene& scene) : _scene(scene) {}
+    explicit WidgetBuilder(platform::Scene& scene, WidgetStyle style = {})
+        : _scene(scene), _style(style) {}
+
+    const WidgetStyle& style() const { return _style; }
+    // The same builder with positions naming another point of each rect.
+    WidgetBuilder pivoted(platform::Vec2 pivot) const;
 
     // A plain object (no widget) used to group others; it does not move them.
     platform::GameObject& group(std::string name, platform::GameObject* parent);
+    // An object with a rect only: a box for others to sit in.
+    platform::GameObject&
+    place(std::string name, platform::GameObject* parent, platform::Vec2 at, platform::Vec2 size);
     platform::GameObject& image(std::string name,
                                 platform::GameObject* parent,
                                 platform::Vec2 at,
@@ -47,16 +53,29 @@ public:
                                platform::Vec2 size,
                                std::string_view content,
                                int fontSize,
-                               platform::Color color     = palette::text,
+                               platform::TextAlign align = platform::TextAlign::MiddleCenter);
+    platform::GameObject& text(std::string name,
+                               platform::GameObject* parent,
+                               platform::Vec2 at,
+                               platform::Vec2 size,
+                               std::string_view content,
+                               int fontSize,
+                               platform::Color color,
                                platform::TextAlign align = platform::TextAlign::MiddleCenter);
     platform::GameObject& button(std::string name,
                                  platform::GameObject* parent,
                                  platform::Vec2 at,
                                  platform::Vec2 size,
                                  std::string_view label,
+                                 std::function<void()> onClick);
+    platform::GameObject& button(std::string name,
+                                 platform::GameObject* parent,
+                                 platform::Vec2 at,
+                                 platform::Vec2 size,
+                                 std::string_view label,
                                  std::function<void()> onClick,
-                                 platform::Color color = palette::button,
-                                 int fontSize          = 26);
+                                 platform::Color color,
+                                 int fontSize = 0);
     platform::GameObject& toggle(std::string name,
                                  platform::GameObject* parent,
                                  platform::Vec2 at,
@@ -79,9 +98,8 @@ public:
                                      std::function<void(const std::string&)> onEndEdit);
 
 private:
-    platform::GameObject&
-    place(std::string name, platform::GameObject* parent, platform::Vec2 at, platform::Vec2 size);
     platform::Scene& _scene;
+    WidgetStyle _style;
 };
 
-}  // namespace korvane::menus::ui
+}  // namespace korvane::kit

@@ -9,7 +9,7 @@ namespace platform {
 class GameObject;
 }
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 class hideOnStart : public platform::Component {
 public:
@@ -36,4 +36,4 @@ public:
     void start() override;
 };
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

@@ -9,7 +9,7 @@ namespace platform {
 class GameObject;
 }
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 struct OldMenuPanels {
     platform::GameObject* playGUI   = nullptr;
@@ -37,4 +37,4 @@ public:
     void onTouchEnd() override;
 };
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

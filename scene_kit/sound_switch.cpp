@@ -1,12 +1,12 @@
-#include "menus/sound_buttons.h"
+#include "scene_kit/sound_switch.h"
 
 #include "platform/audio.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 namespace {
 
@@ -17,7 +17,7 @@ int followSoundSetting(platform::Component& self,
                        platform::GameObject* target,
                        const std::string& soundOn,
                        const std::string& soundOff) {
-    const int soundsEn = self.prefs().getInt(platform::pref::SOUNDS);
+    const int soundsEn = self.prefs().getInt(pref::SOUNDS);
     const bool on      = soundsEn == 1;
     self.audio().setListenerVolume(on ? kVolumeOn : 0.0f);
     if (target != nullptr) {
@@ -32,7 +32,7 @@ int followSoundSetting(platform::Component& self,
 }
 
 void storeSwitchedSound(platform::Component& self, int lastRead) {
-    self.prefs().setInt(platform::pref::SOUNDS, lastRead == 1 ? 0 : 1);
+    self.prefs().setInt(pref::SOUNDS, lastRead == 1 ? 0 : 1);
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ soundInGame::soundInGame() {
 }
 
 void soundInGame::start() {
-    TwoPlayers = prefs().getInt(platform::pref::TWO_PLAYERS, 0);
-    sbEn       = prefs().getInt(platform::pref::SB_BUT, 1);
+    TwoPlayers = prefs().getInt(pref::TWO_PLAYERS, 0);
+    sbEn       = prefs().getInt(pref::SB_BUT, 1);
     if (sbbut != nullptr) {
         sbbut->setActive(sbEn == 1 && TwoPlayers == 0);
     }
@@ -73,4 +73,4 @@ void soundInGame::switchSound() {
     storeSwitchedSound(*this, soundsEn);
 }
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

@@ -1,10 +1,10 @@
-#include "menus/scene_helpers.h"
+#include "scene_kit/scene_helpers.h"
 
 #include "platform/game_object.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 void hideOnStart::start() {
     callLater([this] { hideShadows(); }, sec);
@@ -32,4 +32,4 @@ void scaleD::start() {
     gameObject().setLocalScale({2.0f * s * aspect / 10.0f, 1.0f, 2.0f * s / 10.0f});
 }
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

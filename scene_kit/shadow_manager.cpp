@@ -1,11 +1,13 @@
-#include "menus/shadow_manager.h"
+#include "scene_kit/shadow_manager.h"
 
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "scene_kit/pref_keys.h"
 
-namespace korvane::menus {
+#include <algorithm>
+
+namespace korvane::kit {
 
 namespace {
 
@@ -13,7 +15,7 @@ constexpr float kTemplateScale = 0.06f;
 constexpr float kPawnScale     = 0.045f;
 
 bool realTimeShadows(const platform::Component& self) {
-    return self.prefs().getInt(platform::pref::RTS, 0) != 0;
+    return self.prefs().getInt(pref::RTS, 0) != 0;
 }
 
 }  // namespace
@@ -80,4 +82,13 @@ void ShadowManager::DestroyShadows() {
     shadows->clear();
 }
 
-}  // namespace korvane::menus
+int ShadowManager::shadowCount() const {
+    if (!shadows) {
+        return 0;
+    }
+    return static_cast<int>(std::count_if(shadows->begin(), shadows->end(), [](auto* shadow) {
+        return shadow != nullptr && !shadow->destroyed();
+    }));
+}
+
+}  // namespace korvane::kit

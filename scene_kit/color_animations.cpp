@@ -1,4 +1,4 @@
-#include "menus/color_animations.h"
+#include "scene_kit/color_animations.h"
 
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 float pingPong01(double t) {
     if (!std::isfinite(t)) {
@@ -76,4 +76,4 @@ void ColorLerpDrag::update() {
     }
 }
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

@@ -15,7 +15,7 @@ namespace platform {
 class GameObject;
 }
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 class ShadowManager : public platform::Component {
 public:
@@ -34,6 +34,8 @@ public:
     void start() override;
     void InitShadows();
     void DestroyShadows();
+    // The flat shadows standing now.
+    int shadowCount() const;
 
     // A flat blob shadow tagged "shadow", sized so that the template's scale of 0.06 makes
     // a disc about as wide as a square's piece and a pawn's 0.045 a smaller one.
@@ -41,4 +43,4 @@ public:
                                                        platform::GameObject* parent);
 };
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

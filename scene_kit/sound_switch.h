@@ -16,7 +16,7 @@ namespace platform {
 class GameObject;
 }
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 class soundScr : public platform::Component {
 public:
@@ -48,4 +48,4 @@ public:
     void switchSound();
 };
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

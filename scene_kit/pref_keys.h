@@ -1,11 +1,12 @@
 #pragma once
-// Every key of the preference store, one named constant each, so that no call site
-// spells a key by hand. Integers unless marked string; "reads" lists each reader's
-// default, which differs between readers on purpose.
+// The preference keys both scenes read or write, one named constant each, so that no call
+// site spells a key by hand. A key only one scene uses lives beside that scene
+// (menus/menu_pref_keys.h, board_scene/board_pref_keys.h). Integers unless marked string;
+// "reads" lists each reader's default, which differs between readers on purpose.
 
 #include <string_view>
 
-namespace platform::pref {
+namespace korvane::pref {
 
 // int. 0: the human plays White; 1: Black; 2: the side is drawn when the board starts
 // (and the drawn 0/1 is stored back). Reads: menu side highlight, every frame (2); board
@@ -65,21 +66,8 @@ inline constexpr std::string_view SAVED_GAME_NONE = "empty";
 // int. Half-moves made in the saved game. Written by the board and the menu; not read.
 inline constexpr std::string_view LOGGED_MOVES = "LoggedMoves";
 
-// string. A non-empty value makes the continue button of the last-game panel usable.
-// Reads: that panel at start (""). Not written by the game.
-inline constexpr std::string_view SAVED_MOVE_LIST = "SavedMoveList";
-
-// int. 1: the privacy-policy consent has not been confirmed yet; 0: confirmed. Reads:
-// consent panel at start and every frame (1).
-inline constexpr std::string_view POLICY_NOT_SHOWED = "PolicyNotShowed";
-
 // int. Written as 0 at every menu start. Below 2 the old in-game menu button shows the
 // play panel, 2 and above the new-game and resume buttons. Reads: that button (0).
 inline constexpr std::string_view GAME_STATE = "GameState";
 
-// string. The address the rate-the-app panel opens (a setting, so a store page can change
-// without a new build). Reads: that panel's rate button ("https://korvane.org/rate"). Not
-// written by the game.
-inline constexpr std::string_view STORE_URL = "StoreUrl";
-
-}  // namespace platform::pref
+}  // namespace korvane::pref

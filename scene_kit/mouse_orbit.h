@@ -15,7 +15,7 @@ namespace platform {
 class GameObject;
 }
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 class MouseOrbit : public platform::Component {
 public:
@@ -39,4 +39,4 @@ public:
     static float parseNumber(const std::string& text);
 };
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

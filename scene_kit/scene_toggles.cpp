@@ -1,13 +1,13 @@
-#include "menus/scene_toggles.h"
+#include "scene_kit/scene_toggles.h"
 
 #include "platform/game_object.h"
 #include "platform/orbit_camera.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 namespace {
 
@@ -86,7 +86,7 @@ colorChange::colorChange() {
 }
 
 void colorChange::update() {
-    GameMode = prefs().getInt(platform::pref::GAME_MODE);
+    GameMode = prefs().getInt(pref::GAME_MODE);
     if (GameMode != 0 && GameMode != 1) {
         return;
     }
@@ -101,7 +101,7 @@ void colorChange::update() {
 }
 
 void colorChange::AlphaChangeSelected(int but) {
-    prefs().setInt(platform::pref::GAME_MODE, but);
+    prefs().setInt(pref::GAME_MODE, but);
 }
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

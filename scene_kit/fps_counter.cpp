@@ -1,4 +1,4 @@
-#include "menus/fps_counter.h"
+#include "scene_kit/fps_counter.h"
 
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 std::string FPSCounter::formatFrameTime(float dt) {
     const float fps = dt > 0.0f ? 1.0f / dt : 0.0f;
@@ -44,4 +44,4 @@ void FPSCounter::lateUpdate() {
     }
 }
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

@@ -11,7 +11,7 @@ namespace platform {
 class GameObject;
 }
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 class shadowOpt : public platform::Component {
 public:
@@ -54,4 +54,4 @@ public:
     void AlphaChangeSelected(int but);
 };
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

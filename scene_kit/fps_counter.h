@@ -10,7 +10,7 @@ namespace platform {
 class GameObject;
 }
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 class FPSCounter : public platform::Component {
 public:
@@ -27,4 +27,4 @@ private:
     platform::GameObject* _label = nullptr;
 };
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

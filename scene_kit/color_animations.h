@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace korvane::menus {
+namespace korvane::kit {
 
 // Ping-pong of `t` between 0 and 1: 0 at even, 1 at odd whole numbers.
 float pingPong01(double t);
@@ -50,4 +50,4 @@ public:
     void update() override;
 };
 
-}  // namespace korvane::menus
+}  // namespace korvane::kit

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace korvane::board {
+namespace korvane {
 
-// Who plays which side of the board scene's game.
+// Who plays which side of a game: the menu chooses it, the board controller plays it.
 enum class BoardMode : int {
     Undefined      = 0,
     PlayerVsPlayer = 1,
@@ -11,4 +11,4 @@ enum class BoardMode : int {
     EngineVsEngine = 4,
 };
 
-}  // namespace korvane::board
+}  // namespace korvane

@@ -1,29 +1,29 @@
 // The small option components on the headless backend, each in a scene of its own.
 
-#include "menus/color_animations.h"
-#include "menus/fps_counter.h"
-#include "menus/mouse_orbit.h"
-#include "menus/old_menu.h"
-#include "menus/scene_helpers.h"
-#include "menus/scene_toggles.h"
-#include "menus/shadow_manager.h"
-#include "menus/sound_buttons.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/headless.h"
 #include "platform/orbit_camera.h"
-#include "platform/pref_keys.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene_kit/color_animations.h"
+#include "scene_kit/fps_counter.h"
+#include "scene_kit/mouse_orbit.h"
+#include "scene_kit/old_menu.h"
+#include "scene_kit/pref_keys.h"
+#include "scene_kit/scene_helpers.h"
+#include "scene_kit/scene_toggles.h"
+#include "scene_kit/shadow_manager.h"
+#include "scene_kit/sound_switch.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-namespace korvane::menus {
+namespace korvane::kit {
 namespace {
 
 class ComponentTest : public ::testing::Test {
@@ -72,7 +72,7 @@ TEST_F(ComponentTest, ShadowManagerGivesEachPieceAFlatShadowPawnsSmaller) {
 }
 
 TEST_F(ComponentTest, RealTimeShadowsLeaveTheBoardWithoutFlatShadows) {
-    h.prefs().setInt(platform::pref::RTS, 1);
+    h.prefs().setInt(korvane::pref::RTS, 1);
     run(buildPieces);
     auto* manager = h.component<ShadowManager>("ChessBoard");
     EXPECT_EQ(h.component<platform::Light>("Light")->shadows, platform::ShadowMode::Soft);
@@ -109,13 +109,13 @@ TEST_F(ComponentTest, SoundButtonsTreatAnAbsentKeyAsOffAndSwitchIt) {
     EXPECT_TRUE(h.find("TakeBack")->activeSelf());
 
     h.component<soundInGame>("GameSound")->onTouchEnd();
-    EXPECT_EQ(h.prefs().getInt(platform::pref::SOUNDS, -1), 1);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::SOUNDS, -1), 1);
     h.step();
     EXPECT_EQ(h.component<platform::Image>("MenuSound")->image, "sound.on");
     EXPECT_EQ(h.component<platform::Image>("Icon")->image, "sound.on");
     EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 5.0f);
     h.component<soundScr>("MenuSound")->switchSound();
-    EXPECT_EQ(h.prefs().getInt(platform::pref::SOUNDS, -1), 0);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::SOUNDS, -1), 0);
 }
 
 TEST_F(ComponentTest, TakeBackButtonIsHiddenInTwoPlayerGamesAndWhenSwitchedOff) {
@@ -124,8 +124,8 @@ TEST_F(ComponentTest, TakeBackButtonIsHiddenInTwoPlayerGamesAndWhenSwitchedOff) 
         bool shown;
     };
     for (const Case c : {Case{0, 1, true}, Case{1, 1, false}, Case{0, 0, false}}) {
-        h.prefs().setInt(platform::pref::TWO_PLAYERS, c.twoPlayers);
-        h.prefs().setInt(platform::pref::SB_BUT, c.sbBut);
+        h.prefs().setInt(korvane::pref::TWO_PLAYERS, c.twoPlayers);
+        h.prefs().setInt(korvane::pref::SB_BUT, c.sbBut);
         run(buildSoundButtons);
         EXPECT_EQ(h.find("TakeBack") != nullptr, c.shown) << c.twoPlayers << " " << c.sbBut;
     }
@@ -197,12 +197,12 @@ TEST_F(ComponentTest, ViewChooserFollowsTheStoredModeAndKeepsItForOtherValues) {
     auto alpha = [&](const char* name) { return h.component<platform::Image>(name)->color.a; };
     EXPECT_EQ(h.component<platform::Text>("Mode")->text, "2D GAME MODE") << "absent reads as 0";
     h.find("Chooser")->sendMessage("AlphaChangeSelected", "1");
-    EXPECT_EQ(h.prefs().getInt(platform::pref::GAME_MODE, -1), 1);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::GAME_MODE, -1), 1);
     h.step();
     EXPECT_EQ(h.component<platform::Text>("Mode")->text, "3D GAME MODE");
     EXPECT_FLOAT_EQ(alpha("Image0"), 0.5f);
     EXPECT_FLOAT_EQ(alpha("Image1"), 1.0f);
-    h.prefs().setInt(platform::pref::GAME_MODE, 2);
+    h.prefs().setInt(korvane::pref::GAME_MODE, 2);
     h.step();
     EXPECT_EQ(h.component<platform::Text>("Mode")->text, "3D GAME MODE");
     EXPECT_FLOAT_EQ(alpha("Image0"), 0.5f);
@@ -236,7 +236,7 @@ TEST_F(ComponentTest, OldMenuButtonsSwitchPanelsByGameState) {
     EXPECT_FALSE(active("newGame"));
     EXPECT_TRUE(active("qGUI"));
     EXPECT_FALSE(active("menuBackB"));
-    h.prefs().setInt(platform::pref::GAME_STATE, 2);
+    h.prefs().setInt(korvane::pref::GAME_STATE, 2);
     h.component<menuBB>("MenuButton")->onTouchEnd();
     EXPECT_FALSE(active("playGUI"));
     EXPECT_TRUE(active("newGame"));
@@ -388,4 +388,4 @@ TEST_F(ComponentTest, PlaneIsScaledToFillTheOrthographicView) {
 }
 
 }  // namespace
-}  // namespace korvane::menus
+}  // namespace korvane::kit
