@@ -1,16 +1,16 @@
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/ingame_player_info.h"
-#include "board_scene/label_fit.h"
 #include "board_scene/material_rule.h"
 #include "board_scene/square_script.h"
 #include "opponent/repetition.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
+#include "scene_kit/text_fit.h"
 
 namespace korvane::board {
 
@@ -84,7 +84,7 @@ void cgChessBoardScript::_gameOver(bool whiteWins, bool blackWins) {
             if (_resultFontSize == 0) {
                 _resultFontSize = gameOverText->fontSize;
             }
-            showFitted(*gameOverText, text, _resultFontSize, RESULT_MIN_FONT_SIZE);
+            kit::showFitted(*gameOverText, text, _resultFontSize, RESULT_MIN_FONT_SIZE);
         }
     };
     const bool draw = !whiteWins && !blackWins;
@@ -138,7 +138,7 @@ void cgChessBoardScript::RevertLastMove() {
         ColliderUpdate();
         return;
     }
-    prefs().setInt(platform::pref::LOGGED_MOVES, movesMade);
+    prefs().setInt(korvane::pref::LOGGED_MOVES, movesMade);
     for (int half = 0; half < 2; ++half) {
         const cgSimpleMove& last = _abstractBoard.moves.back();
         if (last.capturedType < 0) {
@@ -236,7 +236,7 @@ void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
 void cgChessBoardScript::confirmNewGame() {
     // Two-player games are never saved, so their new game leaves the saved one-player game.
     if (TwoPlayers != 1) {
-        prefs().setString(platform::pref::SAVED_GAME_LIST, " ");
+        prefs().setString(korvane::pref::SAVED_GAME_LIST, " ");
     }
     engine().loadScene("Chess_3D");
 }
