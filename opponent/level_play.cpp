@@ -1,6 +1,7 @@
 #include "opponent/level_play.h"
 
-#include "opponent/level_position.h"
+#include "notation/coordinate_move.h"
+#include "notation/fen.h"
 #include "opponent/repetition.h"
 #include "rules/diagnostic_log.h"
 #include "second_engine/chess_engine.h"
@@ -21,96 +22,7 @@ std::uint64_t nextRandom(std::uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-// Whether the king of a side still stands unmoved on `kingSquare` with an unmoved rook of
-// its start list on `rookSquare`: the castling right the second engine is told about.
-bool castlingRight(const cgBoard& b, bool white, int kingSquare, int rookSquare) {
-    const int sign                    = white ? 1 : -1;
-    const cgBoard::Counter kingMoves  = white ? b._whiteKingMoves : b._blackKingMoves;
-    const auto& rooksStart            = white ? b._whiteRooksStart : b._blackRooksStart;
-    const cgBoard::Counter leftMoves  = white ? b._whiteLeftRookMoves : b._blackLeftRookMoves;
-    const cgBoard::Counter rightMoves = white ? b._whiteRightRookMoves : b._blackRightRookMoves;
-    if (kingMoves != 0 || b.squares[static_cast<std::size_t>(kingSquare)] != 6 * sign
-        || b.squares[static_cast<std::size_t>(rookSquare)] != 2 * sign) {
-        return false;
-    }
-    for (std::size_t i = 0; i < rooksStart.size() && i < 2; ++i) {
-        if (rooksStart[i] == rookSquare) {
-            return (i == 0 ? leftMoves : rightMoves) == 0;
-        }
-    }
-    return false;
-}
-
-// Half-moves since the last capture or pawn move, read back through the history.
-int quietHalfMoves(const cgBoard& board) {
-    cgBoard walk = board.duplicate();
-    int quiet    = 0;
-    while (!walk.moves.empty() && quiet < 100) {
-        const cgSimpleMove last = walk.moves.back();
-        walk.revert();
-        const bool pawn = last.from < walk.squares.size() && std::abs(walk.squares[last.from]) == 1;
-        if (pawn || last.capturedType != 0) {
-            break;
-        }
-        ++quiet;
-    }
-    return quiet;
-}
-
-// The board's position as FEN text for the second engine. The full-move number counts the
-// game's history, which starts at the standard position.
-std::string fenOf(const cgBoard& board) {
-    ve::MailboxBoard m;
-    for (std::size_t s = 0; s < 64; ++s) {
-        const int code = board.squares[s];
-        if (code == 0) {
-            m.color[s] = ve::EMPTY;
-            m.piece[s] = ve::EMPTY;
-            continue;
-        }
-        static constexpr int kinds[7] = {ve::EMPTY,  ve::PAWN,  ve::ROOK, ve::KNIGHT,
-                                         ve::BISHOP, ve::QUEEN, ve::KING};
-        m.color[s]                    = code > 0 ? ve::LIGHT : ve::DARK;
-        m.piece[s]                    = kinds[std::abs(code)];
-    }
-    const bool white = board.whiteTurnToMove();
-    m.side           = white ? ve::LIGHT : ve::DARK;
-    m.xside          = white ? ve::DARK : ve::LIGHT;
-    m.castle =
-        (castlingRight(board, true, 60, 63) ? 1 : 0) | (castlingRight(board, true, 60, 56) ? 2 : 0)
-        | (castlingRight(board, false, 4, 7) ? 4 : 0) | (castlingRight(board, false, 4, 0) ? 8 : 0);
-    m.ep = -1;
-    if (!board.moves.empty()) {
-        const cgSimpleMove& last = board.moves.back();
-        if (last.to < 64 && std::abs(board.squares[last.to]) == 1
-            && std::abs(int{last.from} - int{last.to}) == 16) {
-            m.ep = (int{last.from} + int{last.to}) / 2;
-        }
-    }
-    m.fifty = quietHalfMoves(board);
-    m.moves = 1 + static_cast<int>(board.moves.size() / 2);
-    m.refreshOccupancy();
-    return m.ToFEN();
-}
-
 }  // namespace
-
-std::optional<cgSimpleMove> boardMoveOf(cgBoard& board, std::string_view text) {
-    if (text.size() != 4 && text.size() != 5) {
-        return std::nullopt;
-    }
-    for (const cgSimpleMove& m : board.findStrictLegalMoves(board.whiteTurnToMove())) {
-        if (m.from >= board.SquareNames.size() || m.to >= board.SquareNames.size()) {
-            continue;
-        }
-        const std::string own = levelMoveText(board, m);
-        // The board promotes to a queen only: "e7e8q" and "e7e8" name its promotion.
-        if (text == own || (own.size() == 5 && text == own.substr(0, 4))) {
-            return m;
-        }
-    }
-    return std::nullopt;
-}
 
 cgMoveList movesNear(const cgMoveList& ranked, int spill) {
     cgMoveList near;
@@ -187,7 +99,7 @@ cgLevelPlayer::_searchSecond(cgBoard board, bool asWhite, const cgProgressCallba
         const cgPositionHistory history(board);
         for (const cgSimpleMove& m : board.findStrictLegalMoves(asWhite)) {
             if (history.revisits(board, m)) {
-                repetition = levelMoveText(board, m);
+                repetition = coordinateText(board, m);
                 break;
             }
         }
@@ -208,7 +120,7 @@ cgLevelPlayer::_searchSecond(cgBoard board, bool asWhite, const cgProgressCallba
         std::lock_guard lock(_runningMutex);
         _running = engine.get();
     }
-    const std::string answer = engine->GetNextMove(fenOf(board), repetition, depth);
+    const std::string answer = engine->GetNextMove(writeFen(board), repetition, depth);
     {
         std::lock_guard lock(_runningMutex);
         _running = nullptr;
@@ -216,7 +128,7 @@ cgLevelPlayer::_searchSecond(cgBoard board, bool asWhite, const cgProgressCallba
     if (progress) {
         progress(1.0f);
     }
-    if (std::optional<cgSimpleMove> m = boardMoveOf(board, answer)) {
+    if (std::optional<cgSimpleMove> m = findCoordinateMove(board, answer)) {
         return cgMoveList{*m};
     }
     if (log) {

@@ -69,7 +69,3 @@ std::size_t chooseLevelMove(const cgLevel& level,
                             std::size_t gamePly,
                             std::uint64_t seed,
                             bool earlyVariety = true);
-
-// A move text of the second engine ("e7e8q") as the board's strictly legal move of the side
-// to move, or nothing when the board cannot play it (an under-promotion, an illegal move).
-std::optional<cgSimpleMove> boardMoveOf(cgBoard& board, std::string_view text);

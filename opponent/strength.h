@@ -110,6 +110,28 @@ inline std::string levelLabel(int stored) {
     return std::string(levelName(stored)) + " \u00B7 about " + std::to_string(rounded);
 }
 
+// How a level plays, in words: "first engine, depth 3" or "second engine with its opening
+// book, depth 8, at most 2500000 nodes a move".
+inline std::string levelDescription(int stored) {
+    const cgLevel& level = levelFor(stored);
+    if (level.engine == cgLevelEngine::Second) {
+        std::string text =
+            "second engine with its opening book, depth " + std::to_string(level.secondEngineDepth);
+        if (level.secondEngineNodes > 0) {
+            text += ", at most " + std::to_string(level.secondEngineNodes) + " nodes a move";
+        }
+        return text;
+    }
+    std::string text = "first engine, depth " + std::to_string(level.depths.weak);
+    if (level.depths.strong != level.depths.weak) {
+        text += " (" + std::to_string(level.depths.strong) + " for captures and strong moves)";
+    }
+    if (level.weakerMovePercent > 0) {
+        text += ", a weaker move " + std::to_string(level.weakerMovePercent) + "% of the time";
+    }
+    return text;
+}
+
 // Depths of the board scene's own difficulty slider 1..4: weak 3 3 4 4, strong 3 4 4 5.
 // Any other value gives no depths.
 constexpr std::optional<cgSearchDepths> depthsForDifficulty(int difficulty) {

@@ -1,5 +1,6 @@
 #include "opponent/uci_level_session.h"
 
+#include "notation/coordinate_move.h"
 #include "opponent/level_position.h"
 #include "opponent/strength.h"
 
@@ -92,6 +93,10 @@ bool cgUciLevelSession::handleLine(std::string_view line) {
         send("option name Seed type spin default 0 min 0 max 2147483647");
         send("uciok");
     } else if (command == "isready") {
+        if (_describeLevel) {
+            send("info string Level " + std::to_string(_level) + ": " + levelDescription(_level));
+            _describeLevel = false;
+        }
         send("readyok");
     } else if (command == "setoption") {
         setOption(words);
@@ -126,7 +131,8 @@ void cgUciLevelSession::setOption(const std::vector<std::string_view>& words) {
     const std::optional<long long> n = numberOf(value);
     if (sameWord(name, "Level")) {
         if (n && *n >= minLevel && *n <= maxLevel) {
-            _level = static_cast<int>(*n);
+            _level         = static_cast<int>(*n);
+            _describeLevel = true;
         } else {
             send("info string Level must be " + std::to_string(minLevel) + " to "
                  + std::to_string(maxLevel) + "; it stays " + std::to_string(_level));
@@ -210,12 +216,16 @@ void cgUciLevelSession::runSearch(cgBoard board, int level, std::uint64_t seed) 
         const auto ms          = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started)
                             .count();
-        std::string info = "info depth " + std::to_string(levelFor(level).depths.strong);
+        const cgLevel& played = levelFor(level);
+        std::string info =
+            "info depth "
+            + std::to_string(played.engine == cgLevelEngine::First ? played.depths.strong
+                                                                   : played.secondEngineDepth);
         if (levelFor(level).engine == cgLevelEngine::First) {
             info += " score " + scoreText(ranked.front().val, white);
         }
-        send(info + " time " + std::to_string(ms) + " pv " + levelMoveText(board, ranked[pick]));
-        answer = levelMoveText(board, ranked[pick]);
+        send(info + " time " + std::to_string(ms) + " pv " + coordinateText(board, ranked[pick]));
+        answer = coordinateText(board, ranked[pick]);
     }
     {
         std::unique_lock lock(_stateMutex);

@@ -24,7 +24,8 @@
 //
 // A position the board cannot hold or a move it cannot play (an under-promotion, an illegal
 // move) is refused with an `info string` naming it; a `go` without a position then answers
-// `bestmove 0000`. Unknown commands are ignored. The search runs on a thread of its own, so
+// `bestmove 0000`. After a Level is set, the next `isready` is preceded by an `info string`
+// saying how that level plays. Unknown commands are ignored. The search runs on a thread of its own, so
 // `isready`, `stop` and `quit` are served while it thinks.
 class cgUciLevelSession {
 public:
@@ -54,6 +55,7 @@ private:
     int _level          = 3;
     std::uint64_t _seed = 0;
     std::optional<cgBoard> _board;  // empty after a refused position
+    bool _describeLevel = false;    // the next isready names how the level plays
 
     std::thread _search;
     std::mutex _stateMutex;
