@@ -232,7 +232,7 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
         auto& view            = square.addComponent<cgSquareScript>();
         view.uniqueName       = names.SquareNames[static_cast<std::size_t>(i)];
         view.sprite           = &sprite;
-        view.recentMoveColor  = {0.95f, 0.35f, 0.25f, 0.55f};
+        view.startColor       = sprite.color;
         view.legalMoveToColor = {0.15f, 0.75f, 0.30f, 0.75f};
         view.fromMoveToColor  = {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 0.55f};
     }
@@ -342,6 +342,13 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     board.moveLog->setEnabled(false);
     auto& logView  = moveLogPanel.addComponent<LogView>();
     logView.source = board.moveLog;
+    logView.area   = moveLogPanel.getComponent<platform::UiRect>();
+    button(
+        scene, "LogOlder", &moveLogPanel, {196, 560}, {44, 32}, "\u25B2",
+        [&logView] { logView.scrollBy(LOG_LINES - 1); }, BUTTON_QUIET);
+    button(
+        scene, "LogNewer", &moveLogPanel, {246, 560}, {44, 32}, "\u25BC",
+        [&logView] { logView.scrollBy(-(LOG_LINES - 1)); }, BUTTON_QUIET);
     for (int i = 0; i < LOG_LINES; ++i) {
         logView.lines.push_back(&text(scene, "LogLine" + std::to_string(i), &moveLogPanel,
                                       {15, 522.0f - 26.0f * static_cast<float>(i)}, {270, 26}, "",
@@ -380,7 +387,7 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     // Pause panel with the ways out of the game.
     GameObject& pausePanel = modalLayer(scene, "PausePanel", &canvas);
     image(scene, "PauseBox", &pausePanel, {440, 210}, {400, 320}, "ui.white", PANEL_DARK);
-    text(scene, "PauseTitle", &pausePanel, {440, 460}, {400, 50}, "Paused", 34);
+    text(scene, "PauseTitle", &pausePanel, {440, 460}, {400, 50}, "Menu", 34);
     button(scene, "Resume", &pausePanel, {490, 390}, {300, 56}, "Resume",
            [&pausePanel] { pausePanel.setActive(false); });
     GameObject& confirm = modalLayer(scene, "ConfirmPanel", &canvas);
@@ -406,27 +413,35 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
         [&confirm] { confirm.setActive(false); }, BUTTON_QUIET);
     confirm.setActive(false);
 
-    // Result panel.
-    GameObject& result      = uiObject(scene, "GameOver", &canvas, {410, 250}, {460, 240});
+    // The end-of-game banner, above the board so that the final position stays in view.
+    GameObject& result      = uiObject(scene, "GameOver", &canvas, {330, 606}, {620, 108});
     auto& resultBox         = result.addComponent<platform::Image>();
     resultBox.color         = PANEL_DARK;
     resultBox.raycastTarget = true;
-    platform::Image& winner = image(scene, "WinnerImage", &result, {230, 185}, {70, 70}, "avatar.0",
+    platform::Image& winner = image(scene, "WinnerImage", &result, {34, 81}, {44, 44}, "avatar.0",
                                     {1, 1, 1, 1}, {0.5f, 0.5f});
     info.finImage           = &winner;
-    board.gameOverText      = &text(scene, "GameOverText", &result, {0, 100}, {460, 44}, "", 32);
+    board.gameOverText      = &text(scene, "GameOverText", &result, {62, 62}, {546, 38}, "", 26,
+                                    platform::TextAlign::MiddleLeft);
+    board.gameOverDetail    = &text(scene, "GameOverDetail", &result, {16, 10}, {222, 44}, "", 20,
+                                    platform::TextAlign::MiddleLeft, TEXT_SOFT);
     auto& panelScript       = result.addComponent<cgGameOverScript>();
     panelScript.displayText = board.gameOverText;
-    panelScript.ResetButton = &button(scene, "NewGameAfterEnd", &result, {20, 20}, {130, 56},
+    panelScript.ResetButton = &button(scene, "NewGameAfterEnd", &result, {246, 10}, {120, 44},
                                       "New game", [&board] { board.confirmNewGame(); });
     panelScript.MainMenuButton = &button(
-        scene, "MenuAfterEnd", &result, {165, 20}, {130, 56}, "Menu",
+        scene, "MenuAfterEnd", &result, {372, 10}, {128, 44}, "Main menu",
         [&board] { board.confirmExit(); }, BUTTON_QUIET);
     button(
-        scene, "ShowLog", &result, {310, 20}, {130, 56}, "Moves", [&board] { board.ShowLog(); },
-        BUTTON_QUIET);
+        scene, "HideResult", &result, {506, 10}, {102, 44}, "Hide",
+        [&board] { board.showResult(false); }, BUTTON_QUIET);
     result.setActive(false);
     board.gameOver = &result;
+    // Brings the banner back after it was put aside.
+    platform::Button& showAgain = button(
+        scene, "ShowResult", &canvas, {580, 668}, {120, 40}, "Result",
+        [&board] { board.showResult(true); }, BUTTON_QUIET);
+    showAgain.gameObject().setActive(false);
 
     // The end-of-game log: the move log is moved into it when it is first opened.
     GameObject& endLog = scene.createObject("EndGameLog", &canvas);
@@ -436,17 +451,17 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     endLog.setActive(false);
     board.EndGameLog = &endLog;
 
-    // Rate-the-app panel, grown in after a win.
-    GameObject& rate = uiObject(scene, "RateApp", &canvas, {640, 635}, {460, 120}, {0.5f, 0.5f});
-    auto& rateBox    = rate.addComponent<platform::Image>();
-    rateBox.color    = PANEL_DARK;
+    // Rate-the-app panel after a win, in the left column between the players' panels, clear
+    // of the board and of the banner.
+    GameObject& rate      = uiObject(scene, "RateApp", &canvas, {20, 250}, {300, 150});
+    auto& rateBox         = rate.addComponent<platform::Image>();
+    rateBox.color         = PANEL_DARK;
     rateBox.raycastTarget = true;
-    text(scene, "RateText", &rate, {-230, 10}, {460, 50}, "Enjoying Korvane Chess?", 26);
-    button(scene, "Rate", &rate, {-210, -50}, {200, 48}, "Rate it", [&board] { board.openURL(); });
+    text(scene, "RateText", &rate, {10, 92}, {280, 44}, "Enjoying Korvane Chess?", 22);
+    button(scene, "Rate", &rate, {15, 20}, {130, 48}, "Rate it", [&board] { board.openURL(); });
     button(
-        scene, "Later", &rate, {10, -50}, {200, 48}, "Later", [&board] { board.hideRateApp(); },
+        scene, "Later", &rate, {155, 20}, {130, 48}, "Later", [&board] { board.hideRateApp(); },
         BUTTON_QUIET);
-    rate.setLocalScale({0, 0, 0});
     rate.setActive(false);
     board.RateApp = &rate;
 
