@@ -3,8 +3,8 @@
 #include "board_scene/square_marks.h"
 #include "board_scene/square_script.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
+#include "scene_kit/pref_keys.h"
 
 #include <algorithm>
 
@@ -45,7 +45,7 @@ void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
     _downPiece = &piece;
     _selectedTargets.clear();
     if (highlightLegalMoves && playerCanMove() && piece.square) {
-        const bool markTargets    = prefs().getInt(platform::pref::AM_BUT, 1) == 1;
+        const bool markTargets    = prefs().getInt(korvane::pref::AM_BUT, 1) == 1;
         const std::string& origin = piece.square->uniqueName;
         const auto& names         = _abstractBoard.SquareNames;
         for (const cgSimpleMove& m : _abstractBoard.findStrictLegalMoves(whiteTurnToMove)) {

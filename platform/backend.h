@@ -7,6 +7,7 @@
 #include "platform/input.h"
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -19,6 +20,9 @@ public:
     virtual void pollInput(InputFrame& frame) = 0;
     // Draws the scene (see render_data.h for the one-walk view of it).
     virtual void render(const Scene& scene) = 0;
+    // The drawn width in canvas pixels of `utf8` on one line at `fontSize`, as this backend
+    // would draw it.
+    virtual float textWidth(std::string_view utf8, int fontSize) const = 0;
     // `gain` is volume x listener volume, clamped to 0..1.
     virtual void playSound(const std::string& clip, float gain) { (void)clip, (void)gain; }
     // Called only for http(s) links.

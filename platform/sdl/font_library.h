@@ -34,6 +34,8 @@ public:
                          bool bold       = false,
                          int wrapPx      = 0,
                          TextAlign align = TextAlign::Left);
+    // The width in pixels of `utf8` drawn on one line at `pixelSize`; 0 without a font.
+    int lineWidth(std::string_view utf8, int pixelSize);
     // One glyph drawn white on transparent, in an image of the font's line height and
     // the glyph's advance; empty when the font lacks it.
     RgbaImage renderGlyph(char32_t codepoint, int pixelSize);

@@ -200,6 +200,10 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+float SdlBackend::textWidth(std::string_view utf8, int fontSize) const {
+    return fonts_ ? static_cast<float>(fonts_->lineWidth(utf8, std::max(1, fontSize))) : 0.0f;
+}
+
 void SdlBackend::canvasToWindow(float cx, float cy, int& wx, int& wy) const {
     int w = 0, h = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(win(window_), &w, &h);

@@ -43,6 +43,8 @@ public:
 
     void pollInput(platform::InputFrame& frame) override;
     void render(const platform::Scene& scene) override;
+    // Measured with the font the text is drawn with.
+    float textWidth(std::string_view utf8, int fontSize) const override;
     void playSound(const std::string& clip, float gain) override;
     void openUrl(const std::string& url) override;
     void setNeverSleep(bool on) override;

@@ -7,7 +7,7 @@
 namespace board_test {
 namespace {
 
-using platform::pref::TWO_PLAYERS;
+using korvane::pref::TWO_PLAYERS;
 
 class BoardMarks : public BoardScene {
 protected:
@@ -114,7 +114,7 @@ TEST_F(BoardMarks, TwoPlayersSeeEachOthersLastMoveAndCheck) {
 
 TEST_F(BoardMarks, CheckAndMateShowOnTheBoardAndInTheLog) {
     // Fool's mate against the computer, restored from the saved game.
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. f3 e5 2. g4 Qh4 ");
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. f3 e5 2. g4 Qh4 ");
     cgChessBoardScript& b = load();
     ASSERT_TRUE(b.GameOver);
     EXPECT_EQ(marked("check"), Names{"e1"});
@@ -146,7 +146,7 @@ TEST_F(BoardMarks, HintHasItsOwnLookAndClearsAtTheNextMove) {
 }
 
 TEST_F(BoardMarks, LogFollowsTakeBacksAndRestores) {
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qe5+ ");
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qe5+ ");
     cgChessBoardScript& b = load();
     ASSERT_EQ(b.movesMade, 6);
     EXPECT_EQ(marked("check"), Names{"e1"});
