@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
                         "one 'MOVE VALUE' line per move, best first, then 'time_ms N nodes N'\n"
                         "('none' without a legal move). --strength picks the stored strength\n"
                         "(default %d), --threads the search threads (default: one per core).\n",
-                        USAGE, defaultStrength);
+                        USAGE, defaultLevel);
             return 0;
         }
         if (arg == "--strength" || arg == "--threads") {
