@@ -3,6 +3,7 @@
 // leaves of the strictly legal move tree of depth N (default 1) as its last line; with
 // --divide, first one "MOVE: COUNT" line per root move. Errors go to stderr, exit 2.
 #include "rules/board.h"
+#include "rules/coordinate_move.h"
 #include "rules/perft.h"
 
 #include <charconv>
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
 
     cgBoard board;
     for (std::size_t n = 0; n < moveTexts.size(); ++n) {
-        auto m = matchCoordinateMove(board, moveTexts[n]);
+        auto m = findCoordinateMove(board, moveTexts[n]);
         if (!m) {
             std::fprintf(stderr, "korvane-perft: move %zu '%.*s' is not a legal move here\n", n + 1,
                          static_cast<int>(moveTexts[n].size()), moveTexts[n].data());
