@@ -8,7 +8,8 @@
 #   PROGRAMS are the programs the test runs: they are built before it. DEFINES are compile
 #   definitions of the test program (generator expressions allowed, for example
 #   GAME_PATH="$<TARGET_FILE:korvane>"). SERIAL cases run alone on the machine.
-# korvane_add_program_test(NAME COMMAND ... [PROGRAMS target ...] [LABELS l ...] [TIMEOUT s])
+# korvane_add_program_test(NAME COMMAND ... [PROGRAMS target ...] [LABELS l ...] [TIMEOUT s]
+#                          [ENVIRONMENT VAR=value ...])
 #   A test that runs a command (a program of the build driven by a script) as one entry.
 #
 # Labels steer the sanitizer builds: only 'tsan' tests are registered when
@@ -89,7 +90,7 @@ endfunction()
 
 function(korvane_add_program_test name)
     # Arguments may hold semicolons (a script's list of patterns): parsed from ARGV intact.
-    cmake_parse_arguments(PARSE_ARGV 1 T "" "TIMEOUT" "COMMAND;PROGRAMS;LABELS")
+    cmake_parse_arguments(PARSE_ARGV 1 T "" "TIMEOUT" "COMMAND;PROGRAMS;LABELS;ENVIRONMENT")
     korvane_test_active(active "${T_LABELS}")
     if(NOT active)
         return()
@@ -99,6 +100,9 @@ function(korvane_add_program_test name)
     endif()
     add_test(NAME ${name} COMMAND ${T_COMMAND})
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+    if(T_ENVIRONMENT)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+    endif()
     korvane_note_tsan_needs("${T_LABELS}" ${T_PROGRAMS})
 endfunction()
 
