@@ -27,7 +27,7 @@ public:
     RenderFrame lastFrame;
 
     void pollInput(InputFrame& frame) override;
-    void render(const Scene& scene) override;
+    bool render(const Scene& scene) override;
     void sceneChanged() override { lastFrame = RenderFrame{}; }
 };
 
