@@ -1,7 +1,6 @@
 #include "board_scene/chess_board_script.h"
 
 #include "board_scene/chess_piece_script.h"
-#include "board_scene/piece_shadows.h"
 #include "board_scene/square_script.h"
 #include "opponent/strength.h"
 #include "platform/audio.h"
@@ -10,11 +9,12 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/orbit_camera.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
+#include "scene_kit/shadow_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,13 +54,13 @@ void cgChessBoardScript::awake() {
 }
 
 void cgChessBoardScript::_readStoredSettings() {
-    Chess_str  = prefs().getInt(platform::pref::CHESS_STR, 3);
-    TwoPlayers = prefs().getInt(platform::pref::TWO_PLAYERS, 0);
+    Chess_str  = prefs().getInt(korvane::pref::CHESS_STR, 3);
+    TwoPlayers = prefs().getInt(korvane::pref::TWO_PLAYERS, 0);
     if (const auto depths = depthsForStrength(Chess_str)) {
         searchDepthWeak   = depths->weak;
         searchDepthStrong = depths->strong;
     }
-    Side = prefs().getInt(platform::pref::SIDE_PREF, 0);
+    Side = prefs().getInt(korvane::pref::SIDE_PREF, 0);
     if (TwoPlayers == 1) {
         Mode = BoardMode::PlayerVsPlayer;
     } else if (Side == 0) {
@@ -70,7 +70,7 @@ void cgChessBoardScript::_readStoredSettings() {
     } else if (Side == 2) {
         const int r = random().range(0, 2);
         Mode        = r == 0 ? BoardMode::PlayerVsEngine : BoardMode::EngineVsPlayer;
-        prefs().setInt(platform::pref::SIDE_PREF, r);
+        prefs().setInt(korvane::pref::SIDE_PREF, r);
     }
 }
 
@@ -87,7 +87,7 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
     if (stepsValue) {
         stepsValue->text = "\u221E";
     }
-    curgame = prefs().getString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+    curgame = prefs().getString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
     cgBoard board = customBoard ? std::move(*customBoard) : _abstractBoard;
     _squares      = getSquares();
     if (mode != BoardMode::Undefined) {
@@ -99,7 +99,7 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
 
     // A saved game replaces the board at once; the engine's first move is then asked for
     // the restored position instead of the start position, so no search is wasted.
-    const bool resume = curgame != platform::pref::SAVED_GAME_NONE && TwoPlayers == 0;
+    const bool resume = curgame != korvane::pref::SAVED_GAME_NONE && TwoPlayers == 0;
     if (Mode == BoardMode::EngineVsPlayer) {
         if (auto* orbit = scene().findComponent<platform::OrbitCamera>()) {
             orbit->turnToBlack();
@@ -127,7 +127,7 @@ void cgChessBoardScript::setBoardTo(cgBoard board) {
     ColliderUpdate();
     placePieces();
     if (displayAs3d) {
-        if (auto* shadows = gameObject().getComponent<PieceShadows>()) {
+        if (auto* shadows = gameObject().getComponent<kit::ShadowManager>()) {
             shadows->InitShadows();
         }
     }
@@ -186,7 +186,7 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
         moving->SetType(whiteQueen ? cgChessPieceScript::Type::WhiteQueen
                                    : cgChessPieceScript::Type::BlackQueen);
         if (displayAs3d) {
-            if (auto* shadows = gameObject().getComponent<PieceShadows>()) {
+            if (auto* shadows = gameObject().getComponent<kit::ShadowManager>()) {
                 shadows->InitShadows();
             }
         }

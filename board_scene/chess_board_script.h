@@ -1,6 +1,5 @@
 #pragma once
 
-#include "board_scene/board_mode.h"
 #include "notation/notation.h"
 #include "opponent/engine.h"
 #include "platform/component.h"
@@ -9,6 +8,7 @@
 #include "platform/worker.h"
 #include "rules/board.h"
 #include "rules/move.h"
+#include "scene_kit/board_mode.h"
 
 #include <cstdint>
 #include <functional>
@@ -113,7 +113,7 @@ public:
     // Threads each threaded search uses inside the engine (0: all hardware threads but one).
     unsigned engineSearchThreads = 0;
     // The app's store page, opened by the rate-the-app panel; read from the store under
-    // platform::pref::STORE_URL, with this default.
+    // korvane::pref::STORE_URL, with this default.
     static constexpr const char* DEFAULT_STORE_URL = "https://korvane.org/rate";
     // The hint's square colour.
     static constexpr platform::Color HINT_COLOR{0, 0.5f, 0, 1};

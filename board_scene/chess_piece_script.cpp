@@ -4,10 +4,10 @@
 #include "board_scene/square_script.h"
 #include "platform/collider.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
+#include "scene_kit/pref_keys.h"
 
 #include <array>
 #include <cstdlib>
@@ -41,7 +41,7 @@ void cgChessPieceScript::onTouchEnd() {
     if (!controller) {
         return;
     }
-    if (prefs().getInt(platform::pref::TWO_PLAYERS, 0) == 0) {
+    if (prefs().getInt(korvane::pref::TWO_PLAYERS, 0) == 0) {
         if (controller->animStart) {
             return;
         }
@@ -84,7 +84,7 @@ void cgChessPieceScript::moveToSquare(cgSquareScript* newSquare) {
 
     if (cgChessBoardScript* controller = _controller()) {
         controller->animStart = true;
-        if (prefs().getInt(platform::pref::TWO_PLAYERS, 0) == 1) {
+        if (prefs().getInt(korvane::pref::TWO_PLAYERS, 0) == 1) {
             controller->courRunning = true;
         }
     }
@@ -101,7 +101,7 @@ void cgChessPieceScript::PlaySound() {
     } else {
         controller->animStart = false;
     }
-    if (prefs().getInt(platform::pref::TWO_PLAYERS, 0) == 1) {
+    if (prefs().getInt(korvane::pref::TWO_PLAYERS, 0) == 1) {
         // Both pieces of a castling move arrive: the board turns once.
         controller->cancelInvoke("fadeDelay");
         controller->invoke("fadeDelay", 1.0f);

@@ -5,9 +5,7 @@
 #include "board_scene/game_over_script.h"
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/log_view.h"
-#include "board_scene/piece_shadows.h"
 #include "board_scene/scene_layout.h"
-#include "board_scene/sound_toggle.h"
 #include "board_scene/square_script.h"
 #include "platform/audio.h"
 #include "platform/collider.h"
@@ -17,6 +15,9 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene_kit/shadow_manager.h"
+#include "scene_kit/sound_switch.h"
+#include "scene_kit/widget_builder.h"
 
 #include <array>
 #include <string>
@@ -54,78 +55,19 @@ constexpr int DEAD_SLOTS = 15;
 
 // --- small builders -----------------------------------------------------------------------
 
-GameObject& uiObject(Scene& scene,
-                     const std::string& name,
-                     GameObject* parent,
-                     Vec2 position,
-                     Vec2 size,
-                     Vec2 pivot = {0, 0}) {
-    GameObject& object = scene.createObject(name, parent);
-    auto& rect         = object.addComponent<platform::UiRect>();
-    rect.size          = size;
-    rect.pivot         = pivot;
-    object.setLocalPosition({position.x, position.y, 0});
-    return object;
+// The board scene's widgets: positions name the bottom-left corner, white text, blue buttons.
+kit::WidgetBuilder widgets(Scene& scene) {
+    return kit::WidgetBuilder(scene, {{0, 0}, {1, 1, 1, 1}, BUTTON, 22});
 }
 
-platform::Image& image(Scene& scene,
-                       const std::string& name,
-                       GameObject* parent,
-                       Vec2 position,
-                       Vec2 size,
-                       const std::string& picture,
-                       Color color,
-                       Vec2 pivot = {0, 0}) {
-    GameObject& object = uiObject(scene, name, parent, position, size, pivot);
-    auto& img          = object.addComponent<platform::Image>();
-    img.image          = picture;
-    img.color          = color;
-    img.raycastTarget  = false;
-    return img;
-}
-
-platform::Text& text(Scene& scene,
-                     const std::string& name,
-                     GameObject* parent,
-                     Vec2 position,
-                     Vec2 size,
-                     const std::string& content,
-                     int fontSize,
-                     platform::TextAlign alignment = platform::TextAlign::MiddleCenter,
-                     Color color                   = {1, 1, 1, 1}) {
-    GameObject& object = uiObject(scene, name, parent, position, size);
-    auto& label        = object.addComponent<platform::Text>();
-    label.text         = content;
-    label.fontSize     = fontSize;
-    label.alignment    = alignment;
-    label.color        = color;
-    return label;
-}
-
-platform::Button& button(Scene& scene,
-                         const std::string& name,
-                         GameObject* parent,
-                         Vec2 position,
-                         Vec2 size,
-                         const std::string& label,
-                         std::function<void()> onClick,
-                         Color color = BUTTON) {
-    GameObject& object = uiObject(scene, name, parent, position, size);
-    auto& b            = object.addComponent<platform::Button>();
-    b.label            = label;
-    b.color            = color;
-    b.fontSize         = 22;
-    b.addOnClick(std::move(onClick));
-    return b;
+template <class W>
+W& widgetOf(GameObject& object) {
+    return *object.getComponent<W>();
 }
 
 // A full-screen layer that catches every touch under a modal panel.
-GameObject& modalLayer(Scene& scene, const std::string& name, GameObject* parent) {
-    GameObject& layer = uiObject(scene, name, parent, {0, 0}, {1280, 720});
-    auto& dim         = layer.addComponent<platform::Image>();
-    dim.color         = DIM;
-    dim.raycastTarget = true;
-    return layer;
+GameObject& modalLayer(kit::WidgetBuilder& ui, const std::string& name, GameObject* parent) {
+    return ui.image(name, parent, {0, 0}, {1280, 720}, "ui.white", DIM, true);
 }
 
 // --- the piece template -------------------------------------------------------------------
@@ -168,6 +110,17 @@ GameObject& buildPieceView(Scene& scene, GameObject* parent) {
     view.threeDPieceHolder = &models;
     view.twoDPieceHolder   = &images;
     return root;
+}
+
+// The flat shadow under a board piece: 0.8 units across at the template's scale of 0.06, so
+// the shadow manager's pawn scale of 0.045 makes a 0.6 disc under the pawns.
+GameObject& pieceShadowTemplate(Scene& scene, GameObject* parent) {
+    constexpr float TEMPLATE_SCALE = 0.06f;
+    GameObject& shadow             = scene.createObject("Shadow", parent);
+    shadow.setTag("shadow");
+    shadow.setLocalScale({TEMPLATE_SCALE, TEMPLATE_SCALE, TEMPLATE_SCALE});
+    shadow.addComponent<platform::BlobShadow>().size = 0.8f / TEMPLATE_SCALE;
+    return shadow;
 }
 
 // --- world --------------------------------------------------------------------------------
@@ -277,24 +230,24 @@ struct SidePanel {
     std::vector<platform::Image*> slots;
 };
 
-SidePanel buildSidePanel(Scene& scene,
+SidePanel buildSidePanel(kit::WidgetBuilder& ui,
                          const std::string& prefix,
                          GameObject* parent,
                          Vec2 at,
                          const std::string& picture) {
     SidePanel panel;
-    GameObject& root                = uiObject(scene, prefix + "Panel", parent, at, {300, 110});
-    panel.background                = &root.addComponent<platform::Image>();
-    panel.background->raycastTarget = false;
-    panel.avatar = &image(scene, prefix + "Avatar", &root, {55, 55}, {90, 90}, picture,
-                          {1, 1, 1, 1}, {0.5f, 0.5f});
-    panel.name   = &text(scene, prefix + "Name", &root, {110, 74}, {180, 30}, "", 24,
-                         platform::TextAlign::MiddleLeft);
+    GameObject& root = ui.image(prefix + "Panel", parent, at, {300, 110}, "ui.white", {1, 1, 1, 1});
+    panel.background = &widgetOf<platform::Image>(root);
+    panel.avatar     = &widgetOf<platform::Image>(
+        ui.pivoted({0.5f, 0.5f})
+            .image(prefix + "Avatar", &root, {55, 55}, {90, 90}, picture, {1, 1, 1, 1}));
+    panel.name = &widgetOf<platform::Text>(ui.text(prefix + "Name", &root, {110, 74}, {180, 30}, "",
+                                                   24, platform::TextAlign::MiddleLeft));
     for (int k = 0; k < DEAD_SLOTS; ++k) {
         const float x         = 110.0f + 23.0f * static_cast<float>(k % 8);
         const float y         = k < 8 ? 36.0f : 10.0f;
-        platform::Image& slot = image(scene, prefix + "Slot" + std::to_string(k), &root, {x, y},
-                                      {22, 22}, "ui.white", SLOT_EMPTY);
+        platform::Image& slot = widgetOf<platform::Image>(ui.image(
+            prefix + "Slot" + std::to_string(k), &root, {x, y}, {22, 22}, "ui.white", SLOT_EMPTY));
         slot.setEnabled(false);
         panel.slots.push_back(&slot);
     }
@@ -303,26 +256,28 @@ SidePanel buildSidePanel(Scene& scene,
 
 platform::Prefab logRowTemplate() {
     return [](Scene& s, GameObject* parent) -> GameObject& {
-        GameObject& row = uiObject(s, "LogRow", parent, {0, 0}, {280, 28}, {0, 1});
-        image(s, "Background", &row, {0, -28}, {280, 28}, "ui.white", {1, 1, 1, 0.05f});
-        text(s, "White", &row, {50, -28}, {120, 28}, "", 20, platform::TextAlign::MiddleLeft);
-        text(s, "Black", &row, {165, -28}, {110, 28}, "", 20, platform::TextAlign::MiddleLeft);
-        text(s, "Number", &row, {6, -28}, {40, 28}, "", 20, platform::TextAlign::MiddleLeft,
-             TEXT_SOFT);
+        kit::WidgetBuilder ui = widgets(s);
+        GameObject& row       = ui.pivoted({0, 1}).place("LogRow", parent, {0, 0}, {280, 28});
+        ui.image("Background", &row, {0, -28}, {280, 28}, "ui.white", {1, 1, 1, 0.05f});
+        ui.text("White", &row, {50, -28}, {120, 28}, "", 20, platform::TextAlign::MiddleLeft);
+        ui.text("Black", &row, {165, -28}, {110, 28}, "", 20, platform::TextAlign::MiddleLeft);
+        ui.text("Number", &row, {6, -28}, {40, 28}, "", 20, TEXT_SOFT,
+                platform::TextAlign::MiddleLeft);
         return row;
     };
 }
 
 void buildInterface(Scene& scene, cgChessBoardScript& board) {
-    GameObject& canvas = scene.createObject("Canvas");
-    GameObject& ingame = scene.createObject("ingameUI", &canvas);
-    board.ingameUI     = &ingame;
+    kit::WidgetBuilder ui = widgets(scene);
+    GameObject& canvas    = ui.group("Canvas", nullptr);
+    GameObject& ingame    = ui.group("ingameUI", &canvas);
+    board.ingameUI        = &ingame;
 
     // Black sits at the far side of the board, so its panel is at the top.
     SidePanel black =
-        buildSidePanel(scene, "P2", &ingame, {SIDE_PANEL_TOP.x, SIDE_PANEL_TOP.y}, "avatar.7");
-    SidePanel white    = buildSidePanel(scene, "P1", &ingame,
-                                        {SIDE_PANEL_BOTTOM.x, SIDE_PANEL_BOTTOM.y}, "avatar.0");
+        buildSidePanel(ui, "P2", &ingame, {SIDE_PANEL_TOP.x, SIDE_PANEL_TOP.y}, "avatar.7");
+    SidePanel white =
+        buildSidePanel(ui, "P1", &ingame, {SIDE_PANEL_BOTTOM.x, SIDE_PANEL_BOTTOM.y}, "avatar.0");
     board.p1Bg         = white.background;
     board.p2Bg         = black.background;
     board.p1Name       = white.name;
@@ -330,138 +285,135 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     board.b_dead_array = white.slots;  // black pieces taken by white
     board.w_dead_array = black.slots;  // white pieces taken by black
 
-    image(scene, "ProgressTrack", &ingame, {440, 700}, {400, 8}, "ui.white", {1, 1, 1, 0.12f});
-    platform::Image& bar = image(scene, "EngineProgress", &ingame, {440, 700}, {400, 8}, "ui.white",
-                                 {0.45f, 0.70f, 1.0f, 0.9f});
-    bar.gameObject().setLocalScale({0, 1, 1});
-    board.engineProgressBar = &bar.gameObject();
+    ui.image("ProgressTrack", &ingame, {440, 700}, {400, 8}, "ui.white", {1, 1, 1, 0.12f});
+    GameObject& bar = ui.image("EngineProgress", &ingame, {440, 700}, {400, 8}, "ui.white",
+                               {0.45f, 0.70f, 1.0f, 0.9f});
+    bar.setLocalScale({0, 1, 1});
+    board.engineProgressBar = &bar;
 
     // Move log, right column.
-    GameObject& moveLogPanel    = uiObject(scene, "MoveLog", &ingame, {960, 100}, {300, 600});
-    auto& logBackground         = moveLogPanel.addComponent<platform::Image>();
-    logBackground.color         = PANEL;
-    logBackground.raycastTarget = false;
-    text(scene, "MoveLogTitle", &moveLogPanel, {15, 560}, {270, 32}, "Moves", 26,
-         platform::TextAlign::MiddleLeft, TEXT_SOFT);
+    GameObject& moveLogPanel =
+        ui.image("MoveLog", &ingame, {960, 100}, {300, 600}, "ui.white", PANEL);
+    ui.text("MoveLogTitle", &moveLogPanel, {15, 560}, {270, 32}, "Moves", 26, TEXT_SOFT,
+            platform::TextAlign::MiddleLeft);
     // The controller writes the whole log into MoveLogText; the panel shows its newest lines,
     // one label each.
-    board.moveLog = &text(scene, "MoveLogText", &moveLogPanel, {15, 15}, {270, 540}, "", 22,
-                          platform::TextAlign::UpperLeft);
+    board.moveLog =
+        &widgetOf<platform::Text>(ui.text("MoveLogText", &moveLogPanel, {15, 15}, {270, 540}, "",
+                                          22, platform::TextAlign::UpperLeft));
     board.moveLog->setEnabled(false);
     auto& logView  = moveLogPanel.addComponent<LogView>();
     logView.source = board.moveLog;
     for (int i = 0; i < LOG_LINES; ++i) {
-        logView.lines.push_back(&text(scene, "LogLine" + std::to_string(i), &moveLogPanel,
-                                      {15, 522.0f - 26.0f * static_cast<float>(i)}, {270, 26}, "",
-                                      22, platform::TextAlign::MiddleLeft));
+        logView.lines.push_back(
+            &widgetOf<platform::Text>(ui.text("LogLine" + std::to_string(i), &moveLogPanel,
+                                              {15, 522.0f - 26.0f * static_cast<float>(i)},
+                                              {270, 26}, "", 22, platform::TextAlign::MiddleLeft)));
     }
-    board.Log      = &uiObject(scene, "Log", &moveLogPanel, {10, 550}, {280, 0}, {0, 1});
+    board.Log      = &ui.pivoted({0, 1}).place("Log", &moveLogPanel, {10, 550}, {280, 0});
     board.MoveItem = logRowTemplate();
     board.MoveLog  = &moveLogPanel;
 
     // Controls, bottom centre.
-    GameObject& controls   = scene.createObject("Controls", &ingame);
-    platform::Button& undo = button(scene, "StepBack", &controls, {360, 20}, {104, 56}, "Undo",
-                                    [&board] { board.CheckStepBack(); });
-    board.stepsValue = &text(scene, "StepsValue", &undo.gameObject(), {76, 4}, {26, 26}, "\u221E",
-                             20, platform::TextAlign::MiddleCenter, TEXT_SOFT);
-    button(scene, "Hint", &controls, {474, 20}, {104, 56}, "Hint",
-           [&board] { board.SuggestMove(); });
-    button(scene, "ViewBut", &controls, {588, 20}, {104, 56}, "2D / 3D",
-           [&board] { board.fadeSwitchDelay(); });
-    platform::Button& sound = button(
-        scene, "SoundBut", &controls, {702, 20}, {104, 56}, "Sound", [] {}, BUTTON_QUIET);
-    auto& soundToggle  = sound.gameObject().addComponent<SoundToggle>();
-    soundToggle.button = &sound;
-    sound.addOnClick([&soundToggle] { soundToggle.switchSound(); });
-    platform::Button& pause = button(
-        scene, "PauseButton", &controls, {816, 20}, {104, 56}, "Menu", [] {}, BUTTON_QUIET);
-    board.PauseButton = &pause.gameObject();
+    GameObject& controls = ui.group("Controls", &ingame);
+    GameObject& undo     = ui.button("StepBack", &controls, {360, 20}, {104, 56}, "Undo",
+                                     [&board] { board.CheckStepBack(); });
+    board.stepsValue     = &widgetOf<platform::Text>(
+        ui.text("StepsValue", &undo, {76, 4}, {26, 26}, "\u221E", 20, TEXT_SOFT));
+    ui.button("Hint", &controls, {474, 20}, {104, 56}, "Hint", [&board] { board.SuggestMove(); });
+    ui.button("ViewBut", &controls, {588, 20}, {104, 56}, "2D / 3D",
+              [&board] { board.fadeSwitchDelay(); });
+    GameObject& sound =
+        ui.button("SoundBut", &controls, {702, 20}, {104, 56}, "Sound", nullptr, BUTTON_QUIET);
+    auto& soundSwitch    = sound.addComponent<kit::soundInGame>();
+    soundSwitch.icon     = &sound;
+    soundSwitch.soundOn  = "Sound on";
+    soundSwitch.soundOff = "Sound off";
+    widgetOf<platform::Button>(sound).addOnClick([&soundSwitch] { soundSwitch.switchSound(); });
+    GameObject& pause =
+        ui.button("PauseButton", &controls, {816, 20}, {104, 56}, "Menu", nullptr, BUTTON_QUIET);
+    board.PauseButton = &pause;
 
     auto& info        = ingame.addComponent<IngamePlayerInfo>();
     info.pl1name      = white.name;
     info.pl2name      = black.name;
     info.p1AvatarIcon = white.avatar;
     info.p2AvatarIcon = black.avatar;
-    info.stepBackBut  = &undo.gameObject();
+    info.stepBackBut  = &undo;
 
     // Pause panel with the ways out of the game.
-    GameObject& pausePanel = modalLayer(scene, "PausePanel", &canvas);
-    image(scene, "PauseBox", &pausePanel, {440, 210}, {400, 320}, "ui.white", PANEL_DARK);
-    text(scene, "PauseTitle", &pausePanel, {440, 460}, {400, 50}, "Paused", 34);
-    button(scene, "Resume", &pausePanel, {490, 390}, {300, 56}, "Resume",
-           [&pausePanel] { pausePanel.setActive(false); });
-    GameObject& confirm = modalLayer(scene, "ConfirmPanel", &canvas);
-    button(scene, "NewGame", &pausePanel, {490, 315}, {300, 56}, "New game",
-           [&pausePanel, &confirm] {
-               pausePanel.setActive(false);
-               confirm.setActive(true);
-           });
-    button(
-        scene, "ExitToMenu", &pausePanel, {490, 240}, {300, 56}, "Main menu",
+    GameObject& pausePanel = modalLayer(ui, "PausePanel", &canvas);
+    ui.image("PauseBox", &pausePanel, {440, 210}, {400, 320}, "ui.white", PANEL_DARK);
+    ui.text("PauseTitle", &pausePanel, {440, 460}, {400, 50}, "Paused", 34);
+    ui.button("Resume", &pausePanel, {490, 390}, {300, 56}, "Resume",
+              [&pausePanel] { pausePanel.setActive(false); });
+    GameObject& confirm = modalLayer(ui, "ConfirmPanel", &canvas);
+    ui.button("NewGame", &pausePanel, {490, 315}, {300, 56}, "New game", [&pausePanel, &confirm] {
+        pausePanel.setActive(false);
+        confirm.setActive(true);
+    });
+    ui.button(
+        "ExitToMenu", &pausePanel, {490, 240}, {300, 56}, "Main menu",
         [&board] { board.confirmExit(); }, BUTTON_QUIET);
     pausePanel.setActive(false);
-    pause.addOnClick([&pausePanel] { pausePanel.setActive(true); });
+    widgetOf<platform::Button>(pause).addOnClick([&pausePanel] { pausePanel.setActive(true); });
 
-    image(scene, "ConfirmBox", &confirm, {400, 250}, {480, 220}, "ui.white", PANEL_DARK);
-    text(scene, "ConfirmText", &confirm, {400, 400}, {480, 40}, "Start a new game?", 28);
-    text(scene, "ConfirmNote", &confirm, {400, 360}, {480, 36}, "The current game is given up.", 22,
-         platform::TextAlign::MiddleCenter, TEXT_SOFT);
-    button(scene, "ConfirmNewGame", &confirm, {430, 275}, {200, 56}, "New game",
-           [&board] { board.confirmNewGame(); });
-    button(
-        scene, "CancelNewGame", &confirm, {650, 275}, {200, 56}, "Cancel",
+    ui.image("ConfirmBox", &confirm, {400, 250}, {480, 220}, "ui.white", PANEL_DARK);
+    ui.text("ConfirmText", &confirm, {400, 400}, {480, 40}, "Start a new game?", 28);
+    ui.text("ConfirmNote", &confirm, {400, 360}, {480, 36}, "The current game is given up.", 22,
+            TEXT_SOFT);
+    ui.button("ConfirmNewGame", &confirm, {430, 275}, {200, 56}, "New game",
+              [&board] { board.confirmNewGame(); });
+    ui.button(
+        "CancelNewGame", &confirm, {650, 275}, {200, 56}, "Cancel",
         [&confirm] { confirm.setActive(false); }, BUTTON_QUIET);
     confirm.setActive(false);
 
     // Result panel.
-    GameObject& result      = uiObject(scene, "GameOver", &canvas, {410, 250}, {460, 240});
-    auto& resultBox         = result.addComponent<platform::Image>();
-    resultBox.color         = PANEL_DARK;
-    resultBox.raycastTarget = true;
-    platform::Image& winner = image(scene, "WinnerImage", &result, {230, 185}, {70, 70}, "avatar.0",
-                                    {1, 1, 1, 1}, {0.5f, 0.5f});
-    info.finImage           = &winner;
-    board.gameOverText      = &text(scene, "GameOverText", &result, {0, 100}, {460, 44}, "", 32);
+    GameObject& result =
+        ui.image("GameOver", &canvas, {410, 250}, {460, 240}, "ui.white", PANEL_DARK, true);
+    info.finImage = &widgetOf<platform::Image>(
+        ui.pivoted({0.5f, 0.5f})
+            .image("WinnerImage", &result, {230, 185}, {70, 70}, "avatar.0", {1, 1, 1, 1}));
+    board.gameOverText =
+        &widgetOf<platform::Text>(ui.text("GameOverText", &result, {0, 100}, {460, 44}, "", 32));
     auto& panelScript       = result.addComponent<cgGameOverScript>();
     panelScript.displayText = board.gameOverText;
-    panelScript.ResetButton = &button(scene, "NewGameAfterEnd", &result, {20, 20}, {130, 56},
-                                      "New game", [&board] { board.confirmNewGame(); });
-    panelScript.MainMenuButton = &button(
-        scene, "MenuAfterEnd", &result, {165, 20}, {130, 56}, "Menu",
-        [&board] { board.confirmExit(); }, BUTTON_QUIET);
-    button(
-        scene, "ShowLog", &result, {310, 20}, {130, 56}, "Moves", [&board] { board.ShowLog(); },
+    panelScript.ResetButton =
+        &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {20, 20}, {130, 56},
+                                              "New game", [&board] { board.confirmNewGame(); }));
+    panelScript.MainMenuButton = &widgetOf<platform::Button>(ui.button(
+        "MenuAfterEnd", &result, {165, 20}, {130, 56}, "Menu", [&board] { board.confirmExit(); },
+        BUTTON_QUIET));
+    ui.button(
+        "ShowLog", &result, {310, 20}, {130, 56}, "Moves", [&board] { board.ShowLog(); },
         BUTTON_QUIET);
     result.setActive(false);
     board.gameOver = &result;
 
     // The end-of-game log: the move log is moved into it when it is first opened.
-    GameObject& endLog = scene.createObject("EndGameLog", &canvas);
-    button(
-        scene, "CloseLog", &endLog, {1030, 40}, {160, 48}, "Close", [&board] { board.ShowLog(); },
+    GameObject& endLog = ui.group("EndGameLog", &canvas);
+    ui.button(
+        "CloseLog", &endLog, {1030, 40}, {160, 48}, "Close", [&board] { board.ShowLog(); },
         BUTTON_QUIET);
     endLog.setActive(false);
     board.EndGameLog = &endLog;
 
     // Rate-the-app panel, grown in after a win.
-    GameObject& rate = uiObject(scene, "RateApp", &canvas, {640, 635}, {460, 120}, {0.5f, 0.5f});
-    auto& rateBox    = rate.addComponent<platform::Image>();
-    rateBox.color    = PANEL_DARK;
-    rateBox.raycastTarget = true;
-    text(scene, "RateText", &rate, {-230, 10}, {460, 50}, "Enjoying Korvane Chess?", 26);
-    button(scene, "Rate", &rate, {-210, -50}, {200, 48}, "Rate it", [&board] { board.openURL(); });
-    button(
-        scene, "Later", &rate, {10, -50}, {200, 48}, "Later", [&board] { board.hideRateApp(); },
+    GameObject& rate =
+        ui.pivoted({0.5f, 0.5f})
+            .image("RateApp", &canvas, {640, 635}, {460, 120}, "ui.white", PANEL_DARK, true);
+    ui.text("RateText", &rate, {-230, 10}, {460, 50}, "Enjoying Korvane Chess?", 26);
+    ui.button("Rate", &rate, {-210, -50}, {200, 48}, "Rate it", [&board] { board.openURL(); });
+    ui.button(
+        "Later", &rate, {10, -50}, {200, 48}, "Later", [&board] { board.hideRateApp(); },
         BUTTON_QUIET);
     rate.setLocalScale({0, 0, 0});
     rate.setActive(false);
     board.RateApp = &rate;
 
     // Black fade over everything for view switches and the two-player board turn.
-    platform::Image& fade =
-        image(scene, "FadePanel", &canvas, {0, 0}, {1280, 720}, "ui.white", {0, 0, 0, 0});
-    fade.raycastTarget = false;
+    ui.image("FadePanel", &canvas, {0, 0}, {1280, 720}, "ui.white", {0, 0, 0, 0});
 }
 
 }  // namespace
@@ -472,7 +424,14 @@ void buildChessScene(Scene& scene) {
     controllerObject.addComponent<platform::SoundSource>();
     buildWorld(scene, board);
     buildInterface(scene, board);
-    controllerObject.addComponent<PieceShadows>();
+    auto& shadows         = controllerObject.addComponent<kit::ShadowManager>();
+    shadows.mainLight     = scene.find("Directional Light");
+    shadows.shadowPref    = &pieceShadowTemplate;
+    shadows.pieceTypeName = [](const GameObject& piece) {
+        const auto* view = piece.getComponent<cgChessPieceScript>();
+        return view != nullptr ? cgChessPieceScript::typeName(static_cast<int>(view->type))
+                               : piece.name();
+    };
 }
 
 void registerChessScene(platform::Engine& engine) {

@@ -1,36 +1,18 @@
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/ingame_player_info.h"
-#include "board_scene/label_fit.h"
 #include "board_scene/material_rule.h"
 #include "board_scene/square_script.h"
+#include "opponent/repetition.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
+#include "scene_kit/text_fit.h"
 
 namespace korvane::board {
-
-namespace {
-
-bool sameSquares(const cgSimpleMove& a, const cgSimpleMove& b) {
-    return a.from == b.from && a.to == b.to;
-}
-
-// The same back-and-forth pair of moves of each side played three times: the last move
-// equals the ones four and eight half-moves earlier, and so does the one before it.
-bool repeatedMoves(const std::vector<cgSimpleMove>& h) {
-    const std::size_t n = h.size();
-    if (n < 10) {
-        return false;
-    }
-    return sameSquares(h[n - 1], h[n - 5]) && sameSquares(h[n - 1], h[n - 9])
-           && sameSquares(h[n - 2], h[n - 6]) && sameSquares(h[n - 2], h[n - 10]);
-}
-
-}  // namespace
 
 void cgChessBoardScript::_playNamedSound(const std::string& objectName) {
     if (platform::GameObject* object = scene().find(objectName)) {
@@ -64,7 +46,7 @@ void cgChessBoardScript::_checkGameOver() {
         _gameOver(false, false);
         _playNamedSound("LoseSound");
     }
-    if (repeatedMoves(_abstractBoard.moves)) {
+    if (repeatsMoveSquares(_abstractBoard.moves)) {
         threefold = true;
         _gameOver(false, false);
     }
@@ -102,7 +84,7 @@ void cgChessBoardScript::_gameOver(bool whiteWins, bool blackWins) {
             if (_resultFontSize == 0) {
                 _resultFontSize = gameOverText->fontSize;
             }
-            showFitted(*gameOverText, text, _resultFontSize, RESULT_MIN_FONT_SIZE);
+            kit::showFitted(*gameOverText, text, _resultFontSize, RESULT_MIN_FONT_SIZE);
         }
     };
     const bool draw = !whiteWins && !blackWins;
@@ -156,7 +138,7 @@ void cgChessBoardScript::RevertLastMove() {
         ColliderUpdate();
         return;
     }
-    prefs().setInt(platform::pref::LOGGED_MOVES, movesMade);
+    prefs().setInt(korvane::pref::LOGGED_MOVES, movesMade);
     for (int half = 0; half < 2; ++half) {
         const cgSimpleMove& last = _abstractBoard.moves.back();
         if (last.capturedType < 0) {
@@ -254,7 +236,7 @@ void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
 void cgChessBoardScript::confirmNewGame() {
     // Two-player games are never saved, so their new game leaves the saved one-player game.
     if (TwoPlayers != 1) {
-        prefs().setString(platform::pref::SAVED_GAME_LIST, " ");
+        prefs().setString(korvane::pref::SAVED_GAME_LIST, " ");
     }
     engine().loadScene("Chess_3D");
 }

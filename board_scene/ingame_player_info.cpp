@@ -1,11 +1,11 @@
 #include "board_scene/ingame_player_info.h"
 
 #include "board_scene/chess_board_script.h"
-#include "board_scene/label_fit.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
+#include "scene_kit/text_fit.h"
 
 namespace korvane::board {
 
@@ -37,15 +37,15 @@ void IngamePlayerInfo::ensureFilled() {
         return;
     }
     _filled    = true;
-    TwoPlayers = prefs().getInt(platform::pref::TWO_PLAYERS, 0);
-    Side       = prefs().getInt(platform::pref::SIDE_PREF, 0);
-    sbEn       = prefs().getInt(platform::pref::SB_BUT, 1);
+    TwoPlayers = prefs().getInt(korvane::pref::TWO_PLAYERS, 0);
+    Side       = prefs().getInt(korvane::pref::SIDE_PREF, 0);
+    sbEn       = prefs().getInt(korvane::pref::SB_BUT, 1);
     checkUndoButton();
 
     auto setName = [this](platform::Text* label, const std::string& text) {
         if (label) {
             // Long names keep to one line of the panel: a smaller font, then an ellipsis.
-            showFitted(*label, text, label->fontSize, NAME_MIN_FONT_SIZE);
+            kit::showFitted(*label, text, label->fontSize, NAME_MIN_FONT_SIZE);
             const int side    = label == pl2name ? 1 : 0;
             _fullNames[side]  = text;
             _shownNames[side] = label->text;
@@ -64,13 +64,13 @@ void IngamePlayerInfo::ensureFilled() {
             humanPlaysBlack = controller->Mode == BoardMode::EngineVsPlayer;
         }
     }
-    const std::string player1 = _storedName(platform::pref::PROF_NAME1, "Player 1");
-    const int avatar1         = prefs().getInt(platform::pref::AVATAR1, 0);
+    const std::string player1 = _storedName(korvane::pref::PROF_NAME1, "Player 1");
+    const int avatar1         = prefs().getInt(korvane::pref::AVATAR1, 0);
     setName(pl1name, player1);
     setPicture(p1AvatarIcon, _avatar(avatar1, 0));
     if (TwoPlayers == 1) {
-        setName(pl2name, _storedName(platform::pref::PROF_NAME2, "Player 2"));
-        setPicture(p2AvatarIcon, _avatar(prefs().getInt(platform::pref::AVATAR2, 1), 1));
+        setName(pl2name, _storedName(korvane::pref::PROF_NAME2, "Player 2"));
+        setPicture(p2AvatarIcon, _avatar(prefs().getInt(korvane::pref::AVATAR2, 1), 1));
     } else if (!humanPlaysBlack) {
         setName(pl2name, "AI");
         setPicture(p2AvatarIcon, _avatar(COMPUTER_AVATAR, COMPUTER_AVATAR));

@@ -1,10 +1,11 @@
 #include "board_scene/log_components.h"
 
+#include "board_scene/board_pref_keys.h"
 #include "platform/app.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
 
 namespace korvane::board {
 
@@ -74,7 +75,7 @@ void gameLog::spawnRowP2(const std::string& value) {
 }
 
 void CheckLast::start() {
-    LastGame = prefs().getString(platform::pref::SAVED_MOVE_LIST, "");
+    LastGame = prefs().getString(korvane::pref::SAVED_MOVE_LIST, "");
     if (ContBut) {
         ContBut->interactable = !LastGame.empty();
     }

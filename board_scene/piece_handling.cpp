@@ -2,8 +2,8 @@
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/square_script.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
+#include "scene_kit/pref_keys.h"
 
 namespace korvane::board {
 
@@ -18,7 +18,7 @@ void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
         _resetSquareColors();
     }
     if (highlightLegalMoves && playerCanMove() && piece.square) {
-        const bool markTargets    = prefs().getInt(platform::pref::AM_BUT, 1) == 1;
+        const bool markTargets    = prefs().getInt(korvane::pref::AM_BUT, 1) == 1;
         const std::string& origin = piece.square->uniqueName;
         const auto& names         = _abstractBoard.SquareNames;
         for (const cgSimpleMove& m : _abstractBoard.findStrictLegalMoves(whiteTurnToMove)) {

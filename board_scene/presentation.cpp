@@ -1,6 +1,6 @@
+#include "board_scene/board_pref_keys.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
-#include "board_scene/piece_shadows.h"
 #include "board_scene/scene_layout.h"
 #include "board_scene/square_script.h"
 #include "platform/app.h"
@@ -8,11 +8,12 @@
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
 #include "platform/orbit_camera.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
+#include "scene_kit/shadow_manager.h"
 
 #include <algorithm>
 
@@ -234,7 +235,7 @@ void cgChessBoardScript::FadeImage(int fadeAway) {
 
 void cgChessBoardScript::switchViewMode() {
     displayAs3d = !displayAs3d;
-    if (auto* shadows = gameObject().getComponent<PieceShadows>()) {
+    if (auto* shadows = gameObject().getComponent<kit::ShadowManager>()) {
         if (displayAs3d) {
             shadows->InitShadows();
         } else {
@@ -356,7 +357,7 @@ void cgChessBoardScript::hideRateApp() {
 
 void cgChessBoardScript::openURL() {
     hideRateApp();
-    app().openUrl(prefs().getString(platform::pref::STORE_URL, DEFAULT_STORE_URL));
+    app().openUrl(prefs().getString(korvane::pref::STORE_URL, DEFAULT_STORE_URL));
 }
 
 void cgChessBoardScript::_refreshBlocker() {

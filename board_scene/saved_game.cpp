@@ -1,10 +1,10 @@
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
 
 namespace korvane::board {
 
@@ -30,9 +30,9 @@ void cgChessBoardScript::_copyGameToClipboard() {
     curgame =
         cgNotation(_abstractBoard).writeFullNotation(::NotationType::Algebraic, FormatType::None);
     if (!curgame.empty()) {
-        prefs().setString(platform::pref::SAVED_GAME_LIST, curgame);
+        prefs().setString(korvane::pref::SAVED_GAME_LIST, curgame);
     }
-    prefs().setInt(platform::pref::LOGGED_MOVES, movesMade);
+    prefs().setInt(korvane::pref::LOGGED_MOVES, movesMade);
 }
 
 void cgChessBoardScript::_pasteGameFromClipboard() {

@@ -5,11 +5,11 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
 
 #include <cmath>
 
@@ -238,7 +238,7 @@ void AnimatorDot::start() {
     OptState = "Main";
     MoveByX(pve, thirdX(), kSlideTime, "enableButs");
     MoveByX(pvp, twoThirdsX(), kSlideTime, "");
-    LastGame = prefs().getString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+    LastGame = prefs().getString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
     disableButs();
     MoveByY(qb, bottomRowY(), kSlideTime, "");
     MoveByY(fb, bottomRowY(), kSlideTime, "");
@@ -251,29 +251,29 @@ void AnimatorDot::start() {
     qbStartPosition      = positionOf(qb).y;
     fbStartPosition      = positionOf(fb).y;
 
-    avaSlot1 = storedAvatar(prefs().getInt(platform::pref::AVATAR1, 0));
+    avaSlot1 = storedAvatar(prefs().getInt(korvane::pref::AVATAR1, 0));
     showAvatar(p1AvatarIcon, avaSlot1);
     showAvatar(playerAvatar, avaSlot1);
-    avaSlot2 = storedAvatar(prefs().getInt(platform::pref::AVATAR2, 1));
+    avaSlot2 = storedAvatar(prefs().getInt(korvane::pref::AVATAR2, 1));
     showAvatar(p2AvatarIcon, avaSlot2);
-    p1Name = prefs().getString(platform::pref::PROF_NAME1, "Player 1");
+    p1Name = prefs().getString(korvane::pref::PROF_NAME1, "Player 1");
     showName(p1Place, p1Name);
     showName(playerOptPlace, p1Name);
-    p2Name = prefs().getString(platform::pref::PROF_NAME2, "Player 2");
+    p2Name = prefs().getString(korvane::pref::PROF_NAME2, "Player 2");
     showName(p2Place, p2Name);
 
-    soundsEn = prefs().getInt(platform::pref::SOUNDS, 1);
+    soundsEn = prefs().getInt(korvane::pref::SOUNDS, 1);
     // The menu shows sound on when the option was never set, while the board's sound
     // switch reads an absent option as off; storing what the menu shows keeps the first
     // game from starting silent under a toggle that says sound is on.
-    if (!prefs().hasKey(platform::pref::SOUNDS)) {
-        prefs().setInt(platform::pref::SOUNDS, soundsEn);
+    if (!prefs().hasKey(korvane::pref::SOUNDS)) {
+        prefs().setInt(korvane::pref::SOUNDS, soundsEn);
     }
     audio().setListenerVolume(soundsEn == 1 ? 1.0f : 0.0f);
     showToggle(soundTog, soundsEn);
-    sbEn  = prefs().getInt(platform::pref::SB_BUT, 1);
-    amEn  = prefs().getInt(platform::pref::AM_BUT, 1);
-    rtsEn = prefs().getInt(platform::pref::RTS, 0);
+    sbEn  = prefs().getInt(korvane::pref::SB_BUT, 1);
+    amEn  = prefs().getInt(korvane::pref::AM_BUT, 1);
+    rtsEn = prefs().getInt(korvane::pref::RTS, 0);
     showToggle(sbTog, sbEn);
     showToggle(amTog, amEn);
     showToggle(rtsTog, rtsEn);
@@ -291,7 +291,7 @@ void AnimatorDot::lateUpdate() {
 }
 
 void AnimatorDot::update() {
-    sidePref = prefs().getInt(platform::pref::SIDE_PREF, 2);
+    sidePref = prefs().getInt(korvane::pref::SIDE_PREF, 2);
     setInteractable(ob, OptState != "Options");
 
     const float t = pingPong(time().time());
@@ -365,7 +365,7 @@ void AnimatorDot::hideStartButs(bool newG) {
         click();
     } else {
         MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
-        prefs().setInt(platform::pref::TWO_PLAYERS, 0);
+        prefs().setInt(korvane::pref::TWO_PLAYERS, 0);
         click();
         MoveByY(bb, qbStartPosition, kSlideTime, "hideAll");
         MoveByY(ob, qbStartPosition, kSlideTime, "");
@@ -600,14 +600,14 @@ void AnimatorDot::checkPB() {
     MoveByX(p2Avatar, pvpStartPosition, kSlideTime, "");
     if (OptState == "AI") {
         clearSavedGame();
-        prefs().setInt(platform::pref::LOGGED_MOVES, 0);
+        prefs().setInt(korvane::pref::LOGGED_MOVES, 0);
         click();
         hideAll();
-        prefs().setInt(platform::pref::TWO_PLAYERS, 0);
+        prefs().setInt(korvane::pref::TWO_PLAYERS, 0);
     } else if (OptState == "TwoPlayers") {
         click();
         hideAll();
-        prefs().setInt(platform::pref::TWO_PLAYERS, 1);
+        prefs().setInt(korvane::pref::TWO_PLAYERS, 1);
     }
 }
 
@@ -630,25 +630,25 @@ void AnimatorDot::LoadChess() {
 // --- settings ------------------------------------------------------------------------------
 
 void AnimatorDot::clearSavedGame() {
-    prefs().setString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
-    LastGame = prefs().getString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+    prefs().setString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
+    LastGame = prefs().getString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
 }
 
 void AnimatorDot::sideSelected(int side) {
-    prefs().setInt(platform::pref::SIDE_PREF, side);
+    prefs().setInt(korvane::pref::SIDE_PREF, side);
 }
 
 void AnimatorDot::changeAvatar1() {
     avaSlot1 = nextAvatar(avaSlot1);
     showAvatar(p1AvatarIcon, avaSlot1);
     showAvatar(playerAvatar, avaSlot1);
-    prefs().setInt(platform::pref::AVATAR1, avaSlot1);
+    prefs().setInt(korvane::pref::AVATAR1, avaSlot1);
 }
 
 void AnimatorDot::changeAvatar2() {
     avaSlot2 = nextAvatar(avaSlot2);
     showAvatar(p2AvatarIcon, avaSlot2);
-    prefs().setInt(platform::pref::AVATAR2, avaSlot2);
+    prefs().setInt(korvane::pref::AVATAR2, avaSlot2);
 }
 
 namespace {
@@ -673,7 +673,7 @@ void AnimatorDot::saveProf1() {
     p1Name = *text;
     showName(p1Place, p1Name);
     showName(playerOptPlace, p1Name);
-    prefs().setString(platform::pref::PROF_NAME1, p1Name);
+    prefs().setString(korvane::pref::PROF_NAME1, p1Name);
 }
 
 void AnimatorDot::saveProf2() {
@@ -683,7 +683,7 @@ void AnimatorDot::saveProf2() {
     }
     p2Name = *text;
     showName(p2Place, p2Name);
-    prefs().setString(platform::pref::PROF_NAME2, p2Name);
+    prefs().setString(korvane::pref::PROF_NAME2, p2Name);
 }
 
 namespace {
@@ -700,22 +700,22 @@ int toggleState(const platform::GameObject* toggle, int fallback) {
 
 void AnimatorDot::SoundSwitcher() {
     soundsEn = toggleState(soundTog, soundsEn);
-    prefs().setInt(platform::pref::SOUNDS, soundsEn);
+    prefs().setInt(korvane::pref::SOUNDS, soundsEn);
 }
 
 void AnimatorDot::SBSwitcher() {
     sbEn = toggleState(sbTog, sbEn);
-    prefs().setInt(platform::pref::SB_BUT, sbEn);
+    prefs().setInt(korvane::pref::SB_BUT, sbEn);
 }
 
 void AnimatorDot::AMSwitcher() {
     amEn = toggleState(amTog, amEn);
-    prefs().setInt(platform::pref::AM_BUT, amEn);
+    prefs().setInt(korvane::pref::AM_BUT, amEn);
 }
 
 void AnimatorDot::RTS_Switcher() {
     rtsEn = toggleState(rtsTog, rtsEn);
-    prefs().setInt(platform::pref::RTS, rtsEn);
+    prefs().setInt(korvane::pref::RTS, rtsEn);
 }
 
 }  // namespace korvane::menus

@@ -47,21 +47,21 @@ void cgMenuScript::ToggleMode() {
     const bool black = isOn(HumanAsBlack);
     const char* text = nullptr;
     if (white && black) {
-        currentBoardMode = MenuBoardMode::PlayerVsPlayer;
+        currentBoardMode = BoardMode::PlayerVsPlayer;
         text             = "Player vs Player";
     } else if (black) {
-        currentBoardMode = MenuBoardMode::EngineVsPlayer;
+        currentBoardMode = BoardMode::EngineVsPlayer;
         text             = "Engine vs Player";
     } else if (white) {
-        currentBoardMode = MenuBoardMode::PlayerVsEngine;
+        currentBoardMode = BoardMode::PlayerVsEngine;
         text             = "Player vs Engine";
     } else {
-        currentBoardMode = MenuBoardMode::EngineVsEngine;
+        currentBoardMode = BoardMode::EngineVsEngine;
         text             = "Engine vs Engine";
     }
     setText(ModeDisplayText, text);
     if (auto* slider = sliderOf(DifficultySlider)) {
-        slider->interactable = currentBoardMode != MenuBoardMode::PlayerVsPlayer;
+        slider->interactable = currentBoardMode != BoardMode::PlayerVsPlayer;
     }
 }
 

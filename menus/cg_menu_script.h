@@ -9,6 +9,7 @@
 
 #include "platform/component.h"
 #include "platform/scene.h"
+#include "scene_kit/board_mode.h"
 
 #include <array>
 #include <cstdint>
@@ -20,19 +21,10 @@ class GameObject;
 
 namespace korvane::menus {
 
-// Who plays which side, with the board controller's values.
-enum class MenuBoardMode : int {
-    Undefined      = 0,
-    PlayerVsPlayer = 1,
-    PlayerVsEngine = 2,
-    EngineVsPlayer = 3,
-    EngineVsEngine = 4,
-};
-
 struct BoardSetup {
     std::uint8_t searchDepthWeak   = 4;
     std::uint8_t searchDepthStrong = 4;
-    MenuBoardMode mode             = MenuBoardMode::PlayerVsEngine;
+    BoardMode mode                 = BoardMode::PlayerVsEngine;
     bool displayAs3d               = true;
 };
 
@@ -48,7 +40,7 @@ public:
     platform::GameObject* BoardType        = nullptr;
     platform::Prefab ChessBoard;
     platform::Prefab ChessBoardTiny;
-    MenuBoardMode currentBoardMode = MenuBoardMode::PlayerVsEngine;
+    BoardMode currentBoardMode = BoardMode::PlayerVsEngine;
     std::function<void(platform::GameObject& board, const BoardSetup& setup)> startBoard;
 
     void start() override;

@@ -2,9 +2,9 @@
 
 #include "menus/strength_levels.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
 
 #include <algorithm>
 
@@ -30,8 +30,7 @@ ChessStrength::ChessStrength() {
 void ChessStrength::start() {
     // A stored level outside 0..5 (a hand-edited preference file) is taken as the nearest
     // level, the one the label and the slider show, so the steps move on from there.
-    chess_str =
-        std::clamp(prefs().getInt(platform::pref::CHESS_STR, 3), kMinStrength, kMaxStrength);
+    chess_str = std::clamp(prefs().getInt(korvane::pref::CHESS_STR, 3), kMinStrength, kMaxStrength);
     if (auto* slider = sliderOf(mSlider)) {
         slider->setValue(static_cast<float>(chess_str), false);
     }
@@ -46,8 +45,8 @@ void ChessStrength::editStr(int val) {
         slider->setValue(sliderNow + static_cast<float>(edited - chess_str), false);
     }
     chess_str = edited;
-    prefs().setInt(platform::pref::CHESS_STR, chess_str);
-    chess_str = prefs().getInt(platform::pref::CHESS_STR, 3);
+    prefs().setInt(korvane::pref::CHESS_STR, chess_str);
+    chess_str = prefs().getInt(korvane::pref::CHESS_STR, 3);
     // The label follows the level, so the name on screen is always the one that is stored.
     showLevel();
 }

@@ -2,18 +2,19 @@
 
 #include "menus/animator_dot.h"
 #include "menus/chess_strength.h"
-#include "menus/color_animations.h"
-#include "menus/fit_text.h"
 #include "menus/menu_layout.h"
+#include "menus/menu_palette.h"
 #include "menus/menu_startup.h"
 #include "menus/policy.h"
 #include "menus/strength_levels.h"
-#include "menus/ui_kit.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene_kit/color_animations.h"
+#include "scene_kit/text_fit.h"
+#include "scene_kit/widget_builder.h"
 
 #include <string>
 
@@ -23,9 +24,9 @@ namespace {
 
 using platform::GameObject;
 using platform::Vec2;
-using ui::Builder;
-namespace palette = ui::palette;
-namespace L       = layout;
+using Builder = kit::WidgetBuilder;
+using kit::FitTextToWidth;
+namespace L = layout;
 
 // The link button of the main screen opens the rules of chess.
 constexpr const char* kRulesUrl = "https://en.wikipedia.org/wiki/Rules_of_chess";
@@ -223,7 +224,7 @@ void buildConsentPanel(Builder& b, Policy& policy) {
 
 void buildMenuScene(platform::Scene& scene) {
     platform::Engine& engine = scene.engine();
-    Builder b(scene);
+    Builder b(scene, {{0.5f, 0.5f}, palette::text, palette::button, 26});
 
     // The controller lives on an object of its own that stays active while the consent
     // panel hides the game panel.
@@ -264,7 +265,7 @@ void buildMenuScene(platform::Scene& scene) {
                               palette::background, true);
     auto& loading =
         b.text("LoadingText", menu.loadPanel, {0, 0}, {600, 60}, "Setting up the board...", 34);
-    auto& breathe    = loading.addComponent<AlphaText>();
+    auto& breathe    = loading.addComponent<kit::AlphaText>();
     breathe.stColor  = palette::text;
     breathe.endColor = {palette::text.r, palette::text.g, palette::text.b, 0.35f};
     menu.loadPanel->setActive(false);

@@ -1,9 +1,10 @@
 #include "menus/policy.h"
 
+#include "menus/menu_pref_keys.h"
 #include "platform/app.h"
 #include "platform/game_object.h"
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
+#include "scene_kit/pref_keys.h"
 
 namespace korvane::menus {
 
@@ -13,7 +14,7 @@ Policy::Policy() {
 }
 
 void Policy::start() {
-    polFirstTime      = prefs().getInt(platform::pref::POLICY_NOT_SHOWED, 1);
+    polFirstTime      = prefs().getInt(korvane::pref::POLICY_NOT_SHOWED, 1);
     const bool asking = polFirstTime == 1;
     if (Cookie != nullptr) {
         Cookie->setActive(asking);
@@ -24,7 +25,7 @@ void Policy::start() {
 }
 
 void Policy::update() {
-    polFirstTime = prefs().getInt(platform::pref::POLICY_NOT_SHOWED, 1);
+    polFirstTime = prefs().getInt(korvane::pref::POLICY_NOT_SHOWED, 1);
 }
 
 void Policy::OpenLinkPP() {
@@ -32,8 +33,8 @@ void Policy::OpenLinkPP() {
 }
 
 void Policy::ConfirmPolicy() {
-    prefs().setInt(platform::pref::POLICY_NOT_SHOWED, 0);
-    polFirstTime = prefs().getInt(platform::pref::POLICY_NOT_SHOWED, 1);
+    prefs().setInt(korvane::pref::POLICY_NOT_SHOWED, 0);
+    polFirstTime = prefs().getInt(korvane::pref::POLICY_NOT_SHOWED, 1);
 }
 
 }  // namespace korvane::menus

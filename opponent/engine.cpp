@@ -1,6 +1,7 @@
 #include "opponent/engine.h"
 
 #include "opponent/fast_search.h"
+#include "opponent/repetition.h"
 #include "opponent/value_modifiers.h"
 #include "rules/diagnostic_log.h"
 
@@ -58,6 +59,7 @@ private:
         }
         e.totalMovesToAnalyze = static_cast<std::int32_t>(e.moves.size());
         e.movesLeftToAnalyze  = e.totalMovesToAnalyze;
+        e._markRepetitionDraws();
         searchMove(0);
         _step = Step::SearchNext;
     }
@@ -109,6 +111,7 @@ void cgEngine::makeMove(cgBoard board,
     if (moves.size() >= 2) {
         totalMovesToAnalyze = static_cast<std::int32_t>(moves.size());
         movesLeftToAnalyze  = totalMovesToAnalyze;
+        _markRepetitionDraws();
         _searchAllParallel(progressCallback);
         _sortMovesOnBoardValue(moves, moveAsWhite);
     }
@@ -135,7 +138,21 @@ int cgEngine::_depthFor(const cgSimpleMove& m, std::size_t rootMoveCount) const 
     return m.positionalVal > 20 ? searchDepthStrong : searchDepthWeak;
 }
 
+void cgEngine::_markRepetitionDraws() {
+    _repetitionDraws.assign(moves.size(), false);
+    if (_board.moves.empty()) {
+        return;
+    }
+    const cgPositionHistory history(_board);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        _repetitionDraws[i] = history.drawsByRepetition(_board, moves[i]);
+    }
+}
+
 std::int32_t cgEngine::_searchRootMove(std::size_t index) {
+    if (_repetitionDraws[index]) {
+        return 0;
+    }
     const cgSimpleMove& m = moves[index];
     int depth             = _depthFor(m, moves.size());
     if (cgFastSearch::supports(_board)) {
@@ -188,8 +205,15 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
                 break;
             }
             const std::size_t i = order[next];
-            cgSimpleMove m      = moves[i];
-            int depth           = _depthFor(m, count);
+            if (_repetitionDraws[i]) {
+                std::lock_guard lock(doneMutex);
+                moves[i].val = 0;
+                ++doneCount;
+                doneSignal.notify_one();
+                continue;
+            }
+            cgSimpleMove m = moves[i];
+            int depth      = _depthFor(m, count);
             std::int32_t score;
             if (fast) {
                 score = search->scoreRootMove(m, depth, !moveAsWhite);
@@ -236,35 +260,50 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
 }
 
 std::int32_t cgEngine::_alfaBeta(
-    cgSimpleMove node, int depth, std::int32_t alpha, std::int32_t beta, bool maximizing) {
+    cgSimpleMove node, int depth, std::int32_t alpha, std::int32_t beta, bool maximizing, int ply) {
     ++nodesSearched;
     _board.move(node);
     std::int32_t value;
-    if (depth == 0) {
+    if (node.capturedType == 6 || node.capturedType == -6) {
+        // The game ends with the king: the nearer the capture, the more it is worth.
+        value = node.capturedType < 0 ? KingCaptureScore - ply : -(KingCaptureScore - ply);
+    } else if (depth == 0) {
         value = _board.Evaluate();
-    } else if (maximizing) {
-        cgMoveList list = _board.findLegalMoves(true);
-        value           = MinScore;
-        for (const cgSimpleMove& child : list) {
-            value = std::max(value, _alfaBeta(child, depth - 1, alpha, beta, false));
-            alpha = std::max(alpha, value);
-            if (alpha > beta) {
-                break;
-            }
-        }
     } else {
-        cgMoveList list = _board.findLegalMoves(false);
-        value           = MaxScore;
-        for (const cgSimpleMove& child : list) {
-            value = std::min(value, _alfaBeta(child, depth - 1, alpha, beta, true));
-            beta  = std::min(beta, value);
-            if (beta < alpha) {
-                break;
+        cgMoveList list = _board.findLegalMoves(maximizing);
+        if (_stalemated(maximizing, list)) {
+            value = 0;
+        } else if (maximizing) {
+            value = MinScore;
+            for (const cgSimpleMove& child : list) {
+                value = std::max(value, _alfaBeta(child, depth - 1, alpha, beta, false, ply + 1));
+                alpha = std::max(alpha, value);
+                if (alpha > beta) {
+                    break;
+                }
+            }
+        } else {
+            value = MaxScore;
+            for (const cgSimpleMove& child : list) {
+                value = std::min(value, _alfaBeta(child, depth - 1, alpha, beta, true, ply + 1));
+                beta  = std::min(beta, value);
+                if (beta < alpha) {
+                    break;
+                }
             }
         }
     }
     _board.revert();
     return value;
+}
+
+bool cgEngine::_stalemated(bool white, cgMoveList& list) {
+    for (cgSimpleMove m : list) {
+        if (_board.verifyLegality(m)) {
+            return false;
+        }
+    }
+    return !_board.isChecked(white);
 }
 
 void cgEngine::_sortMovesOnBoardValue(cgMoveList& list, bool white) {

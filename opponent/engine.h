@@ -30,7 +30,12 @@ using cgRoutineStarter = std::function<void(std::unique_ptr<cgSteppedRoutine>)>;
 // view: white maximises, black minimises, whichever side the engine plays.
 //
 // Every root move is searched with the full window, so its score is the exact minimax value
-// of its tree; the search is exact within its depth and has no time limit. makeMove searches
+// of its tree; the search is exact within its depth and has no time limit. Three rules keep
+// the tree's values those of the game: a king capture ends its line with a score that
+// falls with the distance from the root (the nearest mate is worth the most); a side to
+// move that is not in check and has no move keeping its king is stalemated and scores 0;
+// and a root move that draws by the board's repetition rule, or brings about a position of
+// the game for the third time, scores 0 unsearched (the board's history tells). makeMove searches
 // root moves on several threads at once with an allocation-free copy of the rules (each root
 // move still gets exactly the score _alfaBeta gives); makeMoveMono searches one root move per
 // step on the caller's frame loop.
@@ -40,6 +45,9 @@ class cgEngine {
 public:
     static constexpr std::int32_t MinScore = -2147483647 - 1;
     static constexpr std::int32_t MaxScore = 2147483647;
+    // A king captured `ply` half-moves below the searched position scores
+    // KingCaptureScore - ply for the capturing side, beyond any material score.
+    static constexpr std::int32_t KingCaptureScore = 1000000;
 
     cgEngine(std::uint8_t searchDepthWeak, std::uint8_t searchDepthStrong);
 
@@ -64,10 +72,16 @@ public:
     std::unique_ptr<cgSteppedRoutine> _startAnalysis(cgProgressCallback progressCallback);
 
     // The plain alpha-beta of the search on `_board`: makes `node`, scores the tree `depth`
-    // plies below it (maximizing: white to move after node) and takes `node` back. This is
-    // the reference the fast search is checked against.
-    std::int32_t
-    _alfaBeta(cgSimpleMove node, int depth, std::int32_t alpha, std::int32_t beta, bool maximizing);
+    // plies below it (maximizing: white to move after node) and takes `node` back. `ply` is
+    // node's distance from the searched position (1 for a root move). A node that captures
+    // a king scores +-(KingCaptureScore - ply); a side to move that is stalemated below the
+    // horizon scores 0. This is the reference the fast search is checked against.
+    std::int32_t _alfaBeta(cgSimpleMove node,
+                           int depth,
+                           std::int32_t alpha,
+                           std::int32_t beta,
+                           bool maximizing,
+                           int ply = 1);
 
     // Orders a list by val, best first for the given side (highest for white, lowest for
     // black). Moves of equal val keep no defined order.
@@ -104,5 +118,11 @@ private:
     class Analysis;
     void _prepare(cgBoard&& board, bool moveAsWhiteP, cgCompleteCallback&& completeCallback);
     std::int32_t _searchRootMove(std::size_t index);
+    // Marks the root moves in `moves` that draw by repetition on `_board`'s game.
+    void _markRepetitionDraws();
+    // Whether the side to move has no move that keeps its king and is not in check.
+    bool _stalemated(bool white, cgMoveList& list);
+
+    std::vector<bool> _repetitionDraws;  // by root move index
     void _searchAllParallel(const cgProgressCallback& progressCallback);
 };

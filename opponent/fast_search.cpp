@@ -721,9 +721,39 @@ struct cgFastSearch::State {
         return leaves;
     }
 
+    // Whether some king of `side` stands on a square the other side attacks.
+    bool kingAttacked(int side) const {
+        for (Bits k = pieces[side][6]; k != 0; k &= k - 1) {
+            if (attacked(std::countr_zero(k), 1 - side, true)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The side to move is not in check and every move it has leaves a king capturable (or
+    // it has none): cgEngine::_stalemated on the copy. Trial moves are not counted as nodes.
+    bool stalemated(bool asWhite, const Move* list, int n) {
+        const int us = asWhite ? 0 : 1;
+        for (int i = 0; i < n; ++i) {
+            if (list[i].to >= SquareCount) {
+                continue;
+            }
+            make(list[i]);
+            const bool safe = !kingAttacked(us);
+            unmake();
+            --nodes;
+            if (safe) {
+                return false;
+            }
+        }
+        return !kingAttacked(us);
+    }
+
     // --- search -----------------------------------------------------------------------
     // The value cgEngine::_alfaBeta gives: make `node`, score the tree `depth` plies below
     // it, take `node` back. Cut-offs at alpha >= beta keep every full-window value exact.
+    // `ply` counts from 0 at the root move, so node lies ply + 1 half-moves from the root.
     std::int32_t alphaBeta(const Move& node,
                            int depth,
                            std::int32_t alpha,
@@ -731,13 +761,21 @@ struct cgFastSearch::State {
                            bool maximizing,
                            int ply) {
         make(node);
+        const std::int8_t captured = history.back().captured;
         std::int32_t value;
-        if (depth == 0) {
+        if (captured == 6 || captured == -6) {
+            const std::int32_t win = cgEngine::KingCaptureScore - (ply + 1);
+            value                  = captured < 0 ? win : -win;
+        } else if (depth == 0) {
             value = evaluate();
         } else {
             Move* list  = plyMoves[static_cast<std::size_t>(ply)].data();
             const int n = generate(maximizing, list, ply);
-            value       = maximizing ? cgEngine::MinScore : cgEngine::MaxScore;
+            if (stalemated(maximizing, list, n)) {
+                unmake();
+                return 0;
+            }
+            value = maximizing ? cgEngine::MinScore : cgEngine::MaxScore;
             for (int i = 0; i < n; ++i) {
                 pickNext(list, i, n);
                 const Move child = list[i];

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -25,6 +26,9 @@ public:
     virtual void waitForInput(double seconds) { (void)seconds; }
     // Ends a waitForInput early. Safe to call from any thread.
     virtual void wake() {}
+    // The drawn width in canvas pixels of `utf8` on one line at `fontSize`, as this backend
+    // would draw it.
+    virtual float textWidth(std::string_view utf8, int fontSize) const = 0;
     // `gain` is volume x listener volume, clamped to 0..1.
     virtual void playSound(const std::string& clip, float gain) { (void)clip, (void)gain; }
     // Called only for http(s) links.

@@ -26,6 +26,41 @@ bool HeadlessBackend::render(const Scene& scene) {
     return true;
 }
 
+namespace {
+
+// Advance of one character in ems, by its shape class, rounded up from DejaVu Sans.
+float characterEms(unsigned char c) {
+    if (c >= 0x80) {
+        // A UTF-8 lead byte stands for one character of unknown shape; continuation
+        // bytes add nothing.
+        return (c & 0xC0) == 0x80 ? 0.0f : 0.8f;
+    }
+    if (c == ' ') {
+        return 0.33f;
+    }
+    if (std::string_view("iljIt!|.,:;'`()[]{}\"").find(static_cast<char>(c))
+        != std::string_view::npos) {
+        return 0.42f;
+    }
+    if (std::string_view("WMmw@%").find(static_cast<char>(c)) != std::string_view::npos) {
+        return 1.0f;
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return 0.8f;
+    }
+    return 0.64f;
+}
+
+}  // namespace
+
+float HeadlessBackend::textWidth(std::string_view utf8, int fontSize) const {
+    float ems = 0.0f;
+    for (char c : utf8) {
+        ems += characterEms(static_cast<unsigned char>(c));
+    }
+    return ems * static_cast<float>(fontSize);
+}
+
 TestHarness::TestHarness(std::unique_ptr<PreferenceStore> prefs)
     : _engine(std::make_unique<Engine>(_backend, std::move(prefs))) {
     _engine->random().seed(1);

@@ -63,6 +63,10 @@ bool UiWidget::visible() const {
     return r.w > 0 && r.h > 0 && r.overlaps({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
 }
 
+float Text::measuredWidth(std::string_view content, int size) const {
+    return engine().backend().textWidth(content, size);
+}
+
 void Button::click() {
     if (!interactable || !enabled() || destroyed())
         return;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -49,6 +50,8 @@ public:
     int fontSize = 24;
     Color color{1, 1, 1, 1};
     TextAlign alignment = TextAlign::MiddleCenter;
+    // The width `text` would take on one line at `size`, as the scene's backend draws it.
+    float measuredWidth(std::string_view text, int size) const;
 };
 
 // An image by name ("ui.white", "avatar.0", "piece2d.white.queen", ...) tinted by color.

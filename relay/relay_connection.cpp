@@ -1,9 +1,10 @@
 #include "relay/relay_connection.h"
 
-#include "platform/os/url_encoding.h"
 #include "relay/relay_lines.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 
 namespace korvane::relay {
@@ -33,6 +34,8 @@ std::string folderOf(const std::string& path, const char* separators) {
 }  // namespace
 
 RelayConnection::RelayConnection(RelayHost& host) : password(passwordSetting()), _host(host) {}
+
+RelayConnection::~RelayConnection() = default;
 
 void RelayConnection::startUp() {
     FicsAccessible             = false;
@@ -104,89 +107,107 @@ void RelayConnection::frame() {
         DrovalinkTime       = 0;
         _startupWaitPending = false;
     }
-    if (now - lastUpdate > time_difference) {
-        // A failed request abandons the poll before lastUpdate moves, so the next frame
-        // polls again.
-        if (readFromServer() && sendLinesOut("")) {
-            lastUpdate = now;
-            reportStatus();
+    takeOutcome();
+    processWaitingLines();
+    if (!_readWanted && !_readInFlight && !_pollOpen && now - lastUpdate > time_difference) {
+        if (FicsAccessible && status >= 2) {
+            _readWanted = true;
+        } else {
+            finishPoll(now);
         }
     }
+    pump();
+    // An inline batch is already done: its lines are acted on in this frame.
+    processWaitingLines();
     if (status == 9) {
         wantPlayTime = now;
     }
     if (status == 10 && now - wantPlayTime > SEEK_TIMEOUT_SECONDS) {
         status = 9;
-        _seekAnswer.clear();
+        if (_seekAnswer) {
+            // Too late for that seek: its answer must not go out later.
+            const auto queued = std::find(_outbox.begin(), _outbox.end(), *_seekAnswer);
+            if (queued != _outbox.end()) {
+                _outbox.erase(queued);
+            }
+            _seekAnswer.reset();
+        }
     }
 }
 
 void RelayConnection::applicationExit() {
     SendToServer("EXIT_FICSCALL");
+    // The application is ending: the bridge gets a bounded wait to take what is queued,
+    // back-off or not.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(EXIT_WAIT_MS);
+    _readWanted = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        const int failuresBefore = _failures;
+        if (_requests && _requests->busy()) {
+            _requests->waitFor(left);
+            takeOutcome();
+        } else if (_outbox.empty()) {
+            break;
+        } else {
+            _retryAt = 0;
+            pump();
+        }
+        if (_failures > failuresBefore) {
+            break;  // the bridge is failing: nothing more goes out
+        }
+    }
 }
 
 void RelayConnection::SendLinesOUT(const std::string& txt) {
-    sendLinesOut(txt);
-}
-
-bool RelayConnection::sendLinesOut(const std::string& txt) {
     if (txt.size() > 5 && txt.compare(0, 5, "CMD: ") == 0) {
         const std::string command = txt.substr(5);
-        if (!SendToServer(command)) {
-            return false;
-        }
+        SendToServer(command);
         if (status == 2) {
             login  = withoutBlanks(command);
             status = 4;
         }
-        return true;
+        return;
     }
     switch (status) {
-    case 3: {
-        const bool guest = contains(login, "guest");
-        if (!SendToServer(login)) {
-            return false;
-        }
-        if (guest) {
+    case 3:
+        SendToServer(login);
+        if (contains(login, "guest")) {
             password.clear();
             status = 5;
         } else {
             status = 4;
         }
-        return true;
-    }
+        break;
     case 6:
-        if (!SendToServer(password)) {
-            return false;
-        }
+        SendToServer(password);
         status = 7;
-        return true;
+        break;
     case 7:
-        return SendToServer(txt);
-    case 10: {
-        // The poll's empty line resends an accept command whose first send failed.
-        const std::string& line = txt.empty() ? _seekAnswer : txt;
-        if (!SendToServer(line)) {
-            return false;
-        }
-        _seekAnswer.clear();
-        status = 11;
-        return true;
-    }
+        SendToServer(txt);
+        break;
+    case 10:
+        // Status 11 once the bridge has taken the answer (at once when it answers).
+        _seekAnswer = txt;
+        SendToServer(txt);
+        break;
     case 21:
         if (txt == "resign" || txt == "draw") {
-            return SendToServer(txt);
-        }
-        if (!MoveMade.empty()) {
-            // The move stays queued until a send succeeds, so a failed poll does not lose it.
-            if (!SendToServer(MoveMade)) {
-                return false;
-            }
+            SendToServer(txt);
+        } else if (!MoveMade.empty()) {
+            // Queued lines are kept until the bridge takes them, so the move is not lost
+            // while it fails.
+            SendToServer(MoveMade);
             MoveMade.clear();
         }
-        return true;
+        break;
     default:
-        return true;
+        break;
     }
 }
 
@@ -226,23 +247,19 @@ void RelayConnection::ProcessLineIN(const std::string& sLine) {
             status = 20;
         }
     } else if (status == 7) {
-        bool allSent = true;
+        // Queued once, in order; a failing bridge delays them but never repeats them.
         for (const char* command : SETUP_COMMANDS) {
-            allSent = sendLinesOut(command) && allSent;
+            SendLinesOUT(command);
         }
-        // When the bridge failed a send, the whole set-up goes out again with the next line.
-        if (allSent) {
-            status = 9;
-        }
+        status = 9;
     }
 
     if (isAnswerableSeek(sLine)) {
         if (status == 9 && autoCmds) {
             // The seek's quoted accept command is the answer; a seek without one is ignored.
             if (auto answer = firstQuoted(sLine)) {
-                _seekAnswer = *answer;
-                status      = 10;
-                sendLinesOut(_seekAnswer);
+                status = 10;
+                SendLinesOUT(*answer);
             }
         } else if (status <= 8) {
             status = 9;
@@ -257,51 +274,112 @@ void RelayConnection::ProcessLineIN(const std::string& sLine) {
     }
 }
 
-bool RelayConnection::SendToServer(const std::string& line) {
+void RelayConnection::SendToServer(const std::string& line) {
     if (!FicsAccessible || status < 2) {
-        return true;
+        return;
     }
-    return bridgeGet("/OUT_BUFFER.txt?OUT_BUFFER=" + os::percentEncode(line + "\n")).has_value();
+    _outbox.push_back(line);
+    pump();
 }
 
-bool RelayConnection::readFromServer() {
-    if (!FicsAccessible || status < 2) {
-        return true;
-    }
-    const std::optional<std::string> text = bridgeGet("/IN_BUFFER.txt");
-    if (!text) {
-        return false;
-    }
-    std::size_t start = 0;
-    while (start < text->size()) {
-        std::size_t end = text->find('\n', start);
-        if (end == std::string::npos) {
-            end = text->size();
-        }
-        const std::string piece = text->substr(start, end - start);
-        start                   = end + 1;
-        if (piece.empty() || contains(piece, IN_BUFFER_ACK)) {
-            continue;
-        }
-        ProcessLineIN(piece);
-        _host.sendToFrontEnd("TcpAddMessage", piece + "\n");
-    }
-    return true;
-}
-
-std::optional<std::string> RelayConnection::bridgeGet(const std::string& target) {
+os::HttpRequest RelayConnection::requestShape() const {
     os::HttpRequest request;
     request.host             = bridgeHost;
     request.port             = bridgePort;
-    request.target           = target;
     request.connectTimeoutMs = connectTimeoutMs;
     request.readTimeoutMs    = readTimeoutMs;
-    os::HttpResult result    = _host.os().httpGet(request);
-    if (!result.ok) {
-        return std::nullopt;
+    return request;
+}
+
+void RelayConnection::pump() {
+    takeOutcome();
+    if (!_requests) {
+        _requests = std::make_unique<BridgeRequests>(inlineRequests);
     }
-    // A body that could not be read counts as an empty answer.
-    return std::move(result.body);
+    if (_requests->busy() || (!_readWanted && _outbox.empty()) || _host.now() < _retryAt) {
+        return;
+    }
+    BridgeBatch batch;
+    batch.read = _readWanted;
+    batch.lines.assign(_outbox.begin(), _outbox.end());
+    _outbox.clear();
+    _inFlightLines = batch.lines;
+    _readInFlight  = batch.read;
+    _readWanted    = false;
+    _requests->submit(_host.os(), requestShape(), std::move(batch));
+    takeOutcome();
+}
+
+void RelayConnection::takeOutcome() {
+    if (!_requests) {
+        return;
+    }
+    std::optional<BridgeOutcome> outcome = _requests->take();
+    if (!outcome) {
+        return;
+    }
+    _readInFlight = false;
+    // Unsent lines go back in front of what was queued meanwhile, keeping their order.
+    const auto sent = static_cast<std::ptrdiff_t>(outcome->linesSent);
+    if (_seekAnswer
+        && std::find(_inFlightLines.begin(), _inFlightLines.begin() + sent, *_seekAnswer)
+               != _inFlightLines.begin() + sent) {
+        _seekAnswer.reset();
+        if (status == 10) {
+            status = 11;
+        }
+    }
+    _outbox.insert(_outbox.begin(), _inFlightLines.begin() + sent, _inFlightLines.end());
+    _inFlightLines.clear();
+    if (outcome->failed) {
+        // A failed read abandons the poll before lastUpdate moves: it is due again once
+        // the back-off has passed.
+        ++_failures;
+        double backoff = time_difference;
+        for (int i = 1; i < _failures && backoff < MAX_BACKOFF_SECONDS; ++i) {
+            backoff *= 2;
+        }
+        _retryAt = _host.now() + std::min(backoff, MAX_BACKOFF_SECONDS);
+    } else {
+        _failures = 0;
+        _retryAt  = 0;
+    }
+    if (!outcome->readOk) {
+        return;
+    }
+    const std::string& text = outcome->readText;
+    std::size_t start       = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string piece = text.substr(start, end - start);
+        start             = end + 1;
+        if (!piece.empty() && !contains(piece, IN_BUFFER_ACK)) {
+            _waitingLines.push_back(std::move(piece));
+        }
+    }
+    _pollOpen = true;
+}
+
+void RelayConnection::processWaitingLines() {
+    for (int n = 0; n < LINES_PER_FRAME && !_waitingLines.empty(); ++n) {
+        const std::string piece = std::move(_waitingLines.front());
+        _waitingLines.pop_front();
+        ProcessLineIN(piece);
+        _host.sendToFrontEnd("TcpAddMessage", piece + "\n");
+    }
+    if (_pollOpen && _waitingLines.empty()) {
+        _pollOpen = false;
+        finishPoll(_host.now());
+    }
+}
+
+void RelayConnection::finishPoll(double now) {
+    SendLinesOUT("");
+    lastUpdate = now;
+    reportStatus();
 }
 
 void RelayConnection::reportStatus() {

@@ -1,12 +1,12 @@
 #include "apps/korvane/board_options.h"
 
-#include "menus/fps_counter.h"
-#include "menus/scene_toggles.h"
 #include "platform/game_object.h"
 #include "platform/orbit_camera.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene_kit/fps_counter.h"
+#include "scene_kit/scene_toggles.h"
 
 namespace korvane::app {
 
@@ -50,7 +50,7 @@ void addCameraLock(platform::Scene& scene) {
     auto& picture                              = icon.addComponent<platform::Image>();
     picture.raycastTarget                      = false;
 
-    auto& locker      = button.addComponent<korvane::menus::CameraLocker>();
+    auto& locker      = button.addComponent<korvane::kit::CameraLocker>();
     locker.MainCamera = &camera->gameObject();
     locker.lockGUI    = &icon;
     locker.lockOn     = LOCK_CLOSED_IMAGE;
@@ -70,7 +70,7 @@ void addCameraLock(platform::Scene& scene) {
 void addBoardOptions(platform::Scene& scene, const BoardOptions& options) {
     addCameraLock(scene);
     if (options.frameTimeOverlay) {
-        scene.createObject(FRAME_TIME_OBJECT).addComponent<korvane::menus::FPSCounter>();
+        scene.createObject(FRAME_TIME_OBJECT).addComponent<korvane::kit::FPSCounter>();
     }
 }
 

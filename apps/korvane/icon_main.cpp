@@ -1,7 +1,7 @@
 // Writes the game's icon (the logo the window shows) as a PNG file: korvane-icon PATH.
 
+#include "apps/korvane/content_wiring.h"
 #include "platform/sdl/font_library.h"
-#include "platform/sdl/image_content.h"
 #include "platform/sdl/png_writer.h"
 
 #include <cstdio>
@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     korvane::sdl::FontLibrary fonts;
-    korvane::sdl::RgbaImage logo = korvane::sdl::buildNamedImage("ui.logo", fonts);
+    korvane::sdl::FontGlyphPainter glyphs(fonts);
+    auto content                 = korvane::app::makeGameContent();
+    korvane::sdl::RgbaImage logo = korvane::sdl::fromPicture(content->image("ui.logo", glyphs));
     if (!korvane::sdl::writePng(argv[1], logo)) {
         std::fprintf(stderr, "korvane-icon: cannot write %s\n", argv[1]);
         return 1;

@@ -2,6 +2,7 @@
 // scripted runs. Only wiring lives here.
 
 #include "apps/korvane/command_line.h"
+#include "apps/korvane/content_wiring.h"
 #include "apps/korvane/demo_scene.h"
 #ifdef KORVANE_WITH_RULES
 #include "apps/korvane/diagnostic_relay.h"
@@ -157,9 +158,10 @@ int main(int argc, char** argv) {
     } else {
 #ifdef KORVANE_WITH_SDL
         korvane::sdl::SdlBackend::Options windowOptions;
-        windowOptions.width  = options.width;
-        windowOptions.height = options.height;
-        auto window          = std::make_unique<korvane::sdl::SdlBackend>(windowOptions);
+        windowOptions.width   = options.width;
+        windowOptions.height  = options.height;
+        windowOptions.content = korvane::app::makeGameContent();
+        auto window           = std::make_unique<korvane::sdl::SdlBackend>(windowOptions);
         if (!window->ok()) {
             std::cerr << "korvane: " << window->error() << "\n"
                       << "korvane: no usable display? Run it under a virtual one:\n"

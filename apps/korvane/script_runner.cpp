@@ -1,10 +1,10 @@
 #include "apps/korvane/script_runner.h"
 
 #include "platform/engine.h"
-#include "platform/pref_keys.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -247,7 +247,7 @@ void ScriptRunner::click(platform::Vec2 p) {
 
 void ScriptRunner::markInput(platform::Engine& engine) {
     savedGameAtInput_ =
-        engine.prefs().getString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+        engine.prefs().getString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
     logLinesAtInput_    = engine.records().logLines.size();
     engineSeenThinking_ = false;
 }
@@ -424,10 +424,10 @@ bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) 
                     soundsAtThinking_   = engine.records().sounds.size();
                 }
             }
-            std::string saved = engine.prefs().getString(platform::pref::SAVED_GAME_LIST,
-                                                         platform::pref::SAVED_GAME_NONE);
+            std::string saved = engine.prefs().getString(korvane::pref::SAVED_GAME_LIST,
+                                                         korvane::pref::SAVED_GAME_NONE);
             bool savedChanged = saved != savedGameAtInput_
-                                && saved != platform::pref::SAVED_GAME_NONE && saved != " ";
+                                && saved != korvane::pref::SAVED_GAME_NONE && saved != " ";
             bool moveHeard =
                 engineSeenThinking_ && engine.records().sounds.size() > soundsAtThinking_;
             if (savedChanged || moveHeard) {

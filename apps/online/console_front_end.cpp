@@ -38,6 +38,18 @@ void ConsoleFrontEnd::printHelp(std::FILE* to) {
                "Other lines go to the server: \"CMD: text\" sends a raw command (in status 2 it\n"
                "names the login), \"resign\" and \"draw\" go out during a game.\n",
                to);
+    std::fflush(to);
+}
+
+std::string masked(std::string text, const std::string& secret) {
+    if (secret.empty()) {
+        return text;
+    }
+    for (std::size_t at = 0; (at = text.find(secret, at)) != std::string::npos;) {
+        text.replace(at, secret.size(), "********");
+        at += 8;
+    }
+    return text;
 }
 
 void ConsoleFrontEnd::awake() {
@@ -98,7 +110,8 @@ void ConsoleFrontEnd::toRelay(const char* operation, const std::string& argument
 }
 
 void ConsoleFrontEnd::print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), out);
+    const std::string shown = masked(text, password);
+    std::fwrite(shown.data(), 1, shown.size(), out);
     std::fflush(out);
 }
 

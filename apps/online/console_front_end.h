@@ -23,10 +23,14 @@ public:
     // The object that carries the relay.
     std::string relayObject = "Relay";
     std::FILE* out          = stdout;
+    // The account password: wherever it would be printed (a server that echoes it back),
+    // it is shown masked.
+    std::string password;
 
     void awake() override;
     void update() override;
 
+    // Prints the command list and flushes it, so that it shows on a pipe at once.
     static void printHelp(std::FILE* to);
 
 private:
@@ -37,6 +41,9 @@ private:
     bool _connecting = false;
     std::string _status;
 };
+
+// `text` with every occurrence of `secret` (when not empty) replaced by asterisks.
+std::string masked(std::string text, const std::string& secret);
 
 // What a relay status number means, for the console.
 const char* describeStatus(const std::string& status);

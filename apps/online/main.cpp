@@ -140,9 +140,11 @@ int main(int argc, char** argv) {
         if (!options.login.empty()) {
             relay.login = options.login;
         }
+        front->password = relay.password;
     });
     engine->loadScene("Online");
     std::fputs("korvane-online: /help lists the commands.\n", stdout);
+    std::fflush(stdout);
 
     LineReader reader;
     using Clock        = std::chrono::steady_clock;

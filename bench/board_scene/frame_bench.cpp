@@ -5,7 +5,7 @@
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_scene.h"
 #include "platform/headless.h"
-#include "platform/pref_keys.h"
+#include "scene_kit/pref_keys.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,14 +40,14 @@ void report(const char* what, std::vector<double> us) {
 int main() {
     platform::TestHarness h;
     korvane::board::registerChessScene(h.engine());
-    h.prefs().setInt(platform::pref::CHESS_STR, 5);
-    h.prefs().setInt(platform::pref::SIDE_PREF, 1);  // the engine opens
+    h.prefs().setInt(korvane::pref::CHESS_STR, 5);
+    h.prefs().setInt(korvane::pref::SIDE_PREF, 1);  // the engine opens
 
     std::vector<double> thinking;
     std::vector<double> idle;
     std::vector<int> framesToApply;
     for (int game = 0; game < 3; ++game) {
-        h.prefs().setString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+        h.prefs().setString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
         h.load("Chess_3D");
         h.step();
         auto* board     = h.component<korvane::board::cgChessBoardScript>("ChessBoard");
@@ -74,9 +74,9 @@ int main() {
     }
     // The stepped search (no worker thread) does one root move per frame instead.
     std::vector<double> stepped;
-    h.prefs().setInt(platform::pref::CHESS_STR, 3);
+    h.prefs().setInt(korvane::pref::CHESS_STR, 3);
     for (int game = 0; game < 3; ++game) {
-        h.prefs().setString(platform::pref::SAVED_GAME_LIST, platform::pref::SAVED_GAME_NONE);
+        h.prefs().setString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
         h.load("Chess_3D");
         h.component<korvane::board::cgChessBoardScript>("ChessBoard")->useMultiThreading = false;
         h.step();

@@ -1,18 +1,19 @@
 // Cost of the menu scene on the headless backend: building it, an idle frame, and a
 // frame in the middle of a screen change (a dozen slides running).
 
+#include "menus/menu_pref_keys.h"
 #include "menus/menu_scene.h"
 #include "platform/headless.h"
-#include "platform/pref_keys.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 void openMenu(platform::TestHarness& h) {
-    h.prefs().setInt(platform::pref::POLICY_NOT_SHOWED, 0);
+    h.prefs().setInt(korvane::pref::POLICY_NOT_SHOWED, 0);
     korvane::menus::registerMenuScene(h.engine());
     h.load("Menu_Free");
     h.stepSeconds(2.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,7 @@ public:
     virtual bool running() = 0;
 };
 
-// One synchronous HTTP GET. The timeouts keep a peer that hangs from blocking the caller
+// One synchronous HTTP GET (libcurl on this machine). The timeouts keep a peer that hangs from blocking the caller
 // for long: connectTimeoutMs bounds the connection, readTimeoutMs the whole answer after it.
 struct HttpRequest {
     std::string host         = "127.0.0.1";  // numeric IPv4 address
@@ -23,6 +24,9 @@ struct HttpRequest {
     int connectTimeoutMs     = 250;
     int readTimeoutMs        = 500;
     std::size_t maxBodyBytes = 4u << 20;
+    // When set, the request ends early (as failed) soon after this becomes true, so an
+    // owner shutting down does not wait out the timeouts.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // The answer of a GET. `ok` is false when no usable answer came: no connection, no status

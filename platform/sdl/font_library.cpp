@@ -96,6 +96,15 @@ TTF_Font* FontLibrary::font(int pixelSize, bool bold) {
     return f;
 }
 
+int FontLibrary::lineWidth(std::string_view utf8, int pixelSize) {
+    TTF_Font* f = font(pixelSize);
+    int w = 0, h = 0;
+    if (!f || utf8.empty() || TTF_SizeUTF8(f, std::string(utf8).c_str(), &w, &h) != 0) {
+        return 0;
+    }
+    return w;
+}
+
 RgbaImage FontLibrary::renderText(
     std::string_view utf8, int pixelSize, bool bold, int wrapPx, TextAlign align) {
     TTF_Font* f = font(pixelSize, bold);

@@ -34,6 +34,8 @@ public:
                          bool bold       = false,
                          int wrapPx      = 0,
                          TextAlign align = TextAlign::Left);
+    // The width in pixels of `utf8` drawn on one line at `pixelSize`; 0 without a font.
+    int lineWidth(std::string_view utf8, int pixelSize);
     // One glyph drawn white on transparent, in an image of the font's line height and
     // the glyph's advance; empty when the font lacks it.
     RgbaImage renderGlyph(char32_t codepoint, int pixelSize);
@@ -44,6 +46,21 @@ private:
     std::string path_;
     std::string boldPath_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+// The fonts offered to a content provider, which draws piece symbols and labels with them.
+class FontGlyphPainter : public platform::GlyphPainter {
+public:
+    explicit FontGlyphPainter(FontLibrary& fonts) : fonts_(fonts) {}
+    platform::Picture glyph(char32_t codepoint, int pixelSize) override {
+        return toPicture(fonts_.renderGlyph(codepoint, pixelSize));
+    }
+    platform::Picture text(std::string_view utf8, int pixelSize, bool bold) override {
+        return toPicture(fonts_.renderText(utf8, pixelSize, bold));
+    }
+
+private:
+    FontLibrary& fonts_;
 };
 
 }  // namespace korvane::sdl

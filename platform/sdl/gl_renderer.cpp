@@ -1,7 +1,5 @@
 #include "platform/sdl/gl_renderer.h"
 
-#include "platform/sdl/mesh_data.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -284,8 +282,8 @@ void CanvasMapping::toCanvas(float wx, float wy, int windowHeightPx, float& cx, 
     cy = (static_cast<float>(windowHeightPx) - wy - offsetY) / scale;
 }
 
-GlRenderer::GlRenderer(ImageSource images, TextSource text)
-    : images_(std::move(images)), text_(std::move(text)) {
+GlRenderer::GlRenderer(MeshSource meshes, ImageSource images, TextSource text)
+    : meshSource_(std::move(meshes)), images_(std::move(images)), text_(std::move(text)) {
     // Variant k: bit 0 textured, bit 1 matte (lit per vertex), bit 2 shadowed.
     for (int k = 0; k < 8; ++k) {
         std::string defines;
@@ -390,9 +388,9 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(const std::string& name) {
     if (it != meshes_.end()) {
         return it->second;
     }
-    MeshData data = buildNamedMesh(name);
+    platform::MeshGeometry data = meshSource_ ? meshSource_(name) : platform::MeshGeometry{};
     GpuMesh g;
-    g.texture = std::string(data.texture);
+    g.texture = data.texture;
     g.count   = static_cast<GLsizei>(data.indices.size());
     if (g.count > 0) {
         glGenVertexArrays(1, &g.vao);
@@ -401,21 +399,21 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(const std::string& name) {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(platform::MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        const auto stride = static_cast<GLsizei>(sizeof(platform::MeshVertex));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+                              reinterpret_cast<void*>(offsetof(platform::MeshVertex, nx)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+                              reinterpret_cast<void*>(offsetof(platform::MeshVertex, u)));
     }
     return meshes_.emplace(name, g).first->second;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content_provider.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/gl_api.h"
 #include "platform/sdl/rgba_image.h"
@@ -31,13 +32,14 @@ constexpr float canvasHeight = 720;
 // from their names and kept on the GPU.
 class GlRenderer {
 public:
+    using MeshSource  = std::function<platform::MeshGeometry(std::string_view name)>;
     using ImageSource = std::function<RgbaImage(std::string_view name)>;
     // Text white on transparent at a pixel size; wrapPx > 0 breaks lines at that width.
     // align: 0 left, 1 centre, 2 right, for the lines of a text that breaks.
     using TextSource =
         std::function<RgbaImage(std::string_view text, int pixelSize, int wrapPx, int align)>;
 
-    GlRenderer(ImageSource images, TextSource text);
+    GlRenderer(MeshSource meshes, ImageSource images, TextSource text);
     ~GlRenderer();
     GlRenderer(const GlRenderer&)            = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -82,6 +84,7 @@ private:
     void drawUi(const FrameDraw& frame, int widthPx, int heightPx);
     void trimTextCache();
 
+    MeshSource meshSource_;
     ImageSource images_;
     TextSource text_;
     bool ok_               = false;

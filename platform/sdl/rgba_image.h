@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/content_provider.h"
+
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace korvane::sdl {
@@ -22,5 +25,22 @@ struct RgbaImage {
         return &pixels[static_cast<std::size_t>((y * width + x) * 4)];
     }
 };
+
+// The provider's pictures and the backend's are the same bytes: these move them across.
+inline RgbaImage fromPicture(platform::Picture picture) {
+    RgbaImage img;
+    if (picture.empty()
+        || picture.rgba.size() != static_cast<std::size_t>(picture.width * picture.height * 4)) {
+        return img;
+    }
+    img.width  = picture.width;
+    img.height = picture.height;
+    img.pixels = std::move(picture.rgba);
+    return img;
+}
+
+inline platform::Picture toPicture(RgbaImage img) {
+    return platform::Picture{img.width, img.height, std::move(img.pixels)};
+}
 
 }  // namespace korvane::sdl

@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_audio.h"
 
-#include "platform/sdl/sound_clips.h"
-
 #include <SDL.h>
 #include <algorithm>
 #include <cstring>
@@ -35,15 +33,18 @@ bool startAudioDriver() {
     return false;
 }
 
+// The rate asked of the device; clips at another rate are resampled by stepping.
+constexpr int deviceRate = 44100;
+
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(ClipSource clips) : source_(std::move(clips)) {
     if (!startAudioDriver()) {
         return;
     }
     started_ = true;
     SDL_AudioSpec want{};
-    want.freq     = clipSampleRate;
+    want.freq     = deviceRate;
     want.format   = AUDIO_S16SYS;
     want.channels = 1;
     want.samples  = 1024;
@@ -73,9 +74,9 @@ void SdlAudio::play(const std::string& clip, float volume) {
     std::lock_guard lock(mutex_);
     auto it = clips_.find(clip);
     if (it == clips_.end()) {
-        it = clips_.emplace(clip, synthesizeClip(clip)).first;
+        it = clips_.emplace(clip, source_ ? source_(clip) : platform::SoundClip{}).first;
     }
-    if (it->second.empty() || voices_.size() >= 16) {
+    if (it->second.samples.empty() || it->second.sampleRate <= 0 || voices_.size() >= 16) {
         return;
     }
     voices_.push_back({&it->second, 0, std::clamp(volume, 0.0f, 1.0f)});
@@ -89,19 +90,21 @@ void SdlAudio::callback(void* self, std::uint8_t* stream, int length) {
 void SdlAudio::mix(std::int16_t* out, int frames) {
     std::lock_guard lock(mutex_);
     std::vector<float> acc(static_cast<std::size_t>(frames), 0.0f);
-    // Clips are made at clipSampleRate; a device at another rate resamples by stepping.
-    const double step = static_cast<double>(clipSampleRate) / outputRate_;
     for (Voice& v : voices_) {
+        const std::vector<std::int16_t>& samples = v.clip->samples;
+        const double step = static_cast<double>(v.clip->sampleRate) / outputRate_;
         for (int i = 0; i < frames; ++i) {
-            auto src = static_cast<std::size_t>(static_cast<double>(v.position) + i * step);
-            if (src >= v.samples->size()) {
+            auto src = static_cast<std::size_t>(v.position + i * step);
+            if (src >= samples.size()) {
                 break;
             }
-            acc[static_cast<std::size_t>(i)] += static_cast<float>((*v.samples)[src]) * v.volume;
+            acc[static_cast<std::size_t>(i)] += static_cast<float>(samples[src]) * v.volume;
         }
-        v.position += static_cast<std::size_t>(frames * step);
+        v.position += frames * step;
     }
-    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.samples->size(); });
+    std::erase_if(voices_, [](const Voice& v) {
+        return v.position >= static_cast<double>(v.clip->samples.size());
+    });
     for (int i = 0; i < frames; ++i) {
         float s = acc[static_cast<std::size_t>(i)];
         out[i]  = static_cast<std::int16_t>(std::clamp(s, -32768.0f, 32767.0f));

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "platform/content_provider.h"
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvane::sdl {
 
-// Plays the synthesised clips through SDL's audio device, mixing up to 16 voices. Without a device (no sound card, CI) it stays silent and
-// every call is a no-op, so the game never stops for want of sound.
+// Plays the clips a content provider makes through SDL's audio device, mixing up to 16
+// voices. Without a device (no sound card, CI) it stays silent and every call is a no-op,
+// so the game never stops for want of sound.
 class SdlAudio {
 public:
-    SdlAudio();
+    using ClipSource = std::function<platform::SoundClip(std::string_view name)>;
+
+    explicit SdlAudio(ClipSource clips);
     ~SdlAudio();
     SdlAudio(const SdlAudio&)            = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -23,8 +30,8 @@ public:
 
 private:
     struct Voice {
-        const std::vector<std::int16_t>* samples;
-        std::size_t position;
+        const platform::SoundClip* clip;
+        double position;
         float volume;
     };
     static void callback(void* self, std::uint8_t* stream, int length);
@@ -34,7 +41,8 @@ private:
     std::uint32_t device_ = 0;
     int outputRate_       = 44100;
     std::mutex mutex_;
-    std::map<std::string, std::vector<std::int16_t>> clips_;
+    ClipSource source_;
+    std::map<std::string, platform::SoundClip> clips_;
     std::vector<Voice> voices_;
 };
 

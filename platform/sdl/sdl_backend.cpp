@@ -7,7 +7,6 @@
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/frame_builder.h"
 #include "platform/sdl/gl_renderer.h"
-#include "platform/sdl/image_content.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_audio.h"
 
@@ -243,13 +242,21 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
         std::fprintf(stderr, "korvane: no DejaVu Sans font found (install fonts-dejavu-core); "
                              "text is not drawn\n");
     }
-    FontLibrary* fonts = fonts_.get();
-    renderer_          = std::make_unique<GlRenderer>(
-        [fonts](std::string_view name) { return buildNamedImage(name, *fonts); },
+    FontLibrary* fonts                 = fonts_.get();
+    glyphs_                            = std::make_unique<FontGlyphPainter>(*fonts_);
+    platform::ContentProvider* content = options_.content.get();
+    FontGlyphPainter* glyphs           = glyphs_.get();
+    renderer_                          = std::make_unique<GlRenderer>(
+        [content](std::string_view name) {
+            return content ? content->mesh(name) : platform::MeshGeometry{};
+        },
+        [content, glyphs](std::string_view name) {
+            return content ? fromPicture(content->image(name, *glyphs)) : RgbaImage{};
+        },
         [fonts](std::string_view text, int px, int wrapPx, int align) {
             const TextAlign lines = align == 1   ? TextAlign::Center
-                                             : align == 2 ? TextAlign::Right
-                                                          : TextAlign::Left;
+                                                             : align == 2 ? TextAlign::Right
+                                                                          : TextAlign::Left;
             return fonts->renderText(text, px, false, wrapPx, lines);
         });
     if (!renderer_->ok()) {
@@ -257,10 +264,12 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
         return;
     }
     // Audio is optional: a machine without a sound device runs silently.
-    audio_ = std::make_unique<SdlAudio>();
+    audio_ = std::make_unique<SdlAudio>([content](std::string_view name) {
+        return content ? content->clip(name) : platform::SoundClip{};
+    });
     draw_  = std::make_unique<FrameDraw>();
 
-    RgbaImage icon = buildNamedImage("ui.logo", *fonts_);
+    RgbaImage icon = content ? fromPicture(content->image("ui.logo", *glyphs_)) : RgbaImage{};
     if (!icon.empty()) {
         SDL_Surface* s =
             SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
@@ -277,6 +286,7 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
 SdlBackend::~SdlBackend() {
     audio_.reset();
     renderer_.reset();
+    glyphs_.reset();
     fonts_.reset();
     if (context_) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -285,6 +295,10 @@ SdlBackend::~SdlBackend() {
         SDL_DestroyWindow(win(window_));
     }
     SDL_Quit();
+}
+
+float SdlBackend::textWidth(std::string_view utf8, int fontSize) const {
+    return fonts_ ? static_cast<float>(fonts_->lineWidth(utf8, std::max(1, fontSize))) : 0.0f;
 }
 
 void SdlBackend::canvasToWindow(float cx, float cy, int& wx, int& wy) const {

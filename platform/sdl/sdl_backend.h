@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/content_provider.h"
 #include "platform/input.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@
 namespace korvane::sdl {
 
 class FontLibrary;
+class FontGlyphPainter;
 class GlRenderer;
 class SdlAudio;
 struct FrameDraw;
@@ -24,10 +26,13 @@ public:
     struct Options {
         std::string title = "Korvane Chess";
         // 0: the reference 1280x720, made smaller to fit the screen's usable area.
-        int width        = 0;
-        int height       = 0;
-        bool vsync       = true;
-        int multisamples = 0;  // 0 or 1: none; 2, 4, 8: antialiasing samples
+        int width         = 0;
+        int height        = 0;
+        bool vsync        = true;
+        int multisamples  = 0;  // 0 or 1: none; 2, 4, 8: antialiasing samples
+        // Makes the meshes, pictures and clips the scenes name; without one, meshes and
+        // pictures are drawn as plain colour and nothing is heard.
+        std::shared_ptr<platform::ContentProvider> content;
     };
 
     explicit SdlBackend(Options options);
@@ -45,6 +50,8 @@ public:
     bool render(const platform::Scene& scene) override;
     void waitForInput(double seconds) override;
     void wake() override;
+    // Measured with the font the text is drawn with.
+    float textWidth(std::string_view utf8, int fontSize) const override;
     void playSound(const std::string& clip, float gain) override;
     void openUrl(const std::string& url) override;
     void setNeverSleep(bool on) override;
@@ -76,6 +83,7 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<FontGlyphPainter> glyphs_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<FrameDraw> draw_;
     int targetFrameRate_ = 60;

@@ -8,9 +8,9 @@
 #include "platform/game_object.h"
 #include "platform/headless.h"
 #include "platform/orbit_camera.h"
-#include "platform/pref_keys.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 
 namespace board_test {
 
-using korvane::board::BoardMode;
+using korvane::BoardMode;
 using korvane::board::cgChessBoardScript;
 using korvane::board::cgChessPieceScript;
 using korvane::board::cgSquareScript;
@@ -135,7 +135,7 @@ protected:
     int code(const std::string& square) {
         return board()._abstractBoard.squares[squareIndex(square)];
     }
-    std::string saved() { return h.prefs().getString(platform::pref::SAVED_GAME_LIST, "<none>"); }
+    std::string saved() { return h.prefs().getString(korvane::pref::SAVED_GAME_LIST, "<none>"); }
 };
 
 }  // namespace board_test

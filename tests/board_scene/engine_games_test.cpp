@@ -38,7 +38,7 @@ TEST_F(EngineGames, PlayToTheirEndWithoutRacesOrIllegalMoves) {
     int ended                        = 0;
     for (int strength = 0; strength <= 2; ++strength) {
         for (int game = 0; game < GAMES_PER_STRENGTH; ++game) {
-            h.prefs().setInt(platform::pref::CHESS_STR, strength);
+            h.prefs().setInt(korvane::pref::CHESS_STR, strength);
             cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.engineSearchThreads = 1; });
             h.engine().random().seed(static_cast<std::uint64_t>(100 * strength + game + 1));
             b.start(cgBoard(), BoardMode::EngineVsEngine);
@@ -58,7 +58,7 @@ TEST_F(EngineGames, PlayToTheirEndWithoutRacesOrIllegalMoves) {
 }
 
 TEST_F(EngineGames, LeavingWhileTheEngineThinksIsSafe) {
-    h.prefs().setInt(platform::pref::CHESS_STR, 4);
+    h.prefs().setInt(korvane::pref::CHESS_STR, 4);
     for (int round = 0; round < 3; ++round) {
         cgChessBoardScript& b = load();
         touchPiece("e2");

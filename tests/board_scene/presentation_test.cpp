@@ -2,16 +2,15 @@
 // captured pieces, shadows and the small panel components.
 #include "board_fixture.h"
 #include "board_scene/ingame_player_info.h"
-#include "board_scene/label_fit.h"
 #include "board_scene/log_components.h"
 #include "board_scene/log_view.h"
-#include "board_scene/piece_shadows.h"
 #include "platform/render.h"
+#include "scene_kit/shadow_manager.h"
 
 namespace board_test {
 namespace {
 
-using platform::pref::TWO_PLAYERS;
+using korvane::pref::TWO_PLAYERS;
 
 float fadeAlpha(platform::TestHarness& h) {
     return h.component<platform::Image>("FadePanel")->color.a;
@@ -81,7 +80,7 @@ TEST_F(BoardScene, ViewSwitchIsRefusedWhilePiecesMoveTheEngineThinksOrAFadeRuns)
 }
 
 TEST_F(BoardScene, FlatViewAsBlackTurnsTheCameraAndTheImages) {
-    h.prefs().setInt(platform::pref::SIDE_PREF, 1);
+    h.prefs().setInt(korvane::pref::SIDE_PREF, 1);
     cgChessBoardScript& b = load();
     settle();
     b.fadeSwitchDelay();
@@ -113,20 +112,20 @@ TEST_F(BoardScene, PanelsShowNamesAndPictures) {
     };
     for (const NamesCase& c : cases) {
         h.prefs().setInt(TWO_PLAYERS, c.twoPlayers);
-        h.prefs().setInt(platform::pref::SIDE_PREF, c.side);
-        h.prefs().setString(platform::pref::PROF_NAME1, c.stored1);
-        h.prefs().setString(platform::pref::PROF_NAME2, "Bo");
-        h.prefs().setInt(platform::pref::AVATAR1, 3);
-        h.prefs().setInt(platform::pref::AVATAR2, 5);
+        h.prefs().setInt(korvane::pref::SIDE_PREF, c.side);
+        h.prefs().setString(korvane::pref::PROF_NAME1, c.stored1);
+        h.prefs().setString(korvane::pref::PROF_NAME2, "Bo");
+        h.prefs().setInt(korvane::pref::AVATAR1, 3);
+        h.prefs().setInt(korvane::pref::AVATAR2, 5);
         load();
         EXPECT_EQ(text("P1Name"), c.white);
         EXPECT_EQ(text("P2Name"), c.black);
         EXPECT_EQ(h.component<platform::Image>("P1Avatar")->image, c.whitePicture);
         EXPECT_EQ(h.component<platform::Image>("P2Avatar")->image, c.blackPicture);
     }
-    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME1, "?"), "Player 1");  // written back
+    EXPECT_EQ(h.prefs().getString(korvane::pref::PROF_NAME1, "?"), "Player 1");  // written back
     // An avatar index outside the list shows the default picture.
-    h.prefs().setInt(platform::pref::AVATAR1, 42);
+    h.prefs().setInt(korvane::pref::AVATAR1, 42);
     load();
     EXPECT_EQ(h.component<platform::Image>("P1Avatar")->image, "avatar.0");
 }
@@ -138,14 +137,14 @@ TEST_F(BoardScene, TakeBackButtonFollowsTheOption) {
     };
     for (const Case c : {Case{0, 1, true}, Case{0, 0, false}, Case{1, 1, false}}) {
         h.prefs().setInt(TWO_PLAYERS, c.twoPlayers);
-        h.prefs().setInt(platform::pref::SB_BUT, c.sbBut);
+        h.prefs().setInt(korvane::pref::SB_BUT, c.sbBut);
         load();
         EXPECT_EQ(active("StepBack"), c.shown) << c.twoPlayers << c.sbBut;
     }
 }
 
 TEST_F(BoardScene, CapturedPiecesLineUpAndTakeBacksHideThem) {
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 ");
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 ");
     cgChessBoardScript& b = load();
     // Three white pieces are taken in turn.
     std::vector<cgChessPieceScript*> whites;
@@ -179,11 +178,11 @@ TEST_F(BoardScene, CapturedPiecesLineUpAndTakeBacksHideThem) {
 
 TEST_F(BoardScene, FlatShadowsFollowTheOption) {
     cgChessBoardScript& b = load();
-    auto* shadows         = h.component<korvane::board::PieceShadows>("ChessBoard");
+    auto* shadows         = h.component<korvane::kit::ShadowManager>("ChessBoard");
     EXPECT_EQ(shadows->shadowCount(), 32);
-    h.prefs().setInt(platform::pref::RTS, 1);
+    h.prefs().setInt(korvane::pref::RTS, 1);
     cgChessBoardScript& lit = load();
-    EXPECT_EQ(h.component<korvane::board::PieceShadows>("ChessBoard")->shadowCount(), 0);
+    EXPECT_EQ(h.component<korvane::kit::ShadowManager>("ChessBoard")->shadowCount(), 0);
     EXPECT_EQ(h.scene().findComponent<platform::Light>()->shadows, platform::ShadowMode::Soft);
     (void)b;
     (void)lit;
@@ -210,7 +209,7 @@ TEST_F(BoardScene, SoundButtonFollowsAndSwitchesTheStoredFlag) {
     EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 0.0f);  // absent counts as off
     ASSERT_TRUE(h.tapObject("SoundBut"));
     h.step();
-    EXPECT_EQ(h.prefs().getInt(platform::pref::SOUNDS, -1), 1);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::SOUNDS, -1), 1);
     EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 5.0f);
     EXPECT_EQ(h.component<platform::Button>("SoundBut")->label, "Sound on");
 }
@@ -229,7 +228,7 @@ TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
     for (int i = 0; i < 32; ++i) {
         game += std::to_string(i + 1) + ". " + cycle[i % 4];
     }
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, game);
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, game);
     cgChessBoardScript& b = load();
     h.step();
     ASSERT_GE(b.movesMade, 60);
@@ -277,8 +276,8 @@ TEST_F(BoardScene, SmallLogComponents) {
 TEST_F(BoardScene, PanelsFollowTheSideActuallyPlayed) {
     for (int side : {2, 2, 2, 2, 2, 2, 7}) {
         h.prefs().setInt(TWO_PLAYERS, 0);
-        h.prefs().setInt(platform::pref::SIDE_PREF, side);
-        h.prefs().setString(platform::pref::PROF_NAME1, "Ann");
+        h.prefs().setInt(korvane::pref::SIDE_PREF, side);
+        h.prefs().setString(korvane::pref::PROF_NAME1, "Ann");
         cgChessBoardScript& b = load();
         const bool humanWhite = b.Mode == BoardMode::PlayerVsEngine;
         EXPECT_EQ(text("P1Name"), humanWhite ? "Ann" : "AI") << side;
@@ -311,11 +310,11 @@ TEST_F(BoardScene, LongNamesKeepToTheirLabels) {
     auto fits = [&](const std::string& object) {
         auto* label       = h.component<platform::Text>(object);
         const float width = label->gameObject().getComponent<platform::UiRect>()->size.x;
-        return korvane::board::estimatedLabelWidth(label->text, label->fontSize) <= width;
+        return label->measuredWidth(label->text, label->fontSize) <= width;
     };
     const std::string longName(16, 'W');
-    h.prefs().setString(platform::pref::PROF_NAME1, longName);
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 ");
+    h.prefs().setString(korvane::pref::PROF_NAME1, longName);
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 ");
     cgChessBoardScript& b = load();
     EXPECT_EQ(text("P1Name"), longName);
     EXPECT_TRUE(fits("P1Name"));
@@ -327,14 +326,14 @@ TEST_F(BoardScene, LongNamesKeepToTheirLabels) {
     EXPECT_TRUE(fits("GameOverText"));
 
     const std::string hugeName = "Bartholomew Fitzgerald-Winterbottom the Third";
-    h.prefs().setString(platform::pref::PROF_NAME1, hugeName);
+    h.prefs().setString(korvane::pref::PROF_NAME1, hugeName);
     load();
     const std::string shown = text("P1Name");
     EXPECT_TRUE(fits("P1Name"));
     EXPECT_LT(shown.size(), hugeName.size());
     EXPECT_EQ(shown.substr(0, 11), hugeName.substr(0, 11));
     EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6");
-    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME1, ""), hugeName);  // stored in full
+    EXPECT_EQ(h.prefs().getString(korvane::pref::PROF_NAME1, ""), hugeName);  // stored in full
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace board_test {
 namespace {
 
-using platform::pref::SAVED_GAME_LIST;
+using korvane::pref::SAVED_GAME_LIST;
 
 // What a player sees of a game: position, side to move, log and captured pieces.
 struct GameView {
@@ -180,7 +180,7 @@ TEST_F(BoardScene, ConfirmedNewGameStartsFromTheInitialPosition) {
 
 TEST_F(BoardScene, TwoPlayerGamesNeitherSaveNorRestore) {
     h.prefs().setString(SAVED_GAME_LIST, "1. e4 e5 ");
-    h.prefs().setInt(platform::pref::TWO_PLAYERS, 1);
+    h.prefs().setInt(korvane::pref::TWO_PLAYERS, 1);
     cgChessBoardScript& b = load();
     EXPECT_EQ(b.movesMade, 0);
     play("d2", "d4");
@@ -225,7 +225,7 @@ TEST_F(BoardScene, CoordinateLogKeepsOneRowPerFullMove) {
 }
 
 TEST_F(BoardScene, CoordinateLogTakeBackAsBlackClearsBlacksHalf) {
-    h.prefs().setInt(platform::pref::SIDE_PREF, 1);
+    h.prefs().setInt(korvane::pref::SIDE_PREF, 1);
     cgChessBoardScript& b =
         load([](cgChessBoardScript& c) { c.NotationType = NotationType::Coordinate; });
     settle();

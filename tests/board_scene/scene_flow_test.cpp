@@ -8,9 +8,9 @@
 namespace board_test {
 namespace {
 
-using platform::pref::CHESS_STR;
-using platform::pref::SIDE_PREF;
-using platform::pref::TWO_PLAYERS;
+using korvane::pref::CHESS_STR;
+using korvane::pref::SIDE_PREF;
+using korvane::pref::TWO_PLAYERS;
 
 TEST_F(BoardScene, OnePlayerGameAsWhiteSavesAfterTheEngineReply) {
     cgChessBoardScript& b = load();
@@ -29,7 +29,7 @@ TEST_F(BoardScene, OnePlayerGameAsWhiteSavesAfterTheEngineReply) {
     EXPECT_GE(soundCount("move"), 2);
     const std::string game = saved();
     EXPECT_EQ(game.rfind("1. e4 ", 0), 0u) << game;
-    EXPECT_EQ(h.prefs().getInt(platform::pref::LOGGED_MOVES, -1), 2);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::LOGGED_MOVES, -1), 2);
 }
 
 TEST_F(BoardScene, AsBlackTheEngineOpensAndTheCameraTurnsToBlack) {
@@ -46,7 +46,7 @@ TEST_F(BoardScene, AsBlackTheEngineOpensAndTheCameraTurnsToBlack) {
     // Black answers by touch; the engine replies and the game is saved again.
     play("e7", "e5");
     EXPECT_EQ(b.movesMade, 3);
-    EXPECT_EQ(h.prefs().getInt(platform::pref::LOGGED_MOVES, -1), 3);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::LOGGED_MOVES, -1), 3);
 }
 
 TEST_F(BoardScene, RandomSideIsDrawnAndStored) {
@@ -83,7 +83,7 @@ TEST_F(BoardScene, SelectionColoursTheTargetsOfThePiece) {
     EXPECT_EQ(g1->currentColor(), g1->fromMoveToColor);
 
     // With "AMbut" 0 only the selected square is marked.
-    h.prefs().setInt(platform::pref::AM_BUT, 0);
+    h.prefs().setInt(korvane::pref::AM_BUT, 0);
     touchPiece("b1");  // completes nothing (b1 is no target of g1) and keeps the selection
     touchPiece("b1");
     EXPECT_EQ(b._downPiece, b._getPieceOn("b1"));
@@ -100,7 +100,7 @@ TEST_F(BoardScene, SelectionColoursTheTargetsOfThePiece) {
 }
 
 TEST_F(BoardScene, KingCastlesByTouchingTheRookSquare) {
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 ");
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 ");
     cgChessBoardScript& b = load();
     ASSERT_EQ(b.movesMade, 6);
     touchPiece("e1");
@@ -118,7 +118,7 @@ TEST_F(BoardScene, KingCastlesByTouchingTheRookSquare) {
 }
 
 TEST_F(BoardScene, CastlingShortcutAndSaveShortcut) {
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 ");
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 ");
     cgChessBoardScript& b = load();
     h.pressKey(platform::Key::V);
     h.step();
@@ -127,7 +127,7 @@ TEST_F(BoardScene, CastlingShortcutAndSaveShortcut) {
     settle();
     EXPECT_EQ(b.movesMade, 8);
 
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "overwritten");
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "overwritten");
     h.pressKey(platform::Key::LeftControl);
     h.tapKey(platform::Key::C);
     h.releaseKey(platform::Key::LeftControl);
@@ -168,7 +168,7 @@ TEST_F(BoardScene, TakeBackReturnsTwoHalfMovesAndIsUnlimited) {
     ASSERT_EQ(b.movesMade, 4);
     b.CheckStepBack();
     EXPECT_EQ(b.movesMade, 2);
-    EXPECT_EQ(h.prefs().getInt(platform::pref::LOGGED_MOVES, -1), 4);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::LOGGED_MOVES, -1), 4);
     EXPECT_EQ(text("StepsValue"), "\u221E");
     b.CheckStepBack();
     EXPECT_EQ(b.movesMade, 0);
@@ -270,7 +270,7 @@ TEST_F(BoardScene, EarlyEngineMovesVaryAmongTheNearBest) {
     std::set<std::pair<int, int>> picked;
     cgMoveList offered;
     for (int seed = 1; seed <= 24; ++seed) {
-        h.prefs().setString(platform::pref::SAVED_GAME_LIST, "empty");
+        h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "empty");
         cgChessBoardScript& b = load();
         h.engine().random().seed(static_cast<std::uint64_t>(seed));
         b._makeMove(cgSimpleMove(static_cast<std::uint8_t>(squareIndex("e2")),
@@ -292,7 +292,7 @@ TEST_F(BoardScene, EarlyEngineMovesVaryAmongTheNearBest) {
 
 TEST_F(BoardScene, LaterEngineMovesTakeTheFirstEntry) {
     for (int seed = 1; seed <= 6; ++seed) {
-        h.prefs().setString(platform::pref::SAVED_GAME_LIST,
+        h.prefs().setString(korvane::pref::SAVED_GAME_LIST,
                             "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nc6 4. Ng1 Nb8 5. e4 ");
         cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.useMultiThreading = false; });
         h.engine().random().seed(static_cast<std::uint64_t>(seed));
@@ -431,7 +431,7 @@ TEST_F(BoardScene, ResultTextFollowsTheMode) {
 }
 
 TEST_F(BoardScene, HumanMatesTheEngineAndHearsTheWin) {
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 ");
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 ");
     cgChessBoardScript& b = load();
     touchPiece("h5");
     touchSquare("f7");
@@ -513,7 +513,7 @@ TEST_F(BoardScene, TouchesOnAPanelOrTheTableDoNothing) {
 TEST_F(BoardScene, LeavingSavesAndLoadsTheMenu) {
     cgChessBoardScript& b = load();
     play("e2", "e4");
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "stale");
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "stale");
     ASSERT_TRUE(h.tapObject("PauseButton"));
     ASSERT_TRUE(h.tapObject("ExitToMenu"));
     EXPECT_EQ(saved().rfind("1. e4 ", 0), 0u);

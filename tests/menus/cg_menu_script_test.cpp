@@ -71,15 +71,15 @@ protected:
 TEST_F(CgMenuScriptTest, SideTogglesChooseTheMode) {
     struct Case {
         bool white, black;
-        MenuBoardMode mode;
+        BoardMode mode;
         const char* text;
         bool sliderUsable;
     };
     const Case cases[] = {
-        {true, true, MenuBoardMode::PlayerVsPlayer, "Player vs Player", false},
-        {false, true, MenuBoardMode::EngineVsPlayer, "Engine vs Player", true},
-        {true, false, MenuBoardMode::PlayerVsEngine, "Player vs Engine", true},
-        {false, false, MenuBoardMode::EngineVsEngine, "Engine vs Engine", true},
+        {true, true, BoardMode::PlayerVsPlayer, "Player vs Player", false},
+        {false, true, BoardMode::EngineVsPlayer, "Engine vs Player", true},
+        {true, false, BoardMode::PlayerVsEngine, "Player vs Engine", true},
+        {false, false, BoardMode::EngineVsEngine, "Engine vs Engine", true},
     };
     for (const auto& c : cases) {
         auto& menu = open(c.white, c.black, 2, 0);
@@ -113,7 +113,7 @@ TEST_F(CgMenuScriptTest, PlayStartsTheChosenBoardWithTheDifficultysDepthsAndLeav
         EXPECT_EQ(started->board, c.board);
         EXPECT_EQ(started->setup.searchDepthWeak, c.weak);
         EXPECT_EQ(started->setup.searchDepthStrong, c.strong);
-        EXPECT_EQ(started->setup.mode, MenuBoardMode::PlayerVsEngine);
+        EXPECT_EQ(started->setup.mode, BoardMode::PlayerVsEngine);
         EXPECT_FALSE(started->setup.displayAs3d);
         EXPECT_EQ(h.scene().find("Menu"), nullptr) << "the menu removes itself at once";
     }

@@ -3,12 +3,13 @@
 // flow tests share.
 
 #include "menus/animator_dot.h"
+#include "menus/menu_pref_keys.h"
 #include "menus/menu_scene.h"
 #include "platform/game_object.h"
 #include "platform/headless.h"
-#include "platform/pref_keys.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
     // Without the stand-in board scene a load request leaves the menu in place.
     void open(bool consentGiven = true, bool withBoard = true) {
         if (consentGiven) {
-            h.prefs().setInt(platform::pref::POLICY_NOT_SHOWED, 0);
+            h.prefs().setInt(korvane::pref::POLICY_NOT_SHOWED, 0);
         }
         registerMenuScene(h.engine());
         if (withBoard) {

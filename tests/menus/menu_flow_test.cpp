@@ -11,13 +11,13 @@ namespace korvane::menus::testing {
 namespace {
 
 TEST_F(MenuTest, StartSlidesTheMainScreenInAndAppliesSceneSettings) {
-    h.prefs().setInt(platform::pref::GAME_STATE, 5);
+    h.prefs().setInt(korvane::pref::GAME_STATE, 5);
     open();
     expectScreen(kMainScreen);
     EXPECT_EQ(menu().OptState, "Main");
     EXPECT_EQ(text("mainTXT"), "Korvane Chess");
     EXPECT_EQ(text("versa"), "ver. " + h.engine().app().version());
-    EXPECT_EQ(h.prefs().getInt(platform::pref::GAME_STATE, -1), 0);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::GAME_STATE, -1), 0);
     EXPECT_TRUE(h.engine().app().neverSleep());
     EXPECT_EQ(h.engine().app().targetFrameRate(), 60);
     // The homes recorded at start are the authored off-screen places.
@@ -28,9 +28,9 @@ TEST_F(MenuTest, StartSlidesTheMainScreenInAndAppliesSceneSettings) {
 }
 
 TEST_F(MenuTest, StartKeepsASoundOptionThatWasSwitchedOff) {
-    h.prefs().setInt(platform::pref::SOUNDS, 0);
+    h.prefs().setInt(korvane::pref::SOUNDS, 0);
     open();
-    EXPECT_EQ(h.prefs().getInt(platform::pref::SOUNDS, -1), 0);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::SOUNDS, -1), 0);
 }
 
 // One path through the menu: the buttons pressed (each followed by a full settle) and
@@ -49,7 +49,7 @@ class MenuWalk : public MenuTest, public ::testing::WithParamInterface<Walk> {};
 TEST_P(MenuWalk, EndsOnTheExpectedScreen) {
     const Walk& walk = GetParam();
     if (walk.savedGame != nullptr) {
-        h.prefs().setString(platform::pref::SAVED_GAME_LIST, walk.savedGame);
+        h.prefs().setString(korvane::pref::SAVED_GAME_LIST, walk.savedGame);
     }
     open();
     for (const auto& name : walk.presses) {
@@ -213,8 +213,8 @@ bool loaded(platform::TestHarness& harness, const std::string& name) {
 
 TEST_F(MenuTest, PlayFromDifficultyClearsTheSavedGameBeforeTheBoardLoads) {
     open();
-    h.prefs().setInt(platform::pref::LOGGED_MOVES, 12);
-    h.prefs().setInt(platform::pref::TWO_PLAYERS, 1);
+    h.prefs().setInt(korvane::pref::LOGGED_MOVES, 12);
+    h.prefs().setInt(korvane::pref::TWO_PLAYERS, 1);
     press("pve");
     settle();
     press("pb");
@@ -227,27 +227,27 @@ TEST_F(MenuTest, PlayFromDifficultyClearsTheSavedGameBeforeTheBoardLoads) {
         return true;
     });
     ASSERT_TRUE(keysReadyAtLoad);
-    EXPECT_EQ(h.prefs().getString(platform::pref::SAVED_GAME_LIST), "empty");
-    EXPECT_EQ(h.prefs().getInt(platform::pref::LOGGED_MOVES, -1), 0);
-    EXPECT_EQ(h.prefs().getInt(platform::pref::TWO_PLAYERS, -1), 0);
+    EXPECT_EQ(h.prefs().getString(korvane::pref::SAVED_GAME_LIST), "empty");
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::LOGGED_MOVES, -1), 0);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::TWO_PLAYERS, -1), 0);
     EXPECT_NE(h.scene().find("ChessBoard"), nullptr);
 }
 
 TEST_F(MenuTest, ContinueKeepsTheSavedGame) {
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. e4 e5 2. Nf3");
-    h.prefs().setInt(platform::pref::TWO_PLAYERS, 1);
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 e5 2. Nf3");
+    h.prefs().setInt(korvane::pref::TWO_PLAYERS, 1);
     open();
     press("pve");
     settle();
     press("lastGame");
     // The loading overlay shows once the play button has gone, then the board loads.
     ASSERT_TRUE(h.stepUntil([&] { return loaded(h, "Chess_3D"); }));
-    EXPECT_EQ(h.prefs().getString(platform::pref::SAVED_GAME_LIST), "1. e4 e5 2. Nf3");
-    EXPECT_EQ(h.prefs().getInt(platform::pref::TWO_PLAYERS, -1), 0);
+    EXPECT_EQ(h.prefs().getString(korvane::pref::SAVED_GAME_LIST), "1. e4 e5 2. Nf3");
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::TWO_PLAYERS, -1), 0);
 }
 
 TEST_F(MenuTest, TwoPlayerPlayKeepsTheOnePlayerGame) {
-    h.prefs().setString(platform::pref::SAVED_GAME_LIST, "1. d4");
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. d4");
     open();
     press("pvp");
     settle();
@@ -255,8 +255,8 @@ TEST_F(MenuTest, TwoPlayerPlayKeepsTheOnePlayerGame) {
     h.step(20);
     EXPECT_FALSE(loaded(h, "Chess_3D")) << "the board waits for the bottom row to leave";
     ASSERT_TRUE(h.stepUntil([&] { return loaded(h, "Chess_3D"); }));
-    EXPECT_EQ(h.prefs().getString(platform::pref::SAVED_GAME_LIST), "1. d4");
-    EXPECT_EQ(h.prefs().getInt(platform::pref::TWO_PLAYERS, -1), 1);
+    EXPECT_EQ(h.prefs().getString(korvane::pref::SAVED_GAME_LIST), "1. d4");
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::TWO_PLAYERS, -1), 1);
 }
 
 TEST_F(MenuTest, LoadingOverlayCoversTheMenuWhenPlayArrives) {
@@ -281,7 +281,7 @@ TEST_F(MenuTest, FirstStartShowsTheConsentPanelUntilConfirmed) {
     ASSERT_EQ(h.records().linksOpened.size(), 1u);
     EXPECT_EQ(h.records().linksOpened[0].rfind("https://", 0), 0u);
     press("ConfirmPolicy");
-    EXPECT_EQ(h.prefs().getInt(platform::pref::POLICY_NOT_SHOWED, -1), 0);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::POLICY_NOT_SHOWED, -1), 0);
     EXPECT_FALSE(object("Cookie").activeSelf());
     EXPECT_TRUE(object("GamePanel").activeSelf());
     press("pvp");
@@ -310,7 +310,7 @@ TEST_F(MenuTest, BackKeyIsIgnoredWhileTheConsentPanelIsUp) {
 
 TEST_F(MenuTest, ChosenSideButtonPulsesAndPlayIconFades) {
     open();
-    h.prefs().setInt(platform::pref::SIDE_PREF, 1);
+    h.prefs().setInt(korvane::pref::SIDE_PREF, 1);
     h.step();
     const auto& m = menu();
     bool sawPulse = false;

@@ -3,7 +3,6 @@
 
 #include "menus/avatar_slots.h"
 #include "menus/chess_strength.h"
-#include "menus/fit_text.h"
 #include "menus/strength_levels.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -29,8 +28,8 @@ TEST_F(MenuTest, FreshInstallShowsDefaults) {
     EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 5.0f);
     // Reading the defaults writes nothing but the start-up key and the sound option the
     // menu shows, so the board's switch, which reads an absent option as off, agrees.
-    EXPECT_EQ(h.prefs().getInt(platform::pref::SOUNDS, -1), 1);
-    EXPECT_FALSE(h.prefs().hasKey(platform::pref::CHESS_STR));
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::SOUNDS, -1), 1);
+    EXPECT_FALSE(h.prefs().hasKey(korvane::pref::CHESS_STR));
 }
 
 TEST_F(MenuTest, SideButtonsStoreTheSide) {
@@ -39,15 +38,15 @@ TEST_F(MenuTest, SideButtonsStoreTheSide) {
     settle();
     for (auto [button, side] : {std::pair{"wSide", 0}, {"bSide", 1}, {"rSide", 2}, {"wSide", 0}}) {
         press(button);
-        EXPECT_EQ(h.prefs().getInt(platform::pref::SIDE_PREF, -1), side) << button;
+        EXPECT_EQ(h.prefs().getInt(korvane::pref::SIDE_PREF, -1), side) << button;
         h.step();
         EXPECT_EQ(menu().sidePref, side);
     }
 }
 
 TEST_F(MenuTest, BothAvatarButtonsCycleThroughAllSevenPictures) {
-    h.prefs().setInt(platform::pref::AVATAR1, 5);
-    h.prefs().setInt(platform::pref::AVATAR2, 5);
+    h.prefs().setInt(korvane::pref::AVATAR1, 5);
+    h.prefs().setInt(korvane::pref::AVATAR2, 5);
     open();
     press("pvp");
     settle();
@@ -55,8 +54,8 @@ TEST_F(MenuTest, BothAvatarButtonsCycleThroughAllSevenPictures) {
     for (int next : expected) {
         press("p1AvatarButton");
         press("p2AvatarButton");
-        EXPECT_EQ(h.prefs().getInt(platform::pref::AVATAR1, -1), next);
-        EXPECT_EQ(h.prefs().getInt(platform::pref::AVATAR2, -1), next);
+        EXPECT_EQ(h.prefs().getInt(korvane::pref::AVATAR1, -1), next);
+        EXPECT_EQ(h.prefs().getInt(korvane::pref::AVATAR2, -1), next);
         const std::string picture = "avatar." + std::to_string(next);
         EXPECT_EQ(h.component<platform::Image>("p1AvatarIcon")->image, picture);
         EXPECT_EQ(h.component<platform::Image>("playerAvatar")->image, picture);
@@ -82,7 +81,7 @@ TEST_F(MenuTest, PlayerOneNameIsStoredFromEitherField) {
     h.typeText("Ann");
     h.tapKey(platform::Key::Enter);
     h.step();
-    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME1), "Ann");
+    EXPECT_EQ(h.prefs().getString(korvane::pref::PROF_NAME1), "Ann");
     EXPECT_EQ(text("p1Place"), "Ann");
     EXPECT_EQ(text("playerOptPlace"), "Ann");
 
@@ -90,7 +89,7 @@ TEST_F(MenuTest, PlayerOneNameIsStoredFromEitherField) {
     h.typeText("Bo");
     h.tapKey(platform::Key::Enter);
     h.step();
-    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME2), "Bo");
+    EXPECT_EQ(h.prefs().getString(korvane::pref::PROF_NAME2), "Bo");
     EXPECT_EQ(text("p2Place"), "Bo");
 
     // On the options panel only the options field's text counts.
@@ -100,71 +99,37 @@ TEST_F(MenuTest, PlayerOneNameIsStoredFromEitherField) {
     h.typeText("Cleo");
     h.tapKey(platform::Key::Enter);
     h.step();
-    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME1), "Cleo");
+    EXPECT_EQ(h.prefs().getString(korvane::pref::PROF_NAME1), "Cleo");
     EXPECT_EQ(text("p1Place"), "Cleo");
 }
 
 TEST_F(MenuTest, AnEmptyNameEditKeepsTheStoredName) {
-    h.prefs().setString(platform::pref::PROF_NAME1, "Ann");
+    h.prefs().setString(korvane::pref::PROF_NAME1, "Ann");
     open();
     press("pvp");
     settle();
     press("p1ProfName");
     h.tapKey(platform::Key::Enter);
     h.step();
-    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME1), "Ann");
+    EXPECT_EQ(h.prefs().getString(korvane::pref::PROF_NAME1), "Ann");
     EXPECT_EQ(text("p1Place"), "Ann");
 }
 
 TEST_F(MenuTest, StoredEmptyNameIsShownEmpty) {
-    h.prefs().setString(platform::pref::PROF_NAME2, "");
+    h.prefs().setString(korvane::pref::PROF_NAME2, "");
     open();
     EXPECT_EQ(text("p2Place"), "");
 }
 
-// Long names keep to one line of their label (the desktop backend would wrap them into the
-// controls below): the font shrinks first, and only past the smallest font is the shown
-// text cut. The stored name stays whole.
-TEST(FitText, ShrinksThenShortensToTheWidth) {
-    struct Case {
-        const char* text;
-        float width;
-        int expectedFont;
-        bool cut;
-    };
-    const Case cases[] = {
-        {"Ann", 340, 30, false},
-        {"Maximilianus Wolf", 340, 30, false},
-        {"WWWWWWWWWWWWWWWW", 340, 21, false},
-        {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 340, 14, true},
-        {"\xC3\x89lodie \xC3\x89lodie \xC3\x89lodie \xC3\x89lodie", 200, 14, true},
-        {"", 340, 30, false},
-    };
-    for (const auto& c : cases) {
-        const FittedText fitted = fitTextToWidth(c.text, c.width, 30, 14);
-        EXPECT_EQ(fitted.fontSize, c.expectedFont) << c.text;
-        EXPECT_LE(estimatedTextWidth(fitted.text, fitted.fontSize), c.width) << c.text;
-        EXPECT_EQ(fitted.text != c.text, c.cut) << c.text;
-        if (c.cut) {
-            // Cut on a character boundary, ending in the ellipsis.
-            EXPECT_EQ(fitted.text.substr(fitted.text.size() - 3), "\xE2\x80\xA6");
-            const auto kept = fitted.text.substr(0, fitted.text.size() - 3);
-            EXPECT_EQ(std::string(c.text).rfind(kept, 0), 0u);
-            EXPECT_TRUE(kept.empty()
-                        || (static_cast<unsigned char>(c.text[kept.size()]) & 0xC0) != 0x80);
-        }
-    }
-}
-
 TEST_F(MenuTest, LongNamesStayOnOneLineAndAreStoredWhole) {
     const std::string longName(40, 'W');
-    h.prefs().setString(platform::pref::PROF_NAME1, longName);
-    h.prefs().setString(platform::pref::PROF_NAME2, "WWWWWWWWWWWWWWWW");
+    h.prefs().setString(korvane::pref::PROF_NAME1, longName);
+    h.prefs().setString(korvane::pref::PROF_NAME2, "WWWWWWWWWWWWWWWW");
     open();
     for (const char* label : {"p1Place", "p2Place", "playerOptPlace"}) {
         const auto* shown = h.component<platform::Text>(label);
         const auto* rect  = h.component<platform::UiRect>(label);
-        EXPECT_LE(estimatedTextWidth(shown->text, shown->fontSize), rect->size.x) << label;
+        EXPECT_LE(shown->measuredWidth(shown->text, shown->fontSize), rect->size.x) << label;
     }
     EXPECT_EQ(text("p2Place"), "WWWWWWWWWWWWWWWW");
     EXPECT_EQ(menu().p1Name, longName);
@@ -178,7 +143,7 @@ TEST_F(MenuTest, LongNamesStayOnOneLineAndAreStoredWhole) {
     h.step();
     EXPECT_EQ(text("p1Place"), "Ann");
     EXPECT_EQ(h.component<platform::Text>("p1Place")->fontSize, 30);
-    EXPECT_EQ(h.prefs().getString(platform::pref::PROF_NAME2), "WWWWWWWWWWWWWWWW");
+    EXPECT_EQ(h.prefs().getString(korvane::pref::PROF_NAME2), "WWWWWWWWWWWWWWWW");
 }
 
 TEST_F(MenuTest, TogglesStoreTheirStateAndSoundFollows) {
@@ -190,8 +155,8 @@ TEST_F(MenuTest, TogglesStoreTheirStateAndSoundFollows) {
         std::string_view key;
     };
     for (const Case& c :
-         {Case{"soundTog", platform::pref::SOUNDS}, Case{"sbTog", platform::pref::SB_BUT},
-          Case{"amTog", platform::pref::AM_BUT}, Case{"rtsTog", platform::pref::RTS}}) {
+         {Case{"soundTog", korvane::pref::SOUNDS}, Case{"sbTog", korvane::pref::SB_BUT},
+          Case{"amTog", korvane::pref::AM_BUT}, Case{"rtsTog", korvane::pref::RTS}}) {
         const bool before = h.component<platform::Toggle>(c.toggle)->isOn();
         press(c.toggle);
         EXPECT_EQ(h.prefs().getInt(c.key, -1), before ? 0 : 1) << c.toggle;
@@ -205,10 +170,10 @@ TEST_F(MenuTest, TogglesStoreTheirStateAndSoundFollows) {
 }
 
 TEST_F(MenuTest, StoredOptionsSetTheTogglesAtStart) {
-    h.prefs().setInt(platform::pref::SOUNDS, 0);
-    h.prefs().setInt(platform::pref::SB_BUT, 0);
-    h.prefs().setInt(platform::pref::AM_BUT, 7);
-    h.prefs().setInt(platform::pref::RTS, 1);
+    h.prefs().setInt(korvane::pref::SOUNDS, 0);
+    h.prefs().setInt(korvane::pref::SB_BUT, 0);
+    h.prefs().setInt(korvane::pref::AM_BUT, 7);
+    h.prefs().setInt(korvane::pref::RTS, 1);
     open();
     EXPECT_FALSE(h.component<platform::Toggle>("soundTog")->isOn());
     EXPECT_FALSE(h.component<platform::Toggle>("sbTog")->isOn());
@@ -218,28 +183,28 @@ TEST_F(MenuTest, StoredOptionsSetTheTogglesAtStart) {
 }
 
 TEST_F(MenuTest, StrengthStepsStopAtTheEndsButStillStore) {
-    h.prefs().setInt(platform::pref::CHESS_STR, 4);
+    h.prefs().setInt(korvane::pref::CHESS_STR, 4);
     open();
     press("pve");
     settle();
     auto* slider = h.component<platform::Slider>("StrengthSlider");
     EXPECT_FLOAT_EQ(slider->value(), 4);
     press("StrengthUp");
-    EXPECT_EQ(h.prefs().getInt(platform::pref::CHESS_STR, -1), 5);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 5);
     EXPECT_EQ(text("ChessStrength"), "Expert");
-    h.prefs().deleteKey(platform::pref::CHESS_STR);
+    h.prefs().deleteKey(korvane::pref::CHESS_STR);
     press("StrengthUp");
-    EXPECT_EQ(h.prefs().getInt(platform::pref::CHESS_STR, -1), 5) << "stored again at the top";
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 5) << "stored again at the top";
     EXPECT_FLOAT_EQ(slider->value(), 5);
     for (int i = 0; i < 7; ++i) {
         press("StrengthDown");
     }
-    EXPECT_EQ(h.prefs().getInt(platform::pref::CHESS_STR, -1), 0);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 0);
     EXPECT_FLOAT_EQ(slider->value(), 0);
     EXPECT_EQ(text("ChessStrength"), "Beginner");
     EXPECT_EQ(text("StrengthDetail"), "search depth 1");
     slider->setValue(3);
-    EXPECT_EQ(h.prefs().getInt(platform::pref::CHESS_STR, -1), 3);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 3);
     EXPECT_EQ(text("ChessStrength"), "Club player");
 }
 
@@ -262,7 +227,7 @@ TEST(StrengthEdits, FollowTheStepAndSliderRules) {
 }
 
 TEST_F(MenuTest, OutOfRangeStoredStrengthStillShowsALevel) {
-    h.prefs().setInt(platform::pref::CHESS_STR, 17);
+    h.prefs().setInt(korvane::pref::CHESS_STR, 17);
     open();
     EXPECT_EQ(text("ChessStrength"), "Expert");
     // The steps start from the level on screen, so the first one shows at once and the
@@ -270,14 +235,14 @@ TEST_F(MenuTest, OutOfRangeStoredStrengthStillShowsALevel) {
     press("pve");
     settle();
     press("StrengthDown");
-    EXPECT_EQ(h.prefs().getInt(platform::pref::CHESS_STR, -1), 4);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 4);
     EXPECT_EQ(text("ChessStrength"), "Strong");
     EXPECT_FLOAT_EQ(h.component<platform::Slider>("StrengthSlider")->value(), 4);
 }
 
 TEST_F(MenuTest, OutOfRangeStoredAvatarStartsTheCycleFromThePictureShown) {
-    h.prefs().setInt(platform::pref::AVATAR1, 99);
-    h.prefs().setInt(platform::pref::AVATAR2, -3);
+    h.prefs().setInt(korvane::pref::AVATAR1, 99);
+    h.prefs().setInt(korvane::pref::AVATAR2, -3);
     open();
     EXPECT_EQ(h.component<platform::Image>("p1AvatarIcon")->image, "avatar.0");
     EXPECT_EQ(h.component<platform::Image>("p2AvatarIcon")->image, "avatar.0");
@@ -285,8 +250,8 @@ TEST_F(MenuTest, OutOfRangeStoredAvatarStartsTheCycleFromThePictureShown) {
     settle();
     press("p1AvatarButton");
     press("p2AvatarButton");
-    EXPECT_EQ(h.prefs().getInt(platform::pref::AVATAR1, -1), 1) << "the first tap changed nothing";
-    EXPECT_EQ(h.prefs().getInt(platform::pref::AVATAR2, -1), 1);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::AVATAR1, -1), 1) << "the first tap changed nothing";
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::AVATAR2, -1), 1);
     EXPECT_EQ(h.component<platform::Image>("p1AvatarIcon")->image, "avatar.1");
 }
 

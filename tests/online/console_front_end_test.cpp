@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace korvane::online {
 namespace {
@@ -88,6 +90,28 @@ TEST_F(ConsoleFrontEndTest, AccessConnectsOnceAndReportsArePrinted) {
 
     scene.sendMessage("Script2", "TcpAccess", "NO");
     EXPECT_TRUE(harness.engine().app().quitRequested());
+}
+
+TEST_F(ConsoleFrontEndTest, PasswordEchoedByTheServerIsPrintedMasked) {
+    front->password = "se cret";
+    harness.scene().sendMessage("Script2", "TcpAddMessage", "Bad password: se cret, se cret\n");
+    const std::string text = printed();
+    EXPECT_EQ(text.find("se cret"), std::string::npos) << text;
+    EXPECT_NE(text.find("Bad password: ********, ********"), std::string::npos) << text;
+}
+
+TEST(ConsoleHelp, ReachesAPipeAtOnce) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::FILE* writer = ::fdopen(ends[1], "w");
+    ASSERT_NE(writer, nullptr);
+    std::setvbuf(writer, nullptr, _IOFBF, 1 << 16);  // a pipe's stream is fully buffered
+    ConsoleFrontEnd::printHelp(writer);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    char chunk[64];
+    EXPECT_GT(::read(ends[0], chunk, sizeof chunk), 0) << "the help waits in a buffer";
+    std::fclose(writer);
+    ::close(ends[0]);
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include "platform/pref_keys.h"
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
@@ -42,20 +41,20 @@ std::string slurp(const fs::path& p) {
 
 TEST(MemoryPreferences, DefaultsTypesAndEraseAll) {
     MemoryPreferenceStore s;
-    EXPECT_EQ(s.getInt(pref::SIDE_PREF), 0);
-    EXPECT_EQ(s.getInt(pref::SIDE_PREF, 2), 2);
-    EXPECT_EQ(s.getString(pref::SAVED_GAME_LIST, pref::SAVED_GAME_NONE), "empty");
-    s.setInt(pref::CHESS_STR, 5);
-    s.setString(pref::PROF_NAME1, "");
-    EXPECT_EQ(s.getInt(pref::CHESS_STR, 3), 5);
-    EXPECT_TRUE(s.hasKey(pref::PROF_NAME1));  // empty is not absent
-    EXPECT_EQ(s.getString(pref::PROF_NAME1, "Player 1"), "");
+    EXPECT_EQ(s.getInt("sidePref"), 0);
+    EXPECT_EQ(s.getInt("sidePref", 2), 2);
+    EXPECT_EQ(s.getString("SavedGameList", "empty"), "empty");
+    s.setInt("ChessStr", 5);
+    s.setString("profName1", "");
+    EXPECT_EQ(s.getInt("ChessStr", 3), 5);
+    EXPECT_TRUE(s.hasKey("profName1"));  // empty is not absent
+    EXPECT_EQ(s.getString("profName1", "Player 1"), "");
     // A value of the other type reads as the default.
-    EXPECT_EQ(s.getString(pref::CHESS_STR, "x"), "x");
-    EXPECT_EQ(s.getInt(pref::PROF_NAME1, 9), 9);
+    EXPECT_EQ(s.getString("ChessStr", "x"), "x");
+    EXPECT_EQ(s.getInt("profName1", 9), 9);
     EXPECT_EQ(s.getInt("chessstr", 3), 3);  // keys are case-sensitive
     s.deleteAll();
-    EXPECT_FALSE(s.hasKey(pref::CHESS_STR));
+    EXPECT_FALSE(s.hasKey("ChessStr"));
 }
 
 TEST(FilePreferences, WritesSurviveReopenAndMissingFileIsEmpty) {
@@ -63,20 +62,20 @@ TEST(FilePreferences, WritesSurviveReopenAndMissingFileIsEmpty) {
     fs::path file = d.path / "sub" / "prefs.json";
     {
         FilePreferenceStore s(file);
-        EXPECT_FALSE(s.hasKey(pref::SOUNDS));
+        EXPECT_FALSE(s.hasKey("Sounds"));
         EXPECT_FALSE(fs::exists(file));  // reading never creates the file
-        s.setInt(pref::SOUNDS, 1);
-        s.setString(pref::SAVED_GAME_LIST, "1. e4 e5 ");
-        s.setInt(pref::LOGGED_MOVES, -2147483647 - 1);
-        EXPECT_EQ(s.getInt(pref::SOUNDS), 1);  // visible at once
+        s.setInt("Sounds", 1);
+        s.setString("SavedGameList", "1. e4 e5 ");
+        s.setInt("LoggedMoves", -2147483647 - 1);
+        EXPECT_EQ(s.getInt("Sounds"), 1);  // visible at once
     }
     FilePreferenceStore again(file);
-    EXPECT_EQ(again.getInt(pref::SOUNDS), 1);
-    EXPECT_EQ(again.getString(pref::SAVED_GAME_LIST), "1. e4 e5 ");
-    EXPECT_EQ(again.getInt(pref::LOGGED_MOVES), INT32_MIN);
+    EXPECT_EQ(again.getInt("Sounds"), 1);
+    EXPECT_EQ(again.getString("SavedGameList"), "1. e4 e5 ");
+    EXPECT_EQ(again.getInt("LoggedMoves"), INT32_MIN);
     EXPECT_NE(slurp(file).find("\"SavedGameList\": \"1. e4 e5 \""), std::string::npos);
     again.deleteAll();
-    EXPECT_FALSE(FilePreferenceStore(file).hasKey(pref::SOUNDS));
+    EXPECT_FALSE(FilePreferenceStore(file).hasKey("Sounds"));
 }
 
 TEST(FilePreferences, AnyBytesRoundTrip) {

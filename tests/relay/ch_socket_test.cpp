@@ -33,6 +33,9 @@ protected:
             auto& relay         = scene.createObject("Relay").addComponent<Ch_socket>(&fakeOs);
             relay.bridgePort    = port;
             relay.readTimeoutMs = 5000;  // generous for a loaded machine
+            // The harness's frame clock runs far ahead of real time: requests run inline so
+            // that each poll's answer is acted on in its own frame.
+            relay.inlineRequests = true;
         });
         harness.load("Online");
     }

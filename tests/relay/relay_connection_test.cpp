@@ -27,6 +27,7 @@ protected:
     bool failSends = false;
 
     void SetUp() override {
+        relay.inlineRequests = true;
         host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
         host.fakeOs.http = [this](const os::HttpRequest& request) {
             os::HttpResult result;
@@ -323,6 +324,10 @@ TEST_F(RelayConnectionTest, UnansweredSeekTimesOutAfterTwentySeconds) {
     host.clock = seekTime + 20.05;
     relay.frame();
     EXPECT_EQ(relay.status, 9);
+    failSends = false;
+    poll();
+    poll();
+    EXPECT_TRUE(sentLines.empty()) << "the late answer is withdrawn";
 }
 
 TEST_F(RelayConnectionTest, FailedSeekAnswerIsResentByTheNextPoll) {
@@ -384,29 +389,74 @@ TEST_F(RelayConnectionTest, MoveWaitsWhileTheBridgeFails) {
     relay.Movement("g1f3");
     failSends = true;
     poll();
-    EXPECT_EQ(relay.MoveMade, "g1f3");
+    EXPECT_EQ(relay.unsentLines(), std::deque<std::string>{"g1f3"});
     failSends = false;
     poll();
+    poll();
     EXPECT_EQ(sentLines, std::vector<std::string>{"g1f3"});
-    EXPECT_EQ(relay.MoveMade, "");
+    EXPECT_TRUE(relay.unsentLines().empty());
 }
 
-TEST_F(RelayConnectionTest, FailedReadAbandonsThePollAndRetriesNextFrame) {
+TEST_F(RelayConnectionTest, FailedPollsBackOffToAtMostFiveRequestsASecond) {
     polling(2);
-    failReads  = true;
-    host.clock = 1;
-    relay.frame();
-    host.clock = 1.01;
-    relay.frame();
-    EXPECT_EQ(reads, 2) << "the next frame polls again";
-    EXPECT_EQ(relay.lastUpdate, 0);
+    failReads = true;
+    std::vector<double> attempts;
+    for (int frame = 1; frame <= 600; ++frame) {  // ten seconds at 60 frames a second
+        host.clock       = frame / 60.0;
+        const int before = reads;
+        relay.frame();
+        if (reads > before) {
+            attempts.push_back(host.clock);
+        }
+    }
+    ASSERT_GE(attempts.size(), 4u);
+    EXPECT_LE(attempts.size(), 50u);
+    for (std::size_t i = 1; i < attempts.size(); ++i) {
+        EXPECT_GE(attempts[i] - attempts[i - 1], relay.time_difference - 1e-9);
+        EXPECT_LE(attempts[i] - attempts[i - 1], RelayConnection::MAX_BACKOFF_SECONDS + 0.05);
+    }
+    EXPECT_GT(attempts.back() - attempts[attempts.size() - 2], 1.0) << "the wait grows";
+    EXPECT_EQ(relay.lastUpdate, 0) << "a failed read abandons the poll";
     EXPECT_TRUE(host.sent("TcpStatus").empty());
-    failReads  = false;
-    inBuffer   = "login:\n";
-    host.clock = 1.02;
-    relay.frame();
-    EXPECT_EQ(relay.lastUpdate, 1.02);
-    EXPECT_EQ(relay.status, 5);
+
+    failReads = false;
+    inBuffer  = "login:\n";
+    for (int frame = 0; frame < 4 * 60 && relay.status != 5; ++frame) {
+        host.clock += 1.0 / 60;
+        relay.frame();
+    }
+    EXPECT_EQ(relay.status, 5) << "the bridge is back: the poll goes on";
+    EXPECT_EQ(relay.failedRequests(), 0);
+    EXPECT_GT(relay.lastUpdate, 0);
+}
+
+TEST_F(RelayConnectionTest, LineFloodIsActedOnWithinAFrameBudgetAndSetUpGoesOutOnce) {
+    polling(7);
+    failSends = true;  // the bridge takes reads but never writes
+    std::string flood;
+    for (int i = 0; i < 200; ++i) {
+        flood += "line " + std::to_string(i) + "\n";
+    }
+    poll(flood);
+    EXPECT_EQ(relay.status, 9);
+    EXPECT_EQ(host.sent("TcpAddMessage").size(),
+              static_cast<std::size_t>(RelayConnection::LINES_PER_FRAME));
+    const int readsBefore = reads;
+    for (int frame = 0; frame < 10; ++frame) {
+        host.clock += 1.0 / 60;
+        relay.frame();
+    }
+    EXPECT_EQ(host.sent("TcpAddMessage").size(), 200u);
+    EXPECT_LE(reads, readsBefore + 2) << "no new poll while lines wait";
+    // The six set-up commands wait in the queue once, behind nothing else.
+    EXPECT_EQ(relay.unsentLines().size(), 6u);
+    failSends = false;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        host.clock += 1.0 / 60;
+        relay.frame();
+    }
+    EXPECT_EQ(sentLines, (std::vector<std::string>{"set silence 1", "set shout 0", "set kibitz 0",
+                                                   "set tell 0", "set chanoff 1", "set echo 1"}));
 }
 
 TEST_F(RelayConnectionTest, LinesKeepCarriageReturnsAndSkipAcknowledgements) {

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace korvane::relaytest {
@@ -30,8 +33,9 @@ public:
 
     explicit RelaySession(int port) {
         host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
-        relay.bridgePort    = port;
-        relay.readTimeoutMs = GENEROUS_TIMEOUT_MS;
+        relay.inlineRequests = true;
+        relay.bridgePort     = port;
+        relay.readTimeoutMs  = GENEROUS_TIMEOUT_MS;
         relay.startUp();
         relay.ConnectServer("");
         host.clock = 4.1;
@@ -99,10 +103,11 @@ TEST(RelaySession, RegisteredUserLogsInWithThePasswordSetting) {
     FakeHost host;
     host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
     RelayConnection relay(host);
-    relay.login         = "Korvanist";
-    relay.password      = "se cret&OUT_BUFFER=x%41\r";
-    relay.bridgePort    = bridge.port();
-    relay.readTimeoutMs = GENEROUS_TIMEOUT_MS;
+    relay.inlineRequests = true;
+    relay.login          = "Korvanist";
+    relay.password       = "se cret&OUT_BUFFER=x%41\r";
+    relay.bridgePort     = bridge.port();
+    relay.readTimeoutMs  = GENEROUS_TIMEOUT_MS;
     relay.startUp();
     relay.ConnectServer2();
     for (int i = 1; i <= 3; ++i) {
@@ -153,18 +158,20 @@ int closedPort() {
     return ntohs(address.sin_port);
 }
 
-TEST(RelaySession, BridgeDownIsRetriedEveryFrame) {
+TEST(RelaySession, BridgeDownIsRetriedAfterABackOff) {
     FakeHost host;
     host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
     RelayConnection relay(host);
-    relay.bridgePort = closedPort();
+    relay.inlineRequests = true;
+    relay.bridgePort     = closedPort();
     relay.startUp();
     relay.ConnectServer2();
-    for (int i = 1; i <= 3; ++i) {
-        host.clock = 1 + i * 0.01;
+    for (int i = 1; i <= 60; ++i) {  // one second of frames
+        host.clock = 1 + i / 60.0;
         relay.frame();
     }
-    EXPECT_EQ(host.fakeOs.requestTargets.size(), 3u);
+    EXPECT_GE(host.fakeOs.requestTargets.size(), 2u);
+    EXPECT_LE(host.fakeOs.requestTargets.size(), 5u);
     EXPECT_EQ(relay.lastUpdate, 0);
     EXPECT_TRUE(host.sent("TcpStatus").empty());
     EXPECT_EQ(relay.status, 2);
@@ -175,8 +182,9 @@ TEST(RelaySession, ErrorAnswersAbandonThePollAndCutBodiesReadAsEmpty) {
     FakeHost host;
     host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
     RelayConnection relay(host);
-    relay.bridgePort    = bridge.port();
-    relay.readTimeoutMs = GENEROUS_TIMEOUT_MS;
+    relay.inlineRequests = true;
+    relay.bridgePort     = bridge.port();
+    relay.readTimeoutMs  = GENEROUS_TIMEOUT_MS;
     relay.startUp();
     relay.ConnectServer2();
 
@@ -200,8 +208,9 @@ TEST(RelaySession, HangingBridgeIsAbandonedWithinItsTimeouts) {
     FakeHost host;
     host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
     RelayConnection relay(host);
-    relay.bridgePort    = bridge.port();
-    relay.readTimeoutMs = 200;
+    relay.inlineRequests = true;
+    relay.bridgePort     = bridge.port();
+    relay.readTimeoutMs  = 200;
     relay.startUp();
     relay.ConnectServer2();
     host.clock         = 1;
@@ -213,9 +222,50 @@ TEST(RelaySession, HangingBridgeIsAbandonedWithinItsTimeouts) {
 
     bridge.setMode(TestBridge::Mode::Normal);
     relay.readTimeoutMs = GENEROUS_TIMEOUT_MS;
-    host.clock          = 1.01;
+    host.clock          = 1.25;
     relay.frame();
-    EXPECT_EQ(relay.status, 5) << "the next frame polls again and goes on";
+    EXPECT_EQ(relay.status, 5) << "after the back-off the relay polls again and goes on";
+}
+
+// The relay on its worker against a bridge that floods every read and never answers a
+// write, driven at 60 frames a second in real time.
+TEST(RelaySession, FloodingBridgeThatNeverTakesWritesLeavesTheFrameLoopFree) {
+    using Clock = std::chrono::steady_clock;
+    TestBridge bridge(demonstrationServer());
+    FakeHost host;
+    host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
+    RelayConnection relay(host);
+    relay.bridgePort = bridge.port();
+    relay.startUp();
+    relay.ConnectServer2();
+    const auto started = Clock::now();
+    Clock::duration longestFrame{};
+    auto runFor = [&](double seconds, const std::function<bool()>& done) {
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < until && !done()) {
+            host.clock            = std::chrono::duration<double>(Clock::now() - started).count();
+            const auto frameStart = Clock::now();
+            relay.frame();
+            longestFrame = std::max(longestFrame, Clock::now() - frameStart);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    };
+    runFor(20, [&] { return relay.status == 7; });
+    ASSERT_EQ(relay.status, 7) << "logged in as a guest";
+    bridge.setMode(TestBridge::Mode::FloodHangWrites);
+    runFor(1.5, [] { return false; });
+
+    EXPECT_EQ(relay.status, 9) << "the set-up went into the queue once and the login moved on";
+    const auto& queued = relay.unsentLines();
+    EXPECT_LE(std::count(queued.begin(), queued.end(), "set silence 1"), 1);
+    EXPECT_GT(host.sent("TcpAddMessage").size(), static_cast<std::size_t>(TestBridge::FLOOD_LINES));
+    EXPECT_LT(longestFrame, std::chrono::milliseconds(250))
+        << "a frame hands requests over and never waits for the bridge";
+
+    const auto exitStart = Clock::now();
+    relay.applicationExit();
+    EXPECT_LT(Clock::now() - exitStart,
+              std::chrono::milliseconds(RelayConnection::EXIT_WAIT_MS + 1000));
 }
 
 }  // namespace

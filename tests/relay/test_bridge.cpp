@@ -123,6 +123,16 @@ void TestBridge::handle(int fd) {
     case Mode::ErrorStatus:
         sendAll(fd, response("500 Internal Server Error", "bridge failure\n"));
         return;
+    case Mode::FloodHangWrites:
+        if (target == "/IN_BUFFER.txt") {
+            std::string body = answer(target);
+            for (int i = 0; i < FLOOD_LINES; ++i) {
+                body += "Flood line " + std::to_string(i) + ": nothing to see\n";
+            }
+            sendAll(fd, response("200 OK", body));
+            return;
+        }
+        [[fallthrough]];
     case Mode::Hang: {
         // Holds the connection until the client gives up and closes it.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -26,7 +26,11 @@ public:
         ErrorStatus,  // every request gets "500 Internal Server Error"
         Hang,         // requests are read and never answered
         CutBody,      // the read buffer's answer breaks off in its body
+        // Every read answers FLOOD_LINES lines more than the server said; writes are read
+        // and never answered.
+        FloodHangWrites,
     };
+    static constexpr int FLOOD_LINES = 200;
 
     // Listens on 127.0.0.1:`port`; port 0 picks a free one (see port()).
     explicit TestBridge(ScriptedServer server, int port = 0);

@@ -1,0 +1,69 @@
+// korvane-match: plays two UCI engines against each other with full-rules arbitration,
+// PGN out and the Elo difference of the result (see --help).
+#include "match/match_options.h"
+#include "match/match_report.h"
+#include "match/pgn_writer.h"
+
+#include <fstream>
+#include <iostream>
+
+using namespace korvane::match;
+
+int main(int argc, char** argv) {
+    CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.help) {
+        std::cout << helpText();
+        return 0;
+    }
+    if (!line.error.empty()) {
+        std::cerr << "korvane-match: " << line.error << "\n";
+        return 2;
+    }
+    MatchConfig& config = line.config;
+    if (!line.openingsPath.empty()) {
+        std::ifstream file(line.openingsPath);
+        std::string error;
+        const auto openings = file ? readOpenings(file, error) : std::nullopt;
+        if (!openings || openings->empty()) {
+            std::cerr << "korvane-match: " << line.openingsPath << ": "
+                      << (!file       ? "cannot be read"
+                          : !openings ? error
+                                      : "holds no opening line")
+                      << "\n";
+            return 2;
+        }
+        config.openings = *openings;
+    }
+    if (!line.gamesGiven) {
+        config.games = config.openings.empty() ? 2 : 2 * static_cast<int>(config.openings.size());
+    }
+    for (EngineSpec* spec : {&config.first, &config.second}) {
+        const auto failure = checkEngine(*spec, config.limits);
+        if (!failure.empty()) {
+            std::cerr << "korvane-match: the engine '" << spec->command << "' " << failure << "\n";
+            return 2;
+        }
+    }
+    if (config.first.name == config.second.name) {
+        config.first.name += " (1)";
+        config.second.name += " (2)";
+    }
+    std::ofstream pgn;
+    if (!line.pgnPath.empty()) {
+        pgn.open(line.pgnPath, std::ios::app);
+        if (!pgn) {
+            std::cerr << "korvane-match: " << line.pgnPath << " cannot be written\n";
+            return 2;
+        }
+    }
+    const auto totals = runMatch(config, [&](const MatchGame& game) {
+        if (!line.quiet) {
+            std::cout << gameLine(game, config.games) << std::endl;
+        }
+        if (pgn.is_open()) {
+            pgn << writePgn(game.record, line.event) << std::flush;
+        }
+    });
+    std::cout << summaryText(totals, config.first.name, config.second.name);
+    return 0;
+}

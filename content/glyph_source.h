@@ -1,0 +1,25 @@
+#pragma once
+
+#include "content/rgba_image.h"
+
+#include <functional>
+#include <string_view>
+
+namespace korvane::content {
+
+// What the pictures need from a font: one glyph, or a line of text, white on transparent
+// at a pixel size. The backend that owns the fonts fills it in; a source left empty (or a
+// font without the symbol) gives empty images, and the pictures fall back to plain shapes.
+struct GlyphSource {
+    std::function<RgbaImage(char32_t codepoint, int pixelSize)> glyph;
+    std::function<RgbaImage(std::string_view utf8, int pixelSize, bool bold)> text;
+
+    RgbaImage renderGlyph(char32_t codepoint, int pixelSize) const {
+        return glyph ? glyph(codepoint, pixelSize) : RgbaImage{};
+    }
+    RgbaImage renderText(std::string_view utf8, int pixelSize, bool bold) const {
+        return text ? text(utf8, pixelSize, bold) : RgbaImage{};
+    }
+};
+
+}  // namespace korvane::content

@@ -1,0 +1,409 @@
+#include "content/image_content.h"
+
+#include "content/mesh_data.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace korvane::content {
+
+namespace {
+
+struct Paint {
+    float r, g, b, a = 1;
+};
+
+// Source-over blend of one colour with the given coverage into a pixel.
+void blendPixel(RgbaImage& img, int x, int y, Paint c, float coverage) {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) {
+        return;
+    }
+    std::uint8_t* p = img.at(x, y);
+    float sa        = std::clamp(c.a * coverage, 0.0f, 1.0f);
+    float da        = static_cast<float>(p[3]) / 255;
+    float oa        = sa + da * (1 - sa);
+    if (oa <= 0) {
+        return;
+    }
+    const float src[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k) {
+        float d = static_cast<float>(p[k]) / 255;
+        float o = (src[k] * sa + d * da * (1 - sa)) / oa;
+        p[k]    = static_cast<std::uint8_t>(std::lround(std::clamp(o, 0.0f, 1.0f) * 255));
+    }
+    p[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+}
+
+// Fills the area where `distance` (in pixels, negative inside) is below zero, with a
+// one-pixel soft edge for anti-aliasing.
+template <class Distance>
+void fillShape(RgbaImage& img, Paint c, Distance distance) {
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            blendPixel(img, x, y, c, std::clamp(0.5f - d, 0.0f, 1.0f));
+        }
+    }
+}
+
+void circle(RgbaImage& img, float cx, float cy, float r, Paint c) {
+    fillShape(img, c, [&](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
+}
+
+void ellipse(RgbaImage& img, float cx, float cy, float rx, float ry, Paint c) {
+    fillShape(img, c, [&](float x, float y) {
+        float dx = (x - cx) / rx, dy = (y - cy) / ry;
+        float k = std::sqrt(dx * dx + dy * dy);
+        return (k - 1) * std::min(rx, ry);
+    });
+}
+
+void roundedRect(RgbaImage& img, float x0, float y0, float x1, float y1, float radius, Paint c) {
+    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
+    fillShape(img, c, [&](float x, float y) {
+        float qx = std::abs(x - cx) - (hx - radius), qy = std::abs(y - cy) - (hy - radius);
+        float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+        return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+    });
+}
+
+// Draws a white-on-transparent mask tinted with `c`, its top-left corner at (ox, oy).
+void stamp(RgbaImage& img, const RgbaImage& mask, int ox, int oy, Paint c) {
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            blendPixel(img, ox + x, oy + y, c, static_cast<float>(mask.at(x, y)[3]) / 255);
+        }
+    }
+}
+
+// Bounding box of the non-transparent pixels of a mask.
+struct Box {
+    int x0, y0, x1, y1;
+};
+Box coverageBox(const RgbaImage& mask) {
+    Box b{mask.width, mask.height, -1, -1};
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            if (mask.at(x, y)[3] > 8) {
+                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+            }
+        }
+    }
+    return b;
+}
+
+int pieceIndex(std::string_view piece) {
+    constexpr std::array<std::string_view, 6> names = {"king",   "queen",  "rook",
+                                                       "bishop", "knight", "pawn"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (piece == names[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// A flat piece from the outline chess symbol (U+2654...): its inside, found by flooding
+// the transparent outside from the border, is filled with the side's colour and the
+// symbol's lines drawn over it. Black pieces keep a dark contour but draw their inner
+// lines light, so their details read on the dark body.
+RgbaImage pieceImage(bool white, int index, const GlyphSource& fonts) {
+    constexpr int size = 256;
+    RgbaImage glyph    = fonts.renderGlyph(static_cast<char32_t>(0x2654 + index), 212);
+    RgbaImage img(size, size);
+    const Paint ivory{0.97f, 0.95f, 0.89f}, ebony{0.16f, 0.16f, 0.18f};
+    const Paint ink{0.1f, 0.09f, 0.08f}, silver{0.7f, 0.69f, 0.66f};
+    Box b = glyph.empty() ? Box{0, 0, -1, -1} : coverageBox(glyph);
+    if (b.x1 < 0) {
+        // No chess symbols in the font: a plain token keeps the board readable.
+        circle(img, size / 2.f, size / 2.f, size * 0.36f, white ? ivory : ebony);
+        return img;
+    }
+    const int ox = (size - (b.x1 - b.x0 + 1)) / 2 - b.x0;
+    const int oy = (size - (b.y1 - b.y0 + 1)) / 2 - b.y0;
+    std::vector<float> line(static_cast<std::size_t>(size * size), 0);
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            int tx = x + ox, ty = y + oy;
+            if (tx >= 0 && ty >= 0 && tx < size && ty < size) {
+                line[static_cast<std::size_t>(ty * size + tx)] =
+                    static_cast<float>(glyph.at(x, y)[3]) / 255;
+            }
+        }
+    }
+    // Distance (in pixel steps) from the outside; -1 marks the outside itself.
+    std::vector<int> depth(line.size(), 0);
+    std::vector<int> queue;
+    auto idx = [&](int x, int y) { return static_cast<std::size_t>(y * size + x); };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if ((x == 0 || y == 0 || x == size - 1 || y == size - 1) && line[idx(x, y)] < 0.5f) {
+                depth[idx(x, y)] = -1;
+                queue.push_back(static_cast<int>(idx(x, y)));
+            }
+        }
+    }
+    const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        int x = queue[q] % size, y = queue[q] / size;
+        for (int k = 0; k < 4; ++k) {
+            int nx = x + dx[k], ny = y + dy[k];
+            if (nx >= 0 && ny >= 0 && nx < size && ny < size && depth[idx(nx, ny)] == 0
+                && line[idx(nx, ny)] < 0.5f) {
+                depth[idx(nx, ny)] = -1;
+                queue.push_back(static_cast<int>(idx(nx, ny)));
+            }
+        }
+    }
+    std::vector<int> inside;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        int x = queue[q] % size, y = queue[q] / size;
+        for (int k = 0; k < 4; ++k) {
+            int nx = x + dx[k], ny = y + dy[k];
+            if (nx >= 0 && ny >= 0 && nx < size && ny < size && depth[idx(nx, ny)] == 0) {
+                int d              = depth[idx(x, y)] < 0 ? 1 : depth[idx(x, y)] + 1;
+                depth[idx(nx, ny)] = d;
+                queue.push_back(static_cast<int>(idx(nx, ny)));
+            }
+        }
+    }
+    auto fill = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= size || y >= size) {
+            return 0.0f;
+        }
+        return depth[idx(x, y)] < 0 ? line[idx(x, y)] : 1.0f;
+    };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            blendPixel(img, x, y, Paint{0, 0, 0, 0.3f}, fill(x - 4, y - 6));
+        }
+    }
+    // How deep each line pixel lies inside its stroke: thin strokes are detail lines,
+    // wide ones are solid parts of the symbol (the bishop's head) and stay dark on black.
+    std::vector<int> stroke(line.size(), -1);
+    std::vector<int> front;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] < 0.5f) {
+            stroke[i] = 0;
+            front.push_back(static_cast<int>(i));
+        }
+    }
+    for (std::size_t q = 0; q < front.size(); ++q) {
+        int x = front[q] % size, y = front[q] / size;
+        for (int k = 0; k < 4; ++k) {
+            int nx = x + dx[k], ny = y + dy[k];
+            if (nx >= 0 && ny >= 0 && nx < size && ny < size && stroke[idx(nx, ny)] < 0) {
+                stroke[idx(nx, ny)] = stroke[idx(x, y)] + 1;
+                front.push_back(static_cast<int>(idx(nx, ny)));
+            }
+        }
+    }
+    constexpr int contour    = 13;  // the outer line's width at this size
+    constexpr int thinStroke = 6;   // half-width of the widest detail line
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            blendPixel(img, x, y, white ? ivory : ebony, fill(x, y));
+            float a = line[idx(x, y)];
+            if (a > 0) {
+                bool inner = depth[idx(x, y)] > contour && stroke[idx(x, y)] <= thinStroke;
+                blendPixel(img, x, y, white || !inner ? ink : silver, a);
+            }
+        }
+    }
+    return img;
+}
+
+// Player pictures: a coloured disc with a head-and-shoulders figure, each with its own
+// colours; index 7 is the computer, drawn as a small robot face.
+RgbaImage avatarImage(int index) {
+    constexpr int size = 192;
+    const float c      = size / 2.0f;
+    RgbaImage img(size, size);
+    struct Look {
+        Paint disc, body, skin, hair;
+    };
+    const Look looks[7] = {
+        {{0.27f, 0.52f, 0.86f}, {0.14f, 0.3f, 0.6f}, {0.98f, 0.84f, 0.7f}, {0.35f, 0.22f, 0.12f}},
+        {{0.9f, 0.42f, 0.38f}, {0.62f, 0.18f, 0.2f}, {0.93f, 0.76f, 0.6f}, {0.12f, 0.1f, 0.1f}},
+        {{0.35f, 0.72f, 0.5f}, {0.14f, 0.45f, 0.3f}, {0.8f, 0.6f, 0.45f}, {0.55f, 0.33f, 0.15f}},
+        {{0.96f, 0.74f, 0.3f}, {0.7f, 0.45f, 0.12f}, {0.98f, 0.86f, 0.74f}, {0.85f, 0.6f, 0.25f}},
+        {{0.58f, 0.44f, 0.82f}, {0.36f, 0.25f, 0.6f}, {0.66f, 0.47f, 0.35f}, {0.08f, 0.07f, 0.07f}},
+        {{0.3f, 0.7f, 0.78f}, {0.12f, 0.42f, 0.5f}, {0.96f, 0.8f, 0.68f}, {0.6f, 0.6f, 0.62f}},
+        {{0.88f, 0.5f, 0.7f}, {0.6f, 0.22f, 0.45f}, {0.9f, 0.72f, 0.58f}, {0.42f, 0.16f, 0.1f}},
+    };
+    if (index >= 0 && index < 7) {
+        const Look& l = looks[index];
+        circle(img, c, c, c - 2, l.disc);
+        // Shoulders, clipped to the disc by drawing them only inside it.
+        RgbaImage figure(size, size);
+        ellipse(figure, c, size * 0.98f, size * 0.36f, size * 0.3f, l.body);
+        circle(figure, c, size * 0.42f, size * 0.19f, l.skin);
+        ellipse(figure, c, size * 0.32f, size * 0.2f, size * 0.1f, l.hair);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                float d =
+                    std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
+                float inside          = std::clamp(c - 2 - d + 0.5f, 0.0f, 1.0f);
+                const std::uint8_t* f = figure.at(x, y);
+                blendPixel(img, x, y, Paint{f[0] / 255.f, f[1] / 255.f, f[2] / 255.f},
+                           inside * static_cast<float>(f[3]) / 255);
+            }
+        }
+        return img;
+    }
+    // The computer.
+    circle(img, c, c, c - 2, Paint{0.22f, 0.25f, 0.3f});
+    roundedRect(img, c - 3, size * 0.14f, c + 3, size * 0.28f, 2, Paint{0.7f, 0.75f, 0.8f});
+    circle(img, c, size * 0.14f, size * 0.04f, Paint{0.95f, 0.35f, 0.3f});
+    roundedRect(img, size * 0.24f, size * 0.27f, size * 0.76f, size * 0.72f, size * 0.08f,
+                Paint{0.78f, 0.82f, 0.88f});
+    circle(img, size * 0.39f, size * 0.45f, size * 0.065f, Paint{0.2f, 0.75f, 0.95f});
+    circle(img, size * 0.61f, size * 0.45f, size * 0.065f, Paint{0.2f, 0.75f, 0.95f});
+    roundedRect(img, size * 0.36f, size * 0.58f, size * 0.64f, size * 0.63f, 3,
+                Paint{0.3f, 0.33f, 0.4f});
+    roundedRect(img, size * 0.3f, size * 0.74f, size * 0.7f, size * 0.86f, size * 0.04f,
+                Paint{0.55f, 0.6f, 0.68f});
+    return img;
+}
+
+RgbaImage logoImage(const GlyphSource& fonts) {
+    constexpr int size = 256;
+    RgbaImage img(size, size);
+    circle(img, size / 2.f, size / 2.f, size / 2.f - 2, Paint{0.83f, 0.63f, 0.27f});
+    circle(img, size / 2.f, size / 2.f, size / 2.f - 12, Paint{0.12f, 0.13f, 0.16f});
+    RgbaImage knight = fonts.renderGlyph(U'\u265E', 170);
+    if (!knight.empty()) {
+        Box b = coverageBox(knight);
+        if (b.x1 >= 0) {
+            int ox = (size - (b.x1 - b.x0 + 1)) / 2 - b.x0;
+            int oy = (size - (b.y1 - b.y0 + 1)) / 2 - b.y0;
+            stamp(img, knight, ox, oy, Paint{0.95f, 0.8f, 0.45f});
+        }
+    }
+    return img;
+}
+
+// The frame's top face: the file letters and rank digits as coverage on a transparent
+// picture, on all four rails, every one upright for a player sitting at white's edge, or
+// for one at black's edge when `forBlack` (turned half round). The renderer shows the
+// picture that suits the side the camera looks from, so no label reads upside down.
+RgbaImage frameLabels(const GlyphSource& fonts, bool forBlack) {
+    constexpr int size    = 1024;
+    constexpr float outer = BOARD_FRAME_OUTER;
+    RgbaImage img(size, size);
+    auto toPx = [&](float world) { return (world + outer) / (2 * outer) * size; };
+    const Paint ink{1, 1, 1, 1};
+    auto put = [&](const std::string& s, float wx, float wz, bool turned) {
+        RgbaImage t = fonts.renderText(s, 44, true);
+        if (t.empty()) {
+            return;
+        }
+        if (turned) {
+            RgbaImage r(t.width, t.height);
+            for (int y = 0; y < t.height; ++y) {
+                for (int x = 0; x < t.width; ++x) {
+                    std::copy_n(t.at(x, y), 4, r.at(t.width - 1 - x, t.height - 1 - y));
+                }
+            }
+            t = std::move(r);
+        }
+        stamp(img, t, static_cast<int>(toPx(wx)) - t.width / 2,
+              static_cast<int>(toPx(wz)) - t.height / 2, ink);
+    };
+    const float rail = (4.0f + outer) / 2;
+    for (int i = 0; i < 8; ++i) {
+        float along = -3.5f + static_cast<float>(i);
+        std::string file(1, static_cast<char>('a' + i));
+        std::string rank(1, static_cast<char>('1' + i));
+        put(file, along, rail, forBlack);    // white's edge
+        put(file, along, -rail, forBlack);   // black's edge
+        put(rank, -rail, -along, forBlack);  // white's left
+        put(rank, rail, -along, forBlack);   // white's right
+    }
+    return img;
+}
+
+// A padlock in white, its shackle closed into the body or lifted and open on the right.
+RgbaImage lockImage(bool closed) {
+    constexpr int size = 96;
+    RgbaImage img(size, size);
+    const Paint ink{1, 1, 1, 1};
+    const float cx = 48, radius = 17, thick = 9;
+    const float lift = closed ? 0 : 12;
+    const float arcY = 36 - lift, bodyTop = 46;
+    // The shackle: an upper half ring and two legs down into the body; the open one's
+    // right leg stops short of the body.
+    fillShape(img, ink, [&](float x, float y) {
+        float d;
+        if (y <= arcY) {
+            d = std::abs(std::hypot(x - cx, y - arcY) - radius) - thick / 2;
+        } else {
+            auto leg = [&](float lx, float end) {
+                float dy = std::max(0.0f, y - end);
+                return std::hypot(x - lx, dy) - thick / 2;
+            };
+            d = std::min(leg(cx - radius, bodyTop + 4),
+                         leg(cx + radius, closed ? bodyTop + 4 : arcY + 6));
+        }
+        return d;
+    });
+    roundedRect(img, 20, bodyTop, 76, 88, 8, ink);
+    // The keyhole, cut out of the body.
+    RgbaImage hole(size, size);
+    circle(hole, cx, 62, 6, ink);
+    roundedRect(hole, cx - 3, 62, cx + 3, 76, 2, ink);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t* p = img.at(x, y);
+            p[3]            = static_cast<std::uint8_t>(p[3] * (255 - hole.at(x, y)[3]) / 255);
+        }
+    }
+    return img;
+}
+
+}  // namespace
+
+RgbaImage buildNamedImage(std::string_view name, const GlyphSource& fonts) {
+    if (name.starts_with("piece2d.")) {
+        std::string_view rest = name.substr(8);
+        bool white            = rest.starts_with("white.");
+        bool black            = rest.starts_with("black.");
+        if (!white && !black) {
+            return {};
+        }
+        int index = pieceIndex(rest.substr(6));
+        return index < 0 ? RgbaImage{} : pieceImage(white, index, fonts);
+    }
+    if (name.starts_with("avatar.")) {
+        std::string_view n = name.substr(7);
+        if (n.size() == 1 && n[0] >= '0' && n[0] <= '7') {
+            return avatarImage(n[0] - '0');
+        }
+        return {};
+    }
+    if (name == "ui.white") {
+        RgbaImage img(4, 4);
+        std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{255});
+        return img;
+    }
+    if (name == "ui.circle") {
+        RgbaImage img(128, 128);
+        circle(img, 64, 64, 62, Paint{1, 1, 1});
+        return img;
+    }
+    if (name == "ui.logo") {
+        return logoImage(fonts);
+    }
+    if (name == "board.frame.labels" || name == "board.frame.labels.black") {
+        return frameLabels(fonts, name.ends_with(".black"));
+    }
+    if (name == "ui.lock.closed" || name == "ui.lock.open") {
+        return lockImage(name == "ui.lock.closed");
+    }
+    return {};
+}
+
+}  // namespace korvane::content

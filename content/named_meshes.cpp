@@ -1,0 +1,266 @@
+#include "content/mesh_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace korvane::content {
+
+namespace {
+
+constexpr float pi          = std::numbers::pi_v<float>;
+constexpr int roundSegments = 22;
+
+// Turns a mesh about the y axis and moves it; used to set crown points and battlements
+// around a piece's rim.
+MeshData placedAround(MeshData m, float angle, float radius) {
+    float s = std::sin(angle), c = std::cos(angle);
+    for (MeshVertex& v : m.vertices) {
+        float x = v.px, z = v.pz + radius;
+        v.px     = c * x + s * z;
+        v.pz     = -s * x + c * z;
+        float nx = v.nx, nz = v.nz;
+        v.nx = c * nx + s * nz;
+        v.nz = -s * nx + c * nz;
+    }
+    return m;
+}
+
+// The foot every piece stands on: a wide disc with a rounded rim and a narrower collar.
+std::vector<ProfilePoint> foot(float r) {
+    return {{0, 0},
+            {r, 0},
+            {r, 0.035f},
+            {r * 0.97f, 0.055f},
+            {r * 0.90f, 0.065f},
+            {r * 0.92f, 0.085f},
+            {r * 0.86f, 0.1f},
+            {r * 0.74f, 0.125f}};
+}
+
+std::vector<ProfilePoint> with(std::vector<ProfilePoint> base,
+                               std::initializer_list<ProfilePoint> rest) {
+    base.insert(base.end(), rest);
+    return base;
+}
+
+MeshData pawn() {
+    MeshData m = lathe(with(foot(0.29f), {{0.19f, 0.15f},
+                                          {0.14f, 0.2f},
+                                          {0.11f, 0.27f},
+                                          {0.095f, 0.33f},
+                                          {0.155f, 0.345f},
+                                          {0.16f, 0.365f},
+                                          {0.1f, 0.385f},
+                                          {0.07f, 0.4f},
+                                          {0, 0.4f}}),
+                       roundSegments);
+    m.append(sphere(0, 0.475f, 0, 0.115f, 10, roundSegments));
+    return m;
+}
+
+MeshData rook() {
+    MeshData m = lathe(with(foot(0.32f), {{0.22f, 0.16f},
+                                          {0.19f, 0.22f},
+                                          {0.175f, 0.36f},
+                                          {0.17f, 0.46f},
+                                          {0.2f, 0.5f},
+                                          {0.235f, 0.52f},
+                                          {0.235f, 0.6f},
+                                          {0.165f, 0.6f},
+                                          {0.165f, 0.57f},
+                                          {0, 0.57f}}),
+                       roundSegments);
+    // Battlements: six merlons standing on the top rim.
+    for (int i = 0; i < 6; ++i) {
+        m.append(placedAround(box(0, 0.64f, 0, 0.1f, 0.08f, 0.07f), 2 * pi * i / 6.0f, 0.2f));
+    }
+    return m;
+}
+
+MeshData knight() {
+    MeshData m =
+        lathe(with(foot(0.32f), {{0.25f, 0.15f}, {0.25f, 0.17f}, {0, 0.17f}}), roundSegments);
+    // Side view of the head and neck, muzzle towards -z, mane along +z: a long muzzle,
+    // a deep cut under the jaw and a pointed ear, so the outline reads as a horse's head
+    // even a few dozen pixels tall.
+    const std::vector<OutlinePoint> head = {
+        {0.22f, 0.15f},   {0.25f, 0.28f},   {0.25f, 0.4f},    {0.225f, 0.51f},  {0.18f, 0.61f},
+        {0.125f, 0.7f},   {0.09f, 0.78f},   {0.075f, 0.84f},  {0.035f, 0.9f},   {0.005f, 0.83f},
+        {-0.06f, 0.8f},   {-0.14f, 0.75f},  {-0.22f, 0.675f}, {-0.29f, 0.6f},   {-0.35f, 0.54f},
+        {-0.38f, 0.495f}, {-0.375f, 0.45f}, {-0.345f, 0.42f}, {-0.27f, 0.415f}, {-0.19f, 0.44f},
+        {-0.12f, 0.465f}, {-0.07f, 0.425f}, {-0.08f, 0.36f},  {-0.13f, 0.28f},  {-0.17f, 0.2f},
+        {-0.19f, 0.15f},
+    };
+    MeshData carved = extrudeBevelled(head, 0.26f, 0.035f);
+    // Narrow the head towards the ears and the muzzle, so that it reads as a head from
+    // every side rather than as a cut-out plate. Normals follow through the inverse
+    // transpose of the deformation x' = width(y, z) * x.
+    auto width = [](float y, float z) {
+        float up    = std::clamp((y - 0.3f) / 0.55f, 0.0f, 1.0f);
+        float front = std::clamp((-z - 0.05f) / 0.25f, 0.0f, 1.0f);
+        return std::max(0.45f, 1.0f - 0.38f * up - 0.3f * front);
+    };
+    for (MeshVertex& v : carved.vertices) {
+        constexpr float e = 1e-3f;
+        float f           = width(v.py, v.pz);
+        float fy          = (width(v.py + e, v.pz) - width(v.py - e, v.pz)) / (2 * e);
+        float fz          = (width(v.py, v.pz + e) - width(v.py, v.pz - e)) / (2 * e);
+        float nx          = v.nx / f;
+        float ny          = v.ny - v.px * fy * v.nx / f;
+        float nz          = v.nz - v.px * fz * v.nx / f;
+        float len         = std::sqrt(nx * nx + ny * ny + nz * nz);
+        v.px *= f;
+        v.nx = nx / len, v.ny = ny / len, v.nz = nz / len;
+    }
+    m.append(carved);
+    // Eyes: small studs on both cheeks.
+    m.append(sphere(0.08f, 0.7f, -0.15f, 0.024f, 6, 10));
+    m.append(sphere(-0.08f, 0.7f, -0.15f, 0.024f, 6, 10));
+    return m;
+}
+
+MeshData bishop() {
+    MeshData m = lathe(with(foot(0.3f), {{0.2f, 0.16f},
+                                         {0.15f, 0.23f},
+                                         {0.12f, 0.35f},
+                                         {0.1f, 0.45f},
+                                         {0.165f, 0.47f},
+                                         {0.17f, 0.495f},
+                                         {0.11f, 0.515f},
+                                         {0.115f, 0.53f},
+                                         {0.145f, 0.58f},
+                                         {0.155f, 0.64f},
+                                         {0.135f, 0.7f},
+                                         {0.09f, 0.765f},
+                                         {0.04f, 0.8f},
+                                         {0, 0.805f}}),
+                       roundSegments);
+    m.append(sphere(0, 0.835f, 0, 0.04f, 8, 14));
+    // The mitre's slit, a thin raised band across the head.
+    m.append(placedAround(box(0, 0.67f, 0, 0.03f, 0.14f, 0.03f), pi / 4, 0.135f));
+    // Taller than the knight, as in a Staunton set.
+    for (MeshVertex& v : m.vertices) {
+        v.py *= 1.06f;
+        float ny = v.ny / 1.06f, len = std::sqrt(v.nx * v.nx + ny * ny + v.nz * v.nz);
+        v.nx /= len, v.ny            = ny / len, v.nz /= len;
+    }
+    return m;
+}
+
+MeshData queen() {
+    MeshData m = lathe(with(foot(0.34f), {{0.23f, 0.16f},
+                                          {0.17f, 0.24f},
+                                          {0.13f, 0.38f},
+                                          {0.11f, 0.54f},
+                                          {0.185f, 0.57f},
+                                          {0.19f, 0.595f},
+                                          {0.12f, 0.62f},
+                                          {0.13f, 0.66f},
+                                          {0.17f, 0.76f},
+                                          {0.205f, 0.84f},
+                                          {0.185f, 0.85f},
+                                          {0.12f, 0.82f},
+                                          {0.06f, 0.84f},
+                                          {0, 0.845f}}),
+                       roundSegments);
+    // Coronet points around the rim and the orb on top.
+    for (int i = 0; i < 9; ++i) {
+        m.append(placedAround(sphere(0, 0.865f, 0, 0.03f, 6, 10), 2 * pi * i / 9.0f, 0.19f));
+    }
+    m.append(sphere(0, 0.9f, 0, 0.055f, 8, 16));
+    return m;
+}
+
+MeshData king() {
+    MeshData m = lathe(with(foot(0.35f), {{0.24f, 0.16f},
+                                          {0.18f, 0.24f},
+                                          {0.14f, 0.4f},
+                                          {0.12f, 0.58f},
+                                          {0.195f, 0.61f},
+                                          {0.2f, 0.635f},
+                                          {0.13f, 0.66f},
+                                          {0.14f, 0.7f},
+                                          {0.18f, 0.8f},
+                                          {0.175f, 0.83f},
+                                          {0.11f, 0.86f},
+                                          {0, 0.865f}}),
+                       roundSegments);
+    m.append(box(0, 0.95f, 0, 0.055f, 0.19f, 0.055f));
+    m.append(box(0, 0.96f, 0, 0.16f, 0.055f, 0.055f));
+    return m;
+}
+
+// The frame around the 8x8 board: four rails whose top faces read the label texture, laid
+// out with u along +x and v along +z over the frame's whole outer square.
+MeshData frame() {
+    constexpr float inner = 4.0f, outer = BOARD_FRAME_OUTER, top = 0.0f, bottom = -0.32f;
+    const float w = outer - inner, h = top - bottom, mid = (inner + outer) / 2;
+    MeshData m;
+    m.append(box(0, (top + bottom) / 2, mid, 2 * outer, h, w));
+    m.append(box(0, (top + bottom) / 2, -mid, 2 * outer, h, w));
+    m.append(box(mid, (top + bottom) / 2, 0, w, h, 2 * inner));
+    m.append(box(-mid, (top + bottom) / 2, 0, w, h, 2 * inner));
+    for (MeshVertex& v : m.vertices) {
+        v.u = (v.px + outer) / (2 * outer);
+        v.v = (v.pz + outer) / (2 * outer);
+        if (v.ny < 0.5f) {
+            v.u = v.v = 0.5f;  // the sides take the plain colour of the texture's centre
+        }
+    }
+    m.texture = "board.frame.labels";
+    return m;
+}
+
+MeshData plane() {
+    MeshData m = box(0, 0, 0, 10, 0, 10);
+    // Keep only the upward face: a plane is one-sided like a floor.
+    MeshData up;
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        if (m.vertices[m.indices[t]].ny > 0.5f) {
+            for (int k = 0; k < 3; ++k) {
+                up.vertices.push_back(m.vertices[m.indices[t + k]]);
+                up.indices.push_back(static_cast<std::uint32_t>(up.vertices.size() - 1));
+            }
+        }
+    }
+    return up;
+}
+
+}  // namespace
+
+MeshData buildNamedMesh(std::string_view name) {
+    if (name == "piece.pawn") {
+        return pawn();
+    }
+    if (name == "piece.rook") {
+        return rook();
+    }
+    if (name == "piece.knight") {
+        return knight();
+    }
+    if (name == "piece.bishop") {
+        return bishop();
+    }
+    if (name == "piece.queen") {
+        return queen();
+    }
+    if (name == "piece.king") {
+        return king();
+    }
+    if (name == "board.square") {
+        return box(0, -0.05f, 0, 1, 0.1f, 1);
+    }
+    if (name == "board.frame") {
+        return frame();
+    }
+    if (name == "cube") {
+        return box(0, 0, 0, 1, 1, 1);
+    }
+    if (name == "plane") {
+        return plane();
+    }
+    return {};
+}
+
+}  // namespace korvane::content

@@ -1,0 +1,94 @@
+#include "scene_kit/shadow_manager.h"
+
+#include "platform/game_object.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "scene_kit/pref_keys.h"
+
+#include <algorithm>
+
+namespace korvane::kit {
+
+namespace {
+
+constexpr float kTemplateScale = 0.06f;
+constexpr float kPawnScale     = 0.045f;
+
+bool realTimeShadows(const platform::Component& self) {
+    return self.prefs().getInt(pref::RTS, 0) != 0;
+}
+
+}  // namespace
+
+ShadowManager::ShadowManager() {
+    shadowPref    = &ShadowManager::defaultShadowTemplate;
+    pieceTypeName = [](const platform::GameObject& piece) { return piece.name(); };
+    addOperation("InitShadows", [this] { InitShadows(); });
+    addOperation("DestroyShadows", [this] { DestroyShadows(); });
+}
+
+platform::GameObject& ShadowManager::defaultShadowTemplate(platform::Scene& scene,
+                                                           platform::GameObject* parent) {
+    auto& shadow = scene.createObject("Shadow", parent);
+    shadow.setTag("shadow");
+    shadow.setLocalScale({kTemplateScale, kTemplateScale, kTemplateScale});
+    // The drawn size scales with the object: 15 x 0.06 = 0.9 units across.
+    shadow.addComponent<platform::BlobShadow>().size = 0.9f / kTemplateScale;
+    return shadow;
+}
+
+void ShadowManager::start() {
+    if (realTimeShadows(*this)) {
+        if (mainLight != nullptr) {
+            if (auto* light = mainLight->getComponent<platform::Light>()) {
+                light->shadows = platform::ShadowMode::Soft;
+            }
+        }
+        return;
+    }
+    InitShadows();
+}
+
+void ShadowManager::InitShadows() {
+    if (realTimeShadows(*this)) {
+        return;
+    }
+    DestroyShadows();
+    pieces = scene().findAllWithTag("piece");
+    for (auto* piece : pieces) {
+        platform::GameObject* shadow = scene().instantiate(shadowPref, piece);
+        if (shadow == nullptr) {
+            continue;
+        }
+        shadow->setPosition(piece->position());
+        shadow->setRotation(platform::Quat::identity());
+        if (pieceTypeName && pieceTypeName(*piece).find("Pawn") != std::string::npos) {
+            shadow->setLocalScale({kPawnScale, kPawnScale, kPawnScale});
+        }
+    }
+    shadows = scene().findAllWithTag("shadow");
+}
+
+// The old shadows go at once, so that a rebuild in the same frame finds only the new ones.
+void ShadowManager::DestroyShadows() {
+    if (!shadows) {
+        return;
+    }
+    for (auto* shadow : *shadows) {
+        if (shadow != nullptr && !shadow->destroyed()) {
+            scene().destroyNow(shadow);
+        }
+    }
+    shadows->clear();
+}
+
+int ShadowManager::shadowCount() const {
+    if (!shadows) {
+        return 0;
+    }
+    return static_cast<int>(std::count_if(shadows->begin(), shadows->end(), [](auto* shadow) {
+        return shadow != nullptr && !shadow->destroyed();
+    }));
+}
+
+}  // namespace korvane::kit

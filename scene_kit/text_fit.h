@@ -1,0 +1,51 @@
+#pragma once
+// Player names come from the user (or a hand-edited preference file) and can be longer
+// than the labels made for them; a broken line would run into the controls below. A
+// fitted label stays on one line inside its box: its font shrinks as far as a smallest
+// size and, when even that is too wide, the shown text is cut at a character boundary and
+// ends in an ellipsis. The stored name is never touched, only its display. Widths are
+// measured by the backend that draws the text (platform::Text::measuredWidth).
+
+#include "platform/component.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class Text;
+}
+
+namespace korvane::kit {
+
+// The drawn width in pixels of a text at a font size.
+using TextWidth = std::function<float(std::string_view text, int fontSize)>;
+
+struct FittedText {
+    std::string text;
+    int fontSize = 0;
+};
+
+// The largest font from `maxFontSize` down to `minFontSize` at which `text` fits `width`;
+// at `minFontSize` the text is cut at a character boundary and ends in an ellipsis.
+FittedText fitTextToWidth(
+    const TextWidth& measure, std::string_view text, float width, int maxFontSize, int minFontSize);
+
+// Shows `text` on `label`, fitted to the width of the label's box, with a font from
+// `maxFontSize` down to `minFontSize`. A label without a box shows the text unchanged.
+void showFitted(platform::Text& label, const std::string& text, int maxFontSize, int minFontSize);
+
+// Fits the Text on the same object after the frame's updates, whenever its text changes.
+class FitTextToWidth : public platform::Component {
+public:
+    int maxFontSize = 30;
+    int minFontSize = 14;
+
+    void lateUpdate() override;
+
+private:
+    std::string _shown;
+    bool _fitted = false;
+};
+
+}  // namespace korvane::kit

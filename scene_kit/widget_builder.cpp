@@ -1,0 +1,150 @@
+#include "scene_kit/widget_builder.h"
+
+#include "platform/game_object.h"
+#include "platform/scene.h"
+
+namespace korvane::kit {
+
+WidgetBuilder WidgetBuilder::pivoted(platform::Vec2 pivot) const {
+    WidgetStyle style = _style;
+    style.pivot       = pivot;
+    return WidgetBuilder(_scene, style);
+}
+
+platform::GameObject& WidgetBuilder::group(std::string name, platform::GameObject* parent) {
+    return _scene.createObject(std::move(name), parent);
+}
+
+platform::GameObject& WidgetBuilder::place(std::string name,
+                                           platform::GameObject* parent,
+                                           platform::Vec2 at,
+                                           platform::Vec2 size) {
+    auto& object = _scene.createObject(std::move(name), parent);
+    object.setLocalPosition({at.x, at.y, 0});
+    auto& rect = object.addComponent<platform::UiRect>();
+    rect.size  = size;
+    rect.pivot = _style.pivot;
+    return object;
+}
+
+platform::GameObject& WidgetBuilder::image(std::string name,
+                                           platform::GameObject* parent,
+                                           platform::Vec2 at,
+                                           platform::Vec2 size,
+                                           std::string_view picture,
+                                           platform::Color color,
+                                           bool catchesPointer) {
+    auto& object         = place(std::move(name), parent, at, size);
+    auto& widget         = object.addComponent<platform::Image>();
+    widget.image         = std::string(picture);
+    widget.color         = color;
+    widget.raycastTarget = catchesPointer;
+    return object;
+}
+
+platform::GameObject& WidgetBuilder::text(std::string name,
+                                          platform::GameObject* parent,
+                                          platform::Vec2 at,
+                                          platform::Vec2 size,
+                                          std::string_view content,
+                                          int fontSize,
+                                          platform::TextAlign align) {
+    return text(std::move(name), parent, at, size, content, fontSize, _style.text, align);
+}
+
+platform::GameObject& WidgetBuilder::text(std::string name,
+                                          platform::GameObject* parent,
+                                          platform::Vec2 at,
+                                          platform::Vec2 size,
+                                          std::string_view content,
+                                          int fontSize,
+                                          platform::Color color,
+                                          platform::TextAlign align) {
+    auto& object     = place(std::move(name), parent, at, size);
+    auto& widget     = object.addComponent<platform::Text>();
+    widget.text      = std::string(content);
+    widget.fontSize  = fontSize;
+    widget.color     = color;
+    widget.alignment = align;
+    return object;
+}
+
+platform::GameObject& WidgetBuilder::button(std::string name,
+                                            platform::GameObject* parent,
+                                            platform::Vec2 at,
+                                            platform::Vec2 size,
+                                            std::string_view label,
+                                            std::function<void()> onClick) {
+    return button(std::move(name), parent, at, size, label, std::move(onClick), _style.button);
+}
+
+platform::GameObject& WidgetBuilder::button(std::string name,
+                                            platform::GameObject* parent,
+                                            platform::Vec2 at,
+                                            platform::Vec2 size,
+                                            std::string_view label,
+                                            std::function<void()> onClick,
+                                            platform::Color color,
+                                            int fontSize) {
+    auto& object    = place(std::move(name), parent, at, size);
+    auto& widget    = object.addComponent<platform::Button>();
+    widget.label    = std::string(label);
+    widget.color    = color;
+    widget.fontSize = fontSize > 0 ? fontSize : _style.buttonFontSize;
+    if (onClick) {
+        widget.addOnClick(std::move(onClick));
+    }
+    return object;
+}
+
+platform::GameObject& WidgetBuilder::toggle(std::string name,
+                                            platform::GameObject* parent,
+                                            platform::Vec2 at,
+                                            platform::Vec2 size,
+                                            std::string_view label,
+                                            std::function<void(bool)> onChange) {
+    auto& object = place(std::move(name), parent, at, size);
+    auto& widget = object.addComponent<platform::Toggle>();
+    widget.label = std::string(label);
+    if (onChange) {
+        widget.onValueChanged.push_back(std::move(onChange));
+    }
+    return object;
+}
+
+platform::GameObject& WidgetBuilder::slider(std::string name,
+                                            platform::GameObject* parent,
+                                            platform::Vec2 at,
+                                            platform::Vec2 size,
+                                            float minValue,
+                                            float maxValue,
+                                            std::function<void(float)> onChange) {
+    auto& object        = place(std::move(name), parent, at, size);
+    auto& widget        = object.addComponent<platform::Slider>();
+    widget.minValue     = minValue;
+    widget.maxValue     = maxValue;
+    widget.wholeNumbers = true;
+    if (onChange) {
+        widget.onValueChanged.push_back(std::move(onChange));
+    }
+    return object;
+}
+
+platform::GameObject& WidgetBuilder::inputField(std::string name,
+                                                platform::GameObject* parent,
+                                                platform::Vec2 at,
+                                                platform::Vec2 size,
+                                                std::string_view placeholder,
+                                                int characterLimit,
+                                                std::function<void(const std::string&)> onEndEdit) {
+    auto& object          = place(std::move(name), parent, at, size);
+    auto& widget          = object.addComponent<platform::InputField>();
+    widget.placeholder    = std::string(placeholder);
+    widget.characterLimit = characterLimit;
+    if (onEndEdit) {
+        widget.onEndEdit.push_back(std::move(onEndEdit));
+    }
+    return object;
+}
+
+}  // namespace korvane::kit

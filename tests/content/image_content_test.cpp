@@ -1,0 +1,106 @@
+#include "content/image_content.h"
+#include "platform/sdl/font_library.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using korvane::content::RgbaImage;
+
+namespace {
+
+struct Coverage {
+    double opaqueShare   = 0;
+    double meanLuminance = 0;  // over opaque pixels
+};
+
+Coverage coverage(const RgbaImage& img) {
+    Coverage c;
+    long opaque = 0;
+    double lum  = 0;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const std::uint8_t* p = img.at(x, y);
+            if (p[3] > 200) {
+                ++opaque;
+                lum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+            }
+        }
+    }
+    c.opaqueShare   = static_cast<double>(opaque) / (img.width * img.height);
+    c.meanLuminance = opaque ? lum / static_cast<double>(opaque) : 0;
+    return c;
+}
+
+}  // namespace
+
+// The system font, offered to the pictures as the window's backend offers it.
+class ImageContent : public ::testing::Test {
+protected:
+    ImageContent() {
+        fonts.glyph = [this](char32_t c, int px) { return copy(library.renderGlyph(c, px)); };
+        fonts.text  = [this](std::string_view s, int px, bool bold) {
+            return copy(library.renderText(s, px, bold));
+        };
+    }
+    static RgbaImage copy(const korvane::sdl::RgbaImage& from) {
+        RgbaImage img;
+        img.width  = from.width;
+        img.height = from.height;
+        img.pixels = from.pixels;
+        return img;
+    }
+    korvane::sdl::FontLibrary library;
+    korvane::content::GlyphSource fonts;
+};
+
+TEST_F(ImageContent, EveryPieceHasALightAndADarkPicture) {
+    ASSERT_TRUE(library.ok()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+    for (std::string piece : {"pawn", "rook", "knight", "bishop", "queen", "king"}) {
+        SCOPED_TRACE(piece);
+        RgbaImage white = korvane::content::buildNamedImage("piece2d.white." + piece, fonts);
+        RgbaImage black = korvane::content::buildNamedImage("piece2d.black." + piece, fonts);
+        ASSERT_FALSE(white.empty());
+        ASSERT_FALSE(black.empty());
+        Coverage w = coverage(white), b = coverage(black);
+        // A solid shape, not a stroke, and not a filled square either.
+        EXPECT_GT(w.opaqueShare, 0.12);
+        EXPECT_LT(w.opaqueShare, 0.8);
+        EXPECT_GT(w.meanLuminance, b.meanLuminance + 60);
+        // Corners stay clear so the square shows around the piece.
+        EXPECT_EQ(white.at(0, 0)[3], 0);
+    }
+}
+
+TEST_F(ImageContent, NamedPicturesExistAndUnknownNamesAreEmpty) {
+    for (std::string name :
+         {"avatar.0", "avatar.3", "avatar.7", "ui.white", "ui.circle", "ui.logo"}) {
+        SCOPED_TRACE(name);
+        RgbaImage img = korvane::content::buildNamedImage(name, fonts);
+        ASSERT_FALSE(img.empty());
+        EXPECT_GT(coverage(img).opaqueShare, 0.3);
+    }
+    // The frame's labels: 32 small marks on a clear picture.
+    double labels =
+        coverage(korvane::content::buildNamedImage("board.frame.labels", fonts)).opaqueShare;
+    EXPECT_GT(labels, 0.002);
+    EXPECT_LT(labels, 0.1);
+    // The labels for a view from black's side are the same marks turned half round.
+    RgbaImage forWhite = korvane::content::buildNamedImage("board.frame.labels", fonts);
+    RgbaImage forBlack = korvane::content::buildNamedImage("board.frame.labels.black", fonts);
+    ASSERT_EQ(forBlack.width, forWhite.width);
+    EXPECT_NE(forBlack.pixels, forWhite.pixels);
+    EXPECT_NEAR(coverage(forBlack).opaqueShare, labels, labels * 0.05);
+    // The camera lock's two pictures.
+    RgbaImage closed = korvane::content::buildNamedImage("ui.lock.closed", fonts);
+    RgbaImage open   = korvane::content::buildNamedImage("ui.lock.open", fonts);
+    ASSERT_FALSE(closed.empty());
+    EXPECT_NE(closed.pixels, open.pixels);
+    EXPECT_EQ(closed.at(0, 0)[3], 0);
+    EXPECT_NE(korvane::content::buildNamedImage("avatar.0", fonts).pixels,
+              korvane::content::buildNamedImage("avatar.1", fonts).pixels);
+    for (std::string name : {"avatar.8", "avatar.", "avatar.-1", "piece2d.red.king",
+                             "piece2d.white.dragon", "piece2d.", "nothing"}) {
+        EXPECT_TRUE(korvane::content::buildNamedImage(name, fonts).empty()) << name;
+    }
+}

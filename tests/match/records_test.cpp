@@ -1,0 +1,128 @@
+#include "match/elo.h"
+#include "match/match_options.h"
+#include "match/openings.h"
+#include "match/pgn_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+using namespace korvane::match;
+
+TEST(Elo, EstimatesTheDifferenceAndItsInterval) {
+    struct Case {
+        int wins, draws, losses;
+        double elo, low, high;
+    };
+    const Case cases[] = {
+        {10, 0, 10, 0.0, -163.3, 163.3},   {15, 0, 5, 190.8, 42.1, 477.3},
+        {5, 0, 15, -190.8, -477.3, -42.1}, {40, 20, 40, 0.0, -61.5, 61.5},
+        {0, 10, 0, 0.0, 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const auto e = estimateElo(c.wins, c.draws, c.losses);
+        EXPECT_NEAR(e.elo, c.elo, 0.1) << c.wins << "/" << c.draws << "/" << c.losses;
+        EXPECT_NEAR(e.low, c.low, 0.1) << c.wins << "/" << c.draws << "/" << c.losses;
+        EXPECT_NEAR(e.high, c.high, 0.1) << c.wins << "/" << c.draws << "/" << c.losses;
+    }
+    // A clean sweep of 32 games: no finite estimate, but a finite lower bound.
+    const auto sweep = estimateElo(32, 0, 0);
+    EXPECT_TRUE(std::isinf(sweep.elo) && sweep.elo > 0);
+    EXPECT_NEAR(sweep.low, eloFromScore(std::pow(0.025, 1.0 / 32)), 1e-9);
+    EXPECT_GT(sweep.low, 300);
+    const auto none = estimateElo(0, 0, 0);
+    EXPECT_EQ(none.games, 0);
+    EXPECT_TRUE(std::isinf(none.low) && std::isinf(none.high));
+}
+
+TEST(Openings, ReadsMoveLinesAndNamesTheFirstBadMove) {
+    std::istringstream good("# comment\n\n1. e2e4 e7e5 2. g1f3  # Knight\nd2d4\n");
+    std::string error;
+    const auto openings = readOpenings(good, error);
+    ASSERT_TRUE(openings);
+    ASSERT_EQ(openings->size(), 2u);
+    EXPECT_EQ((*openings)[0], (Opening{"e2e4", "e7e5", "g1f3"}));
+    EXPECT_EQ((*openings)[1], (Opening{"d2d4"}));
+
+    std::istringstream bad("e2e4\ne2e4 e7e5 e5e4\n");
+    EXPECT_FALSE(readOpenings(bad, error));
+    EXPECT_NE(error.find("line 2: 'e5e4'"), std::string::npos) << error;
+
+    std::ifstream shipped(OPENINGS_FILE);
+    const auto lines = readOpenings(shipped, error);
+    ASSERT_TRUE(lines) << error;
+    EXPECT_GE(lines->size(), 16u);
+}
+
+TEST(CommandLine, ReadsEnginesWithTheirOwnAndSharedSettings) {
+    const auto line =
+        parseCommandLine({"--clock", "10+0.1", "--option", "Hash=16", "--games", "8", "--engine",
+                          "a --flag 'two words'", "--depth", "3", "--engine", "b", "--option",
+                          "UCI_Elo=1350", "--name", "B"});
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.config.games, 8);
+    EXPECT_EQ(line.config.first.command, "a --flag 'two words'");
+    EXPECT_EQ(line.config.first.control, TimeControl::fixedDepth(3));
+    EXPECT_EQ(line.config.second.control, *TimeControl::parseClock("10+0.1"));
+    EXPECT_EQ(line.config.second.control.incrementMs, 100);
+    EXPECT_EQ(line.config.second.name, "B");
+    EXPECT_EQ(line.config.first.name, "");
+    ASSERT_EQ(line.config.second.options.size(), 2u);
+    EXPECT_EQ(line.config.second.options[1].second, "1350");
+    EXPECT_EQ(parseCommandLine({"--engine", "a", "--engine", "b"}).config.first.control,
+              TimeControl::perMove(100));
+    EXPECT_TRUE(parseCommandLine({"--help"}).help);
+    EXPECT_NE(helpText().find("--engine COMMAND"), std::string::npos);
+
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--engine", "a"},
+        {"--engine", "a", "--engine", "b", "--engine", "c"},
+        {"--engine", "a", "--engine", "b", "--depth", "0"},
+        {"--engine", "a", "--engine", "b", "--depth", "3x"},
+        {"--engine", "a", "--engine", "b", "--clock", "ten"},
+        {"--engine", "a", "--engine", "b", "--clock", "0+0"},
+        {"--engine", "a", "--engine", "b", "--option", "=1"},
+        {"--engine", "a", "--engine", "b", "--games"},
+        {"--engine", "a", "--engine", "b", "--concurrency", "-2"},
+        {"--engine", "a", "--engine", "b", "--colour"},
+    };
+    for (const auto& args : wrong) {
+        EXPECT_NE(parseCommandLine(args).error, "") << args.back();
+    }
+}
+
+TEST(EngineProcess, SplitsCommandLinesLikeAShell) {
+    EXPECT_EQ(*EngineProcess::splitCommand("  sf  -x 'a b' \"c \\\" d\" e\\ f "),
+              (std::vector<std::string>{"sf", "-x", "a b", "c \" d", "e f"}));
+    EXPECT_FALSE(EngineProcess::splitCommand("sf 'open"));
+    EXPECT_FALSE(EngineProcess::splitCommand("   "));
+}
+
+TEST(Pgn, WritesTagsMovesAndTheReason) {
+    GameRecord game;
+    game.round        = 3;
+    game.white        = "Quote \" and \\ back\x01";
+    game.black        = "B";
+    game.whiteControl = "10+0.1";
+    game.blackControl = "10+0.1";
+    game.date         = "2026.12.25";
+    game.san          = {"f3", "e5", "g4", "Qh4#"};
+    game.result       = "0-1";
+    game.termination  = "normal";
+    game.reason       = "Black mates {really}";
+    const auto text   = writePgn(game, "Test");
+    EXPECT_EQ(text, "[Event \"Test\"]\n[Site \"?\"]\n[Date \"2026.12.25\"]\n[Round \"3\"]\n"
+                    "[White \"Quote \\\" and \\\\ back\"]\n[Black \"B\"]\n[Result \"0-1\"]\n"
+                    "[TimeControl \"10+0.1\"]\n[PlyCount \"4\"]\n[Termination \"normal\"]\n\n"
+                    "1. f3 e5 2. g4 Qh4# {Black mates really} 0-1\n\n");
+
+    // Long games wrap under 80 columns.
+    game.san.assign(200, "Nf3");
+    std::istringstream lines(writePgn(game, "Test"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        EXPECT_LT(line.size(), 80u) << line;
+    }
+}
