@@ -40,6 +40,10 @@ void onSignal(int) {
 }
 
 constexpr std::size_t maxScriptBytes = 1 << 20;
+// A window at rest still looks for changes that scene code made without saying so.
+constexpr double restingCheckSeconds = 0.25;
+// The longest single wait for input; the loop then steps once and waits again.
+constexpr double longestWait = 1.0;
 
 class WindowInput : public korvane::app::ScriptInput {
 public:
@@ -113,10 +117,12 @@ std::optional<Frontend> openFrontend(const CommandLine& options) {
     return frontend;
 }
 
-void registerScenes(platform::Engine& engine, const CommandLine& options) {
+void registerScenes(platform::Engine& engine, const CommandLine& options, bool windowed) {
     korvane::menus::registerMenuScene(engine);
     korvane::app::BoardOptions boardOptions;
-    boardOptions.frameTimeOverlay = options.stats;
+    // A window draws on demand, and a label showing each frame's time would change with
+    // every frame and so never let it rest: there --stats prints its figures instead.
+    boardOptions.frameTimeOverlay = options.stats && !windowed;
     engine.registerScene(
         korvane::board::CHESS_SCENE_NAME,
         korvane::app::withBoardOptions(korvane::board::buildChessScene, boardOptions));
@@ -135,15 +141,21 @@ bool windowStillOpen(korvane::sdl::SdlBackend& window, int& exitCode) {
 }
 
 // Runs frames until the game quits, the window closes, a signal arrives, --frames is
-// reached or the script fails; returns the exit code.
+// reached or the script fails; returns the exit code. A window draws on demand and waits
+// for input at rest; a headless run keeps its fixed steps.
 int runFrames(platform::Engine& engine,
               const Frontend& frontend,
               std::optional<ScriptRunner>& runner,
               korvane::app::DiagnosticRelay& diagnostics,
               korvane::app::FrameStats& stats,
               const CommandLine& options) {
-    int exitCode = 0;
-    auto last    = Clock::now();
+    const bool windowed = frontend.window != nullptr;
+    engine.setDrawOnDemand(windowed);
+    engine.setRestingCheckInterval(windowed ? restingCheckSeconds : 0);
+    bool scriptDone = !runner;
+    int exitCode    = 0;
+    auto last       = Clock::now();
+    double waited   = 0;  // seconds the loop last spent waiting for input
     for (long frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
         if (stopSignal) {
             break;
@@ -151,37 +163,54 @@ int runFrames(platform::Engine& engine,
         for (const std::string& line : diagnostics.take()) {
             engine.app().log(line);
         }
-        if (runner) {
+        if (runner && !scriptDone) {
             ScriptRunner::Status status = runner->beforeFrame(engine);
             if (status == ScriptRunner::Status::Failed) {
                 std::cerr << "korvane: " << runner->failure() << "\n";
                 // One more frame writes the screenshots asked for before the failure.
+                engine.requestRedraw();
                 engine.step(1.0f / 60);
                 return 3;
             }
             if (status == ScriptRunner::Status::Finished) {
-                if (frontend.window != nullptr) {
+                scriptDone = true;
+                if (windowed) {
                     engine.setRecording(false);
                 } else {
                     engine.app().quit();  // nothing more can happen without a user
                 }
             }
         }
+        if (windowed && frontend.window->screenshotPending()) {
+            engine.requestRedraw();
+        }
         const auto begin = Clock::now();
         // Real frame time, so tweens, timers and the computer's thinking run at the
-        // pace the player sees; a stall (dragging the window) counts as one slow frame.
+        // pace the player sees; a stall (dragging the window) counts as one slow frame,
+        // while time spent waiting for input at rest counts in full.
         float dt = std::chrono::duration<float>(begin - last).count();
-        dt       = std::clamp(dt, 1.0f / 1000, 0.1f);
+        dt       = std::clamp(dt, 1.0f / 1000, 0.1f + static_cast<float>(waited));
         last     = begin;
         engine.step(dt);
-        stats.frameDone(begin, Clock::now());
-        if (frontend.window != nullptr && !windowStillOpen(*frontend.window, exitCode)) {
+        stats.frameDone(begin, Clock::now(), engine.lastStepDrew());
+        if (windowed && !windowStillOpen(*frontend.window, exitCode)) {
             break;
         }
         if (engine.quitRequested() || exitCode != 0) {
             break;
         }
-        // Hold the scene's frame rate (the virtual display has no vertical sync).
+        // At rest, wait for input (or a worker's result) until the next timed event;
+        // otherwise hold the scene's frame rate (the virtual display has no vertical sync).
+        const double longest =
+            runner && !scriptDone ? runner->secondsItMayWait(engine, longestWait) : longestWait;
+        const double wait = engine.secondsUntilNextStep(longest);
+        waited            = 0;
+        if (wait > 0) {
+            const auto waitStart = Clock::now();
+            frontend.backend->waitForInput(wait);
+            waited = std::chrono::duration<double>(Clock::now() - waitStart).count();
+            continue;
+        }
         const int fps = std::clamp(engine.app().targetFrameRate(), 1, 240);
         std::this_thread::sleep_until(begin + std::chrono::microseconds(1'000'000 / fps));
     }
@@ -230,7 +259,7 @@ int main(int argc, char** argv) {
     engine.app().setVersion(KORVANE_VERSION);
     engine.app().setPlatformName(options.headless ? "Headless" : "Linux");
     engine.app().setDataPath(prefsFile.parent_path().string());
-    registerScenes(engine, options);
+    registerScenes(engine, options, frontend->window != nullptr);
     engine.loadScene(korvane::menus::kMenuSceneName);
 
     std::signal(SIGINT, onSignal);
@@ -249,7 +278,7 @@ int main(int argc, char** argv) {
     }
     const int exitCode = runFrames(engine, *frontend, runner, diagnostics, stats, options);
     if (options.stats) {
-        stats.print(std::cout);
+        stats.print(std::cout, engine.frameCounts());
     }
     return exitCode;
 }
