@@ -54,13 +54,13 @@ void cgChessBoardScript::awake() {
 }
 
 void cgChessBoardScript::_readStoredSettings() {
-    Chess_str  = prefs().getInt(korvane::pref::CHESS_STR, 3);
-    TwoPlayers = prefs().getInt(korvane::pref::TWO_PLAYERS, 0);
-    if (const auto depths = depthsForStrength(Chess_str)) {
-        searchDepthWeak   = depths->weak;
-        searchDepthStrong = depths->strong;
-    }
-    Side = prefs().getInt(korvane::pref::SIDE_PREF, 0);
+    // A stored level outside 0..7 (a hand-edited or foreign file) plays the default level.
+    Chess_str         = levelFromStored(prefs().getInt(korvane::pref::CHESS_STR, defaultLevel));
+    TwoPlayers        = prefs().getInt(korvane::pref::TWO_PLAYERS, 0);
+    _level            = levelFor(Chess_str);
+    searchDepthWeak   = _level.depths.weak;
+    searchDepthStrong = _level.depths.strong;
+    Side              = prefs().getInt(korvane::pref::SIDE_PREF, 0);
     if (TwoPlayers == 1) {
         Mode = BoardMode::PlayerVsPlayer;
     } else if (Side == 0) {
@@ -392,7 +392,15 @@ void cgChessBoardScript::_keyboardShortcuts() {
 }
 
 void cgChessBoardScript::_pulseTurnIndicator() {
-    const double x              = time().time() * 2.5;
+    // The side to move pulses for a few beats after the turn passes, then holds the turn
+    // colour: a board at rest draws nothing and costs no battery.
+    constexpr double PULSE_SECONDS = 4 * 1.6;
+    if (whiteTurnToMove != _turnPulseWhite) {
+        _turnPulseWhite = whiteTurnToMove;
+        _turnPulseStart = time().time();
+    }
+    const bool pulsing          = time().time() - _turnPulseStart < PULSE_SECONDS;
+    const double x              = pulsing ? (time().time() - _turnPulseStart) * 2.5 + 2.0 : 2.0;
     double r                    = x - 4.0 * std::floor(x / 4.0);
     r                           = std::clamp(r, 0.0, 4.0);
     const float t               = static_cast<float>(std::clamp(2.0 - std::abs(r - 2.0), 0.0, 1.0));

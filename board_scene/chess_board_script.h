@@ -3,6 +3,7 @@
 #include "board_scene/game_result.h"
 #include "notation/notation.h"
 #include "opponent/engine.h"
+#include "opponent/strength.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/scene.h"
@@ -92,8 +93,11 @@ public:
     bool startOnLoad               = true;
     std::uint8_t searchDepthWeak   = 4;
     std::uint8_t searchDepthStrong = 4;
-    bool useMultiThreading         = true;
-    bool GameOver                  = false;
+    // The level that plays (the stored "ChessStr"); for the first engine its depths are
+    // searchDepthWeak and searchDepthStrong, which a scene may set on their own.
+    cgLevel _level         = levelFor(defaultLevel);
+    bool useMultiThreading = true;
+    bool GameOver          = false;
     cgBoard _abstractBoard;
     std::vector<cgChessPieceScript*> _deadPieces;
     std::vector<cgChessPieceScript*> _livePieces;
@@ -223,6 +227,9 @@ private:
     void _readStoredSettings();
     void _keyboardShortcuts();
     void _pulseTurnIndicator();
+    // When the side to move last changed (scene seconds), and to which side.
+    double _turnPulseStart = 0;
+    bool _turnPulseWhite   = true;
     void _handOverEngineResult();
     void _handOverEngineProgress();
     void _removeCapturedPieces();
@@ -236,7 +243,7 @@ private:
     void _reapFinishedWorkers();
     platform::GameObject* _findAny(const std::string& name) const;
     void _setButtonInteractable(const std::string& objectName, bool on);
-    void _applyTwoDFlip(bool flip);
+    void _applyTwoDTurn();
     void _refreshBlocker();
     void _placeSidePanels();
     void _refreshControls();
@@ -261,11 +268,11 @@ public:
 
 private:
     std::vector<std::unique_ptr<platform::BackgroundWorker>> _engineThreads;
-    float _fadeAlpha    = 0;
-    bool _flip2D        = false;  // flat images turned for the player at the far side
-    bool _boardFlipped  = false;  // FlipBoard turned the board round
-    bool _controlsFound = false;
-    int _resultFontSize = 0;  // the result text's font before any fitting
+    float _fadeAlpha                          = 0;
+    bool _flip2D                              = false;  // the flat board seen from black's side
+    bool _boardFlipped                        = false;  // FlipBoard turned the board round
+    bool _controlsFound                       = false;
+    int _resultFontSize                       = 0;  // the result text's font before any fitting
     static constexpr int RESULT_MIN_FONT_SIZE = 16;
     platform::Button* _hintButton             = nullptr;
     platform::Button* _undoButton             = nullptr;
