@@ -6,7 +6,7 @@
 //      timed, node-limited, perft) on quiet and crowded positions; the time from the
 //      stop until its answer has been written, worst case and percentiles.
 //
-//   uci_robustness [hostile lines, default 21000] [stop runs, default 400]
+//   second_engine_uci_robustness [hostile lines, default 21000] [stop runs, default 400]
 #include "tests/second_engine/uci_fuzz_input.h"
 
 #include <algorithm>
