@@ -60,6 +60,10 @@ void cgChessBoardScript::_gameOver(bool whiteWins, bool blackWins) {
         ingameUI->setActive(false);
     }
     GameOver = true;
+    // A finished two-player game is not resumed: the next visit starts a new one.
+    if (TwoPlayers == 1) {
+        _clearSavedGame();
+    }
     if (auto* info = ingameUI ? ingameUI->getComponent<IngamePlayerInfo>() : nullptr) {
         info->ensureFilled();  // a restored game can end before the panel's first frame
         // The winner's picture on the result panel; a draw shows none.
@@ -234,10 +238,8 @@ void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
 }
 
 void cgChessBoardScript::confirmNewGame() {
-    // Two-player games are never saved, so their new game leaves the saved one-player game.
-    if (TwoPlayers != 1) {
-        prefs().setString(korvane::pref::SAVED_GAME_LIST, " ");
-    }
+    // Each mode's new game forgets only that mode's saved game.
+    _clearSavedGame();
     engine().loadScene("Chess_3D");
 }
 

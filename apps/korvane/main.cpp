@@ -1,6 +1,9 @@
 // The game: the menu scene first, then the board; in a window, or without one for
 // scripted runs. Only wiring lives here.
 
+#ifdef KORVANE_WITH_BOARD
+#include "apps/korvane/starting_game.h"
+#endif
 #include "apps/korvane/command_line.h"
 #include "apps/korvane/content_wiring.h"
 #include "apps/korvane/demo_scene.h"
@@ -139,6 +142,16 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifdef KORVANE_WITH_BOARD
+    std::string startError;
+    const std::optional<korvane::app::StartingGame> startingGame =
+        korvane::app::readStartingGame(options, startError);
+    if (!startError.empty()) {
+        std::cerr << "korvane: " << startError << "\n";
+        return 2;
+    }
+#endif
+
     std::unique_ptr<platform::Backend> backend;
     std::unique_ptr<korvane::app::ScriptInput> scriptInput;
     bool windowed = false;
@@ -181,7 +194,16 @@ int main(int argc, char** argv) {
     engine.app().setPlatformName(options.headless ? "Headless" : "Linux");
     engine.app().setDataPath(prefsFile.parent_path().string());
     registerScenes(engine, options);
+#ifdef KORVANE_WITH_BOARD
+    if (startingGame) {
+        korvane::app::handOverStartingGame(engine.prefs(), *startingGame);
+        engine.loadScene(boardScene);
+    } else {
+        engine.loadScene(menuScene);
+    }
+#else
     engine.loadScene(menuScene);
+#endif
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -329,6 +329,14 @@ void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
         if (e.window.event == SDL_WINDOWEVENT_LEAVE && !pointerHeld_) {
             pointer_ = {-10000, -10000};
         }
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED
+            || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            background_ = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED
+                   || e.window.event == SDL_WINDOWEVENT_SHOWN
+                   || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            background_ = false;
+        }
         break;
     case SDL_MOUSEWHEEL:
         frame.scroll += e.wheel.preciseY;
@@ -373,8 +381,9 @@ void SdlBackend::pollInput(platform::InputFrame& frame) {
     while (SDL_PollEvent(&e)) {
         handleEvent(&e, frame);
     }
-    frame.pointer     = pointer_;
-    frame.pointerHeld = pointerHeld_;
+    frame.pointer      = pointer_;
+    frame.pointerHeld  = pointerHeld_;
+    frame.inBackground = background_;
     if (quitRequested_) {
         frame.closeRequested = true;
     }
@@ -420,6 +429,23 @@ void SdlBackend::openUrl(const std::string& url) {
     if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
         SDL_OpenURL(url.c_str());
     }
+}
+
+bool SdlBackend::setClipboardText(const std::string& utf8) {
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
+}
+
+std::optional<std::string> SdlBackend::clipboardText() const {
+    if (SDL_HasClipboardText() != SDL_TRUE) {
+        return std::string();
+    }
+    char* text = SDL_GetClipboardText();
+    if (!text) {
+        return std::nullopt;
+    }
+    std::string copy(text);
+    SDL_free(text);
+    return copy;
 }
 
 void SdlBackend::setNeverSleep(bool on) {

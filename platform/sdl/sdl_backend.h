@@ -47,6 +47,8 @@ public:
     float textWidth(std::string_view utf8, int fontSize) const override;
     void playSound(const std::string& clip, float gain) override;
     void openUrl(const std::string& url) override;
+    bool setClipboardText(const std::string& utf8) override;
+    std::optional<std::string> clipboardText() const override;
     void setNeverSleep(bool on) override;
     void setTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
     void quit() override { quitRequested_ = true; }
@@ -84,6 +86,7 @@ private:
     platform::Vec2 pointer_;
     platform::Vec2 injectedPointer_;
     bool pointerHeld_ = false;
+    bool background_  = false;  // minimised or hidden
     std::vector<std::string> screenshotPaths_;
     std::vector<std::pair<std::string, bool>> screenshotResults_;
     bool textInputOn_ = false;
