@@ -143,6 +143,10 @@ void cgChessBoardScript::setBoardTo(cgBoard board) {
             shadows->InitShadows();
         }
     }
+    _hint.reset();
+    _selectedTargets.clear();
+    _refreshLogText();
+    _refreshMarks();
 }
 
 void cgChessBoardScript::ResetBoard() {
@@ -218,16 +222,12 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     }
 
     whiteTurnToMove = _abstractBoard.whiteTurnToMove();
+    _hint.reset();
+    _downPiece = nullptr;
+    _selectedTargets.clear();
+    _refreshLogText();
     _checkGameOver();
-
-    if (highlightLastMove) {
-        if (cgSquareScript* to = _getSquare(toName)) {
-            to->highlightTemporarily(to->recentMoveColor);
-        }
-        if (cgSquareScript* from = _getSquare(fromName)) {
-            from->highlightTemporarily(from->recentMoveColor);
-        }
-    }
+    _refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
     if (Mode == BoardMode::EngineVsEngine && !GameOver) {
         MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board_scene/game_result.h"
 #include "notation/notation.h"
 #include "opponent/engine.h"
 #include "platform/component.h"
@@ -64,6 +65,7 @@ public:
     platform::Text* p1Name                  = nullptr;
     platform::Text* p2Name                  = nullptr;
     platform::Text* gameOverText            = nullptr;
+    platform::Text* gameOverDetail          = nullptr;
     bool threefold                          = false;
     int createdLogBoxes                     = 0;
     platform::GameObject* engineProgressBar = nullptr;
@@ -115,8 +117,6 @@ public:
     // The app's store page, opened by the rate-the-app panel; read from the store under
     // korvane::pref::STORE_URL, with this default.
     static constexpr const char* DEFAULT_STORE_URL = "https://korvane.org/rate";
-    // The hint's square colour.
-    static constexpr platform::Color HINT_COLOR{0, 0.5f, 0, 1};
 
     // --- derived properties ---------------------------------------------------------------
     bool _humanPlayerIsWhite() const;
@@ -149,7 +149,16 @@ public:
 
     // --- game end, take-back, hints, leaving -------------------------------------------
     void _checkGameOver();
-    void _gameOver(bool whiteWins, bool blackWins);
+    // Ends the game: the banner above the board names the reason and the score, the board
+    // and the log stay in view, and nothing more can be played. Any end of game goes
+    // through here (mate, stalemate, repetition, bare material, resigning, draw agreement,
+    // a flag fall).
+    void endGame(const GameEnd& end);
+    // How the game ended, once it has.
+    const std::optional<GameEnd>& gameEnd() const { return _gameEnd; }
+    // Shows the banner, or puts it aside for a look at the final position (a small
+    // "Result" control brings it back).
+    void showResult(bool shown);
     void CheckStepBack();
     void RevertLastMove();
     void RestoreWhite();
@@ -184,6 +193,8 @@ public:
     // be resumed.
     bool _endedOffBoard = false;
     void _writeLog(const cgSimpleMove& move);
+    // Writes the displayed log anew from the game on the board.
+    void _refreshLogText();
     void ShowLog();
 
     // --- presentation ------------------------------------------------------------------------
@@ -237,7 +248,9 @@ private:
     void _followTouch();
     bool _blockerActive() const;
     bool _saveDue() const;
-    void _resetSquareColors();
+    // Repaints every square from the game: check, last move, hint, selection and targets.
+    void _refreshMarks();
+    void _deselect();
     void _playNamedSound(const std::string& objectName);
     void _reapFinishedWorkers();
     platform::GameObject* _findAny(const std::string& name) const;
@@ -255,6 +268,9 @@ private:
     std::uint64_t _nextRequest    = 1;
     std::uint64_t _hintRequest    = 0;                 // the latest hint search
     std::map<std::uint64_t, EngineRequest> _requests;  // main thread only
+    std::optional<GameEnd> _gameEnd;
+    std::optional<cgSimpleMove> _hint;           // shown until the next move
+    std::vector<std::uint8_t> _selectedTargets;  // where the selected piece may go
 
 public:
     // The hand-over queues: workers append, the main thread drains one entry of each per

@@ -186,7 +186,7 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
         auto& view            = square.addComponent<cgSquareScript>();
         view.uniqueName       = names.SquareNames[static_cast<std::size_t>(i)];
         view.sprite           = &sprite;
-        view.recentMoveColor  = {0.95f, 0.35f, 0.25f, 0.55f};
+        view.startColor       = sprite.color;
         view.legalMoveToColor = {0.15f, 0.75f, 0.30f, 0.75f};
         view.fromMoveToColor  = {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 0.55f};
     }
@@ -297,6 +297,13 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     board.moveLog->setEnabled(false);
     auto& logView  = moveLogPanel.addComponent<LogView>();
     logView.source = board.moveLog;
+    logView.area   = moveLogPanel.getComponent<platform::UiRect>();
+    ui.button(
+        "LogOlder", &moveLogPanel, {196, 560}, {44, 32}, "\u25B2",
+        [&logView] { logView.scrollBy(LOG_LINES - 1); }, BUTTON_QUIET);
+    ui.button(
+        "LogNewer", &moveLogPanel, {246, 560}, {44, 32}, "\u25BC",
+        [&logView] { logView.scrollBy(-(LOG_LINES - 1)); }, BUTTON_QUIET);
     for (int i = 0; i < LOG_LINES; ++i) {
         logView.lines.push_back(
             &widgetOf<platform::Text>(ui.text("LogLine" + std::to_string(i), &moveLogPanel,
@@ -337,7 +344,7 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     // Pause panel with the ways out of the game.
     GameObject& pausePanel = modalLayer(ui, "PausePanel", &canvas);
     ui.image("PauseBox", &pausePanel, {440, 210}, {400, 320}, "ui.white", PANEL_DARK);
-    ui.text("PauseTitle", &pausePanel, {440, 460}, {400, 50}, "Paused", 34);
+    ui.text("PauseTitle", &pausePanel, {440, 460}, {400, 50}, "Menu", 34);
     ui.button("Resume", &pausePanel, {490, 390}, {300, 56}, "Resume",
               [&pausePanel] { pausePanel.setActive(false); });
     GameObject& confirm = modalLayer(ui, "ConfirmPanel", &canvas);
@@ -362,27 +369,35 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
         [&confirm] { confirm.setActive(false); }, BUTTON_QUIET);
     confirm.setActive(false);
 
-    // Result panel.
+    // The end-of-game banner, above the board so that the final position stays in view.
     GameObject& result =
-        ui.image("GameOver", &canvas, {410, 250}, {460, 240}, "ui.white", PANEL_DARK, true);
+        ui.image("GameOver", &canvas, {330, 606}, {620, 108}, "ui.white", PANEL_DARK, true);
     info.finImage = &widgetOf<platform::Image>(
         ui.pivoted({0.5f, 0.5f})
-            .image("WinnerImage", &result, {230, 185}, {70, 70}, "avatar.0", {1, 1, 1, 1}));
-    board.gameOverText =
-        &widgetOf<platform::Text>(ui.text("GameOverText", &result, {0, 100}, {460, 44}, "", 32));
+            .image("WinnerImage", &result, {34, 81}, {44, 44}, "avatar.0", {1, 1, 1, 1}));
+    board.gameOverText = &widgetOf<platform::Text>(ui.text(
+        "GameOverText", &result, {62, 62}, {546, 38}, "", 26, platform::TextAlign::MiddleLeft));
+    board.gameOverDetail =
+        &widgetOf<platform::Text>(ui.text("GameOverDetail", &result, {16, 10}, {222, 44}, "", 20,
+                                          TEXT_SOFT, platform::TextAlign::MiddleLeft));
     auto& panelScript       = result.addComponent<cgGameOverScript>();
     panelScript.displayText = board.gameOverText;
     panelScript.ResetButton =
-        &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {20, 20}, {130, 56},
+        &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {246, 10}, {120, 44},
                                               "New game", [&board] { board.confirmNewGame(); }));
     panelScript.MainMenuButton = &widgetOf<platform::Button>(ui.button(
-        "MenuAfterEnd", &result, {165, 20}, {130, 56}, "Menu", [&board] { board.confirmExit(); },
-        BUTTON_QUIET));
+        "MenuAfterEnd", &result, {372, 10}, {128, 44}, "Main menu",
+        [&board] { board.confirmExit(); }, BUTTON_QUIET));
     ui.button(
-        "ShowLog", &result, {310, 20}, {130, 56}, "Moves", [&board] { board.ShowLog(); },
+        "HideResult", &result, {506, 10}, {102, 44}, "Hide", [&board] { board.showResult(false); },
         BUTTON_QUIET);
     result.setActive(false);
     board.gameOver = &result;
+    // Brings the banner back after it was put aside.
+    ui.button(
+          "ShowResult", &canvas, {580, 668}, {120, 40}, "Result",
+          [&board] { board.showResult(true); }, BUTTON_QUIET)
+        .setActive(false);
 
     // The end-of-game log: the move log is moved into it when it is first opened.
     GameObject& endLog = ui.group("EndGameLog", &canvas);
@@ -392,16 +407,15 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     endLog.setActive(false);
     board.EndGameLog = &endLog;
 
-    // Rate-the-app panel, grown in after a win.
+    // Rate-the-app panel after a win, in the left column between the players' panels, clear
+    // of the board and of the banner.
     GameObject& rate =
-        ui.pivoted({0.5f, 0.5f})
-            .image("RateApp", &canvas, {640, 635}, {460, 120}, "ui.white", PANEL_DARK, true);
-    ui.text("RateText", &rate, {-230, 10}, {460, 50}, "Enjoying Korvane Chess?", 26);
-    ui.button("Rate", &rate, {-210, -50}, {200, 48}, "Rate it", [&board] { board.openURL(); });
+        ui.image("RateApp", &canvas, {20, 250}, {300, 150}, "ui.white", PANEL_DARK, true);
+    ui.text("RateText", &rate, {10, 92}, {280, 44}, "Enjoying Korvane Chess?", 22);
+    ui.button("Rate", &rate, {15, 20}, {130, 48}, "Rate it", [&board] { board.openURL(); });
     ui.button(
-        "Later", &rate, {10, -50}, {200, 48}, "Later", [&board] { board.hideRateApp(); },
+        "Later", &rate, {155, 20}, {130, 48}, "Later", [&board] { board.hideRateApp(); },
         BUTTON_QUIET);
-    rate.setLocalScale({0, 0, 0});
     rate.setActive(false);
     board.RateApp = &rate;
 

@@ -14,7 +14,6 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
-#include "scene_kit/text_fit.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -23,8 +22,6 @@
 namespace korvane::board {
 
 namespace {
-
-constexpr int RESULT_MIN_FONT_SIZE = 16;
 
 // A side with a lone king, or a king and one knight or bishop, cannot mate by any series of
 // moves of its own; running out of time against it draws.
@@ -207,8 +204,8 @@ void cgGameActions::confirmResign() {
     } else if (board->Mode == BoardMode::EngineVsPlayer) {
         whiteResigns = false;
     }
-    endGame(!whiteResigns, whiteResigns, "normal",
-            std::string(whiteResigns ? "White" : "Black") + " resigned.");
+    endGame(GameEndReason::Resignation,
+            whiteResigns ? GameOutcome::BlackWins : GameOutcome::WhiteWins, "normal");
 }
 
 void cgGameActions::offerDraw() {
@@ -229,7 +226,7 @@ void cgGameActions::offerDraw() {
     const bool computerWhite = board->Mode == BoardMode::EngineVsPlayer;
     const int score          = board->_abstractBoard.Evaluate() * (computerWhite ? 1 : -1);
     if (score <= DRAW_DECLINE_MARGIN) {
-        endGame(false, false, "normal", "Draw agreed.");
+        endGame(GameEndReason::DrawAgreed, GameOutcome::Draw, "normal");
     } else {
         _say("The computer declines the draw.");
     }
@@ -240,7 +237,7 @@ void cgGameActions::acceptDraw() {
         drawPanel->setActive(false);
     }
     if (board && !board->GameOver) {
-        endGame(false, false, "normal", "Draw agreed.");
+        endGame(GameEndReason::DrawAgreed, GameOutcome::Draw, "normal");
     }
 }
 
@@ -251,28 +248,20 @@ void cgGameActions::declineDraw() {
     _say("The draw offer was declined.");
 }
 
-void cgGameActions::endGame(bool whiteWins,
-                            bool blackWins,
-                            std::string termination,
-                            std::string reason) {
+void cgGameActions::endGame(GameEndReason reason, GameOutcome outcome, std::string termination) {
     if (!board || board->GameOver) {
         return;
     }
-    _result               = whiteWins ? "1-0" : blackWins ? "0-1" : "1/2-1/2";
+    _result               = outcome == GameOutcome::WhiteWins   ? "1-0"
+                            : outcome == GameOutcome::BlackWins ? "0-1"
+                                                                : "1/2-1/2";
     _termination          = std::move(termination);
     _ended                = true;
     board->_endedOffBoard = true;
     if (platform::GameObject* pause = scene().find("PausePanel")) {
         pause->setActive(false);
     }
-    board->_gameOver(whiteWins, blackWins);
-    if (board->gameOverText) {
-        const std::string outcome = whiteWins   ? _name(true) + " wins!"
-                                    : blackWins ? _name(false) + " wins!"
-                                                : std::string("Draw!");
-        kit::showFitted(*board->gameOverText, reason + " " + outcome, board->gameOverText->fontSize,
-                        RESULT_MIN_FONT_SIZE);
-    }
+    board->endGame({reason, outcome});
     board->_clearSavedGame();
     _saveClock();
 }
@@ -305,12 +294,11 @@ void cgGameActions::_runClock() {
     const bool white = board->whiteTurnToMove;
     _clock.run(white, std::llround(static_cast<double>(time().deltaTime()) * 1000.0));
     if (_clock.flagged(white)) {
-        const bool otherCanMate = canMate(board->_abstractBoard.squares, !white);
-        endGame(!white && otherCanMate, white && otherCanMate, "time forfeit",
-                std::string(white ? "White" : "Black") + " ran out of time"
-                    + (otherCanMate
-                           ? "."
-                           : std::string(white ? "; black" : "; white") + " cannot mate."));
+        const bool otherCanMate   = canMate(board->_abstractBoard.squares, !white);
+        const GameOutcome outcome = !otherCanMate ? GameOutcome::Draw
+                                    : white       ? GameOutcome::BlackWins
+                                                  : GameOutcome::WhiteWins;
+        endGame(GameEndReason::TimeForfeit, outcome, "time forfeit");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board_scene/game_clock.h"
+#include "board_scene/game_result.h"
 #include "platform/component.h"
 
 #include <filesystem>
@@ -65,9 +66,9 @@ public:
     const std::string& result() const { return _result; }
     const std::string& termination() const { return _termination; }
 
-    // Ends the game now with a result for `whiteWins` / `blackWins` (both false: a draw),
-    // a PGN termination and the sentence the end banner shows.
-    void endGame(bool whiteWins, bool blackWins, std::string termination, std::string reason);
+    // Ends the game now for `reason` with `outcome` (the end banner tells both), and the
+    // PGN termination of the game file.
+    void endGame(GameEndReason reason, GameOutcome outcome, std::string termination);
 
 private:
     void _say(const std::string& text);

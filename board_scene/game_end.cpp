@@ -1,5 +1,6 @@
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
+#include "board_scene/game_result.h"
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/material_rule.h"
 #include "board_scene/square_script.h"
@@ -32,47 +33,44 @@ void cgChessBoardScript::_checkGameOver() {
     }
     if (legal.empty() && inCheck) {
         const bool whiteWins = !whiteTurnToMove;
-        const bool blackWins = whiteTurnToMove;
-        _gameOver(whiteWins, blackWins);
-        const bool humanWon =
-            (whiteWins && _humanPlayerIsWhite()) || (blackWins && _humanPlayerIsBlack());
+        endGame({GameEndReason::Checkmate,
+                 whiteWins ? GameOutcome::WhiteWins : GameOutcome::BlackWins});
+        const bool humanWon = whiteWins ? _humanPlayerIsWhite() : _humanPlayerIsBlack();
         _playNamedSound(humanWon ? "WinSound" : "LoseSound");
     } else if (inCheck) {
         _playNamedSound("CheckSound");
     } else if (legal.empty()) {
-        _gameOver(false, false);
+        endGame({GameEndReason::Stalemate, GameOutcome::Draw});
         _playNamedSound("LoseSound");
     } else if (isInsufficientMaterial(_abstractBoard.squares)) {
-        _gameOver(false, false);
+        endGame({GameEndReason::InsufficientMaterial, GameOutcome::Draw});
         _playNamedSound("LoseSound");
     }
-    if (repeatsMoveSquares(_abstractBoard.moves)) {
+    if (!GameOver && repeatsMoveSquares(_abstractBoard.moves)) {
         threefold = true;
-        _gameOver(false, false);
+        endGame({GameEndReason::Repetition, GameOutcome::Draw});
     }
 }
 
-void cgChessBoardScript::_gameOver(bool whiteWins, bool blackWins) {
-    if (gameOver) {
-        gameOver->setActive(true);
-    }
-    if (ingameUI) {
-        ingameUI->setActive(false);
-    }
+void cgChessBoardScript::endGame(const GameEnd& end) {
     GameOver = true;
+    _gameEnd = end;
     // A finished two-player game is not resumed: the next visit starts a new one.
     if (TwoPlayers == 1) {
         _clearSavedGame();
     }
+    _downPiece = nullptr;
+    _selectedTargets.clear();
     if (auto* info = ingameUI ? ingameUI->getComponent<IngamePlayerInfo>() : nullptr) {
         info->ensureFilled();  // a restored game can end before the panel's first frame
-        // The winner's picture on the result panel; a draw shows none.
+        // The winner's picture on the banner; a draw shows none.
         if (info->finImage) {
-            info->finImage->setEnabled(whiteWins || blackWins);
+            info->finImage->setEnabled(end.outcome != GameOutcome::Draw);
         }
-        info->FinalImage(whiteWins ? 0 : 1);
+        info->FinalImage(end.outcome == GameOutcome::WhiteWins ? 0 : 1);
     }
-    // The panel may show a long name shortened; the result names the player in full.
+    // The side panels may show a long name shortened; the banner names the winner in full
+    // where there is room.
     const IngamePlayerInfo* names = ingameUI ? ingameUI->getComponent<IngamePlayerInfo>() : nullptr;
     auto nameOn                   = [names](const platform::Text* label, const char* fallback) {
         if (!label) {
@@ -80,53 +78,41 @@ void cgChessBoardScript::_gameOver(bool whiteWins, bool blackWins) {
         }
         return names ? names->fullName(*label) : label->text;
     };
-    const std::string whiteName = nameOn(p1Name, "White");
-    const std::string blackName = nameOn(p2Name, "Black");
-    const std::string drawText  = threefold ? "Threefold repetition.Draw!" : "Draw!";
-    auto setText                = [this](const std::string& text) {
-        if (gameOverText) {
-            if (_resultFontSize == 0) {
-                _resultFontSize = gameOverText->fontSize;
-            }
-            kit::showFitted(*gameOverText, text, _resultFontSize, RESULT_MIN_FONT_SIZE);
-        }
-    };
-    const bool draw = !whiteWins && !blackWins;
-    switch (Mode) {
-    case BoardMode::PlayerVsEngine:
-        if (draw) {
-            setText(drawText);
-        } else if (whiteWins) {
-            setText(whiteName + " Wins!");
-            callRateApp();
-        } else {
-            setText("AI Wins!");
-        }
-        break;
-    case BoardMode::EngineVsPlayer:
-        if (draw) {
-            setText(drawText);
-        } else if (whiteWins) {
-            setText("AI Wins!");
-        } else {
-            setText(blackName + " Wins!");
+    std::string detail;
+    if (end.outcome != GameOutcome::Draw) {
+        const bool white     = end.outcome == GameOutcome::WhiteWins;
+        const bool engineWon = (white && Mode == BoardMode::EngineVsPlayer)
+                               || (!white && Mode == BoardMode::PlayerVsEngine);
+        detail = engineWon ? std::string("The computer wins")
+                           : (white ? nameOn(p1Name, "White") : nameOn(p2Name, "Black")) + " wins";
+        // The rate panel follows a win of a person over the board.
+        const bool personWon =
+            !engineWon && Mode != BoardMode::EngineVsEngine && Mode != BoardMode::Undefined;
+        if (personWon) {
             callRateApp();
         }
-        break;
-    case BoardMode::PlayerVsPlayer:
-        if (draw) {
-            setText(drawText);
-        } else {
-            setText((whiteWins ? whiteName : blackName) + " Wins!");
-            callRateApp();
+    } else {
+        detail = "No winner";
+    }
+    if (gameOverText) {
+        if (_resultFontSize == 0) {
+            _resultFontSize = gameOverText->fontSize;
         }
-        break;
-    case BoardMode::EngineVsEngine:
-    case BoardMode::Undefined:
-        if (draw) {
-            setText(drawText);
-        }
-        break;
+        kit::showFitted(*gameOverText, gameEndTitle(end), _resultFontSize, RESULT_MIN_FONT_SIZE);
+    }
+    if (gameOverDetail) {
+        kit::showFitted(*gameOverDetail, detail, gameOverDetail->fontSize, RESULT_MIN_FONT_SIZE);
+    }
+    showResult(true);
+    _refreshMarks();
+}
+
+void cgChessBoardScript::showResult(bool shown) {
+    if (gameOver) {
+        gameOver->setActive(shown && GameOver);
+    }
+    if (platform::GameObject* back = _findAny("ShowResult")) {
+        back->setActive(!shown && GameOver);
     }
 }
 
@@ -151,9 +137,6 @@ void cgChessBoardScript::RevertLastMove() {
             RestoreWhite();
         }
         _abstractBoard.revert();
-    }
-    for (cgSquareScript* square : getSquares()) {
-        square->changeColor(square->startColor, square->legalSpr);
     }
     if (!MovesLog.empty()) {
         platform::GameObject* row = MovesLog.back();
@@ -227,13 +210,10 @@ void cgChessBoardScript::_engineSuggestion(cgMoveList moves) {
 }
 
 void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
-    const auto& names = _abstractBoard.SquareNames;
-    for (std::uint8_t index : {move.from, move.to}) {
-        if (index < names.size()) {
-            if (cgSquareScript* square = _getSquare(names[index])) {
-                square->highlightTemporarily(HINT_COLOR);
-            }
-        }
+    const std::size_t count = _abstractBoard.squares.size();
+    if (move.from < count && move.to < count) {
+        _hint = move;
+        _refreshMarks();
     }
 }
 

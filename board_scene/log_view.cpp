@@ -1,45 +1,74 @@
 #include "board_scene/log_view.h"
 
+#include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 
-#include <deque>
+#include <algorithm>
 
 namespace korvane::board {
 
-std::vector<std::string> LogView::lastLines(const std::string& text, std::size_t count) {
-    std::deque<std::string> kept;
+std::vector<std::string> LogView::splitLines(const std::string& text) {
+    std::vector<std::string> rows;
     std::size_t start = 0;
-    while (start <= text.size() && count > 0) {
+    while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) {
             end = text.size();
         }
-        std::string line = text.substr(start, end - start);
-        if (line.find_first_not_of(' ') != std::string::npos) {
-            kept.push_back(std::move(line));
-            if (kept.size() > count) {
-                kept.pop_front();
-            }
+        std::string line        = text.substr(start, end - start);
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            rows.push_back(line.substr(first));
         }
         start = end + 1;
     }
-    return {kept.begin(), kept.end()};
+    return rows;
+}
+
+std::vector<std::string> LogView::lastLines(const std::string& text, std::size_t count) {
+    std::vector<std::string> rows = splitLines(text);
+    if (rows.size() > count) {
+        rows.erase(rows.begin(), rows.end() - static_cast<std::ptrdiff_t>(count));
+    }
+    return rows;
+}
+
+void LogView::scrollBy(int rows) {
+    const int most = std::max(0, static_cast<int>(_rows.size()) - static_cast<int>(lines.size()));
+    _offset        = std::clamp(_offset + rows, 0, most);
+    _show();
 }
 
 void LogView::update() {
+    if (area && area->gameObject().activeInHierarchy()) {
+        const float wheel = input().scroll();
+        if (wheel != 0 && area->screenRect().contains(input().pointerPosition())) {
+            scrollBy(wheel > 0 ? 1 : -1);
+        }
+    }
     if (!source || source->text == _shown) {
         return;
     }
-    _shown          = source->text;
-    const auto tail = lastLines(_shown, lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i]) {
-            // The log text starts each move number after a space; the panel lines up the
-            // numbers at its left edge.
-            const std::string& line = i < tail.size() ? tail[i] : std::string();
-            const std::size_t first = line.find_first_not_of(' ');
-            lines[i]->text          = first == std::string::npos ? line : line.substr(first);
+    _shown  = source->text;
+    _rows   = splitLines(_shown);
+    _offset = 0;
+    _show();
+}
+
+void LogView::_show() {
+    const std::size_t count = lines.size();
+    const std::size_t end =
+        _rows.size() - std::min(_rows.size(), static_cast<std::size_t>(_offset));
+    const std::size_t begin = end - std::min(end, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!lines[i]) {
+            continue;
         }
+        const std::size_t row = begin + i;
+        const bool shown      = row < end;
+        lines[i]->text        = shown ? _rows[row] : std::string();
+        lines[i]->color       = shown && row + 1 == _rows.size() ? currentColor : rowColor;
     }
 }
 

@@ -1,22 +1,49 @@
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
+#include "board_scene/square_marks.h"
 #include "board_scene/square_script.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "scene_kit/pref_keys.h"
 
+#include <algorithm>
+
 namespace korvane::board {
 
-void cgChessBoardScript::_resetSquareColors() {
-    for (cgSquareScript* square : _squares) {
-        square->changeColor(square->startColor, square->selectSpr);
+void cgChessBoardScript::_refreshMarks() {
+    SquareMarks marks = SquareMarks::forPosition(_abstractBoard, highlightLastMove);
+    if (_hint) {
+        marks.hintFrom = _hint->from;
+        marks.hintTo   = _hint->to;
     }
+    if (_downPiece && _downPiece->square && !_downPiece->destroyed()) {
+        const auto& names = _abstractBoard.SquareNames;
+        const auto found  = std::find(names.begin(), names.end(), _downPiece->square->uniqueName);
+        if (found != names.end()) {
+            marks.selected = static_cast<std::uint8_t>(found - names.begin());
+        }
+        marks.targets = _selectedTargets;
+    }
+    marks.paint(_squares.empty() ? getSquares() : _squares, _abstractBoard);
+}
+
+void cgChessBoardScript::_deselect() {
+    _downPiece = nullptr;
+    _selectedTargets.clear();
+    _refreshMarks();
 }
 
 void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
-    if (highlightLastMove) {
-        _resetSquareColors();
+    if (GameOver) {
+        return;  // the final position is for looking at
     }
+    // Touching the selected piece again puts it down.
+    if (_downPiece == &piece) {
+        _deselect();
+        return;
+    }
+    _downPiece = &piece;
+    _selectedTargets.clear();
     if (highlightLegalMoves && playerCanMove() && piece.square) {
         const bool markTargets    = prefs().getInt(korvane::pref::AM_BUT, 1) == 1;
         const std::string& origin = piece.square->uniqueName;
@@ -25,31 +52,19 @@ void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
             if (m.from >= names.size() || names[m.from] != origin) {
                 continue;
             }
-            if (m.isCastling()) {
-                // The king castles by touching its rook's square.
-                if (m.secondFrom < names.size()) {
-                    if (cgSquareScript* rookSquare = _getSquare(names[m.secondFrom])) {
-                        rookSquare->changeColor(rookSquare->legalMoveToColor, rookSquare->legalSpr);
-                    }
-                }
-                continue;
-            }
-            cgSquareScript* from = _getSquare(origin);
-            if (markTargets && m.to < names.size() && from) {
-                if (cgSquareScript* to = _getSquare(names[m.to])) {
-                    to->changeColor(from->legalMoveToColor, from->legalSpr);
-                }
-            }
-            if (from) {
-                from->changeColor(from->fromMoveToColor, from->selectSpr);
+            // The king castles by touching its rook's square, which is always shown.
+            if (m.isCastling() && m.secondFrom < names.size()) {
+                _selectedTargets.push_back(m.secondFrom);
+            } else if (markTargets && m.to < names.size()) {
+                _selectedTargets.push_back(m.to);
             }
         }
     }
-    _downPiece = &piece;
+    _refreshMarks();
 }
 
 void cgChessBoardScript::_pieceUp(cgChessPieceScript& piece) {
-    if (!playerCanMove()) {
+    if (!playerCanMove() || GameOver) {
         piece.moveToSquare(piece.square);
         _downPiece = nullptr;
         return;
@@ -74,11 +89,9 @@ void cgChessBoardScript::_pieceUp(cgChessPieceScript& piece) {
         piece.moveToSquare(piece.square);
         return;
     }
-    _makeMove(*chosen);
     _downPiece = nullptr;
-    if (highlightLastMove) {
-        _resetSquareColors();
-    }
+    _selectedTargets.clear();
+    _makeMove(*chosen);
 }
 
 cgSquareScript* cgChessBoardScript::_findSquareAt(platform::Vec3 position) const {

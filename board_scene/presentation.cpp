@@ -333,26 +333,16 @@ void cgChessBoardScript::fadeDelay() {
 }
 
 void cgChessBoardScript::callRateApp() {
-    if (!RateApp) {
-        return;
+    if (RateApp) {
+        RateApp->setLocalScale({1, 1, 1});
+        RateApp->setActive(true);
     }
-    RateApp->setActive(true);
-    RateApp->setLocalScale({0, 0, 0});
-    platform::TweenOptions options;
-    options.time  = 0.5f;
-    options.delay = 1.5f;
-    tweens().scaleTo(*RateApp, {1, 1, 1}, options);
 }
 
 void cgChessBoardScript::hideRateApp() {
-    if (!RateApp) {
-        return;
+    if (RateApp) {
+        RateApp->setActive(false);
     }
-    platform::TweenOptions options;
-    options.time                = 0.5f;
-    platform::GameObject* panel = RateApp;
-    options.onComplete          = [panel] { panel->setActive(false); };
-    tweens().scaleTo(*RateApp, {0, 0, 0}, options);
 }
 
 void cgChessBoardScript::openURL() {

@@ -1,6 +1,7 @@
 #include "board_scene/board_pref_keys.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
+#include "board_scene/move_log_rows.h"
 #include "notation/fen.h"
 #include "notation/game_import.h"
 #include "notation/pgn.h"
@@ -181,12 +182,8 @@ void cgChessBoardScript::_clearSavedGame() {
 }
 
 void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {
-    if (!moveLog) {
-        return;
-    }
-    if (NotationType == ::NotationType::Algebraic) {
-        moveLog->text = cgNotation(_abstractBoard.duplicate()).getLogFriendlyNotation();
-    } else if (NotationType == ::NotationType::Coordinate) {
+    // The coordinate log also keeps one row object per full move.
+    if (NotationType == ::NotationType::Coordinate) {
         const auto& names = _abstractBoard.SquareNames;
         if (move.from >= names.size() || move.to >= names.size()) {
             ++_loggedMoves;
@@ -194,7 +191,6 @@ void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {
         }
         const std::string t = names[move.from] + "-" + names[move.to];
         if (_loggedMoves % 2 == 0) {
-            moveLog->text += "\n" + t;
             platform::GameObject* row = Log ? scene().instantiate(MoveItem, Log) : nullptr;
             if (row) {
                 ++createdLogBoxes;
@@ -206,7 +202,6 @@ void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {
                 setChildText(row, 3, std::to_string(createdLogBoxes));
             }
         } else {
-            moveLog->text += " | " + t;
             const int newest = createdLogBoxes - 1;
             if (newest >= 0 && newest < static_cast<int>(MovesLog.size())) {
                 setChildText(MovesLog[static_cast<std::size_t>(newest)], 2, t);
@@ -214,6 +209,12 @@ void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {
         }
     }
     ++_loggedMoves;
+}
+
+void cgChessBoardScript::_refreshLogText() {
+    if (moveLog) {
+        moveLog->text = MoveLogRows::text(_abstractBoard, NotationType);
+    }
 }
 
 void cgChessBoardScript::ShowLog() {

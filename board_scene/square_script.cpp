@@ -4,23 +4,10 @@
 
 namespace korvane::board {
 
-void cgSquareScript::start() {
-    if (!_startColorRead && sprite) {
-        startColor      = sprite->color;
-        _startColorRead = true;
-    }
-}
-
 void cgSquareScript::changeColor(platform::Color color, const std::string& spr) {
     if (sprite) {
         sprite->image = spr;
         sprite->color = color;
-    }
-}
-
-void cgSquareScript::highlightTemporarily(platform::Color highlightColor) {
-    if (sprite) {
-        sprite->color = highlightColor;
     }
 }
 

@@ -394,6 +394,13 @@ RgbaImage buildNamedImage(std::string_view name, const GlyphSource& fonts) {
         circle(img, 64, 64, 62, Paint{1, 1, 1});
         return img;
     }
+    if (name == "ui.ring") {
+        // A thick ring inside a square's edge: the hint's look, apart from the dots and tints.
+        RgbaImage img(128, 128);
+        fillShape(img, Paint{1, 1, 1},
+                  [](float x, float y) { return std::abs(std::hypot(x - 64, y - 64) - 54) - 7; });
+        return img;
+    }
     if (name == "ui.logo") {
         return logoImage(fonts);
     }

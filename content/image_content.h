@@ -8,7 +8,7 @@
 namespace korvane::content {
 
 // Generates the pictures the scenes name: piece2d.<white|black>.<piece> from the chess
-// symbols of the system font, avatar.0 ... avatar.7, ui.white, ui.circle, ui.logo and the
+// symbols of the system font, avatar.0 ... avatar.7, ui.white, ui.circle, ui.ring, ui.logo and the
 // board frame's label texture. An unknown name gives an empty image.
 RgbaImage buildNamedImage(std::string_view name, const GlyphSource& fonts);
 

@@ -72,15 +72,22 @@ std::string ChessEngine::GetNextMove(std::string_view fen,
         return {};
     }
     Initialize(fen);
-    if (auto fromBook = BookMove(); !fromBook.empty()) {
-        return fromBook;
+    refusal = unreachableReason();
+    std::string answer;
+    if (refusal.empty()) {
+        answer = BookMove();
     }
-    repMove = Move::ParseRegularCAN(repetitionMoveCandidate);
-    depth   = std::clamp(depth, 1, Settings_Default_ChessEngineMaxDepth);
-    thinking.store(true, std::memory_order_release);
-    Think(depth);
-    thinking.store(false, std::memory_order_release);
-    return pv[0][0].ToString();
+    if (refusal.empty() && answer.empty()) {
+        repMove = Move::ParseRegularCAN(repetitionMoveCandidate);
+        depth   = std::clamp(depth, 1, Settings_Default_ChessEngineMaxDepth);
+        thinking.store(true, std::memory_order_release);
+        Think(depth);
+        thinking.store(false, std::memory_order_release);
+        answer = pv[0][0].ToString();
+    }
+    // A stop is meant for one request: this one has ended.
+    ClearStop();
+    return answer;
 }
 
 }  // namespace Vantor::Chess::Engine

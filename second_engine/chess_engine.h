@@ -4,6 +4,7 @@
 #include "second_engine/opening_book.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -68,6 +69,16 @@ public:
     long long nodes = 0;
     // When positive, the search also stops (as by Stop) once this many nodes are visited.
     long long nodeLimit = 0;
+    // The search also stops (as by Stop) once the clock passes this moment; checked every
+    // DEADLINE_CHECK_NODES nodes, quiescence included.
+    std::chrono::steady_clock::time_point deadline  = std::chrono::steady_clock::time_point::max();
+    static constexpr long long DEADLINE_CHECK_NODES = 1024;
+    // Set by Stop and kept until the next request ends (or ClearStop): a stop sent while a
+    // request is on its way to the searching thread, before it has raised `thinking`, still
+    // ends that request's search at its first node.
+    std::atomic<bool> stopRequested{false};
+    // Why the last GetNextMove refused its position (see unreachableReason), or "".
+    std::string refusal;
     std::function<void(const IterationReport&)> onIteration;
 
     explicit ChessEngine(bool withOpeningBook);
@@ -77,7 +88,8 @@ public:
     void LoadOpeningBook(std::span<const std::uint8_t> bytes);
 
     // The move text for the side to move of `fen`, or "" when there is none (no legal
-    // move, or a search is already running on this engine).
+    // move, a position no game can reach, with the reason in `refusal`, or a search is
+    // already running on this engine).
     std::string
     GetNextMove(std::string_view fen, std::string_view repetitionMoveCandidate, int depth);
 
@@ -85,9 +97,15 @@ public:
     // holds it or the full-move number is past the book's range.
     std::string BookMove();
 
-    // Clears `thinking` from any thread: a running search stops at its next node and the
-    // best line of the last finished work is kept.
-    void Stop() { thinking.store(false, std::memory_order_release); }
+    // Stops the search from any thread: a running search stops at its next node and the
+    // best line found so far is kept; a request not yet searching stops at its first node.
+    void Stop() {
+        stopRequested.store(true, std::memory_order_release);
+        thinking.store(false, std::memory_order_release);
+    }
+    // Drops a stop left over from before, by the thread that starts the next request,
+    // before it hands the request to the searching thread.
+    void ClearStop() { stopRequested.store(false, std::memory_order_release); }
 
     void Think(int depth);
     int Search(int alpha, int beta, int depth);

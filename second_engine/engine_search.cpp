@@ -13,7 +13,13 @@ struct SearchAborted {};
 }  // namespace
 
 void ChessEngine::checkThinking() const {
-    if (!thinking.load(std::memory_order_acquire) || (nodeLimit > 0 && nodes >= nodeLimit)) {
+    if (!thinking.load(std::memory_order_acquire) || stopRequested.load(std::memory_order_acquire)
+        || (nodeLimit > 0 && nodes >= nodeLimit)) {
+        throw SearchAborted{};
+    }
+    if (nodes % DEADLINE_CHECK_NODES == 0
+        && deadline != std::chrono::steady_clock::time_point::max()
+        && std::chrono::steady_clock::now() >= deadline) {
         throw SearchAborted{};
     }
 }

@@ -203,6 +203,56 @@ void MailboxBoard::refreshOccupancy() {
     }
 }
 
+std::string MailboxBoard::unreachableReason() const {
+    constexpr const char* NAMES[2] = {"white", "black"};
+    // Pieces a side starts with, by kind: anything beyond them came from a promotion.
+    constexpr std::array<int, 5> START_COUNT = {8, 2, 2, 2, 1};
+    std::array<std::array<int, 6>, 2> count{};
+    for (int sq = 0; sq < SQUARE_NO; ++sq) {
+        if (piece[sq] < PAWN || piece[sq] > KING || (color[sq] != LIGHT && color[sq] != DARK)) {
+            continue;
+        }
+        if (piece[sq] == PAWN && (sq < 8 || sq >= 56)) {
+            return std::string("a pawn stands on the first or last rank (")
+                   + static_cast<char>('a' + sq % 8) + static_cast<char>('8' - sq / 8) + ")";
+        }
+        ++count[color[sq]][piece[sq]];
+    }
+    for (int c = LIGHT; c <= DARK; ++c) {
+        const std::string who = NAMES[c];
+        const auto& n         = count[c];
+        if (n[KING] != 1) {
+            return who + " has " + std::to_string(n[KING]) + " kings, not one";
+        }
+        int pieces = 0;
+        for (const int k : n) {
+            pieces += k;
+        }
+        if (pieces > 16) {
+            return who + " has " + std::to_string(pieces) + " pieces, more than 16";
+        }
+        if (n[PAWN] > 8) {
+            return who + " has " + std::to_string(n[PAWN]) + " pawns, more than 8";
+        }
+        int promoted = 0;
+        for (int kind = KNIGHT; kind <= QUEEN; ++kind) {
+            promoted += std::max(0, n[kind] - START_COUNT[kind]);
+        }
+        if (promoted > 8 - n[PAWN]) {
+            return who + " has " + std::to_string(promoted) + " promoted pieces but only "
+                   + std::to_string(8 - n[PAWN]) + " pawns gone";
+        }
+    }
+    if (side != LIGHT && side != DARK) {
+        return "no side to move";
+    }
+    // Each side has its one king by now, so the check test finds the right one.
+    if (InCheck(xside)) {
+        return std::string(NAMES[xside]) + " is in check with " + NAMES[side] + " to move";
+    }
+    return {};
+}
+
 std::string MailboxBoard::ToFEN() const {
     constexpr std::string_view LETTERS = "pnbrqk";
     std::string fen;

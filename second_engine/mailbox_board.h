@@ -91,6 +91,14 @@ public:
     // (the right rank for the side to move, empty, with the enemy pawn in front of it).
     void ParseFEN(std::string_view fen);
 
+    // Why no game could reach the position on the board, or "" when one could: each side
+    // has exactly one king, at most 16 pieces and 8 pawns and no more promoted pieces
+    // than pawns gone, no pawn stands on the first or last rank, and the side that has
+    // just moved is not in check. ParseFEN itself reads any text; a front-end refuses a
+    // position with a reason before searching it, since crowded boards make even a
+    // shallow search explode.
+    std::string unreachableReason() const;
+
     // Recomputes `occupied` and `kings` from the arrays, for code that edits them directly.
     void refreshOccupancy();
 

@@ -4,11 +4,11 @@
 
 namespace Vantor::Chess::Engine {
 
-std::uint64_t perft(MailboxBoard& board, int depth) {
+std::uint64_t perft(MailboxBoard& board, int depth, const std::atomic<bool>* stop) {
     if (depth <= 0) {
         return 1;
     }
-    if (!board.hasMoveRoom()) {
+    if (!board.hasMoveRoom() || (stop != nullptr && stop->load(std::memory_order_relaxed))) {
         return 0;
     }
     board.GeneratePlyMoves();
@@ -17,7 +17,7 @@ std::uint64_t perft(MailboxBoard& board, int depth) {
         if (!board.Make(board.moveList[i].move)) {
             continue;
         }
-        leaves += depth == 1 ? 1 : perft(board, depth - 1);
+        leaves += depth == 1 ? 1 : perft(board, depth - 1, stop);
         board.TakeBack();
     }
     return leaves;

@@ -11,10 +11,6 @@ namespace Vantor::Chess::Engine {
 namespace {
 
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-// Depth of a bare `go` with neither a depth nor a clock.
-constexpr int DEFAULT_DEPTH = 6;
-// Time kept back from the clock for answering and for the GUI's own overhead.
-constexpr long long CLOCK_MARGIN_MS = 50;
 
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -32,12 +28,6 @@ std::vector<std::string_view> splitWords(std::string_view line) {
         }
     }
     return words;
-}
-
-long long readNumber(std::string_view text, long long fallback) {
-    long long value      = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return (ec == std::errc{} && ptr == text.data() + text.size()) ? value : fallback;
 }
 
 std::string scoreText(int score) {
@@ -88,11 +78,6 @@ UciSession::UciSession(std::ostream& out) : _out(out) {
             }
         }
         send(line);
-        // A stop that came before the search raised its flag is honoured here.
-        std::lock_guard lock(_stateMutex);
-        if (_stopRequested) {
-            _engine.Stop();
-        }
     };
 }
 
@@ -150,8 +135,14 @@ void UciSession::setPosition(const std::vector<std::string_view>& words) {
     } else {
         return;
     }
-    _position = MailboxBoard{};
-    _position.ParseFEN(fen);
+    MailboxBoard board;
+    board.ParseFEN(fen);
+    _positionRefusal = board.unreachableReason();
+    if (!_positionRefusal.empty()) {
+        send("info string refused position: " + _positionRefusal);
+        return;
+    }
+    _position = board;
     _seenHashes.assign(1, _position.GetHashCode());
     if (i < words.size() && words[i] == "moves") {
         for (++i; i < words.size(); ++i) {
@@ -208,84 +199,41 @@ std::string UciSession::repetitionCandidate() {
 }
 
 void UciSession::go(const std::vector<std::string_view>& words) {
-    GoLimits limits;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        const auto word = words[i];
-        const auto next = [&](long long fallback) {
-            return i + 1 < words.size() ? readNumber(words[++i], fallback) : fallback;
-        };
-        if (word == "depth") {
-            limits.depth = static_cast<int>(std::clamp<long long>(next(0), 0, 100));
-        } else if (word == "movetime") {
-            limits.moveTimeMs = next(-1);
-        } else if (word == "wtime") {
-            limits.timeLeftMs[LIGHT] = next(-1);
-        } else if (word == "btime") {
-            limits.timeLeftMs[DARK] = next(-1);
-        } else if (word == "winc") {
-            limits.incrementMs[LIGHT] = std::max<long long>(0, next(0));
-        } else if (word == "binc") {
-            limits.incrementMs[DARK] = std::max<long long>(0, next(0));
-        } else if (word == "movestogo") {
-            limits.movesToGo = static_cast<int>(std::clamp<long long>(next(0), 0, 1000));
-        } else if (word == "infinite") {
-            limits.infinite = true;
-        } else if (word == "nodes") {
-            limits.nodes = std::max<long long>(0, next(0));
-        } else if (word == "perft") {
-            limits.perftDepth = static_cast<int>(std::clamp<long long>(next(1), 0, PLY_LIMIT));
-        }
-    }
-    if (limits.perftDepth >= 0) {
-        runPerft(limits.perftDepth);
+    const GoLimits limits = readGoLimits(words);
+    if (!_positionRefusal.empty()) {
+        send("info string no position to search: " + _positionRefusal);
+        send(limits.perftDepth >= 0 ? "Nodes searched: 0" : "bestmove 0000");
         return;
     }
-
-    const int us     = _position.side;
-    long long budget = -1;
-    if (limits.moveTimeMs >= 0) {
-        budget = limits.moveTimeMs;
-    } else if (limits.timeLeftMs[us] >= 0) {
-        const long long left = limits.timeLeftMs[us];
-        const int movesToGo  = limits.movesToGo > 0 ? limits.movesToGo : 30;
-        budget               = left / movesToGo + limits.incrementMs[us] * 3 / 4;
-        budget               = std::min(budget, left - CLOCK_MARGIN_MS);
+    if (limits.perftDepth >= 0) {
+        startThread(false);
+        _search = std::thread(&UciSession::runPerft, this, _position, limits.perftDepth);
+        return;
     }
-    if (budget >= 0) {
-        budget = std::max<long long>(budget, 10);
-    }
-    int depth = limits.depth > 0 ? limits.depth : Settings_Default_ChessEngineMaxDepth;
-    if (limits.depth == 0 && budget < 0 && !limits.infinite && limits.nodes == 0) {
-        depth = DEFAULT_DEPTH;
-    }
-
-    {
-        std::lock_guard lock(_stateMutex);
-        _stopRequested  = false;
-        _searchDone     = false;
-        _infiniteSearch = limits.infinite;
-    }
-    _engine.nodeLimit = limits.nodes;
-    _searchStart      = std::chrono::steady_clock::now();
+    const SearchPlan plan = planSearch(limits, _position.side);
+    _engine.nodeLimit     = limits.nodes;
+    _searchStart          = std::chrono::steady_clock::now();
+    _engine.deadline = plan.budgetMs >= 0 ? _searchStart + std::chrono::milliseconds(plan.budgetMs)
+                                          : std::chrono::steady_clock::time_point::max();
+    startThread(limits.infinite);
     _search = std::thread(&UciSession::searchThread, this, _position.ToFEN(), repetitionCandidate(),
-                          depth, limits.infinite);
-    if (budget >= 0) {
-        const auto deadline = _searchStart + std::chrono::milliseconds(budget);
-        _timer              = std::thread([this, deadline] {
-            std::unique_lock lock(_stateMutex);
-            if (!_stateChanged.wait_until(lock, deadline,
-                                                       [this] { return _searchDone || _stopRequested; })) {
-                _stopRequested = true;
-                _engine.Stop();
-            }
-        });
-    }
+                          plan.depth, limits.infinite);
+}
+
+// Everything a new search or count needs is set here, on the input thread, before the
+// thread starts: a `stop` read after this line is for that search and is never lost.
+void UciSession::startThread(bool infinite) {
+    std::lock_guard lock(_stateMutex);
+    _stopRequested  = false;
+    _searchDone     = false;
+    _infiniteSearch = infinite;
+    _engine.ClearStop();
 }
 
 void UciSession::searchThread(std::string fen, std::string repetition, int depth, bool infinite) {
     std::string answer = _engine.GetNextMove(fen, repetition, depth);
     if (answer.empty()) {
-        // Only a position without legal moves gives no answer; guard the protocol anyway.
+        // Stopped before the first root move was searched, or no legal move at all.
         MailboxBoard board;
         board.ParseFEN(fen);
         const auto legal = legalMoves(board);
@@ -313,9 +261,6 @@ void UciSession::stopSearch() {
     if (_search.joinable()) {
         _search.join();
     }
-    if (_timer.joinable()) {
-        _timer.join();
-    }
 }
 
 void UciSession::waitForSearch() {
@@ -326,23 +271,35 @@ void UciSession::waitForSearch() {
     stopSearch();
 }
 
-void UciSession::runPerft(int depth) {
-    std::uint64_t total = 0;
-    for (const Move move : legalMoves(_position)) {
-        _position.Make(move);
+// One "move: count" line per root move, then "Nodes searched: N"; a stopped count says
+// so in an `info string` instead of a total that would be only part of the tree.
+void UciSession::runPerft(MailboxBoard board, int depth) {
+    const std::atomic<bool>* stop = &_engine.stopRequested;
+    std::uint64_t total           = 0;
+    bool stopped                  = false;
+    for (const Move move : legalMoves(board)) {
+        board.Make(move);
         const std::uint64_t leaves =
-            depth <= 1 ? (depth == 1 ? 1 : 0) : perft(_position, depth - 1);
-        _position.TakeBack();
+            depth <= 1 ? (depth == 1 ? 1 : 0) : perft(board, depth - 1, stop);
+        board.TakeBack();
+        if (stop->load(std::memory_order_acquire)) {
+            stopped = true;
+            break;
+        }
         total += leaves;
         if (depth >= 1) {
             send(move.ToString() + ": " + std::to_string(leaves));
         }
     }
-    if (depth == 0) {
-        total = 1;
+    if (stopped) {
+        send("info string perft stopped after " + std::to_string(total) + " leaves");
+    } else {
+        send("");
+        send("Nodes searched: " + std::to_string(depth == 0 ? 1 : total));
     }
-    send("");
-    send("Nodes searched: " + std::to_string(total));
+    std::lock_guard lock(_stateMutex);
+    _searchDone = true;
+    _stateChanged.notify_all();
 }
 
 }  // namespace Vantor::Chess::Engine

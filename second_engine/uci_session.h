@@ -1,6 +1,7 @@
 #pragma once
 
 #include "second_engine/chess_engine.h"
+#include "second_engine/search_limits.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,12 +16,14 @@
 namespace Vantor::Chess::Engine {
 
 // The engine as a UCI engine: reads one command line at a time and writes its answers to
-// a stream. The search runs on its own thread so that `stop`, `isready` and `quit` are
-// served while it thinks; `bestmove` is what GetNextMove answers for the position (book
-// moves in the first five moves). A `position`, `go` or `ucinewgame` that arrives during
-// a search waits for it to finish (an infinite search is stopped), so piped scripts
-// behave like a GUI that waits for `bestmove`. Unknown commands and malformed arguments are ignored;
-// a move in `position ... moves` that is not legal ends the list there.
+// a stream. Searches and perft counts run on their own thread so that `stop`, `isready`
+// and `quit` are served while they run; a stop is never lost, however soon after `go` it
+// comes. `bestmove` is what GetNextMove answers for the position (book moves in the first
+// five moves). A `position`, `go` or `ucinewgame` that arrives during a search waits for it
+// to finish (an infinite search is stopped), so piped scripts behave like a GUI that waits
+// for `bestmove`. A position no game can reach is refused with an `info string` naming
+// the reason, and a `go` for it answers `bestmove 0000`. Unknown commands and malformed
+// arguments are ignored; a move in `position ... moves` that is not legal ends the list.
 class UciSession {
 public:
     explicit UciSession(std::ostream& out);
@@ -39,35 +42,26 @@ public:
     std::string positionFen() const { return _position.ToFEN(); }
 
 private:
-    struct GoLimits {
-        int depth                = 0;
-        long long moveTimeMs     = -1;
-        long long timeLeftMs[2]  = {-1, -1};
-        long long incrementMs[2] = {0, 0};
-        int movesToGo            = 0;
-        bool infinite            = false;
-        int perftDepth           = -1;
-        long long nodes          = 0;
-    };
-
     void send(const std::string& line);
     void setPosition(const std::vector<std::string_view>& words);
     bool playMove(std::string_view text);
     void go(const std::vector<std::string_view>& words);
-    void runPerft(int depth);
+    void startThread(bool infinite);
+    void runPerft(MailboxBoard board, int depth);
     std::string repetitionCandidate();
     void stopSearch();
     void searchThread(std::string fen, std::string repetition, int depth, bool infinite);
+    void finishThread();
 
     std::ostream& _out;
     std::mutex _outMutex;
 
     MailboxBoard _position;
     std::vector<int> _seenHashes;  // positions since the last capture or pawn move
+    std::string _positionRefusal;  // why the last `position` was refused, or ""
 
     ChessEngine _engine{true};
     std::thread _search;
-    std::thread _timer;
     std::mutex _stateMutex;
     std::condition_variable _stateChanged;
     bool _stopRequested  = false;

@@ -78,6 +78,7 @@ void VantorBridgeHost::handleLine(std::string_view line) {
     reportLog();
     _engine->step(FRAME_SECONDS);
     reportLabel();
+    reportLog();
     // Records are only read for the developer log; keep them from growing without end.
     _engine->records().messages.clear();
     _engine->records().sounds.clear();

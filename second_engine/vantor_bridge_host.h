@@ -18,7 +18,8 @@ namespace Vantor::Chess::Engine {
 // JSSetDeep), then one frame runs. Every change of the component's label is written as
 // "label <text>" and every answer the scene object "Script2" receives as
 // "EngineAnswer <text>". An unknown operation is answered "error unknown operation <name>"
-// and calls nothing; a rejected depth is answered "error <reason>".
+// and calls nothing; a rejected depth, a request without a FEN and a FEN no game can
+// reach are answered "error <reason>" (the label shows "Error: <reason>" for the last two).
 class VantorBridgeHost {
 public:
     explicit VantorBridgeHost(std::ostream& out);

@@ -14,6 +14,16 @@ namespace Vantor::Chess::Engine {
 namespace {
 
 constexpr const char* NO_MOVE_LABEL = "No legal move";
+constexpr const char* ERROR_LABEL   = "Error: ";
+
+bool isBlank(const std::string& text) {
+    for (const char c : text) {
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // A decimal integer with optional surrounding blanks and sign, as a number format
 // would accept it; nothing for anything else (including values out of range).
@@ -52,6 +62,13 @@ void VantorScriptObject::start() {
 }
 
 void VantorScriptObject::JSRequest(const std::string& req_string) {
+    if (isBlank(req_string)) {
+        // Nothing to compute: the request is answered now, so the label never waits.
+        Request.clear();
+        showLabel(std::string(ERROR_LABEL) + "no position given");
+        app().log("JSRequest: no FEN position given");
+        return;
+    }
     showLabel("Calculating request...");
     Request = req_string;
 }
@@ -84,6 +101,11 @@ void VantorScriptObject::update() {
     }
     Answer = Engine1->GetNextMove(Request, "", Deep);
     Request.clear();
+    if (!Engine1->refusal.empty()) {
+        showLabel(ERROR_LABEL + Engine1->refusal);
+        app().log("JSRequest: refused position: " + Engine1->refusal);
+        return;
+    }
     const std::string text = answerText(Answer);
     showLabel(text.empty() ? NO_MOVE_LABEL : text);
     scene().sendMessage("Script2", "EngineAnswer", text);

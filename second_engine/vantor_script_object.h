@@ -18,7 +18,9 @@ class ChessEngine;
 // frame computes the answer, shows it on the object's text label and sends it as
 // "EngineAnswer" to the scene object "Script2". The label doubles as a status display.
 // A position without a legal move is answered with an empty text and the label
-// "No legal move".
+// "No legal move". A request without a position, or for a position no game can reach,
+// sends no answer: the label shows "Error: " and the reason, and the developer log gets
+// a line.
 class VantorScriptObject : public platform::Component {
 public:
     std::string Name = "Vantor chess engine script object";

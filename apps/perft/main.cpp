@@ -1,24 +1,37 @@
 // korvane-perft [--depth N] [--divide] [MOVE...]
 // Plays the coordinate moves from the standard start position and prints the number of
-// leaves of the strictly legal move tree of depth N (default 1) as its last line; with
-// --divide, first one "MOVE: COUNT" line per root move. Errors go to stderr, exit 2.
+// leaves of the strictly legal move tree of depth N (default 1, at most 7) as its last
+// line; with --divide, first one "MOVE: COUNT" line per root move. Errors go to stderr,
+// exit 2; Ctrl-C (SIGINT) ends a count at once with a note on stderr, exit 130.
 #include "rules/board.h"
 #include "rules/perft.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
-constexpr int MaxDepth = 10;
+// Depth 7 from the start position takes minutes; each further ply multiplies the time by
+// about thirty, so deeper counts would run for hours or days.
+constexpr int MaxDepth = 7;
 
 constexpr const char* Usage = "usage: korvane-perft [--depth N] [--divide] [MOVE...]\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "korvane-perft: %s\n%s", message.c_str(), Usage);
     return 2;
+}
+
+// A count cannot be resumed, so an interrupt ends the program at once: only
+// async-signal-safe calls here. Every line printed before it was flushed whole.
+extern "C" void onInterrupt(int) {
+    constexpr char note[]               = "korvane-perft: interrupted\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, note, sizeof note - 1);
+    _exit(130);
 }
 }  // namespace
 
@@ -34,8 +47,9 @@ int main(int argc, char** argv) {
                 "Plays the coordinate moves (e2e4 e7e5 e1g1 ..., a promotion may end in q)\n"
                 "from the start position and prints the number of leaves of the strictly\n"
                 "legal move tree of depth N (default 1); --divide first prints one\n"
-                "'MOVE: COUNT' line per root move.\n",
-                Usage);
+                "'MOVE: COUNT' line per root move. N runs from 0 to %d.\n"
+                "Ctrl-C ends a count at once (exit status 130).\n",
+                Usage, MaxDepth);
             return 0;
         }
         if (arg == "--divide") {
@@ -59,6 +73,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    struct sigaction interrupt {};
+    interrupt.sa_handler = onInterrupt;
+    sigemptyset(&interrupt.sa_mask);
+    sigaction(SIGINT, &interrupt, nullptr);
+
     cgBoard board;
     for (std::size_t n = 0; n < moveTexts.size(); ++n) {
         auto m = matchCoordinateMove(board, moveTexts[n]);
@@ -74,6 +93,7 @@ int main(int argc, char** argv) {
         std::uint64_t total = 0;
         for (const auto& [text, count] : perftDivide(board, depth)) {
             std::printf("%s: %llu\n", text.c_str(), static_cast<unsigned long long>(count));
+            std::fflush(stdout);
             total += count;
         }
         std::printf("%llu\n", static_cast<unsigned long long>(depth == 0 ? 1 : total));

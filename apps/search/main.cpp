@@ -32,9 +32,10 @@ std::optional<int> parseInt(std::string_view text, int low, int high) {
     return value;
 }
 
+constexpr const char* USAGE = "usage: korvane-search [--strength 0..5] [--threads N] [MOVE...]\n";
+
 int usage(const std::string& message) {
-    std::fprintf(stderr, "korvane-search: %s\n", message.c_str());
-    std::fprintf(stderr, "usage: korvane-search [--strength 0..5] [--threads N] [MOVE...]\n");
+    std::fprintf(stderr, "korvane-search: %s\n%s", message.c_str(), USAGE);
     return 2;
 }
 
@@ -46,6 +47,16 @@ int main(int argc, char** argv) {
     cgBoard board;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s"
+                        "Plays the coordinate moves (e2e4 e7e5 ...) from the start position and\n"
+                        "scores every root move of the side to move with the computer opponent:\n"
+                        "one 'MOVE VALUE' line per move, best first, then 'time_ms N nodes N'\n"
+                        "('none' without a legal move). --strength picks the stored strength\n"
+                        "(default %d), --threads the search threads (default: one per core).\n",
+                        USAGE, defaultStrength);
+            return 0;
+        }
         if (arg == "--strength" || arg == "--threads") {
             if (i + 1 >= argc) {
                 return usage(std::string(arg) + " needs a value");

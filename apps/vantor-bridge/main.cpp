@@ -5,8 +5,23 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 
-int main() {
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << "usage: vantor-bridge\n"
+                         "The second engine behind its text bridge, one operation a line:\n"
+                         "  JSSetDeep DEPTH      search depth (1..10)\n"
+                         "  JSRequest FEN        the move for the position\n"
+                         "Answers: 'label TEXT' for each change of the label, 'EngineAnswer\n"
+                         "e2-e4' (e7-e8=Q for a promotion), 'error TEXT' for a bad request.\n";
+            return 0;
+        }
+        std::cerr << "vantor-bridge: unknown argument '" << arg << "' (try --help)\n";
+        return 2;
+    }
     Vantor::Chess::Engine::VantorBridgeHost host(std::cout);
     std::string line;
     while (std::getline(std::cin, line)) {

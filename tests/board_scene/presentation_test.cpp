@@ -217,7 +217,7 @@ TEST_F(BoardScene, SoundButtonFollowsAndSwitchesTheStoredFlag) {
 TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
     using korvane::board::LogView;
     EXPECT_EQ(LogView::lastLines("1. e4 e5\n 2. Nf3 Nc6\n 3. Bb5 ", 2),
-              (std::vector<std::string>{" 2. Nf3 Nc6", " 3. Bb5 "}));
+              (std::vector<std::string>{"2. Nf3 Nc6", "3. Bb5 "}));
     EXPECT_EQ(LogView::lastLines("\ne2-e4 | e7-e5", 5),
               (std::vector<std::string>{"e2-e4 | e7-e5"}));
     EXPECT_TRUE(LogView::lastLines("", 3).empty());
@@ -236,8 +236,32 @@ TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
     const auto tail = LogView::lastLines(b.moveLog->text, 19);
     ASSERT_EQ(tail.size(), 19u);
     // Each line starts at the panel's edge with its move number.
-    EXPECT_EQ(" " + text("LogLine0"), tail.front());
-    EXPECT_EQ(" " + text("LogLine18"), tail.back());
+    EXPECT_EQ(text("LogLine0"), tail.front());
+    EXPECT_EQ(text("LogLine18"), tail.back());
+    EXPECT_EQ(text("LogLine18").rfind("32. ", 0), 0u) << text("LogLine18");
+    // The newest move is drawn as the move on the board.
+    auto* view = h.component<LogView>("MoveLog");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(h.component<platform::Text>("LogLine18")->color, view->currentColor);
+    EXPECT_EQ(h.component<platform::Text>("LogLine17")->color, view->rowColor);
+
+    // The arrows scroll back to the first move and forward again, no further than the game.
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(h.tapObject("LogOlder"));
+        h.step();
+    }
+    EXPECT_EQ(text("LogLine0").rfind("1. Nf3 Nf6", 0), 0u) << text("LogLine0");
+    EXPECT_EQ(view->offset(), 32 - 19);
+    ASSERT_TRUE(h.tapObject("LogNewer"));
+    h.step();
+    EXPECT_EQ(view->offset(), 0);
+    h.setPointer(h.find("MoveLog")->getComponent<platform::UiRect>()->screenRect().center());
+    h.scroll(1.0f);
+    h.step(2);
+    EXPECT_EQ(view->offset(), 1);
+    EXPECT_EQ(text("LogLine18").rfind("31. ", 0), 0u) << text("LogLine18");
+    h.scroll(-1.0f);
+    h.step(2);
     EXPECT_EQ(text("LogLine18").rfind("32. ", 0), 0u) << text("LogLine18");
 }
 
@@ -322,8 +346,8 @@ TEST_F(BoardScene, LongNamesKeepToTheirLabels) {
     touchSquare("f7");
     settle();
     ASSERT_TRUE(b.GameOver);
-    EXPECT_EQ(text("GameOverText"), longName + " Wins!");
-    EXPECT_TRUE(fits("GameOverText"));
+    EXPECT_TRUE(fits("GameOverDetail"));
+    EXPECT_EQ(text("GameOverDetail").substr(0, 8), longName.substr(0, 8));
 
     const std::string hugeName = "Bartholomew Fitzgerald-Winterbottom the Third";
     h.prefs().setString(korvane::pref::PROF_NAME1, hugeName);

@@ -51,7 +51,7 @@ TEST_F(BoardScene, ReturningToTheBoardRestoresTheGame) {
     cgChessBoardScript& b = load();
     EXPECT_EQ(b.movesMade, 6);
     EXPECT_TRUE(b.whiteTurnToMove);
-    EXPECT_EQ(b.moveLog->text, "1. e4 d5\n 2. exd5 Qxd5\n 3. Nc3 Qa5 ");
+    EXPECT_EQ(b.moveLog->text, "1. e4 d5\n2. exd5 Qxd5\n3. Nc3 Qa5");
     EXPECT_EQ(viewOf(b).whiteSlots, std::vector<std::string>{"piece2d.white.pawn"});
     EXPECT_EQ(viewOf(b).blackSlots, std::vector<std::string>{"piece2d.black.pawn"});
     EXPECT_EQ(b._livePieces.size(), 30u);
@@ -131,7 +131,7 @@ TEST_F(BoardScene, ARestoredFinishedGameShowsItsResult) {
     h.prefs().setString(SAVED_GAME_LIST, "1. f3 e5 2. g4 Qh4 ");
     cgChessBoardScript& b = load();
     EXPECT_TRUE(b.GameOver);
-    EXPECT_EQ(text("GameOverText"), "AI Wins!");
+    EXPECT_EQ(text("GameOverText"), "Checkmate \u2014 Black wins, 0\u20131");
     EXPECT_EQ(b.pendingEngineRequests(), 0);
 }
 
@@ -217,7 +217,7 @@ TEST_F(BoardScene, CoordinateLogKeepsOneRowPerFullMove) {
     EXPECT_EQ(rows[0][2], "1");
     EXPECT_EQ(rows[1][2], "2");
     EXPECT_FALSE(rows[1][1].empty());  // the engine's reply
-    EXPECT_EQ(b.moveLog->text.rfind("\ne2-e4 | ", 0), 0u);
+    EXPECT_EQ(b.moveLog->text.rfind("1. e2-e4 | ", 0), 0u);
 
     b.CheckStepBack();
     EXPECT_EQ(logRows(b).size(), 1u);

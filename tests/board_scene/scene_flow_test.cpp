@@ -82,10 +82,16 @@ TEST_F(BoardScene, SelectionColoursTheTargetsOfThePiece) {
     EXPECT_EQ(f3->currentSprite(), f3->legalSpr);
     EXPECT_EQ(g1->currentColor(), g1->fromMoveToColor);
 
+    // Touching the selected piece again puts it down.
+    touchPiece("g1");
+    EXPECT_EQ(b._downPiece, nullptr);
+    EXPECT_TRUE(squaresColoured(g1->legalMoveToColor).empty());
+    EXPECT_EQ(g1->currentColor(), g1->startColor);
+
     // With "AMbut" 0 only the selected square is marked.
     h.prefs().setInt(korvane::pref::AM_BUT, 0);
-    touchPiece("b1");  // completes nothing (b1 is no target of g1) and keeps the selection
-    touchPiece("b1");
+    touchPiece("g1");
+    touchPiece("b1");  // completes nothing (b1 is no target of g1) and selects b1 instead
     EXPECT_EQ(b._downPiece, b._getPieceOn("b1"));
     EXPECT_TRUE(squaresColoured(g1->legalMoveToColor).empty());
     EXPECT_EQ(b._getSquare("b1")->currentColor(), g1->fromMoveToColor);
@@ -200,7 +206,7 @@ TEST_F(BoardScene, HintColoursALegalMoveOfTheHuman) {
     b.SuggestMove();  // a second press while the first hint is on its way adds no search
     EXPECT_EQ(b.pendingEngineRequests(), 1);
     h.step(2);
-    const auto hinted = squaresColoured(cgChessBoardScript::HINT_COLOR);
+    const auto hinted = squaresColoured(b._getSquare("a1")->hintColor);
     ASSERT_EQ(hinted.size(), 2u);
     bool legal = false;
     for (const cgSimpleMove& m : b._abstractBoard.findStrictLegalMoves(true)) {
@@ -222,7 +228,7 @@ TEST_F(BoardScene, AHintAndAReplyEachReachTheirOwnCallback) {
     // The hint's list never played for black; the reply did, once.
     EXPECT_EQ(b.movesMade, 2);
     EXPECT_TRUE(b.whiteTurnToMove);
-    EXPECT_TRUE(squaresColoured(cgChessBoardScript::HINT_COLOR).empty());
+    EXPECT_TRUE(squaresColoured(b._getSquare("a1")->hintColor).empty());
 }
 
 TEST_F(BoardScene, AnAnswerForAReplacedGameIsDropped) {
@@ -352,23 +358,35 @@ TEST_F(BoardScene, GameEndsWithItsTextAndSound) {
          "a2",
          "a8",
          true,
-         "Player 1 Wins!",
+         "Checkmate \u2014 White wins, 1\u20130",
          "win"},
-        {"stalemate", {{"f7", 6}, {"e6", 5}, {"h8", -6}}, "e6", "g6", true, "Draw!", "lose"},
+        {"stalemate",
+         {{"f7", 6}, {"e6", 5}, {"h8", -6}},
+         "e6",
+         "g6",
+         true,
+         "Stalemate \u2014 draw, \u00BD\u2013\u00BD",
+         "lose"},
         {"knight left alone",
          {{"e1", 6}, {"c3", 3}, {"e8", -6}, {"d5", -1}},
          "c3",
          "d5",
          true,
-         "Draw!",
+         "Draw \u2014 insufficient material, \u00BD\u2013\u00BD",
          "lose"},
-        {"bare kings", {{"e1", 6}, {"e8", -6}, {"d2", -5}}, "e1", "d2", true, "Draw!", "lose"},
+        {"bare kings",
+         {{"e1", 6}, {"e8", -6}, {"d2", -5}},
+         "e1",
+         "d2",
+         true,
+         "Draw \u2014 insufficient material, \u00BD\u2013\u00BD",
+         "lose"},
         {"bishops on one colour",
          {{"e1", 6}, {"c1", 4}, {"e8", -6}, {"f8", -4}, {"b2", -1}},
          "c1",
          "b2",
          true,
-         "Draw!",
+         "Draw \u2014 insufficient material, \u00BD\u2013\u00BD",
          "lose"},
         {"check only",
          {{"e1", 6}, {"a2", 2}, {"e8", -6}, {"h7", -1}},
@@ -388,7 +406,7 @@ TEST_F(BoardScene, GameEndsWithItsTextAndSound) {
         touchSquare(c.to);
         EXPECT_EQ(b.GameOver, c.over) << c.what;
         EXPECT_EQ(active("GameOver"), c.over) << c.what;
-        EXPECT_EQ(active("ingameUI"), !c.over) << c.what;
+        EXPECT_TRUE(active("ingameUI")) << c.what;
         if (c.over) {
             EXPECT_EQ(text("GameOverText"), c.result) << c.what;
         }
@@ -397,36 +415,64 @@ TEST_F(BoardScene, GameEndsWithItsTextAndSound) {
         }
         EXPECT_EQ(soundCount("win") + soundCount("lose") + soundCount("check"), *c.sound ? 1 : 0)
             << c.what;
-        EXPECT_EQ(active("RateApp"), std::string(c.result).find("Wins") != std::string::npos)
+        EXPECT_EQ(active("RateApp"), std::string(c.result).find("Checkmate") != std::string::npos)
             << c.what;
     }
 }
 
-TEST_F(BoardScene, ResultTextFollowsTheMode) {
+TEST_F(BoardScene, BannerNamesTheReasonTheScoreAndTheWinner) {
+    using korvane::board::GameEndReason;
+    using korvane::board::GameOutcome;
     struct Case {
         BoardMode mode;
-        bool whiteWins, blackWins;
-        const char* text;
+        GameEndReason reason;
+        GameOutcome outcome;
+        const char* title;
+        const char* detail;
         bool rate;
     };
     const Case cases[] = {
-        {BoardMode::PlayerVsEngine, true, false, "Player 1 Wins!", true},
-        {BoardMode::PlayerVsEngine, false, true, "AI Wins!", false},
-        {BoardMode::EngineVsPlayer, true, false, "AI Wins!", false},
-        {BoardMode::EngineVsPlayer, false, true, "Player 2 Wins!", true},
-        {BoardMode::PlayerVsPlayer, false, true, "Player 2 Wins!", true},
-        {BoardMode::PlayerVsEngine, false, false, "Draw!", false},
-        {BoardMode::EngineVsEngine, true, false, "unchanged", false},
+        {BoardMode::PlayerVsEngine, GameEndReason::Checkmate, GameOutcome::WhiteWins,
+         "Checkmate \u2014 White wins, 1\u20130", "Player 1 wins", true},
+        {BoardMode::PlayerVsEngine, GameEndReason::Checkmate, GameOutcome::BlackWins,
+         "Checkmate \u2014 Black wins, 0\u20131", "The computer wins", false},
+        {BoardMode::EngineVsPlayer, GameEndReason::Checkmate, GameOutcome::WhiteWins,
+         "Checkmate \u2014 White wins, 1\u20130", "The computer wins", false},
+        {BoardMode::EngineVsPlayer, GameEndReason::Checkmate, GameOutcome::BlackWins,
+         "Checkmate \u2014 Black wins, 0\u20131", "Player 2 wins", true},
+        {BoardMode::PlayerVsPlayer, GameEndReason::Resignation, GameOutcome::BlackWins,
+         "White resigns \u2014 Black wins, 0\u20131", "Player 2 wins", true},
+        {BoardMode::PlayerVsPlayer, GameEndReason::TimeForfeit, GameOutcome::WhiteWins,
+         "Black out of time \u2014 White wins, 1\u20130", "Player 1 wins", true},
+        {BoardMode::PlayerVsEngine, GameEndReason::Stalemate, GameOutcome::Draw,
+         "Stalemate \u2014 draw, \u00BD\u2013\u00BD", "No winner", false},
+        {BoardMode::PlayerVsEngine, GameEndReason::Repetition, GameOutcome::Draw,
+         "Draw by repetition, \u00BD\u2013\u00BD", "No winner", false},
+        {BoardMode::PlayerVsEngine, GameEndReason::InsufficientMaterial, GameOutcome::Draw,
+         "Draw \u2014 insufficient material, \u00BD\u2013\u00BD", "No winner", false},
+        {BoardMode::PlayerVsPlayer, GameEndReason::DrawAgreed, GameOutcome::Draw,
+         "Draw agreed, \u00BD\u2013\u00BD", "No winner", false},
     };
     for (const Case& c : cases) {
         cgChessBoardScript& b = load();
         b.p1Name->text        = "Player 1";
         b.p2Name->text        = "Player 2";
-        b.gameOverText->text  = "unchanged";
         b.Mode                = c.mode;
-        b._gameOver(c.whiteWins, c.blackWins);
-        EXPECT_EQ(b.gameOverText->text, c.text);
-        EXPECT_EQ(active("RateApp"), c.rate);
+        b.endGame({c.reason, c.outcome});
+        h.step();
+        EXPECT_EQ(text("GameOverText"), c.title);
+        EXPECT_EQ(text("GameOverDetail"), c.detail) << c.title;
+        EXPECT_EQ(active("RateApp"), c.rate) << c.title;
+        EXPECT_TRUE(active("ingameUI"));  // the log and the board stay in view
+        // Put aside and brought back.
+        ASSERT_TRUE(h.tapObject("HideResult"));
+        h.step();
+        EXPECT_FALSE(active("GameOver"));
+        EXPECT_TRUE(active("ShowResult"));
+        ASSERT_TRUE(h.tapObject("ShowResult"));
+        h.step();
+        EXPECT_TRUE(active("GameOver"));
+        EXPECT_FALSE(active("ShowResult"));
     }
 }
 
@@ -437,7 +483,8 @@ TEST_F(BoardScene, HumanMatesTheEngineAndHearsTheWin) {
     touchSquare("f7");
     settle();
     EXPECT_TRUE(b.GameOver);
-    EXPECT_EQ(text("GameOverText"), "Player 1 Wins!");
+    EXPECT_EQ(text("GameOverText"), "Checkmate \u2014 White wins, 1\u20130");
+    EXPECT_EQ(text("GameOverDetail"), "Player 1 wins");
     EXPECT_EQ(soundCount("win"), 1);
     EXPECT_EQ(b.movesMade, 7);  // the engine does not play on after the mate
     h.stepSeconds(2.5f);
@@ -459,7 +506,7 @@ TEST_F(BoardScene, RepeatedMovesEndTheGameAsADraw) {
     }
     EXPECT_TRUE(b.GameOver);
     EXPECT_TRUE(b.threefold);
-    EXPECT_EQ(text("GameOverText"), "Threefold repetition.Draw!");
+    EXPECT_EQ(text("GameOverText"), "Draw by repetition, \u00BD\u2013\u00BD");
 }
 
 TEST_F(BoardScene, PromotionAndEnPassantUpdateTheViews) {

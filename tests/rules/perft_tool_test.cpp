@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #ifndef KORVANE_PERFT_PATH
 #error "KORVANE_PERFT_PATH must name the korvane-perft program"
@@ -98,10 +104,15 @@ TEST(PerftTool, RefusesBadInputWithExitTwo) {
         const char* arguments;
         const char* mention;
     } cases[] = {
-        {"e2e5", "e2e5"},       {"e2e4 e2e4", "e2e4"},
-        {"zz", "zz"},           {"e2e4q", "e2e4q"},
-        {"--depth", "--depth"}, {"--depth -1", "-1"},
-        {"--depth 3x", "3x"},   {"--frobnicate", "--frobnicate"},
+        {"e2e5", "e2e5"},
+        {"e2e4 e2e4", "e2e4"},
+        {"zz", "zz"},
+        {"e2e4q", "e2e4q"},
+        {"--depth", "--depth"},
+        {"--depth -1", "-1"},
+        {"--depth 3x", "3x"},
+        {"--frobnicate", "--frobnicate"},
+        {"--depth 8", "from 0 to 7"},
     };
     for (const Case& c : cases) {
         ToolRun run = runTool(c.arguments);
@@ -109,6 +120,38 @@ TEST(PerftTool, RefusesBadInputWithExitTwo) {
         EXPECT_TRUE(run.out.empty()) << c.arguments;
         EXPECT_NE(run.err.find(c.mention), std::string::npos) << c.arguments << ": " << run.err;
     }
+}
+
+// A count at the deepest depth runs for minutes: Ctrl-C ends it at once, with a note
+// and exit status 130 rather than a half-printed count.
+TEST(PerftTool, InterruptEndsADeepCountAtOnce) {
+    const std::string errFile = testing::TempDir() + "perft_interrupt_stderr.txt";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {KORVANE_PERFT_PATH, "--depth", "7", nullptr};
+    pid_t pid          = 0;
+    ASSERT_EQ(
+        posix_spawn(&pid, KORVANE_PERFT_PATH, &files, nullptr, const_cast<char**>(argv), environ),
+        0);
+    posix_spawn_file_actions_destroy(&files);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    std::string err;
+    if (FILE* in = std::fopen(errFile.c_str(), "r")) {
+        char buffer[256];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;) {
+            err.append(buffer, n);
+        }
+        std::fclose(in);
+    }
+    EXPECT_EQ(err, "korvane-perft: interrupted\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 using namespace Vantor::Chess::Engine;
@@ -126,6 +127,47 @@ TEST(EngineSearch, SignatureOfFixedSearches) {
         signature += move + ":" + std::to_string(engine.nodes) + " ";
     }
     EXPECT_EQ(signature, "d2d4:9977 d5e6:20234 e2e3:29011 ");
+}
+
+// A stop or a deadline that comes before the search has raised its flag (a `stop` sent
+// the moment after `go`) ends that search at its first node; a stale stop is dropped by
+// ClearStop, and one request's stop does not outlive it.
+TEST(EngineSearch, StopOrDeadlineBeforeTheSearchEndsItAtItsFirstNode) {
+    const char* middlegame = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6";
+    ChessEngine engine(false);
+    engine.Stop();
+    EXPECT_EQ(engine.GetNextMove(middlegame, "", 10), "");
+    EXPECT_EQ(engine.nodes, 0);
+    engine.deadline = std::chrono::steady_clock::now();
+    EXPECT_EQ(engine.GetNextMove(middlegame, "", 10), "");
+    EXPECT_EQ(engine.nodes, 0);
+    engine.deadline = std::chrono::steady_clock::time_point::max();
+    EXPECT_NE(engine.GetNextMove(middlegame, "", 2), "");
+    EXPECT_GT(engine.nodes, 0);
+    engine.Stop();
+    engine.ClearStop();
+    EXPECT_NE(engine.GetNextMove(middlegame, "", 2), "");
+}
+
+// The quiescence search checks the clock too: a deadline that passes while it works
+// ends the request however many captures the position holds.
+TEST(EngineSearch, DeadlineReachesIntoTheQuiescenceSearch) {
+    ChessEngine engine(false);
+    engine.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+    // Every pawn promoted to a queen, the queens facing each other on open files.
+    engine.GetNextMove("rnbqkbnr/qqqqqqqq/8/8/8/8/QQQQQQQQ/RNBQKBNR w - - 0 60", "", 10);
+    EXPECT_EQ(engine.refusal, "");
+    EXPECT_EQ(engine.ply, 0);
+    EXPECT_FALSE(engine.thinking.load());
+}
+
+TEST(EngineSearch, UnreachablePositionsAreRefusedWithTheReason) {
+    ChessEngine engine(false);
+    EXPECT_EQ(engine.GetNextMove("4k3/8/8/8/8/8/8/4K2r b - - 0 1", "", 3), "");
+    EXPECT_EQ(engine.refusal, "white is in check with black to move");
+    EXPECT_EQ(engine.nodes, 0);
+    EXPECT_EQ(engine.GetNextMove("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 20", "", 3), "a1a8");
+    EXPECT_EQ(engine.refusal, "");
 }
 
 }  // namespace

@@ -282,3 +282,57 @@ TEST(MoveText, PrintsAndReadsCoordinateText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crowded text of the kind a hostile sweep sends: more pieces than a side can have.
+constexpr const char* CROWDED = "2Q22QKKppKpP/2KQ1qqqqPQPK/pqpkpkKpKpQk/KKqP1Q212kkQ/"
+                                "k1qP2qpPqpKk/KPqQK22P2PK2/21kkp2QQqp1q/Pkqppkp22Qk1/"
+                                "2pqP2ppq11qp b KQkq - 0 1";
+
+TEST(MailboxFen, PositionsNoGameCanReachAreNamed) {
+    struct Case {
+        const char* fen;
+        const char* reason;
+    } cases[] = {
+        {"8/8/8/8/8/8/8/8 w - - 0 1", "white has 0 kings, not one"},
+        {"garbage", "white has 0 kings, not one"},
+        {"4k3/8/8/8/8/8/8/K3K3 w - - 0 1", "white has 2 kings, not one"},
+        {"8/8/8/8/8/8/8/4K3 w - - 0 1", "black has 0 kings, not one"},
+        {"4k3/pppppppp/p7/8/8/8/8/4K3 b - - 0 1", "black has 9 pawns, more than 8"},
+        {"QQQQk3/QQQQ4/QQQQ4/QQQQ4/8/8/8/4K3 w - - 0 1", "white has 17 pieces, more than 16"},
+        {"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1",
+         "white has 1 promoted pieces but only 0 pawns gone"},
+        {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "a pawn stands on the first or last rank (a8)"},
+        {"4k3/8/8/8/8/8/8/4K2p b - - 0 1", "a pawn stands on the first or last rank (h1)"},
+        {"4k3/8/8/8/8/8/8/4K2r b - - 0 1", "white is in check with black to move"},
+        {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "black is in check with white to move"},
+        {CROWDED, "a pawn stands on the first or last rank (b1)"},
+    };
+    for (const Case& c : cases) {
+        MailboxBoard board;
+        board.ParseFEN(c.fen);
+        EXPECT_EQ(board.unreachableReason(), c.reason) << c.fen;
+    }
+}
+
+TEST(MailboxFen, EveryReachablePositionIsAccepted) {
+    for (const char* fen : {
+             START,
+             "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+             "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+             "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+             "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+             // Promoted pieces up to the pawns gone: nine queens, or three of each.
+             "QQQQk3/QQQQ4/Q7/8/8/8/8/4K3 b - - 0 60",
+             "NNNB4/BBRRR3/Q7/8/8/8/PPPPP3/k3K3 w - - 0 60",
+             // In check from the side that has just moved: the side to move is in check.
+             "4k3/8/8/8/8/8/8/4K2r w - - 0 1",
+         }) {
+        MailboxBoard board;
+        board.ParseFEN(fen);
+        EXPECT_EQ(board.unreachableReason(), "") << fen;
+    }
+}
+
+}  // namespace

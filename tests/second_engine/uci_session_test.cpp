@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -243,10 +244,135 @@ TEST_F(Uci, PerftCountsFromTheCurrentPosition) {
     session.handleLine(
         "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     session.handleLine("go perft 2");
+    session.waitForSearch();
     const auto got = lines();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back(), "Nodes searched: 2039");
     EXPECT_EQ(got.size(), 48U + 2U);
+}
+
+constexpr const char* MIDDLEGAME =
+    "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6";
+
+// `stop` (or a `go` that ends `go infinite`) the moment after `go`, before the search
+// thread has started: the stop must reach that search, which would otherwise run to
+// depth 10 and hold every later command. Run many times, since the window is short.
+TEST_F(Uci, StopRightAfterGoIsNeverLost) {
+    session.handleLine(MIDDLEGAME);
+    for (int round = 0; round < 150; ++round) {
+        session.handleLine("go depth 10");
+        session.handleLine("stop");
+        session.handleLine("go infinite");
+        session.handleLine("go depth 10");
+        session.handleLine("stop");
+    }
+    session.handleLine("isready");
+    int bestmoves = 0;
+    for (const auto& line : lines()) {
+        if (line.rfind("bestmove ", 0) == 0) {
+            ++bestmoves;
+            EXPECT_NE(line, "bestmove 0000");
+        }
+    }
+    EXPECT_EQ(bestmoves, 3 * 150);
+    EXPECT_EQ(lines().back(), "readyok");
+}
+
+TEST_F(Uci, UnreachablePositionIsRefusedWithAnInfoString) {
+    session.handleLine("position fen 2Q22QKKppKpP/2KQ1qqqqPQPK/pqpkpkKpKpQk/KKqP1Q212kkQ/"
+                       "k1qP2qpPqpKk/KPqQK22P2PK2/21kkp2QQqp1q/Pkqppkp22Qk1/2pqP2ppq11qp b "
+                       "KQkq - 0 1");
+    session.handleLine("go depth 2");
+    session.handleLine("go perft 3");
+    session.waitForSearch();
+    const auto got = lines();
+    ASSERT_EQ(got.size(), 5U);
+    const std::string reason = "a pawn stands on the first or last rank (b1)";
+    EXPECT_EQ(got[0], "info string refused position: " + reason);
+    EXPECT_EQ(got[1], "info string no position to search: " + reason);
+    EXPECT_EQ(got[2], "bestmove 0000");
+    EXPECT_EQ(got[4], "Nodes searched: 0");
+    // A reachable position afterwards is searched as usual.
+    session.handleLine("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 20");
+    session.handleLine("go depth 3");
+    session.waitForSearch();
+    EXPECT_EQ(lines().back(), "bestmove a1a8");
+}
+
+// Clocks from 0 to far past any range: every value is clamped before any sum or product
+// (the sanitizer build reports an overflow), and a clock under the margin answers at
+// once from depth 1.
+TEST(UciTime, GoValuesAreClampedAndPlanned) {
+    struct Case {
+        const char* line;
+        int side;
+        int depth;
+        long long budgetMs;
+    } cases[] = {
+        {"go movetime 9300000000000", LIGHT, 10, MAX_GO_TIME_MS},
+        {"go wtime 9223372036854775807 btime 1", LIGHT, 10, MAX_GO_TIME_MS / 30},
+        {"go wtime 9223372036854775807 btime 1", DARK, 1, 1},
+        {"go wtime 100000 btime 100000 winc 9223372036854775807", LIGHT, 10,
+         100000 - CLOCK_MARGIN_MS},
+        {"go wtime 99999999999999999999999999 movestogo 99999999999", LIGHT, 10,
+         MAX_GO_TIME_MS / MAX_MOVES_TO_GO},
+        {"go wtime 60000 btime 40", DARK, 1, 40},
+        {"go wtime 60000 btime 40", LIGHT, 10, 2000},
+        {"go btime -9223372036854775808", DARK, 1, 1},
+        {"go movetime 0", LIGHT, 1, 1},
+        {"go movetime -5 depth 3", LIGHT, 1, 1},
+        {"go depth 99999999999999999999", LIGHT, 100, -1},
+        {"go nodes 99999999999999999999", LIGHT, 10, -1},
+        {"go", LIGHT, DEFAULT_GO_DEPTH, -1},
+        {"go wtime x btime", LIGHT, DEFAULT_GO_DEPTH, -1},
+        {"go infinite", LIGHT, 10, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string_view> words;
+        std::istringstream in(c.line);
+        std::vector<std::string> store{std::istream_iterator<std::string>(in), {}};
+        for (const auto& w : store) {
+            words.push_back(w);
+        }
+        const SearchPlan plan = planSearch(readGoLimits(words), c.side);
+        EXPECT_EQ(plan.depth, c.depth) << c.line;
+        EXPECT_EQ(plan.budgetMs, c.budgetMs) << c.line;
+    }
+}
+
+TEST_F(Uci, TinyAndHugeClocksAreAnswered) {
+    session.handleLine(
+        "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 2 6");
+    session.handleLine("go wtime 60000 btime 40");
+    session.waitForSearch();
+    for (const auto& line : lines()) {
+        EXPECT_EQ(line.rfind("info depth 2", 0), std::string::npos) << line;
+    }
+    ASSERT_TRUE(waitFor("info depth 1 "));
+    session.handleLine("go movetime 9300000000000");
+    session.handleLine("stop");
+    session.handleLine("go wtime 9223372036854775807 btime 9223372036854775807 binc "
+                       "9223372036854775807 movestogo 1");
+    session.handleLine("stop");
+    int bestmoves = 0;
+    for (const auto& line : lines()) {
+        bestmoves += line.rfind("bestmove ", 0) == 0;
+    }
+    EXPECT_EQ(bestmoves, 3);
+}
+
+TEST_F(Uci, PerftRunsOnTheSearchThreadAndStopEndsIt) {
+    session.handleLine("position startpos");
+    session.handleLine("go perft 7");
+    session.handleLine("isready");
+    EXPECT_TRUE(waitFor("readyok", 2000));
+    session.handleLine("stop");
+    const auto got = lines();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().rfind("info string perft stopped after ", 0), 0U) << got.back();
+    for (const auto& line : got) {
+        EXPECT_EQ(line.rfind("Nodes searched", 0), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -111,6 +111,36 @@ TEST_F(BridgeScene, WithoutScript2TheAnswerIsOnlyShown) {
     EXPECT_EQ(label(), "a1-a8");
 }
 
+// A request without a position, or for one no game can reach, is answered at once with
+// an error label and sends no answer: never a label left at "Calculating request...",
+// never "No legal move" as if the text were a position.
+TEST_F(BridgeScene, MissingOrUnreachableFenGivesAnErrorLabel) {
+    build(true);
+    struct Case {
+        const char* request;
+        const char* label;
+    } cases[] = {
+        {"", "Error: no position given"},
+        {"   ", "Error: no position given"},
+        {"hello", "Error: white has 0 kings, not one"},
+        {"4k3/8/8/8/8/8/8/4K2r b - - 0 1", "Error: white is in check with black to move"},
+        {"QQQQk3/QQQQ4/QQQQ4/QQQQ4/8/8/8/4K3 w - - 0 1",
+         "Error: white has 17 pieces, more than 16"},
+    };
+    for (const Case& c : cases) {
+        script().callOperation("JSRequest", c.request);
+        harness.step();
+        EXPECT_EQ(label(), c.label) << c.request;
+        EXPECT_TRUE(script().Request.empty());
+    }
+    EXPECT_TRUE(answers.empty());
+    // The bridge still answers the next good request.
+    script().callOperation("JSRequest", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 20");
+    harness.step();
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0], "a1-a8");
+}
+
 TEST(BridgeAnswerText, RewritesEngineMoves) {
     EXPECT_EQ(VantorScriptObject::answerText("e2e4"), "e2-e4");
     EXPECT_EQ(VantorScriptObject::answerText("e7e8q"), "e7-e8=Q");
@@ -125,12 +155,19 @@ TEST(BridgeHost, SpeaksLinesForLabelsAndAnswers) {
     host.handleLine("JSRequest 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 20\r");
     host.handleLine("NoSuchOperation 1");
     host.handleLine("");
+    host.handleLine("JSRequest");
+    host.handleLine("JSRequest 8/8/8/8/8/8/8/8 w - - 0 1");
     EXPECT_EQ(out.str(), "label Waiting...\n"
                          "label Level set to 2\n"
                          "label Calculating request...\n"
                          "label a1-a8\n"
                          "EngineAnswer a1-a8\n"
-                         "error unknown operation NoSuchOperation\n");
+                         "error unknown operation NoSuchOperation\n"
+                         "label Error: no position given\n"
+                         "error JSRequest: no FEN position given\n"
+                         "label Calculating request...\n"
+                         "label Error: white has 0 kings, not one\n"
+                         "error JSRequest: refused position: white has 0 kings, not one\n");
 }
 
 }  // namespace

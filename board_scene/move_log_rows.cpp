@@ -1,0 +1,52 @@
+#include "board_scene/move_log_rows.h"
+
+#include "notation/san.h"
+#include "rules/board.h"
+
+namespace korvane::board {
+
+std::vector<std::string> MoveLogRows::build(const cgBoard& board, ::NotationType type) {
+    std::vector<std::string> moves;
+    if (type == ::NotationType::Coordinate) {
+        const auto& names = board.SquareNames;
+        for (const cgSimpleMove& m : board.moves) {
+            if (m.from < names.size() && m.to < names.size()) {
+                moves.push_back(names[m.from] + "-" + names[m.to]);
+            }
+        }
+    } else {
+        moves = sanHistory(board);
+    }
+    // Who moved first: the side to move now, turned back once per move played.
+    const bool whiteFirst = board.whiteTurnToMove() == (moves.size() % 2 == 0);
+    const char* between   = type == ::NotationType::Coordinate ? " | " : " ";
+    std::vector<std::string> rows;
+    std::size_t i = 0;
+    int number    = 1;
+    if (!whiteFirst && !moves.empty()) {
+        rows.push_back("1. \u2026" + std::string(between) + moves[0]);
+        i      = 1;
+        number = 2;
+    }
+    for (; i < moves.size(); i += 2, ++number) {
+        std::string row = std::to_string(number) + ". " + moves[i];
+        if (i + 1 < moves.size()) {
+            row += between + moves[i + 1];
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string MoveLogRows::text(const cgBoard& board, ::NotationType type) {
+    std::string out;
+    for (const std::string& row : build(board, type)) {
+        if (!out.empty()) {
+            out += '\n';
+        }
+        out += row;
+    }
+    return out;
+}
+
+}  // namespace korvane::board

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "notation/notation.h"
+
+#include <string>
+#include <vector>
+
+class cgBoard;
+
+namespace korvane::board {
+
+// The move log as the player reads it: one row per full move, "12. Nf3 Qxd4+", in standard
+// algebraic notation with "+" and "#" (or "e2-e4 | e7-e5" in coordinates), always written
+// from the game on the board so that it follows take-backs and restores. A game begun with
+// black to move opens with "1. … e5". The saved game's text is written elsewhere and never
+// from these rows.
+class MoveLogRows {
+public:
+    static std::vector<std::string> build(const cgBoard& board, ::NotationType type);
+    // The rows one per line.
+    static std::string text(const cgBoard& board, ::NotationType type);
+};
+
+}  // namespace korvane::board

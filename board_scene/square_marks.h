@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/math.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class cgBoard;
+
+namespace korvane::board {
+
+class cgSquareScript;
+
+// What the squares of the board show about the game, from the most to the least pressing:
+// the legal targets of the selected piece (dots), the selected piece's square, the king in
+// check (red), the hint's two squares (a ring of its own) and the last move's two squares (an
+// amber tint that is neither the check red nor the dot green). A square shows the most
+// pressing mark it has; marks are recomputed from the game each time it changes, so they
+// survive selection, take-back, restore and the 2D/3D switch alike.
+struct SquareMarks {
+    std::optional<std::uint8_t> selected;
+    std::vector<std::uint8_t> targets;
+    std::optional<std::uint8_t> checkedKing;
+    std::optional<std::uint8_t> hintFrom, hintTo;
+    std::optional<std::uint8_t> lastFrom, lastTo;
+
+    // The king of the side to move when it stands in check, and the last move's squares.
+    static SquareMarks forPosition(cgBoard& board, bool showLastMove);
+
+    // Paints every square view whose name is a square of `board`.
+    void paint(const std::vector<cgSquareScript*>& squares, const cgBoard& board) const;
+};
+
+}  // namespace korvane::board
