@@ -23,16 +23,18 @@ void Engine::shutdown() {
     if (_shutDown)
         return;
     _shutDown = true;
-    if (!_scene)
-        return;
-    std::vector<Component*> all;
-    _scene->forEachObject([&](GameObject& o) {
-        for (Component* c : o.components())
-            all.push_back(c);
-    });
-    for (Component* c : all)
-        if (!c->destroyed())
-            c->onApplicationQuit();
+    if (_scene) {
+        std::vector<Component*> all;
+        _scene->forEachObject([&](GameObject& o) {
+            for (Component* c : o.components())
+                all.push_back(c);
+        });
+        for (Component* c : all)
+            if (!c->destroyed())
+                c->onApplicationQuit();
+    }
+    // What the components stored up to their last word is on disk before the end.
+    _prefs->flush();
 }
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {

@@ -1,18 +1,22 @@
 #include "platform/prefs.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <signal.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -190,13 +194,52 @@ std::string encodePreferences(const PreferenceMap& values) {
     return root.dump(2) + "\n";
 }
 
-bool decodePreferences(std::string_view text, PreferenceMap& out) {
+namespace {
+
+// The deepest nesting of arrays and objects in `text`, counted without parsing, so that a
+// hostile file cannot make the parser build a huge tree; stops once past `limit`.
+int nestingDepth(std::string_view text, int limit) {
+    int depth    = 0;
+    int deepest  = 0;
+    bool inText  = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit)
+                return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Decodes a store file; `dropped` tells whether anything in it was skipped (and would be
+// lost when the store rewrites the file).
+bool decodeStore(std::string_view text, PreferenceMap& out, bool& dropped) {
+    dropped = false;
+    if (nestingDepth(text, PREFERENCE_NESTING_LIMIT) > PREFERENCE_NESTING_LIMIT)
+        return false;
     json root = json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded() || !root.is_object())
         return false;
     auto values = root.find("values");
     if (values == root.end() || !values->is_object())
         return false;
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "format" && it.key() != "version" && it.key() != "values"
+            && it.key() != "encoded")
+            dropped = true;
     PreferenceMap result;
     // Entries of another type (a float, a list, ...) are skipped: their readers get
     // their defaults, and the rest of the file is kept.
@@ -205,49 +248,100 @@ bool decodePreferences(std::string_view text, PreferenceMap& out) {
             result.insert_or_assign(it.key(), it.value().get<std::string>());
         else if (auto i = asInt32(it.value()))
             result.insert_or_assign(it.key(), *i);
+        else
+            dropped = true;
     }
     auto encoded = root.find("encoded");
+    if (encoded != root.end() && !encoded->is_array())
+        dropped = true;
     if (encoded != root.end() && encoded->is_array()) {
-        for (const auto& e : *encoded) {
+        // An entry is kept when it is read whole; anything else in the list is dropped.
+        auto readEntry = [&result](const json& e) {
             if (!e.is_object())
-                continue;
+                return false;
             auto k = e.find("key_hex");
             std::string key;
             if (k == e.end() || !k->is_string() || !fromHex(k->get<std::string>(), key))
-                continue;
+                return false;
             if (auto sv = e.find("string_hex"); sv != e.end() && sv->is_string()) {
                 std::string value;
-                if (fromHex(sv->get<std::string>(), value))
-                    result.insert_or_assign(key, value);
-            } else if (auto iv = e.find("int"); iv != e.end()) {
-                if (auto i = asInt32(*iv))
-                    result.insert_or_assign(key, *i);
+                if (!fromHex(sv->get<std::string>(), value))
+                    return false;
+                result.insert_or_assign(key, value);
+                return true;
             }
-        }
+            if (auto iv = e.find("int"); iv != e.end()) {
+                if (auto i = asInt32(*iv)) {
+                    result.insert_or_assign(key, *i);
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const auto& e : *encoded)
+            if (!readEntry(e))
+                dropped = true;
     }
     out = std::move(result);
     return true;
 }
 
+}  // namespace
+
+bool decodePreferences(std::string_view text, PreferenceMap& out) {
+    bool dropped = false;
+    return decodeStore(text, out, dropped);
+}
 // ---- on disk ---------------------------------------------------------------------------
 
 namespace {
 namespace fs = std::filesystem;
 
-bool readFile(const fs::path& path, std::string& out, bool& missing) {
-    missing = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        missing = !fs::exists(path, ec);
-        return false;
+enum class ReadOutcome {
+    Missing,
+    Unreadable,  // there, but cannot be opened (no right): left alone
+    Damaged,     // no regular file, or too big: moved aside
+    Read,
+};
+
+// Reads `path` only when it is a regular file of at most `cap` bytes. The file is opened
+// without blocking, so a FIFO or a device in its place cannot hold the caller.
+ReadOutcome readRegularFile(const fs::path& path, std::size_t cap, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+    struct stat info {};
+    ReadOutcome outcome = ReadOutcome::Read;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || static_cast<std::uintmax_t>(info.st_size) > cap) {
+        outcome = ReadOutcome::Damaged;
+    } else {
+        out.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t have = 0;
+        for (;;) {
+            if (have == out.size()) {
+                // The file may have grown since fstat: read on, up to one byte past the cap.
+                if (out.size() > cap)
+                    break;
+                out.resize(std::min(cap + 1, std::max<std::size_t>(out.size() * 2, 4096)));
+            }
+            const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                outcome = ReadOutcome::Unreadable;
+                break;
+            }
+            if (n == 0)
+                break;
+            have += static_cast<std::size_t>(n);
+        }
+        out.resize(have);
+        if (outcome == ReadOutcome::Read && have > cap)
+            outcome = ReadOutcome::Damaged;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        return false;
-    out = ss.str();
-    return true;
+    ::close(fd);
+    return outcome;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -273,8 +367,49 @@ bool fsyncDir(const fs::path& dir) {
     return ok;
 }
 
-// Temporary files of writers that died mid-write ("<name>.tmp-<pid>" whose process is
-// gone) are removed; a live writer's file is left alone.
+// Temporary files are "<name>.tmp-<pid>-<n>", n counting the writes of this process, so
+// that two stores of one process on one file never share one.
+std::atomic<unsigned long> temporaryCounter{0};
+
+// Writes `data` as `file`: a temporary file beside it, flushed and fsynced, renamed over
+// it, and the folder fsynced. The file is whole and durable, or untouched.
+bool writeDurably(const fs::path& file, const std::string& data) {
+    std::error_code ec;
+    fs::path dir = file.parent_path();
+    if (!dir.empty())
+        fs::create_directories(dir, ec);
+    fs::path tmp = file;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++temporaryCounter);
+    int fd  = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = writeAll(fd, data) && ::fsync(fd) == 0;
+        ok = (::close(fd) == 0) && ok;
+    }
+    if (ok)
+        ok = ::rename(tmp.c_str(), file.c_str()) == 0;
+    if (ok)
+        ok = fsyncDir(dir);
+    if (!ok)
+        ::unlink(tmp.c_str());
+    return ok;
+}
+
+// A free name "<file>.corrupt-<time>[-n]" for a damaged file or its copy.
+fs::path asideName(const fs::path& file) {
+    const std::string stamp = std::to_string(std::time(nullptr));
+    fs::path aside          = file;
+    aside += ".corrupt-" + stamp;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+        aside = file;
+        aside += ".corrupt-" + stamp + "-" + std::to_string(n);
+    }
+    return aside;
+}
+
+// Temporary files of writers that died mid-write ("<name>.tmp-<pid>[-<n>]" whose process
+// is gone) are removed; a live writer's file is left alone.
 void removeStaleTemporaries(const fs::path& file) {
     std::error_code ec;
     fs::path dir       = file.parent_path();
@@ -285,14 +420,135 @@ void removeStaleTemporaries(const fs::path& file) {
             continue;
         char* end = nullptr;
         long pid  = std::strtol(name.c_str() + prefix.size(), &end, 10);
-        if (!end || *end != '\0' || pid <= 0)
+        if (!end || (*end != '\0' && *end != '-') || pid <= 0)
             continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
             continue;
         fs::remove(entry.path(), ec);
     }
 }
+
+// One change handed to the writer thread, in the order the store made them.
+struct Change {
+    enum Kind {
+        Set,
+        Erase,
+        Clear
+    } kind = Set;
+    std::string key;
+    PreferenceValue value;
+};
+
+// The live file stores of this process, so that a store opening a file first flushes the
+// writes other stores still hold for it.
+std::mutex& registryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::vector<FilePreferenceStore*>& registry() {
+    static std::vector<FilePreferenceStore*> stores;
+    return stores;
+}
+
+fs::path sameFileKey(const fs::path& file) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    return (ec ? file : absolute).lexically_normal();
+}
+
 }  // namespace
+
+// The writer thread of one store: it keeps its own copy of the values, applies the
+// changes handed over, and rewrites the file once for all changes that came meanwhile.
+class FilePreferenceStore::Writer {
+public:
+    Writer(fs::path file, PreferenceMap values, std::optional<std::string> keepFirst)
+        : _file(std::move(file)), _values(std::move(values)), _keepFirst(std::move(keepFirst)) {}
+
+    ~Writer() {
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        if (_thread.joinable())
+            _thread.join();
+    }
+
+    void hand(Change change) {
+        {
+            std::lock_guard lock(_mutex);
+            _changes.push_back(std::move(change));
+            ++_queued;
+            if (!_thread.joinable())
+                _thread = std::thread([this] { run(); });
+        }
+        _wake.notify_one();
+    }
+
+    void flush() {
+        std::unique_lock lock(_mutex);
+        _written.wait(lock, [this] { return _done == _queued; });
+    }
+
+    bool lastOk() const { return _lastOk; }
+
+private:
+    void run() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stop || !_changes.empty(); });
+            if (_changes.empty())
+                return;  // stopping, and everything is written
+            std::vector<Change> changes;
+            changes.swap(_changes);
+            const std::uint64_t upTo = _queued;
+            lock.unlock();
+            for (Change& c : changes) {
+                if (c.kind == Change::Set)
+                    _values.insert_or_assign(std::move(c.key), std::move(c.value));
+                else if (c.kind == Change::Erase)
+                    _values.erase(c.key);
+                else
+                    _values.clear();
+            }
+            write();
+            lock.lock();
+            _done = upTo;
+            _written.notify_all();
+        }
+    }
+
+    void write() {
+        // Entries the store could not hold are about to be dropped: the file as it was
+        // is kept aside first.
+        if (_keepFirst) {
+            if (!writeDurably(asideName(_file), *_keepFirst)) {
+                std::fprintf(stderr, "preferences: could not keep a copy of %s\n", _file.c_str());
+                _lastOk = false;
+                return;
+            }
+            _keepFirst.reset();
+        }
+        const bool ok = writeDurably(_file, encodePreferences(_values));
+        if (!ok && _lastOk)
+            std::fprintf(stderr, "preferences: could not write %s\n", _file.c_str());
+        _lastOk = ok;
+    }
+
+    const fs::path _file;
+    PreferenceMap _values;  // writer thread only
+    std::optional<std::string> _keepFirst;
+    std::atomic<bool> _lastOk{true};
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _written;
+    std::vector<Change> _changes;
+    std::uint64_t _queued = 0;
+    std::uint64_t _done   = 0;
+    bool _stop            = false;
+    std::thread _thread;
+};
 
 fs::path FilePreferenceStore::defaultLocation() {
     const char* over = std::getenv("KORVANE_CONFIG_DIR");
@@ -308,74 +564,74 @@ fs::path FilePreferenceStore::defaultLocation() {
 }
 
 FilePreferenceStore::FilePreferenceStore(fs::path file) : _file(std::move(file)) {
+    std::lock_guard lock(registryMutex());
+    const fs::path key = sameFileKey(_file);
+    for (FilePreferenceStore* other : registry())
+        if (sameFileKey(other->_file) == key)
+            other->flush();
+    load();
+    registry().push_back(this);
+}
+
+FilePreferenceStore::~FilePreferenceStore() {
+    flush();
+    std::lock_guard lock(registryMutex());
+    auto& stores = registry();
+    stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+}
+
+void FilePreferenceStore::load() {
     std::string text;
-    bool missing = false;
-    if (readFile(_file, text, missing)) {
-        if (!decodePreferences(text, _values)) {
-            // Corrupt: keep it aside for inspection, start empty, and leave the name free
-            // for the next write.
-            fs::path aside = _file;
-            aside += ".corrupt-" + std::to_string(std::time(nullptr));
-            std::error_code ec;
-            for (int n = 1; fs::exists(aside, ec); ++n) {
-                aside = _file;
-                aside += ".corrupt-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
-            }
-            fs::rename(_file, aside, ec);
-            if (!ec)
-                _quarantined = aside;
-            _values.clear();
-        }
+    bool dropped              = false;
+    const ReadOutcome outcome = readRegularFile(_file, MAX_FILE_BYTES, text);
+    const bool damaged        = outcome == ReadOutcome::Damaged
+                         || (outcome == ReadOutcome::Read && !decodeStore(text, _values, dropped));
+    std::optional<std::string> keepFirst;
+    if (damaged) {
+        // Keep it aside for inspection, start empty, and leave the name free for the next
+        // write. What cannot be moved is replaced by the next write.
+        const fs::path aside = asideName(_file);
+        std::error_code ec;
+        fs::rename(_file, aside, ec);
+        if (!ec)
+            _quarantined = aside;
+        _values.clear();
+    } else if (dropped) {
+        keepFirst = std::move(text);
     }
     std::error_code ec;
     if (fs::exists(_file.parent_path(), ec))
         removeStaleTemporaries(_file);
+    _writer = std::make_unique<Writer>(_file, _values, std::move(keepFirst));
 }
 
-void FilePreferenceStore::persist() {
-    std::string data = encodePreferences(_values);
-    std::error_code ec;
-    fs::path dir = _file.parent_path();
-    if (!dir.empty())
-        fs::create_directories(dir, ec);
-    fs::path tmp = _file;
-    tmp += ".tmp-" + std::to_string(::getpid());
-    int fd  = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = writeAll(fd, data) && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-    }
-    if (ok)
-        ok = ::rename(tmp.c_str(), _file.c_str()) == 0;
-    if (ok)
-        ok = fsyncDir(dir);
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        if (_lastWriteOk)
-            std::fprintf(stderr, "preferences: could not write %s\n", _file.c_str());
-    }
-    _lastWriteOk = ok;
+void FilePreferenceStore::flush() {
+    _writer->flush();
+}
+
+bool FilePreferenceStore::lastWriteOk() const {
+    _writer->flush();
+    return _writer->lastOk();
 }
 
 void FilePreferenceStore::setInt(std::string_view key, std::int32_t value) {
     MemoryPreferenceStore::setInt(key, value);
-    persist();
+    _writer->hand({Change::Set, std::string(key), value});
 }
 
 void FilePreferenceStore::setString(std::string_view key, std::string_view value) {
     MemoryPreferenceStore::setString(key, value);
-    persist();
+    _writer->hand({Change::Set, std::string(key), std::string(value)});
 }
 
 void FilePreferenceStore::deleteKey(std::string_view key) {
     MemoryPreferenceStore::deleteKey(key);
-    persist();
+    _writer->hand({Change::Erase, std::string(key), {}});
 }
 
 void FilePreferenceStore::deleteAll() {
     MemoryPreferenceStore::deleteAll();
-    persist();
+    _writer->hand({Change::Clear, {}, {}});
 }
 
 }  // namespace platform

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <random>
 #include <signal.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -159,6 +163,139 @@ TEST(FilePreferences, UnwritableFolderKeepsValuesInMemory) {
     s.setInt("a", 1);
     EXPECT_FALSE(s.lastWriteOk());
     EXPECT_EQ(s.getInt("a"), 1);
+}
+
+// The files of `dir` whose names start with "prefs.json.corrupt-".
+std::vector<fs::path> keptAside(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0)
+            out.push_back(e.path());
+    return out;
+}
+
+// A store opened on `file` in a thread of its own, so that a reader that blocks shows as a
+// failure instead of hanging the test.
+std::unique_ptr<FilePreferenceStore> openWithin(const fs::path& file, std::chrono::seconds limit) {
+    auto opening = std::async(std::launch::async,
+                              [file] { return std::make_unique<FilePreferenceStore>(file); });
+    if (opening.wait_for(limit) != std::future_status::ready) {
+        // Release a reader stuck on a FIFO so the thread can end.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        ADD_FAILURE() << "opening the store blocked";
+    }
+    return opening.get();
+}
+
+TEST(FilePreferences, AnythingButARegularFileOfSaneSizeIsMovedAsideWithoutBlocking) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+        {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"oversized",
+         [](const fs::path& f) {
+             std::ofstream(f, std::ios::binary)
+                 << R"({"values": {"a": 1, "pad": ")"
+                 << std::string(FilePreferenceStore::MAX_FILE_BYTES, 'x') << "\"}}";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        const fs::path file = d.path / "prefs.json";
+        c.make(file);
+        auto store = openWithin(file, std::chrono::seconds(5));
+        EXPECT_TRUE(store->values().empty());
+        ASSERT_FALSE(store->quarantined().empty());
+        EXPECT_TRUE(fs::exists(fs::symlink_status(store->quarantined())));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        store->setInt("b", 2);
+        EXPECT_TRUE(store->lastWriteOk());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_EQ(FilePreferenceStore(file).getInt("b"), 2);
+    }
+}
+
+TEST(FilePreferences, WrongTypedEntriesAreCopiedAsideBeforeTheWriteThatDropsThem) {
+    TempDir d;
+    const fs::path file    = d.path / "prefs.json";
+    const std::string text = R"({"values": {"ok": 3, "f": 1.5, "big": 99999999999, "s": "x"}})";
+    std::ofstream(file, std::ios::binary) << text;
+    {
+        FilePreferenceStore s(file);
+        EXPECT_EQ(s.getInt("ok"), 3);
+        EXPECT_EQ(s.getString("s"), "x");
+        EXPECT_TRUE(keptAside(d.path).empty()) << "reading alone changes nothing";
+        EXPECT_EQ(slurp(file), text);
+        s.setInt("b", 2);
+        s.setInt("c", 4);
+    }
+    const auto aside = keptAside(d.path);
+    ASSERT_EQ(aside.size(), 1u) << "one copy, before the first write";
+    EXPECT_EQ(slurp(aside.front()), text);
+    FilePreferenceStore again(file);
+    EXPECT_EQ(again.getInt("ok"), 3);
+    EXPECT_EQ(again.getInt("c"), 4);
+    again.setInt("d", 5);
+    again.flush();
+    EXPECT_EQ(keptAside(d.path).size(), 1u) << "a clean file needs no copy";
+}
+
+TEST(FilePreferences, NestingDeeperThanTheStoreWritesIsDamage) {
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    PreferenceMap m;
+    EXPECT_FALSE(decodePreferences(deep, m));
+    EXPECT_FALSE(decodePreferences(R"({"values": {"a": [[1]]}})", m));
+    EXPECT_TRUE(decodePreferences(R"({"values": {"a": [1], "b": "[[[[["}})", m))
+        << "brackets inside a string are text";
+
+    TempDir d;
+    const fs::path file    = d.path / "prefs.json";
+    const std::string text = R"({"values": {"a": 1, "deep": )" + std::string(200000, '[')
+                             + std::string(200000, ']') + "}}";
+    std::ofstream(file, std::ios::binary) << text;
+    FilePreferenceStore s(file);
+    EXPECT_FALSE(s.hasKey("a"));
+    ASSERT_FALSE(s.quarantined().empty());
+    EXPECT_EQ(slurp(s.quarantined()), text) << "kept whole, not rewritten";
+}
+
+TEST(FilePreferences, WritesAreSeenAtOnceAndOnDiskOnceTheStoreEnds) {
+    TempDir d;
+    const fs::path file = d.path / "prefs.json";
+    // A large file (within the cap) is read whole.
+    {
+        PreferenceMap big;
+        big["blob"] = std::string(FilePreferenceStore::MAX_FILE_BYTES / 2, 'q');
+        std::ofstream(file, std::ios::binary) << encodePreferences(big);
+    }
+    {
+        FilePreferenceStore s(file);
+        EXPECT_EQ(s.getString("blob").size(), FilePreferenceStore::MAX_FILE_BYTES / 2);
+        for (int i = 0; i < 500; ++i) {
+            s.setInt("counter", i);
+            ASSERT_EQ(s.getInt("counter"), i);
+        }
+        s.deleteKey("blob");
+        EXPECT_FALSE(s.hasKey("blob"));
+        // Another store of this process opening the file sees the writes made so far.
+        FilePreferenceStore other(file);
+        EXPECT_EQ(other.getInt("counter"), 499);
+        s.setString("last", "written at the end");
+    }
+    FilePreferenceStore again(file);
+    EXPECT_EQ(again.getInt("counter"), 499);
+    EXPECT_EQ(again.getString("last"), "written at the end");
+    EXPECT_FALSE(again.hasKey("blob"));
+    again.deleteAll();
+    again.flush();
+    EXPECT_TRUE(FilePreferenceStore(file).values().empty());
 }
 
 // The value a writer stores at step n: its own length and a repeated letter, so a
