@@ -54,13 +54,13 @@ void cgChessBoardScript::awake() {
 }
 
 void cgChessBoardScript::_readStoredSettings() {
-    Chess_str  = prefs().getInt(korvane::pref::CHESS_STR, 3);
-    TwoPlayers = prefs().getInt(korvane::pref::TWO_PLAYERS, 0);
-    if (const auto depths = depthsForStrength(Chess_str)) {
-        searchDepthWeak   = depths->weak;
-        searchDepthStrong = depths->strong;
-    }
-    Side = prefs().getInt(korvane::pref::SIDE_PREF, 0);
+    // A stored level outside 0..7 (a hand-edited or foreign file) plays the default level.
+    Chess_str         = levelFromStored(prefs().getInt(korvane::pref::CHESS_STR, defaultLevel));
+    TwoPlayers        = prefs().getInt(korvane::pref::TWO_PLAYERS, 0);
+    _level            = levelFor(Chess_str);
+    searchDepthWeak   = _level.depths.weak;
+    searchDepthStrong = _level.depths.strong;
+    Side              = prefs().getInt(korvane::pref::SIDE_PREF, 0);
     if (TwoPlayers == 1) {
         Mode = BoardMode::PlayerVsPlayer;
     } else if (Side == 0) {

@@ -3,6 +3,7 @@
 #include "board_scene/game_result.h"
 #include "notation/notation.h"
 #include "opponent/engine.h"
+#include "opponent/strength.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/scene.h"
@@ -92,8 +93,11 @@ public:
     bool startOnLoad               = true;
     std::uint8_t searchDepthWeak   = 4;
     std::uint8_t searchDepthStrong = 4;
-    bool useMultiThreading         = true;
-    bool GameOver                  = false;
+    // The level that plays (the stored "ChessStr"); for the first engine its depths are
+    // searchDepthWeak and searchDepthStrong, which a scene may set on their own.
+    cgLevel _level         = levelFor(defaultLevel);
+    bool useMultiThreading = true;
+    bool GameOver          = false;
     cgBoard _abstractBoard;
     std::vector<cgChessPieceScript*> _deadPieces;
     std::vector<cgChessPieceScript*> _livePieces;

@@ -1,9 +1,12 @@
 #include "board_scene/chess_board_script.h"
+#include "opponent/level_play.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/random.h"
+#include "rules/diagnostic_log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -21,6 +24,23 @@ public:
 private:
     std::shared_ptr<cgEngine> _engine;  // the routine works on this engine's fields
     std::unique_ptr<cgSteppedRoutine> _routine;
+};
+
+// Runs a whole search in one step.
+class OneStepSearch : public platform::Routine {
+public:
+    explicit OneStepSearch(std::function<void()> run) : _run(std::move(run)) {}
+    bool advance() override {
+        if (_run) {
+            auto run = std::move(_run);
+            _run     = nullptr;
+            run();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> _run;
 };
 
 // Threads a search uses when the scene does not say: every hardware thread but one, so the
@@ -42,13 +62,11 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
     _requests[id] =
         EngineRequest{std::move(callback), _gameGeneration, _abstractBoard.moves.size()};
 
-    // Every request searches on an engine object of its own with the game's depths, so two
+    // Every request searches on an engine object of its own with the game's level, so two
     // outstanding requests (a hint and a reply) never share the fields of one search.
-    const std::uint8_t weak   = _engine ? _engine->searchDepthWeak : searchDepthWeak;
-    const std::uint8_t strong = _engine ? _engine->searchDepthStrong : searchDepthStrong;
-    auto engine               = std::make_shared<cgEngine>(weak, strong);
-    engine->searchThreads =
-        engineSearchThreads != 0 ? engineSearchThreads : searchThreadsBesideTheFrame();
+    cgLevel playing = _level;
+    playing.depths  = {_engine ? _engine->searchDepthWeak : searchDepthWeak,
+                      _engine ? _engine->searchDepthStrong : searchDepthStrong};
 
     auto complete = [this, id](cgMoveList moves) {
         _engineCallbackParams.push(EngineAnswer{id, std::move(moves)});
@@ -57,19 +75,36 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
         _engineProgress.push(EngineProgressValue{id, value});
     };
 
-    if (useMultiThreading) {
-        _engineThreads.push_back(
-            workers().start([engine, board = std::move(board), moveAsWhiteP, complete,
-                             progress](const platform::BackgroundWorker&) mutable {
-                engine->makeMove(std::move(board), moveAsWhiteP, complete, progress);
-            }));
+    if (!useMultiThreading && playing.engine == cgLevelEngine::First) {
+        auto engine = std::make_shared<cgEngine>(playing.depths.weak, playing.depths.strong);
+        engine->makeMoveMono(
+            [this, engine](std::unique_ptr<cgSteppedRoutine> routine) {
+                startRoutine(std::make_unique<SteppedSearch>(engine, std::move(routine)));
+            },
+            std::move(board), moveAsWhiteP, complete, progress);
         return;
     }
-    engine->makeMoveMono(
-        [this, engine](std::unique_ptr<cgSteppedRoutine> routine) {
-            startRoutine(std::make_unique<SteppedSearch>(engine, std::move(routine)));
-        },
-        std::move(board), moveAsWhiteP, complete, progress);
+
+    auto player           = std::make_shared<cgLevelPlayer>(playing);
+    player->searchThreads = engineSearchThreads != 0
+                                ? engineSearchThreads
+                                : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
+    player->seed          = static_cast<std::uint64_t>(random().range(0, 1 << 30));
+    player->log           = [](const std::string& line) { writeDiagnostic(line); };
+    auto run = [player, board = std::move(board), moveAsWhiteP, complete, progress]() mutable {
+        cgMoveList moves = player->search(std::move(board), moveAsWhiteP, progress);
+        // No legal move, no answer: the game's end was decided after the last move.
+        if (!moves.empty()) {
+            complete(std::move(moves));
+        }
+    };
+    if (useMultiThreading) {
+        _engineThreads.push_back(workers().start(
+            [run = std::move(run)](const platform::BackgroundWorker&) mutable { run(); }));
+        return;
+    }
+    // The second engine searches inside one frame when threads are off.
+    startRoutine(std::make_unique<OneStepSearch>(std::move(run)));
 }
 
 std::optional<cgSimpleMove> cgChessBoardScript::_playableMove(const cgSimpleMove& candidate) {
@@ -116,17 +151,7 @@ void cgChessBoardScript::makeAImove() {
 }
 
 cgMoveList cgChessBoardScript::_findAllMovesNear(const cgMoveList& moves, int spill) {
-    cgMoveList near;
-    if (moves.empty()) {
-        return near;
-    }
-    const std::int64_t best = moves.front().val;
-    for (const cgSimpleMove& m : moves) {
-        if (std::llabs(static_cast<std::int64_t>(m.val) - best) < spill) {
-            near.push_back(m);
-        }
-    }
-    return near;
+    return movesNear(moves, spill);
 }
 
 void cgChessBoardScript::_engineCallback(cgMoveList moves) {
@@ -134,11 +159,10 @@ void cgChessBoardScript::_engineCallback(cgMoveList moves) {
         return;
     }
     while (!moves.empty()) {
-        std::size_t index = 0;
-        if (_abstractBoard.moves.size() <= 9 && randomizeEarlyEngineMoves) {
-            const int k = static_cast<int>(_findAllMovesNear(moves, 24).size());
-            index       = static_cast<std::size_t>(random().range(0, k));
-        }
+        // The level's choice among its ranked moves, as korvane-uci makes it.
+        const auto seed         = static_cast<std::uint64_t>(random().range(0, 1 << 30));
+        const std::size_t index = chooseLevelMove(_level, moves, _abstractBoard.moves.size(), seed,
+                                                  randomizeEarlyEngineMoves);
         if (auto m = _playableMove(moves[index])) {
             _makeMove(*m);
             return;

@@ -147,6 +147,7 @@ bool EngineProcess::start(const std::string& command) {
     _toChild   = input[1];
     _fromChild = output[0];
     fcntl(_fromChild, F_SETFL, fcntl(_fromChild, F_GETFL) | O_NONBLOCK);
+    fcntl(_toChild, F_SETFL, fcntl(_toChild, F_GETFL) | O_NONBLOCK);
     return true;
 }
 
@@ -154,17 +155,33 @@ bool EngineProcess::writeLine(const std::string& line) {
     if (_toChild < 0) {
         return false;
     }
+    // A program that stops reading must not stall the match once the pipe is full: the
+    // pipe does not block, and a line that cannot be written within WRITE_LIMIT fails.
+    const auto deadline    = std::chrono::steady_clock::now() + WRITE_LIMIT;
     const std::string text = line + '\n';
     std::size_t done       = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(_toChild, text.data() + done, text.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
-            return false;
+        if (n < 0 && errno == EAGAIN) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) {
+                return false;
+            }
+            pollfd watch{_toChild, POLLOUT, 0};
+            ::poll(&watch, 1,
+                   static_cast<int>(
+                       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()
+                       + 1));
+            continue;
         }
-        done += static_cast<std::size_t>(n);
+        return false;
     }
     return true;
 }

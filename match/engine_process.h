@@ -18,6 +18,7 @@ namespace korvane::match {
 class EngineProcess {
 public:
     static constexpr std::size_t MAX_LINE = 8192;
+    static constexpr std::chrono::seconds WRITE_LIMIT{5};
 
     EngineProcess() = default;
     ~EngineProcess();
@@ -30,7 +31,8 @@ public:
     // Starts the program; false with `error()` set when it cannot be started.
     bool start(const std::string& command);
 
-    // Writes one line (a newline is added); false when the program no longer reads.
+    // Writes one line (a newline is added); false when the program has exited or has not
+    // taken the line within WRITE_LIMIT.
     bool writeLine(const std::string& line);
 
     enum class ReadStatus {

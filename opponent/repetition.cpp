@@ -65,3 +65,10 @@ bool cgPositionHistory::drawsByRepetition(cgBoard& board, cgSimpleMove m) const 
     board.revert();
     return draw;
 }
+
+bool cgPositionHistory::revisits(cgBoard& board, cgSimpleMove m) const {
+    board.move(m);
+    const Key after = keyOf(board);
+    board.revert();
+    return std::find(_seen.begin(), _seen.end(), after) != _seen.end();
+}

@@ -26,6 +26,9 @@ public:
     // is back in its position afterwards.
     bool drawsByRepetition(cgBoard& board, cgSimpleMove m) const;
 
+    // Whether making `m` on `board` returns to a position the game has already seen.
+    bool revisits(cgBoard& board, cgSimpleMove m) const;
+
 private:
     struct Key {
         std::vector<std::int8_t> squares;

@@ -339,7 +339,7 @@ void MailboxBoard::AddPlyMove(int from, int to, int bits) {
 }
 
 void MailboxBoard::AddPlyPromotionMove(int from, int to, int bits) {
-    for (int kind = KNIGHT; kind <= QUEEN; ++kind) {
+    for (int kind = queenPromotionsOnly ? QUEEN : KNIGHT; kind <= QUEEN; ++kind) {
         addMove(from, to, bits | MOVE_PROMOTION, kind, 1000000 + 10 * kind);
     }
 }

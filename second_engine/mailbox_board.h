@@ -74,6 +74,9 @@ public:
     std::array<ValuedMove, MAX_MOV> moveList{};
     std::array<int, MAX_PLY + 1> moveIndexList{};
     std::array<std::array<int, SQUARE_NO>, SQUARE_NO> heuristicHistory{};
+    // When set, a pawn reaching the last rank becomes a queen only: the engine then plays
+    // for a board that knows no other promotion.
+    bool queenPromotionsOnly = false;
 
     static const std::array<int, 120> mailbox;
     static const std::array<int, 64> mailbox64;

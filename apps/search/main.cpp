@@ -3,8 +3,9 @@
 //
 //   korvane-search [--strength S] [--threads N] [MOVE...]
 //
-// S is the stored strength 0..5 (default 3), mapped to search depths as the board scene
-// maps it; N the number of search threads (default: one per hardware thread). Output: one
+// S is the stored level 0..5 (default 3), the first engine's levels, searched at the level's
+// depths (the levels above are played by the second engine: korvane-uci plays every level);
+// N the number of search threads (default: one per hardware thread). Output: one
 // "MOVE VAL" line per root move, then "time_ms N nodes N"; "none" when the side to move has
 // no legal move. A bad argument or move is reported on stderr with exit status 2.
 
@@ -21,6 +22,8 @@
 #include <string_view>
 
 namespace {
+
+constexpr int lastFirstEngineLevel = 5;
 
 std::optional<int> parseInt(std::string_view text, int low, int high) {
     int value       = 0;
@@ -42,7 +45,7 @@ int usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int strength     = defaultStrength;
+    int strength     = defaultLevel;
     unsigned threads = 0;
     cgBoard board;
     for (int i = 1; i < argc; ++i) {
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
                         "one 'MOVE VALUE' line per move, best first, then 'time_ms N nodes N'\n"
                         "('none' without a legal move). --strength picks the stored strength\n"
                         "(default %d), --threads the search threads (default: one per core).\n",
-                        USAGE, defaultStrength);
+                        USAGE, defaultLevel);
             return 0;
         }
         if (arg == "--strength" || arg == "--threads") {
@@ -62,7 +65,7 @@ int main(int argc, char** argv) {
                 return usage(std::string(arg) + " needs a value");
             }
             const std::string_view value = argv[++i];
-            const auto n = arg == "--strength" ? parseInt(value, minStrength, maxStrength)
+            const auto n = arg == "--strength" ? parseInt(value, minLevel, lastFirstEngineLevel)
                                                : parseInt(value, 1, 1024);
             if (!n) {
                 return usage("bad value '" + std::string(value) + "' for " + std::string(arg));
@@ -84,7 +87,7 @@ int main(int argc, char** argv) {
         board.move(*m);
     }
 
-    const cgSearchDepths depths = depthsForStrength(strength).value_or(defaultSearchDepths);
+    const cgSearchDepths depths = levelFor(strength).depths;
     cgEngine engine(depths.weak, depths.strong);
     engine.searchThreads = threads;
     const bool white     = board.whiteTurnToMove();

@@ -57,18 +57,18 @@ TEST_F(BoardScene, RandomSideIsDrawnAndStored) {
     EXPECT_EQ(b.Mode, stored == 0 ? BoardMode::PlayerVsEngine : BoardMode::EngineVsPlayer);
 }
 
-TEST_F(BoardScene, StoredStrengthSetsTheSearchDepths) {
-    struct Case {
-        int strength;
-        int weak, strong;
-    };
-    for (const Case c : {Case{0, 1, 1}, Case{1, 1, 2}, Case{2, 2, 2}, Case{3, 3, 3}, Case{4, 4, 4},
-                         Case{5, 4, 5}, Case{7, 4, 4}, Case{-1, 4, 4}}) {
-        h.prefs().setInt(CHESS_STR, c.strength);
-        cgChessBoardScript& b = load();
-        EXPECT_EQ(b.searchDepthWeak, c.weak) << c.strength;
-        EXPECT_EQ(b.searchDepthStrong, c.strong) << c.strength;
-        EXPECT_EQ(b.getEngine()->searchDepthStrong, c.strong) << c.strength;
+TEST_F(BoardScene, StoredLevelSetsTheSearchDepths) {
+    // Levels 0..7 play as the level table says; anything else plays the default level.
+    for (int stored : {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 1000}) {
+        h.prefs().setInt(CHESS_STR, stored);
+        cgChessBoardScript& b       = load();
+        const int level             = stored >= 0 && stored <= 7 ? stored : 3;
+        const cgSearchDepths depths = levelTable[static_cast<std::size_t>(level)].depths;
+        EXPECT_EQ(b.Chess_str, level) << stored;
+        EXPECT_EQ(b.searchDepthWeak, depths.weak) << stored;
+        EXPECT_EQ(b.searchDepthStrong, depths.strong) << stored;
+        EXPECT_EQ(b.getEngine()->searchDepthStrong, depths.strong) << stored;
+        EXPECT_EQ(b._level.engine, levelTable[static_cast<std::size_t>(level)].engine) << stored;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,21 +50,33 @@ oracleScores(const cgEngine& settings, const cgBoard& board, bool white) {
     return scores;
 }
 
-TEST(Strength, MapsStoredStrengthAndSliderToDepths) {
-    const cgSearchDepths byStrength[] = {{1, 1}, {1, 2}, {2, 2}, {3, 3}, {4, 4}, {4, 5}};
-    for (int s = 0; s <= 5; ++s) {
-        EXPECT_EQ(depthsForStrength(s), byStrength[s]) << s;
+TEST(Strength, StoredLevelsOutsideTheTableReadAsTheDefault) {
+    for (int level = minLevel; level <= maxLevel; ++level) {
+        EXPECT_EQ(levelFromStored(level), level);
+        EXPECT_EQ(&levelFor(level), &levelTable[static_cast<std::size_t>(level)]);
     }
+    for (int outside : {-1, 8, 100, -2147483647 - 1}) {
+        EXPECT_EQ(levelFromStored(outside), defaultLevel) << outside;
+    }
+    EXPECT_EQ(defaultLevel, 3);
     const cgSearchDepths bySlider[] = {{3, 3}, {3, 4}, {4, 4}, {4, 5}};
     for (int d = 1; d <= 4; ++d) {
         EXPECT_EQ(depthsForDifficulty(d), bySlider[d - 1]) << d;
     }
-    for (int outside : {-1, 6, 100}) {
-        EXPECT_FALSE(depthsForStrength(outside).has_value());
-    }
     EXPECT_FALSE(depthsForDifficulty(0).has_value());
     EXPECT_FALSE(depthsForDifficulty(5).has_value());
-    EXPECT_EQ(defaultSearchDepths, (cgSearchDepths{4, 4}));
+}
+
+// The names follow the figures: a stronger level never carries a weaker band's name, and
+// the label joins the name and the rounded figure.
+TEST(Strength, NamesAndLabelsFollowTheFigures) {
+    for (int level = minLevel + 1; level <= maxLevel; ++level) {
+        EXPECT_GT(levelFor(level).figure, levelFor(level - 1).figure) << level;
+    }
+    EXPECT_EQ(levelName(0), strengthBands.front().name);
+    const std::string label = levelLabel(3);
+    EXPECT_EQ(label.rfind(std::string(levelName(3)) + " \u00B7 about ", 0), 0u) << label;
+    EXPECT_EQ(std::stoi(label.substr(label.rfind(' ') + 1)) % 50, 0) << label;
 }
 
 TEST(Engine, ChoosesTheDepthOfEachRootMove) {

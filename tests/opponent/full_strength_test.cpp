@@ -11,7 +11,7 @@ namespace {
 // At the strongest setting, on all 30 search positions, the threaded fast search gives every
 // root move exactly the score of the plain single-threaded alpha-beta.
 TEST(FullStrength, FastSearchEqualsThePlainAlphaBetaOnEveryRootMove) {
-    const cgSearchDepths depths = *depthsForStrength(maxStrength);
+    const cgSearchDepths depths = levelFor(5).depths;  // the first engine's deepest level
     for (const auto& position : search_positions::all) {
         const cgBoard board = search_positions::boardOf(position);
         const bool white    = board.whiteTurnToMove();

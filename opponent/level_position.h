@@ -1,0 +1,23 @@
+#pragma once
+
+#include "rules/board.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Positions for the levels from outside text (a UCI front-end's "position" command). The
+// board the levels play on holds what notation/fen.h reads (one king a side, at most
+// sixteen pieces a side, castling from the start squares only, ...) and promotes to a queen
+// only. Anything else is refused with a line that names what does not fit, and the caller
+// keeps no position.
+struct cgLevelPosition {
+    std::optional<cgBoard> board;
+    std::string refusal;  // when board is empty: what the text holds that the board cannot
+};
+
+cgLevelPosition levelPositionFromFen(std::string_view fen);
+
+// Plays one coordinate move ("e2e4", "e7e8q") for the side to move; the refusal text when
+// it is not a legal move of the board or promotes to anything but a queen.
+std::optional<std::string> playLevelMove(cgBoard& board, std::string_view text);
