@@ -259,7 +259,7 @@ private:
     void _reapFinishedWorkers();
     platform::GameObject* _findAny(const std::string& name) const;
     void _setButtonInteractable(const std::string& objectName, bool on);
-    void _applyTwoDFlip(bool flip);
+    void _applyTwoDTurn();
     void _refreshBlocker();
     void _placeSidePanels();
     void _refreshControls();
@@ -284,11 +284,11 @@ public:
 
 private:
     std::vector<std::unique_ptr<platform::BackgroundWorker>> _engineThreads;
-    float _fadeAlpha    = 0;
-    bool _flip2D        = false;  // flat images turned for the player at the far side
-    bool _boardFlipped  = false;  // FlipBoard turned the board round
-    bool _controlsFound = false;
-    int _resultFontSize = 0;  // the result text's font before any fitting
+    float _fadeAlpha                          = 0;
+    bool _flip2D                              = false;  // the flat board seen from black's side
+    bool _boardFlipped                        = false;  // FlipBoard turned the board round
+    bool _controlsFound                       = false;
+    int _resultFontSize                       = 0;  // the result text's font before any fitting
     static constexpr int RESULT_MIN_FONT_SIZE = 16;
     platform::Button* _hintButton             = nullptr;
     platform::Button* _undoButton             = nullptr;
