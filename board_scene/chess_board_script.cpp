@@ -392,7 +392,15 @@ void cgChessBoardScript::_keyboardShortcuts() {
 }
 
 void cgChessBoardScript::_pulseTurnIndicator() {
-    const double x              = time().time() * 2.5;
+    // The side to move pulses for a few beats after the turn passes, then holds the turn
+    // colour: a board at rest draws nothing and costs no battery.
+    constexpr double PULSE_SECONDS = 4 * 1.6;
+    if (whiteTurnToMove != _turnPulseWhite) {
+        _turnPulseWhite = whiteTurnToMove;
+        _turnPulseStart = time().time();
+    }
+    const bool pulsing          = time().time() - _turnPulseStart < PULSE_SECONDS;
+    const double x              = pulsing ? (time().time() - _turnPulseStart) * 2.5 + 2.0 : 2.0;
     double r                    = x - 4.0 * std::floor(x / 4.0);
     r                           = std::clamp(r, 0.0, 4.0);
     const float t               = static_cast<float>(std::clamp(2.0 - std::abs(r - 2.0), 0.0, 1.0));

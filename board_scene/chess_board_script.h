@@ -227,6 +227,9 @@ private:
     void _readStoredSettings();
     void _keyboardShortcuts();
     void _pulseTurnIndicator();
+    // When the side to move last changed (scene seconds), and to which side.
+    double _turnPulseStart = 0;
+    bool _turnPulseWhite   = true;
     void _handOverEngineResult();
     void _handOverEngineProgress();
     void _removeCapturedPieces();

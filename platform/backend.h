@@ -2,7 +2,8 @@
 // The seam between the engine and a backend. Each frame the Engine asks the backend for
 // the frame's input, then (after the frame's logic) asks it to draw the scene; sounds,
 // links, quit and display settings are passed on as they happen. The frame loop itself
-// (timing, waiting for the target frame rate) belongs to whoever calls Engine::step.
+// (timing, waiting for the target frame rate or for input) belongs to whoever calls
+// Engine::step.
 
 #include "platform/input.h"
 
@@ -18,8 +19,13 @@ public:
     virtual ~Backend() = default;
     // Fills the input seen since the previous call.
     virtual void pollInput(InputFrame& frame) = 0;
-    // Draws the scene (see render_data.h for the one-walk view of it).
-    virtual void render(const Scene& scene) = 0;
+    // Draws the scene (see render_data.h for the one-walk view of it). False when nothing
+    // was drawn: a backend may skip a picture identical to the one on screen.
+    virtual bool render(const Scene& scene) = 0;
+    // Waits up to `seconds` for input or a wake() (headless: returns at once).
+    virtual void waitForInput(double seconds) { (void)seconds; }
+    // Ends a waitForInput early. Safe to call from any thread.
+    virtual void wake() {}
     // The drawn width in canvas pixels of `utf8` on one line at `fontSize`, as this backend
     // would draw it.
     virtual float textWidth(std::string_view utf8, int fontSize) const = 0;

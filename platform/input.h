@@ -102,6 +102,10 @@ struct InputFrame {
     float scroll = 0;       // wheel steps, positive away from the user
     std::string typedText;  // UTF-8 text typed this frame
     bool closeRequested = false;
+    // The window was shown, exposed or resized: what is on screen must be drawn again.
+    bool windowChanged = false;
+    // The window is hidden, minimised or has no area: nothing can be seen.
+    bool windowHidden = false;
 };
 
 class Input {

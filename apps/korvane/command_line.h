@@ -13,8 +13,8 @@ struct CommandLine {
     bool version  = false;
     std::string scriptPath;  // empty: no script
     long maxFrames = 0;      // 0: run until quit
-    int width      = 1280;
-    int height     = 720;
+    int width      = 0;      // 0 by 0: 1280x720, or smaller to fit the screen
+    int height     = 0;
     bool stats     = false;  // print frame-time figures at exit
 };
 

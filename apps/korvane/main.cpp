@@ -50,6 +50,10 @@ void onSignal(int) {
 constexpr const char* menuScene      = "Menu_Free";
 constexpr const char* boardScene     = "Chess_3D";
 constexpr std::size_t maxScriptBytes = 1 << 20;
+// A window at rest still looks for changes that scene code made without saying so.
+constexpr double restingCheckSeconds = 0.25;
+// The longest single wait for input; the loop then steps once and waits again.
+constexpr double longestWait = 1.0;
 
 #ifdef KORVANE_WITH_SDL
 class WindowInput : public korvane::app::ScriptInput {
@@ -85,13 +89,17 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
     return true;
 }
 
-void registerScenes(platform::Engine& engine, const korvane::app::CommandLine& options) {
+void registerScenes(platform::Engine& engine,
+                    const korvane::app::CommandLine& options,
+                    bool windowed) {
 #ifdef KORVANE_WITH_MENUS
     korvane::menus::registerMenuScene(engine);
 #endif
 #if defined(KORVANE_WITH_BOARD) && defined(KORVANE_WITH_MENUS)
     korvane::app::BoardOptions boardOptions;
-    boardOptions.frameTimeOverlay = options.stats;
+    // A window draws on demand, and a label showing each frame's time would change with
+    // every frame and so never let it rest: there --stats prints its figures instead.
+    boardOptions.frameTimeOverlay = options.stats && !windowed;
     engine.registerScene(
         korvane::board::CHESS_SCENE_NAME,
         korvane::app::withBoardOptions(korvane::board::buildChessScene, boardOptions));
@@ -99,6 +107,7 @@ void registerScenes(platform::Engine& engine, const korvane::app::CommandLine& o
     korvane::board::registerChessScene(engine);
 #endif
     (void)options;
+    (void)windowed;
     for (const char* name : {menuScene, boardScene}) {
         if (!engine.hasScene(name)) {
             engine.registerScene(name, korvane::app::buildDemoScene);
@@ -180,7 +189,7 @@ int main(int argc, char** argv) {
     engine.app().setVersion(KORVANE_VERSION);
     engine.app().setPlatformName(options.headless ? "Headless" : "Linux");
     engine.app().setDataPath(prefsFile.parent_path().string());
-    registerScenes(engine, options);
+    registerScenes(engine, options, windowed);
     engine.loadScene(menuScene);
 
     std::signal(SIGINT, onSignal);
@@ -197,8 +206,14 @@ int main(int argc, char** argv) {
     if (runner && options.stats) {
         runner->onMark = [&stats](const std::string& label) { stats.mark(label, std::cout); };
     }
-    int exitCode = 0;
-    auto last    = Clock::now();
+    // A window draws on demand and waits for input at rest; a headless run keeps its
+    // fixed steps.
+    engine.setDrawOnDemand(windowed);
+    engine.setRestingCheckInterval(windowed ? restingCheckSeconds : 0);
+    bool scriptDone = !runner;
+    int exitCode    = 0;
+    auto last       = Clock::now();
+    double waited   = 0;  // seconds the loop last spent waiting for input
     for (long frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
         if (stopSignal) {
             break;
@@ -208,16 +223,18 @@ int main(int argc, char** argv) {
             engine.app().log(line);
         }
 #endif
-        if (runner) {
+        if (runner && !scriptDone) {
             ScriptRunner::Status status = runner->beforeFrame(engine);
             if (status == ScriptRunner::Status::Failed) {
                 std::cerr << "korvane: " << runner->failure() << "\n";
                 exitCode = 3;
                 // One more frame writes the screenshots asked for before the failure.
+                engine.requestRedraw();
                 engine.step(1.0f / 60);
                 break;
             }
             if (status == ScriptRunner::Status::Finished) {
+                scriptDone = true;
                 if (windowed) {
                     engine.setRecording(false);
                 } else {
@@ -225,14 +242,20 @@ int main(int argc, char** argv) {
                 }
             }
         }
+#ifdef KORVANE_WITH_SDL
+        if (windowed && static_cast<korvane::sdl::SdlBackend&>(*backend).screenshotPending()) {
+            engine.requestRedraw();
+        }
+#endif
         const auto begin = Clock::now();
         // Real frame time, so tweens, timers and the computer's thinking run at the
-        // pace the player sees; a stall (dragging the window) counts as one slow frame.
+        // pace the player sees; a stall (dragging the window) counts as one slow frame,
+        // while time spent waiting for input at rest counts in full.
         float dt = std::chrono::duration<float>(begin - last).count();
-        dt       = std::clamp(dt, 1.0f / 1000, 0.1f);
+        dt       = std::clamp(dt, 1.0f / 1000, 0.1f + static_cast<float>(waited));
         last     = begin;
         engine.step(dt);
-        stats.frameDone(begin, Clock::now());
+        stats.frameDone(begin, Clock::now(), engine.lastStepDrew());
 #ifdef KORVANE_WITH_SDL
         if (windowed) {
             auto& window = static_cast<korvane::sdl::SdlBackend&>(*backend);
@@ -250,12 +273,23 @@ int main(int argc, char** argv) {
         if (engine.quitRequested() || exitCode != 0) {
             break;
         }
-        // Hold the scene's frame rate (the virtual display has no vertical sync).
+        // At rest, wait for input (or a worker's result) until the next timed event;
+        // otherwise hold the scene's frame rate (the virtual display has no vertical sync).
+        const double longest =
+            runner && !scriptDone ? runner->secondsItMayWait(engine, longestWait) : longestWait;
+        const double wait = engine.secondsUntilNextStep(longest);
+        waited            = 0;
+        if (wait > 0) {
+            const auto waitStart = Clock::now();
+            backend->waitForInput(wait);
+            waited = std::chrono::duration<double>(Clock::now() - waitStart).count();
+            continue;
+        }
         const int fps = std::clamp(engine.app().targetFrameRate(), 1, 240);
         std::this_thread::sleep_until(begin + std::chrono::microseconds(1'000'000 / fps));
     }
     if (options.stats) {
-        stats.print(std::cout);
+        stats.print(std::cout, engine.frameCounts());
     }
     return exitCode;
 }
