@@ -2,6 +2,7 @@
 
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
+#include "board_scene/game_actions_ui.h"
 #include "board_scene/game_over_script.h"
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/log_view.h"
@@ -438,6 +439,7 @@ void buildChessScene(Scene& scene) {
     controllerObject.addComponent<platform::SoundSource>();
     buildWorld(scene, board);
     buildInterface(scene, board);
+    buildGameActions(scene, board);
     auto& shadows         = controllerObject.addComponent<kit::ShadowManager>();
     shadows.mainLight     = scene.find("Directional Light");
     shadows.shadowPref    = &pieceShadowTemplate;
