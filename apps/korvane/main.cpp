@@ -8,6 +8,7 @@
 #include "apps/korvane/frame_stats.h"
 #include "apps/korvane/headless_script_input.h"
 #include "apps/korvane/script_runner.h"
+#include "apps/korvane/starting_game.h"
 #include "board_scene/chess_scene.h"
 #include "menus/menu_scene.h"
 #include "platform/engine.h"
@@ -245,6 +246,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    std::string startError;
+    const std::optional<korvane::app::StartingGame> startingGame =
+        korvane::app::readStartingGame(options, startError);
+    if (!startError.empty()) {
+        std::cerr << "korvane: " << startError << "\n";
+        return 2;
+    }
+
     std::optional<Frontend> frontend = openFrontend(options);
     if (!frontend) {
         return 1;
@@ -260,7 +269,12 @@ int main(int argc, char** argv) {
     engine.app().setPlatformName(options.headless ? "Headless" : "Linux");
     engine.app().setDataPath(prefsFile.parent_path().string());
     registerScenes(engine, options, frontend->window != nullptr);
-    engine.loadScene(korvane::menus::kMenuSceneName);
+    if (startingGame) {
+        korvane::app::handOverStartingGame(engine.prefs(), *startingGame);
+        engine.loadScene(korvane::board::CHESS_SCENE_NAME);
+    } else {
+        engine.loadScene(korvane::menus::kMenuSceneName);
+    }
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
