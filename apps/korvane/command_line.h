@@ -12,10 +12,11 @@ struct CommandLine {
     bool help     = false;
     bool version  = false;
     std::string scriptPath;  // empty: no script
-    long maxFrames = 0;      // 0: run until quit
-    int width      = 0;      // 0 by 0: 1280x720, or smaller to fit the screen
-    int height     = 0;
-    bool stats     = false;  // print frame-time figures at exit
+    long maxFrames  = 0;     // 0: run until quit
+    int width       = 0;     // 0 by 0: 1280x720, or smaller to fit the screen
+    int height      = 0;
+    bool stats      = false;  // print frame-time figures at exit
+    bool everyFrame = false;  // a window draws every frame, not only on a change (benchmarks)
 };
 
 // Parses the arguments after the program name; an error text on a bad argument.

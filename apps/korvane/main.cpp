@@ -99,7 +99,7 @@ void registerScenes(platform::Engine& engine,
     korvane::app::BoardOptions boardOptions;
     // A window draws on demand, and a label showing each frame's time would change with
     // every frame and so never let it rest: there --stats prints its figures instead.
-    boardOptions.frameTimeOverlay = options.stats && !windowed;
+    boardOptions.frameTimeOverlay = options.stats && (!windowed || options.everyFrame);
     engine.registerScene(
         korvane::board::CHESS_SCENE_NAME,
         korvane::app::withBoardOptions(korvane::board::buildChessScene, boardOptions));
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     }
     // A window draws on demand and waits for input at rest; a headless run keeps its
     // fixed steps.
-    engine.setDrawOnDemand(windowed);
+    engine.setDrawOnDemand(windowed && !options.everyFrame);
     engine.setRestingCheckInterval(windowed ? restingCheckSeconds : 0);
     bool scriptDone = !runner;
     int exitCode    = 0;

@@ -1,12 +1,21 @@
 #include "platform/headless.h"
+#include "platform/thread_priority.h"
 #include "platform/worker.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 using namespace platform;
 
@@ -115,5 +124,22 @@ TEST(BackgroundWorker, RetiredWorkerFinishesWithoutBlockingAndIsReaped) {
     EXPECT_EQ(workers.retiredCount(), 0u);
     EXPECT_EQ(shared->tryPop(), 1);
 }
+
+#if defined(__linux__)
+TEST(ThreadPriority, LowersOnlyTheCallingThread) {
+    auto niceOf = [] {
+        errno = 0;
+        return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    };
+    const int mine = niceOf();
+    int lowered    = mine;
+    std::thread([&] {
+        lowerThisThreadPriority();
+        lowered = niceOf();
+    }).join();
+    EXPECT_EQ(lowered, std::min(mine + 10, 19));
+    EXPECT_EQ(niceOf(), mine) << "the caller keeps its own priority";
+}
+#endif
 
 }  // namespace
