@@ -105,9 +105,21 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
             orbit->turnToBlack();
         }
     }
-    if (resume) {
-        _pasteGameFromClipboard();
-        _loggedMoves = movesMade;
+    // At the scene's start a game handed over (pasted or from the command line) comes
+    // first; a two-player game resumes from its own key, never from the one-player saved
+    // game. A caller that names the mode gets the board it gave.
+    const bool sceneStart = mode == BoardMode::Undefined;
+    if (!(sceneStart && _startPendingGame())) {
+        if (TwoPlayers == 1) {
+            if (sceneStart) {
+                _resumeTwoPlayerGame();
+            }
+        } else if (resume) {
+            if (!_resumeOnePlayerPgn()) {
+                _pasteGameFromClipboard();
+            }
+            _loggedMoves = movesMade;
+        }
     }
     _requestEngineReplyIfDue();
     ColliderUpdate();
@@ -158,7 +170,7 @@ std::vector<cgSquareScript*> cgChessBoardScript::getSquares() const {
 
 bool cgChessBoardScript::_saveDue() const {
     if (TwoPlayers == 1) {
-        return false;
+        return true;  // kept under its own key after every move
     }
     return (Mode == BoardMode::PlayerVsEngine && movesMade % 2 == 0)
            || (Mode == BoardMode::EngineVsPlayer && movesMade % 2 == 1)

@@ -85,9 +85,10 @@ public:
     bool highlightLegalMoves = true;
     bool displayAs3d         = true;
     BoardMode Mode           = BoardMode::PlayerVsEngine;
-    // Where captured pieces line up beside the board; each further one 0.4 along z.
-    platform::Vec3 blackDeadPiecesLocation{5.2f, 0.0f, -3.0f};
-    platform::Vec3 whiteDeadPiecesLocation{-5.2f, 0.0f, -3.0f};
+    // Where the first captured piece of each colour stands beside the board; the others
+    // follow in rows (see CapturedTray).
+    platform::Vec3 blackDeadPiecesLocation{5.15f, 0.0f, -3.0f};
+    platform::Vec3 whiteDeadPiecesLocation{-5.15f, 0.0f, -3.0f};
     ::NotationType NotationType    = ::NotationType::Algebraic;
     bool randomizeEarlyEngineMoves = true;
     bool startOnLoad               = true;
@@ -177,6 +178,25 @@ public:
     // --- saved game and move log ----------------------------------------------------------
     void _copyGameToClipboard();
     void _pasteGameFromClipboard();
+    // Replaces the game on the board by `game` (a board with its history): pieces, captured
+    // pieces and the move log follow it, and a game that ended on its last move ends again.
+    void _restoreGame(cgBoard game);
+    // Starts the game handed over under pref::PENDING_GAME, if any; false when there is none
+    // or it does not read (the key is cleared either way).
+    bool _startPendingGame();
+    // The two-player game under its own key, saved after every move and resumed on return.
+    void _saveTwoPlayerGame();
+    bool _resumeTwoPlayerGame();
+    // The one-player game kept as a PGN (it started from another position), if any.
+    bool _resumeOnePlayerPgn();
+    // Forgets the saved game of this mode (the game ended by resignation, agreement or time).
+    void _clearSavedGame();
+    // The move number and half-move clock of the game's first position (FEN counters).
+    int startHalfMoveClock = 0;
+    int startFullMove      = 1;
+    // The game ended off the board (resigned, agreed drawn, flag fell): it is not saved to
+    // be resumed.
+    bool _endedOffBoard = false;
     void _writeLog(const cgSimpleMove& move);
     // Writes the displayed log anew from the game on the board.
     void _refreshLogText();

@@ -7,6 +7,7 @@
 
 #include "platform/input.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ public:
     // Called only for http(s) links.
     virtual void openUrl(const std::string& url) { (void)url; }
     virtual void setNeverSleep(bool on) { (void)on; }
+    // The system clipboard's text; false / nothing when the backend has no clipboard (the
+    // Application then keeps one of its own).
+    virtual bool setClipboardText(const std::string& utf8) {
+        (void)utf8;
+        return false;
+    }
+    virtual std::optional<std::string> clipboardText() const { return std::nullopt; }
     virtual void setTargetFrameRate(int fps) { (void)fps; }
     virtual void quit() {}
     // The current scene was replaced (anything kept from the old one is now stale).

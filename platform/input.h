@@ -125,6 +125,8 @@ public:
     // PointerX/PointerY: motion in pixels this frame; Scroll: wheel steps.
     float axis(Axis a) const;
     const std::string& typedText() const { return _frame.typedText; }
+    // The application is in the background this frame (its window hidden or minimised).
+    bool inBackground() const { return _frame.windowHidden; }
     // The current press began over a UI widget (so it is not a touch on the 3D scene).
     bool pressStartedOnUi() const { return _pressOnUi; }
 

@@ -17,6 +17,9 @@ struct CommandLine {
     int height      = 0;
     bool stats      = false;  // print frame-time figures at exit
     bool everyFrame = false;  // a window draws every frame, not only on a change (benchmarks)
+    std::string pgnPath;      // --pgn: start from this game file
+    std::string fen;          // --fen: start from this position
+    bool twoPlayers = false;  // --two-players: the game started from them is for two
 };
 
 // Parses the arguments after the program name; an error text on a bad argument.

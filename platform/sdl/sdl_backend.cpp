@@ -587,6 +587,23 @@ void SdlBackend::openUrl(const std::string& url) {
     }
 }
 
+bool SdlBackend::setClipboardText(const std::string& utf8) {
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
+}
+
+std::optional<std::string> SdlBackend::clipboardText() const {
+    if (SDL_HasClipboardText() != SDL_TRUE) {
+        return std::string();
+    }
+    char* text = SDL_GetClipboardText();
+    if (!text) {
+        return std::nullopt;
+    }
+    std::string copy(text);
+    SDL_free(text);
+    return copy;
+}
+
 void SdlBackend::setNeverSleep(bool on) {
     on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }

@@ -54,6 +54,8 @@ public:
     float textWidth(std::string_view utf8, int fontSize) const override;
     void playSound(const std::string& clip, float gain) override;
     void openUrl(const std::string& url) override;
+    bool setClipboardText(const std::string& utf8) override;
+    std::optional<std::string> clipboardText() const override;
     void setNeverSleep(bool on) override;
     void setTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
     void quit() override { quitRequested_ = true; }
