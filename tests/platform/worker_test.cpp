@@ -97,7 +97,16 @@ TEST(BackgroundWorker, SceneComponentDrainsWorkerResultsPerFrame) {
     h.registerScene("S",
                     [&](Scene& s) { asker = &s.createObject("ChessBoard").addComponent<Asker>(); });
     h.load("S");
-    ASSERT_TRUE(h.stepUntil([&] { return asker->got.size() == 3; }, 100000));
+    // Frames of an empty scene take next to no time: each waits a little, so the job's
+    // thread gets to run on a loaded machine.
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            if (asker->got.size() == 3)
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return false;
+        },
+        100000));
     EXPECT_EQ(asker->got, (std::vector<int>{0, 1, 2}));
 }
 
