@@ -90,11 +90,6 @@ public:
     // Final step: sorts `moves` and, when it is not empty, calls the completion callback.
     void _analysisComplete();
 
-    // Replaces every positional table whose length differs from the board's square count
-    // by an all-zero table of that count.
-    static void _verifyValueModifierSizes(const std::vector<std::int8_t>& squares);
-    static std::vector<std::int8_t> _populate(std::size_t size, std::int8_t value);
-
     // Depth of root move `m` in a list of `rootMoveCount` moves: the endgame depth below 10
     // moves, else the strong depth for a positionalVal above 20, else the weak depth.
     int _depthFor(const cgSimpleMove& m, std::size_t rootMoveCount) const;
@@ -111,6 +106,9 @@ public:
 
     // Threads makeMove searches on: 0 means one per hardware thread.
     unsigned searchThreads = 0;
+    // Runs first on each thread makeMove starts, so a caller can set the thread up (for
+    // example below the priority of its frame loop) without this code knowing how.
+    std::function<void()> threadStartHook;
     // Positions visited by the last search (moves made in its trees), for tools and benches.
     std::uint64_t nodesSearched = 0;
 
