@@ -46,7 +46,7 @@ BoardScreenLayout wideLayout(Vec2 c) {
     l.log                  = {c.x - MARGIN - LOG_WIDTH, 100, LOG_WIDTH, LOG_FULL_HEIGHT};
     l.toolbarCentreX       = c.x / 2;
     l.progressBar          = {c.x / 2 - 200, c.y - 20};
-    l.banner               = {c.x / 2 - BANNER_SIZE.x / 2, c.y - 114};
+    l.banner               = {c.x / 2 - BANNER_SIZE.x / 2, c.y - 6 - BANNER_SIZE.y};
     l.showResult           = {c.x / 2 - 60, c.y - 52};
     l.rateApp              = {MARGIN, 250};
     l.closeLog             = {c.x - 250, 40};

@@ -22,7 +22,7 @@ enum class ScreenShape {
 };
 
 inline constexpr platform::Vec2 SIDE_PANEL_SIZE{300, 110};
-inline constexpr platform::Vec2 BANNER_SIZE{620, 108};
+inline constexpr platform::Vec2 BANNER_SIZE{620, 94};
 inline constexpr float LOG_WIDTH       = 300;
 inline constexpr float LOG_FULL_HEIGHT = 600;
 

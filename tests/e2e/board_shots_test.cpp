@@ -83,14 +83,14 @@ TEST_P(EndOfGame, ShowsTheBannerAndLeavesTheBoardInView) {
     const Canvas canvas                            = Canvas::of(withBanner);
     const korvane::board::BoardScreenLayout layout = korvane::board::boardScreenLayout(
         {static_cast<float>(canvas.width), static_cast<float>(canvas.height)});
-    const Rgb box = patch(withBanner, layout.banner.x + 310 * layout.bannerScale, 700);
+    const Rgb box = patch(withBanner, layout.banner.x + 310 * layout.bannerScale, 705);
     EXPECT_LT(box.luminance(), 40);
     auto at = squarePoints(run.output);
     ASSERT_EQ(at.size(), 9u) << run.output;
     // The board's far rank (b8, g8 in 3D) lies below the banner, and its empty squares show
     // board colours, not the banner's.
     for (const char* far : {"b8", "g8"}) {
-        EXPECT_LT(at[far].second + 40, 606) << far << " under the banner";
+        EXPECT_LT(at[far].second + 40, 620) << far << " under the banner";
     }
     for (const char* empty : {"c6", "f5"}) {
         const Rgb square = patch(withBanner, at[empty].first, at[empty].second);
