@@ -61,7 +61,7 @@ inline constexpr std::array<cgLevel, levelCount> levelTable{{
     {800, cgLevelEngine::First, {2, 2}, 0, 0, 0, 0, 1},
     {900, cgLevelEngine::First, {3, 3}, 0, 0, 0, 0, 2},
     {1000, cgLevelEngine::First, {4, 4}, 0, 0, 0, 0, 4},
-    {1100, cgLevelEngine::First, {4, 5}, 0, 0, 0, 0, 8},
+    {1100, cgLevelEngine::First, {5, 5}, 0, 0, 0, 0, 8},
     {1450, cgLevelEngine::Second, {4, 5}, 0, 0, 5, 1500000, 1},
     {1650, cgLevelEngine::Second, {4, 5}, 0, 0, 8, 2500000, 1},
 }};
