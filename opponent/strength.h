@@ -56,14 +56,14 @@ inline constexpr int levelCount   = maxLevel - minLevel + 1;
 // they are written.
 inline constexpr std::array<cgLevel, levelCount> levelTable{{
     //  figure  engine                 depths  weaker%  span  2nd depth  2nd nodes  threads
-    {500, cgLevelEngine::First, {1, 1}, 35, 0, 0, 0, 1},
+    {500, cgLevelEngine::First, {1, 1}, 50, 0, 0, 0, 1},
     {650, cgLevelEngine::First, {1, 1}, 0, 0, 0, 0, 1},
     {800, cgLevelEngine::First, {2, 2}, 0, 0, 0, 0, 1},
-    {900, cgLevelEngine::First, {3, 3}, 0, 0, 0, 0, 2},
-    {1000, cgLevelEngine::First, {4, 4}, 0, 0, 0, 0, 4},
-    {1100, cgLevelEngine::First, {5, 5}, 0, 0, 0, 0, 8},
-    {1450, cgLevelEngine::Second, {4, 5}, 0, 0, 5, 1500000, 1},
-    {1650, cgLevelEngine::Second, {4, 5}, 0, 0, 8, 2500000, 1},
+    {900, cgLevelEngine::First, {3, 3}, 0, 0, 0, 0, 1},
+    {1000, cgLevelEngine::First, {4, 4}, 0, 0, 0, 0, 2},
+    {1100, cgLevelEngine::First, {5, 5}, 0, 0, 0, 0, 4},
+    {1450, cgLevelEngine::Second, {5, 5}, 0, 0, 5, 1500000, 1},
+    {1650, cgLevelEngine::Second, {5, 5}, 0, 0, 8, 2500000, 1},
 }};
 
 // The names of the strength bands, lowest first: a level is named by the band its figure
