@@ -15,4 +15,16 @@ inline constexpr std::string_view SAVED_MOVE_LIST = "SavedMoveList";
 // written by the game.
 inline constexpr std::string_view STORE_URL = "StoreUrl";
 
+// The two-player game in play, as a PGN; empty when there is none. Kept apart from the
+// one-player saved game, which it never touches.
+inline constexpr std::string_view SAVED_TWO_PLAYER_GAME = "SavedTwoPlayerGame";
+
+// The one-player game in play when it did not start from the standard position (the
+// SavedGameList text replays from the standard start only), as a PGN; empty otherwise.
+inline constexpr std::string_view SAVED_GAME_PGN = "SavedGamePgn";
+
+// The clocks of the saved games: "whiteMs blackMs" remaining, empty without a clock.
+inline constexpr std::string_view SAVED_CLOCKS            = "SavedClocks";
+inline constexpr std::string_view SAVED_TWO_PLAYER_CLOCKS = "SavedTwoPlayerClocks";
+
 }  // namespace korvane::pref

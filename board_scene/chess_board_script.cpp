@@ -105,9 +105,21 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
             orbit->turnToBlack();
         }
     }
-    if (resume) {
-        _pasteGameFromClipboard();
-        _loggedMoves = movesMade;
+    // At the scene's start a game handed over (pasted or from the command line) comes
+    // first; a two-player game resumes from its own key, never from the one-player saved
+    // game. A caller that names the mode gets the board it gave.
+    const bool sceneStart = mode == BoardMode::Undefined;
+    if (!(sceneStart && _startPendingGame())) {
+        if (TwoPlayers == 1) {
+            if (sceneStart) {
+                _resumeTwoPlayerGame();
+            }
+        } else if (resume) {
+            if (!_resumeOnePlayerPgn()) {
+                _pasteGameFromClipboard();
+            }
+            _loggedMoves = movesMade;
+        }
     }
     _requestEngineReplyIfDue();
     ColliderUpdate();
@@ -158,7 +170,7 @@ std::vector<cgSquareScript*> cgChessBoardScript::getSquares() const {
 
 bool cgChessBoardScript::_saveDue() const {
     if (TwoPlayers == 1) {
-        return false;
+        return true;  // kept under its own key after every move
     }
     return (Mode == BoardMode::PlayerVsEngine && movesMade % 2 == 0)
            || (Mode == BoardMode::EngineVsPlayer && movesMade % 2 == 1)
@@ -392,7 +404,15 @@ void cgChessBoardScript::_keyboardShortcuts() {
 }
 
 void cgChessBoardScript::_pulseTurnIndicator() {
-    const double x              = time().time() * 2.5;
+    // The side to move pulses for a few beats after the turn passes, then holds the turn
+    // colour: a board at rest draws nothing and costs no battery.
+    constexpr double PULSE_SECONDS = 4 * 1.6;
+    if (whiteTurnToMove != _turnPulseWhite) {
+        _turnPulseWhite = whiteTurnToMove;
+        _turnPulseStart = time().time();
+    }
+    const bool pulsing          = time().time() - _turnPulseStart < PULSE_SECONDS;
+    const double x              = pulsing ? (time().time() - _turnPulseStart) * 2.5 + 2.0 : 2.0;
     double r                    = x - 4.0 * std::floor(x / 4.0);
     r                           = std::clamp(r, 0.0, 4.0);
     const float t               = static_cast<float>(std::clamp(2.0 - std::abs(r - 2.0), 0.0, 1.0));

@@ -177,6 +177,25 @@ public:
     // --- saved game and move log ----------------------------------------------------------
     void _copyGameToClipboard();
     void _pasteGameFromClipboard();
+    // Replaces the game on the board by `game` (a board with its history): pieces, captured
+    // pieces and the move log follow it, and a game that ended on its last move ends again.
+    void _restoreGame(cgBoard game);
+    // Starts the game handed over under pref::PENDING_GAME, if any; false when there is none
+    // or it does not read (the key is cleared either way).
+    bool _startPendingGame();
+    // The two-player game under its own key, saved after every move and resumed on return.
+    void _saveTwoPlayerGame();
+    bool _resumeTwoPlayerGame();
+    // The one-player game kept as a PGN (it started from another position), if any.
+    bool _resumeOnePlayerPgn();
+    // Forgets the saved game of this mode (the game ended by resignation, agreement or time).
+    void _clearSavedGame();
+    // The move number and half-move clock of the game's first position (FEN counters).
+    int startHalfMoveClock = 0;
+    int startFullMove      = 1;
+    // The game ended off the board (resigned, agreed drawn, flag fell): it is not saved to
+    // be resumed.
+    bool _endedOffBoard = false;
     void _writeLog(const cgSimpleMove& move);
     // Writes the displayed log anew from the game on the board.
     void _refreshLogText();
@@ -227,6 +246,9 @@ private:
     void _readStoredSettings();
     void _keyboardShortcuts();
     void _pulseTurnIndicator();
+    // When the side to move last changed (scene seconds), and to which side.
+    double _turnPulseStart = 0;
+    bool _turnPulseWhite   = true;
     void _handOverEngineResult();
     void _handOverEngineProgress();
     void _removeCapturedPieces();
@@ -240,7 +262,7 @@ private:
     void _reapFinishedWorkers();
     platform::GameObject* _findAny(const std::string& name) const;
     void _setButtonInteractable(const std::string& objectName, bool on);
-    void _applyTwoDFlip(bool flip);
+    void _applyTwoDTurn();
     void _refreshBlocker();
     void _placeSidePanels();
     void _refreshControls();
@@ -265,11 +287,11 @@ public:
 
 private:
     std::vector<std::unique_ptr<platform::BackgroundWorker>> _engineThreads;
-    float _fadeAlpha    = 0;
-    bool _flip2D        = false;  // flat images turned for the player at the far side
-    bool _boardFlipped  = false;  // FlipBoard turned the board round
-    bool _controlsFound = false;
-    int _resultFontSize = 0;  // the result text's font before any fitting
+    float _fadeAlpha                          = 0;
+    bool _flip2D                              = false;  // the flat board seen from black's side
+    bool _boardFlipped                        = false;  // FlipBoard turned the board round
+    bool _controlsFound                       = false;
+    int _resultFontSize                       = 0;  // the result text's font before any fitting
     static constexpr int RESULT_MIN_FONT_SIZE = 16;
     platform::Button* _hintButton             = nullptr;
     platform::Button* _undoButton             = nullptr;

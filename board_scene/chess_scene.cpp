@@ -2,6 +2,7 @@
 
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
+#include "board_scene/game_actions_ui.h"
 #include "board_scene/game_over_script.h"
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/log_view.h"
@@ -140,23 +141,29 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
 
     GameObject& lightObject = scene.createObject("Directional Light");
     lightObject.setRotation(platform::Quat::fromEuler(-55.0f, -30.0f, 0.0f));
-    auto& light     = lightObject.addComponent<platform::Light>();
-    light.intensity = 1.0f;
+    auto& light         = lightObject.addComponent<platform::Light>();
+    light.intensity     = 1.0f;
+    light.followsCamera = true;  // white pieces stay white when seen from black's side
 
     // The table: touches that land on it, off the board, are ignored.
     GameObject& table = scene.createObject("tab1");
     table.setLocalPosition({0, -0.35f, 0});
     table.setLocalScale({120, 0.2f, 120});
-    auto& tableMesh = table.addComponent<platform::MeshRenderer>();
-    tableMesh.mesh  = "cube";
-    tableMesh.color = TABLE;
+    auto& tableMesh     = table.addComponent<platform::MeshRenderer>();
+    tableMesh.mesh      = "cube";
+    tableMesh.color     = TABLE;
+    tableMesh.material  = platform::MeshMaterial::Flat;
+    tableMesh.drawOrder = 2;  // the wide table after everything on it
     table.addComponent<platform::BoxCollider>();
 
-    GameObject& root  = scene.createObject("BoardRoot");
-    GameObject& frame = scene.createObject("BoardFrame", &root);
-    auto& frameMesh   = frame.addComponent<platform::MeshRenderer>();
-    frameMesh.mesh    = "board.frame";
-    frameMesh.color   = FRAME;
+    GameObject& root             = scene.createObject("BoardRoot");
+    GameObject& frame            = scene.createObject("BoardFrame", &root);
+    auto& frameMesh              = frame.addComponent<platform::MeshRenderer>();
+    frameMesh.mesh               = "board.frame";
+    frameMesh.color              = FRAME;
+    frameMesh.material           = platform::MeshMaterial::Flat;
+    frameMesh.drawOrder          = 1;  // after the pieces standing on the board
+    frameMesh.textureFromFarSide = "board.frame.labels.black";
     // The frame counts as the board: a touch on it picks the nearest edge square.
     auto& frameCollider  = frame.addComponent<platform::BoxCollider>();
     frameCollider.center = {0, -0.13f, 0};
@@ -172,6 +179,8 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
         auto& tile             = square.addComponent<platform::MeshRenderer>();
         tile.mesh              = "board.square";
         tile.color             = lightSquare ? LIGHT_SQUARE : DARK_SQUARE;
+        tile.material          = platform::MeshMaterial::Flat;
+        tile.drawOrder         = 1;
         auto& collider         = square.addComponent<platform::BoxCollider>();
         collider.center        = {0, -0.05f, 0};
         collider.size          = {1, 0.1f, 1};
@@ -430,6 +439,7 @@ void buildChessScene(Scene& scene) {
     controllerObject.addComponent<platform::SoundSource>();
     buildWorld(scene, board);
     buildInterface(scene, board);
+    buildGameActions(scene, board);
     auto& shadows         = controllerObject.addComponent<kit::ShadowManager>();
     shadows.mainLight     = scene.find("Directional Light");
     shadows.shadowPref    = &pieceShadowTemplate;

@@ -53,8 +53,12 @@ void cgChessBoardScript::_checkGameOver() {
 }
 
 void cgChessBoardScript::endGame(const GameEnd& end) {
-    GameOver   = true;
-    _gameEnd   = end;
+    GameOver = true;
+    _gameEnd = end;
+    // A finished two-player game is not resumed: the next visit starts a new one.
+    if (TwoPlayers == 1) {
+        _clearSavedGame();
+    }
     _downPiece = nullptr;
     _selectedTargets.clear();
     if (auto* info = ingameUI ? ingameUI->getComponent<IngamePlayerInfo>() : nullptr) {
@@ -214,10 +218,8 @@ void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
 }
 
 void cgChessBoardScript::confirmNewGame() {
-    // Two-player games are never saved, so their new game leaves the saved one-player game.
-    if (TwoPlayers != 1) {
-        prefs().setString(korvane::pref::SAVED_GAME_LIST, " ");
-    }
+    // Each mode's new game forgets only that mode's saved game.
+    _clearSavedGame();
     engine().loadScene("Chess_3D");
 }
 

@@ -21,18 +21,6 @@ namespace korvane::board {
 
 namespace {
 
-// Turns every flat image of a view (its 2D holder's children) upside down or back.
-void setImagesFlipped(const cgChessPieceScript& piece, bool flip) {
-    if (!piece.twoDPieceHolder) {
-        return;
-    }
-    for (platform::GameObject* child : piece.twoDPieceHolder->children()) {
-        if (auto* sprite = child->getComponent<platform::SpriteRenderer>()) {
-            sprite->flipY = flip;
-        }
-    }
-}
-
 void setHolderTurned(const cgChessPieceScript& piece, bool turned) {
     if (piece.twoDPieceHolder) {
         piece.twoDPieceHolder->setLocalRotation(
@@ -77,8 +65,7 @@ void cgChessBoardScript::placePieces() {
         piece->dead        = false;
         piece->displayAs3D = displayAs3d;
         piece->SetType(squares[i]);
-        setImagesFlipped(*piece, _flip2D);
-        setHolderTurned(*piece, _boardFlipped);
+        setHolderTurned(*piece, _boardFlipped != _flip2D);
     }
     for (cgChessPieceScript* unused : pool) {
         scene().destroyNow(&unused->gameObject());
@@ -169,7 +156,7 @@ void cgChessBoardScript::FlipBoard() {
     _boardFlipped = !_boardFlipped;
     for (auto* list : {&_livePieces, &_deadPieces}) {
         for (cgChessPieceScript* piece : *list) {
-            setHolderTurned(*piece, _boardFlipped);
+            setHolderTurned(*piece, _boardFlipped != _flip2D);
         }
     }
 }
@@ -247,11 +234,27 @@ void cgChessBoardScript::switchViewMode() {
     ColliderUpdate();
 }
 
-void cgChessBoardScript::_applyTwoDFlip(bool flip) {
-    _flip2D = flip;
-    for (platform::GameObject* object : scene().findAllWithTag("2d")) {
-        if (auto* sprite = object->getComponent<platform::SpriteRenderer>()) {
-            sprite->flipY = flip;
+void cgChessBoardScript::_applyTwoDTurn() {
+    // The flat board is seen from the side whose player sits at the screen's bottom: black
+    // against the computer, and the side to move in a two-player game. Board and pieces turn
+    // together, the camera half round and each picture with it, so that no piece stands on
+    // its head on an upright board.
+    const bool turned =
+        !displayAs3d
+        && (Mode == BoardMode::EngineVsPlayer || (TwoPlayers == 1 && !whiteTurnToMove));
+    _flip2D = turned;
+    if (!displayAs3d) {
+        if (platform::Camera* camera = scene().mainCamera()) {
+            platform::Quat down = platform::Quat::fromAxisAngle({1, 0, 0}, -90.0f);
+            if (turned) {
+                down = platform::Quat::fromAxisAngle({0, 1, 0}, 180.0f) * down;
+            }
+            camera->gameObject().setRotation(down);
+        }
+    }
+    for (auto* list : {&_livePieces, &_deadPieces}) {
+        for (cgChessPieceScript* piece : *list) {
+            setHolderTurned(*piece, _boardFlipped != turned);
         }
     }
 }
@@ -269,17 +272,8 @@ void cgChessBoardScript::cameraSwitch() {
         if (!displayAs3d) {
             platform::GameObject& object = camera->gameObject();
             object.setPosition(TWO_D_CAMERA_POSITION);
-            platform::Quat down = platform::Quat::fromAxisAngle({1, 0, 0}, -90.0f);
-            if (Mode == BoardMode::EngineVsPlayer) {
-                down = platform::Quat::fromAxisAngle({0, 1, 0}, 180.0f) * down;
-                _applyTwoDFlip(!whiteTurnToMove);
-            }
-            object.setRotation(down);
             camera->orthographicSize = TWO_D_CAMERA_SIZE;
         }
-    }
-    if (Mode != BoardMode::EngineVsPlayer || displayAs3d) {
-        _applyTwoDFlip(false);
     }
     if (chessPieceHolder) {
         for (platform::GameObject* child : chessPieceHolder->children()) {
@@ -295,7 +289,7 @@ void cgChessBoardScript::cameraSwitch() {
 void cgChessBoardScript::_placeSidePanels() {
     // The panel of the side seen at the bottom of the screen stands at the bottom too.
     const bool blackAtBottom =
-        Mode == BoardMode::EngineVsPlayer || (TwoPlayers == 1 && displayAs3d && !whiteTurnToMove);
+        Mode == BoardMode::EngineVsPlayer || (TwoPlayers == 1 && !whiteTurnToMove);
     platform::GameObject* white = _findAny("P1Panel");
     platform::GameObject* black = _findAny("P2Panel");
     if (!white || !black) {
@@ -309,15 +303,11 @@ void cgChessBoardScript::_placeSidePanels() {
 
 void cgChessBoardScript::twoPlayersCamera() {
     _placeSidePanels();
-    if (TwoPlayers != 1) {
-        return;
-    }
-    if (displayAs3d) {
+    _applyTwoDTurn();
+    if (TwoPlayers == 1 && displayAs3d) {
         if (auto* orbit = scene().findComponent<platform::OrbitCamera>()) {
             orbit->turnToSide(whiteTurnToMove);
         }
-    } else {
-        _applyTwoDFlip(!whiteTurnToMove);
     }
 }
 

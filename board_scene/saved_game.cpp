@@ -1,6 +1,11 @@
+#include "board_scene/board_pref_keys.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/move_log_rows.h"
+#include "notation/fen.h"
+#include "notation/game_import.h"
+#include "notation/pgn.h"
+#include "platform/app.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -28,6 +33,25 @@ void setChildText(platform::GameObject* row, std::size_t index, const std::strin
 }  // namespace
 
 void cgChessBoardScript::_copyGameToClipboard() {
+    if (_endedOffBoard) {
+        return;  // a resigned, agreed or lost-on-time game is not resumed
+    }
+    if (TwoPlayers == 1) {
+        _saveTwoPlayerGame();
+        return;
+    }
+    // The saved game text replays from the standard start; a game from another position
+    // is kept as a PGN of its own instead, and the text then says there is none.
+    if (!startsFromStandardPosition(_abstractBoard)) {
+        prefs().setString(korvane::pref::SAVED_GAME_PGN,
+                          writePgn(_abstractBoard, PgnTags{}, startHalfMoveClock, startFullMove));
+        prefs().setString(korvane::pref::SAVED_GAME_LIST, " ");
+        prefs().setInt(korvane::pref::LOGGED_MOVES, movesMade);
+        return;
+    }
+    if (!prefs().getString(korvane::pref::SAVED_GAME_PGN, "").empty()) {
+        prefs().setString(korvane::pref::SAVED_GAME_PGN, "");
+    }
     curgame =
         cgNotation(_abstractBoard).writeFullNotation(::NotationType::Algebraic, FormatType::None);
     if (!curgame.empty()) {
@@ -43,7 +67,11 @@ void cgChessBoardScript::_pasteGameFromClipboard() {
     cgNotation n(restored);
     n.Read(curgame);
     LoadGame(restored, n);
-    _abstractBoard = std::move(restored);
+    _restoreGame(std::move(restored));
+}
+
+void cgChessBoardScript::_restoreGame(cgBoard game) {
+    _abstractBoard = std::move(game);
 
     for (const cgSimpleMove& m : _abstractBoard.moves) {
         _writeLog(m);
@@ -83,6 +111,74 @@ void cgChessBoardScript::_pasteGameFromClipboard() {
     if (!_abstractBoard.moves.empty()) {
         _checkGameOver();
     }
+}
+
+namespace {
+
+// A kept game read back; nothing when it is missing or no longer reads.
+std::optional<PgnGame> keptGame(platform::PreferenceStore& store, std::string_view key) {
+    const std::string text = store.getString(key, "");
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    PgnReading r = readPgn(text);
+    return r.game ? std::move(r.game) : std::nullopt;
+}
+
+}  // namespace
+
+void cgChessBoardScript::_saveTwoPlayerGame() {
+    prefs().setString(korvane::pref::SAVED_TWO_PLAYER_GAME,
+                      writePgn(_abstractBoard, PgnTags{}, startHalfMoveClock, startFullMove));
+}
+
+bool cgChessBoardScript::_resumeTwoPlayerGame() {
+    std::optional<PgnGame> game = keptGame(prefs(), korvane::pref::SAVED_TWO_PLAYER_GAME);
+    if (!game) {
+        return false;
+    }
+    startHalfMoveClock = game->start.halfMoveClock;
+    startFullMove      = game->start.fullMoveNumber;
+    _restoreGame(std::move(game->board));
+    return true;
+}
+
+bool cgChessBoardScript::_resumeOnePlayerPgn() {
+    std::optional<PgnGame> game = keptGame(prefs(), korvane::pref::SAVED_GAME_PGN);
+    if (!game) {
+        return false;
+    }
+    startHalfMoveClock = game->start.halfMoveClock;
+    startFullMove      = game->start.fullMoveNumber;
+    _restoreGame(std::move(game->board));
+    return true;
+}
+
+bool cgChessBoardScript::_startPendingGame() {
+    const std::string text = prefs().getString(korvane::pref::PENDING_GAME, "");
+    if (text.empty()) {
+        return false;
+    }
+    prefs().setString(korvane::pref::PENDING_GAME, "");
+    GameImport in = importGame(text);
+    if (!in.imported) {
+        app().log("pending game not started: " + in.error);
+        return false;
+    }
+    startHalfMoveClock = in.imported->game.start.halfMoveClock;
+    startFullMove      = in.imported->game.start.fullMoveNumber;
+    _restoreGame(std::move(in.imported->game.board));
+    _copyGameToClipboard();
+    return true;
+}
+
+void cgChessBoardScript::_clearSavedGame() {
+    if (TwoPlayers == 1) {
+        prefs().setString(korvane::pref::SAVED_TWO_PLAYER_GAME, "");
+        return;
+    }
+    prefs().setString(korvane::pref::SAVED_GAME_LIST, " ");
+    prefs().setString(korvane::pref::SAVED_GAME_PGN, "");
 }
 
 void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {

@@ -106,111 +106,150 @@ int pieceIndex(std::string_view piece) {
     return -1;
 }
 
-// A flat piece from the outline chess symbol (U+2654...): its inside, found by flooding
-// the transparent outside from the border, is filled with the side's colour and the
-// symbol's lines drawn over it. Black pieces keep a dark contour but draw their inner
-// lines light, so their details read on the dark body.
-RgbaImage pieceImage(bool white, int index, const GlyphSource& fonts) {
-    constexpr int size = 256;
-    RgbaImage glyph    = fonts.renderGlyph(static_cast<char32_t>(0x2654 + index), 212);
-    RgbaImage img(size, size);
-    const Paint ivory{0.97f, 0.95f, 0.89f}, ebony{0.16f, 0.16f, 0.18f};
-    const Paint ink{0.1f, 0.09f, 0.08f}, silver{0.7f, 0.69f, 0.66f};
-    Box b = glyph.empty() ? Box{0, 0, -1, -1} : coverageBox(glyph);
-    if (b.x1 < 0) {
-        // No chess symbols in the font: a plain token keeps the board readable.
-        circle(img, size / 2.f, size / 2.f, size * 0.36f, white ? ivory : ebony);
-        return img;
-    }
+// A glyph's coverage (0..1) centred on a size x size grid; empty when the font lacks it.
+std::vector<float> centredCoverage(const RgbaImage& glyph, int size, Box b) {
+    std::vector<float> out(static_cast<std::size_t>(size * size), 0);
     const int ox = (size - (b.x1 - b.x0 + 1)) / 2 - b.x0;
     const int oy = (size - (b.y1 - b.y0 + 1)) / 2 - b.y0;
-    std::vector<float> line(static_cast<std::size_t>(size * size), 0);
     for (int y = 0; y < glyph.height; ++y) {
         for (int x = 0; x < glyph.width; ++x) {
-            int tx = x + ox, ty = y + oy;
+            const int tx = x + ox, ty = y + oy;
             if (tx >= 0 && ty >= 0 && tx < size && ty < size) {
-                line[static_cast<std::size_t>(ty * size + tx)] =
+                out[static_cast<std::size_t>(ty * size + tx)] =
                     static_cast<float>(glyph.at(x, y)[3]) / 255;
             }
         }
     }
-    // Distance (in pixel steps) from the outside; -1 marks the outside itself.
-    std::vector<int> depth(line.size(), 0);
+    return out;
+}
+
+// The inside of a shape: every pixel the transparent outside, flooded from the border,
+// does not reach. Holes in the symbol count as inside.
+std::vector<float> filledInside(const std::vector<float>& cover, int size) {
+    std::vector<char> outside(cover.size(), 0);
     std::vector<int> queue;
-    auto idx = [&](int x, int y) { return static_cast<std::size_t>(y * size + x); };
+    auto idx = [size](int x, int y) { return static_cast<std::size_t>(y * size + x); };
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            if ((x == 0 || y == 0 || x == size - 1 || y == size - 1) && line[idx(x, y)] < 0.5f) {
-                depth[idx(x, y)] = -1;
+            if ((x == 0 || y == 0 || x == size - 1 || y == size - 1) && cover[idx(x, y)] < 0.5f) {
+                outside[idx(x, y)] = 1;
                 queue.push_back(static_cast<int>(idx(x, y)));
             }
         }
     }
     const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
     for (std::size_t q = 0; q < queue.size(); ++q) {
-        int x = queue[q] % size, y = queue[q] / size;
+        const int x = queue[q] % size, y = queue[q] / size;
         for (int k = 0; k < 4; ++k) {
-            int nx = x + dx[k], ny = y + dy[k];
-            if (nx >= 0 && ny >= 0 && nx < size && ny < size && depth[idx(nx, ny)] == 0
-                && line[idx(nx, ny)] < 0.5f) {
-                depth[idx(nx, ny)] = -1;
+            const int nx = x + dx[k], ny = y + dy[k];
+            if (nx >= 0 && ny >= 0 && nx < size && ny < size && !outside[idx(nx, ny)]
+                && cover[idx(nx, ny)] < 0.5f) {
+                outside[idx(nx, ny)] = 1;
                 queue.push_back(static_cast<int>(idx(nx, ny)));
             }
         }
     }
-    std::vector<int> inside;
+    std::vector<float> inside(cover.size());
+    for (std::size_t i = 0; i < cover.size(); ++i) {
+        // The edge keeps the symbol's own anti-aliased coverage.
+        inside[i] = outside[i] ? cover[i] : 1.0f;
+    }
+    return inside;
+}
+
+// Steps (4-neighbour) from each pixel to the nearest pixel where `seed` holds, up to `cap`.
+template <class Seed>
+std::vector<int> stepsFrom(int size, int cap, Seed seed) {
+    std::vector<int> d(static_cast<std::size_t>(size * size), cap);
+    std::vector<int> queue;
+    for (int i = 0; i < size * size; ++i) {
+        if (seed(i)) {
+            d[static_cast<std::size_t>(i)] = 0;
+            queue.push_back(i);
+        }
+    }
+    const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
     for (std::size_t q = 0; q < queue.size(); ++q) {
-        int x = queue[q] % size, y = queue[q] / size;
+        const int x = queue[q] % size, y = queue[q] / size;
+        const int next = d[static_cast<std::size_t>(queue[q])] + 1;
+        if (next >= cap) {
+            continue;
+        }
         for (int k = 0; k < 4; ++k) {
-            int nx = x + dx[k], ny = y + dy[k];
-            if (nx >= 0 && ny >= 0 && nx < size && ny < size && depth[idx(nx, ny)] == 0) {
-                int d              = depth[idx(x, y)] < 0 ? 1 : depth[idx(x, y)] + 1;
-                depth[idx(nx, ny)] = d;
-                queue.push_back(static_cast<int>(idx(nx, ny)));
+            const int nx = x + dx[k], ny = y + dy[k];
+            if (nx < 0 || ny < 0 || nx >= size || ny >= size) {
+                continue;
+            }
+            const auto n = static_cast<std::size_t>(ny * size + nx);
+            if (d[n] > next) {
+                d[n] = next;
+                queue.push_back(static_cast<int>(n));
             }
         }
     }
-    auto fill = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= size || y >= size) {
-            return 0.0f;
-        }
-        return depth[idx(x, y)] < 0 ? line[idx(x, y)] : 1.0f;
+    return d;
+}
+
+// A flat piece drawn from the solid chess symbol of the font (U+265A...), filling about 85%
+// of its square. The symbol with its holes filled is the silhouette; the symbol's own light
+// cut-outs are the lines between its parts. A white piece is ivory with a dark contour and
+// dark part lines, so it reads as white on either square colour; a black piece is dark with
+// light part lines. A wide cut-out (the king's crown) shows only its rim as a line.
+RgbaImage pieceImage(bool white, int index, const GlyphSource& fonts) {
+    constexpr int size     = 256;
+    constexpr int extent   = 236;  // the symbol's larger side: 0.85 of a square at 0.92 a sprite
+    constexpr int contour  = 7;    // the white piece's outer line, in pixels of this picture
+    constexpr int partLine = 4;    // the widest cut-out drawn whole; wider ones show their rim
+    const Paint ivory{0.98f, 0.97f, 0.93f}, ebony{0.15f, 0.15f, 0.17f};
+    const Paint ink{0.1f, 0.09f, 0.09f}, silver{0.8f, 0.79f, 0.76f};
+    RgbaImage img(size, size);
+    const auto symbol = static_cast<char32_t>(0x265A + index);
+    RgbaImage glyph   = fonts.renderGlyph(symbol, 212);
+    Box box           = glyph.empty() ? Box{0, 0, -1, -1} : coverageBox(glyph);
+    if (box.x1 >= 0) {
+        const int larger = std::max(box.x1 - box.x0 + 1, box.y1 - box.y0 + 1);
+        glyph            = fonts.renderGlyph(symbol, 212 * extent / std::max(larger, 1));
+        box              = glyph.empty() ? Box{0, 0, -1, -1} : coverageBox(glyph);
+    }
+    if (box.x1 < 0) {
+        // No chess symbols in the font: a plain token keeps the board readable.
+        circle(img, size / 2.f, size / 2.f, size * 0.4f, white ? ivory : ebony);
+        return img;
+    }
+    const std::vector<float> cover     = centredCoverage(glyph, size, box);
+    const std::vector<float> body      = filledInside(cover, size);
+    const auto n                       = static_cast<std::size_t>(size * size);
+    const std::vector<int> fromOutside = stepsFrom(
+        size, contour + 2, [&](int i) { return body[static_cast<std::size_t>(i)] < 0.5f; });
+    const std::vector<int> fromSolid = stepsFrom(
+        size, partLine + 2, [&](int i) { return cover[static_cast<std::size_t>(i)] >= 0.5f; });
+    auto at = [size](const std::vector<float>& v, int x, int y) {
+        return x < 0 || y < 0 || x >= size || y >= size ? 0.0f
+                                                        : v[static_cast<std::size_t>(y * size + x)];
     };
+    // A soft shadow below and to the right lifts the piece off the square.
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            blendPixel(img, x, y, Paint{0, 0, 0, 0.3f}, fill(x - 4, y - 6));
+            blendPixel(img, x, y, Paint{0, 0, 0, 0.28f}, at(body, x - 3, y - 4));
         }
     }
-    // How deep each line pixel lies inside its stroke: thin strokes are detail lines,
-    // wide ones are solid parts of the symbol (the bishop's head) and stay dark on black.
-    std::vector<int> stroke(line.size(), -1);
-    std::vector<int> front;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] < 0.5f) {
-            stroke[i] = 0;
-            front.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = static_cast<int>(i) % size, y = static_cast<int>(i) / size;
+        const float inside = body[i];
+        if (inside <= 0) {
+            continue;
         }
-    }
-    for (std::size_t q = 0; q < front.size(); ++q) {
-        int x = front[q] % size, y = front[q] / size;
-        for (int k = 0; k < 4; ++k) {
-            int nx = x + dx[k], ny = y + dy[k];
-            if (nx >= 0 && ny >= 0 && nx < size && ny < size && stroke[idx(nx, ny)] < 0) {
-                stroke[idx(nx, ny)] = stroke[idx(x, y)] + 1;
-                front.push_back(static_cast<int>(idx(nx, ny)));
-            }
-        }
-    }
-    constexpr int contour    = 13;  // the outer line's width at this size
-    constexpr int thinStroke = 6;   // half-width of the widest detail line
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            blendPixel(img, x, y, white ? ivory : ebony, fill(x, y));
-            float a = line[idx(x, y)];
-            if (a > 0) {
-                bool inner = depth[idx(x, y)] > contour && stroke[idx(x, y)] <= thinStroke;
-                blendPixel(img, x, y, white || !inner ? ink : silver, a);
-            }
+        blendPixel(img, x, y, white ? ivory : ebony, inside);
+        // A cut-out pixel lies inside the body where the symbol does not cover it.
+        const float cut = std::clamp(inside - cover[i], 0.0f, 1.0f);
+        const float line =
+            cut * std::clamp(partLine + 0.5f - static_cast<float>(fromSolid[i]), 0.0f, 1.0f);
+        if (white) {
+            const float edge =
+                std::clamp(contour + 0.5f - static_cast<float>(fromOutside[i]), 0.0f, 1.0f);
+            blendPixel(img, x, y, ink, std::max(edge * inside, line));
+        } else {
+            blendPixel(img, x, y, silver, line);
         }
     }
     return img;

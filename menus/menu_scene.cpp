@@ -2,6 +2,7 @@
 
 #include "menus/animator_dot.h"
 #include "menus/chess_strength.h"
+#include "menus/game_import_panel.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_palette.h"
 #include "menus/menu_startup.h"
@@ -260,6 +261,7 @@ void buildMenuScene(platform::Scene& scene) {
     buildOptionsPanel(b, &gamePanel, menu);
     buildBottomRow(b, &gamePanel, menu, engine);
     buildQuitPanel(b, &gamePanel, menu, engine);
+    buildGameImportPanel(b, gamePanel, controller);
 
     menu.loadPanel = &b.image("loadPanel", nullptr, kCanvasCentre, kCanvasSize, "ui.white",
                               palette::background, true);

@@ -1,6 +1,6 @@
 #include "opponent/level_play.h"
 
-#include "notation/coordinate_move.h"
+#include "rules/coordinate_move.h"
 #include "notation/fen.h"
 #include "opponent/repetition.h"
 #include "rules/diagnostic_log.h"

@@ -1,6 +1,6 @@
 #include "opponent/level_position.h"
 
-#include "notation/coordinate_move.h"
+#include "rules/coordinate_move.h"
 #include "notation/fen.h"
 
 cgLevelPosition levelPositionFromFen(std::string_view fen) {

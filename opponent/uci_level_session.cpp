@@ -1,6 +1,6 @@
 #include "opponent/uci_level_session.h"
 
-#include "notation/coordinate_move.h"
+#include "rules/coordinate_move.h"
 #include "opponent/level_position.h"
 #include "opponent/strength.h"
 

@@ -40,6 +40,23 @@ bool Application::openUrl(const std::string& url) {
     return true;
 }
 
+void Application::setClipboardText(std::string utf8) {
+    if (!_engine.backend().setClipboardText(utf8)) {
+        _clipboard = std::move(utf8);
+    }
+}
+
+std::optional<std::string> Application::clipboardText() const {
+    std::optional<std::string> text = _engine.backend().clipboardText();
+    if (!text) {
+        text = _clipboard;
+    }
+    if (text && text->size() > MAX_CLIPBOARD_BYTES) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 void Application::addResource(std::string name, std::string_view bytes) {
     _resources[std::move(name)] = std::string(bytes);
 }

@@ -41,6 +41,13 @@ public:
     const std::string& dataPath() const { return _dataPath; }
     void setDataPath(std::string p) { _dataPath = std::move(p); }
 
+    // Text on the clipboard: the system's when the backend has one, else one kept here
+    // (headless runs and tests). Reading gives at most MAX_CLIPBOARD_BYTES; more reads as
+    // nothing, so a pasted file of any size cannot stall the frame.
+    void setClipboardText(std::string utf8);
+    std::optional<std::string> clipboardText() const;
+    static constexpr std::size_t MAX_CLIPBOARD_BYTES = 4u << 20;
+
     // Embedded program resources, registered by the program at start.
     void addResource(std::string name, std::string_view bytes);
     // The bytes of a resource, or nothing when there is none of that name.
@@ -57,6 +64,7 @@ private:
     bool _quit                = false;
     std::string _platformName = "Linux";
     std::string _dataPath;
+    std::optional<std::string> _clipboard;
     std::map<std::string, std::string, std::less<>> _resources;
     std::mutex _logMutex;
 };

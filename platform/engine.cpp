@@ -11,6 +11,7 @@ Engine::Engine(Backend& backend, std::unique_ptr<PreferenceStore> prefs)
       _prefs(prefs ? std::move(prefs) : std::make_unique<MemoryPreferenceStore>()), _audio(*this),
       _app(*this) {
     _random.seedFromClock();
+    _workers.setWakeHook([this] { wake(); });
 }
 
 Engine::~Engine() {
@@ -63,6 +64,7 @@ void Engine::loadNow(const std::string& first) {
     std::string name = first;
     for (;;) {
         _loading       = true;
+        _redraw        = true;
         _pressedWidget = nullptr;
         _touchObject   = nullptr;
         _focus         = nullptr;
@@ -84,28 +86,111 @@ void Engine::loadNow(const std::string& first) {
     }
 }
 
+namespace {
+
+// Anything the user did or the window went through since the last step.
+bool hasEvents(const InputFrame& f, Vec2 lastPointer) {
+    return f.pointerPressed || f.pointerReleased || f.keysPressed.any() || f.keysReleased.any()
+           || f.scroll != 0 || !f.typedText.empty() || f.closeRequested || f.windowChanged
+           || f.pointer.x != lastPointer.x || f.pointer.y != lastPointer.y;
+}
+
+// Frames still drawn after an event: its effect may show a frame or two later (a
+// component started by it, a scene load at the end of the frame).
+constexpr int SETTLE_FRAMES = 3;
+
+// While a worker runs (a search with its progress bar), frames are offered this often.
+constexpr double BUSY_CHECK_SECONDS = 1.0 / 30;
+
+}  // namespace
+
+void Engine::wake() {
+    _woken.store(true);
+    _backend.wake();
+}
+
+bool Engine::wantsDraw(bool inputArrived, bool animatingBefore, bool timersRan) {
+    if (!_drawOnDemand)
+        return true;
+    if (_windowHidden)
+        return false;
+    bool animating = animatingBefore || (_scene && _scene->animating());
+    if (_redraw || inputArrived || animating || timersRan || _woken.exchange(false))
+        _settleFrames = SETTLE_FRAMES;
+    if (_settleFrames > 0) {
+        --_settleFrames;
+        return true;
+    }
+    if (_changing)
+        return true;
+    const double since = _time.time() - _lastOffer;
+    if (_workers.runningJobs() > 0 && since >= BUSY_CHECK_SECONDS - 1e-6)
+        return true;
+    return _restingCheck > 0 && since >= _restingCheck - 1e-6;
+}
+
+double Engine::secondsUntilNextStep(double longest) const {
+    if (!_drawOnDemand)
+        return 0;
+    if (_redraw || _settleFrames > 0 || _changing || _hasPendingLoad || _woken.load())
+        return 0;
+    if (_scene && _scene->animating())
+        return 0;
+    double wait = longest;
+    if (_scene)
+        if (auto timer = _scene->secondsToNextTimer())
+            wait = std::min(wait, *timer);
+    if (!_windowHidden) {
+        const double since = _time.time() - _lastOffer;
+        if (_workers.runningJobs() > 0)
+            wait = std::min(wait, BUSY_CHECK_SECONDS - since);
+        if (_restingCheck > 0)
+            wait = std::min(wait, _restingCheck - since);
+    }
+    return std::max(0.0, wait);
+}
+
 void Engine::step(float dt) {
     if (!(dt >= 0))
         dt = 0;
     _inFrame = true;
     InputFrame frame;
     _backend.pollInput(frame);
-    bool close = frame.closeRequested;
+    bool close        = frame.closeRequested;
+    bool inputArrived = hasEvents(frame, _input.pointerPosition()) || frame.pointerHeld;
+    bool windowShown  = _windowHidden && !frame.windowHidden;
+    _windowHidden     = frame.windowHidden;
     _input.beginFrame(std::move(frame));
     _time.advance(dt);
     if (close)
         _app.quit();
+    _lastStepDrew = false;
     if (Scene* s = _scene.get()) {
+        const bool animatingBefore = s->animating();
         s->startPending();
         dispatchInput();
-        s->runTimersAndRoutines(dt);
+        const bool timersRan = s->runTimersAndRoutines(dt);
         s->startPending();
         s->runUpdate();
         s->runTweens(dt);
         s->runLateUpdate();
         s->flushDestroyed();
-        _backend.render(*s);
+        const bool restingCheck = _drawOnDemand && _settleFrames == 0 && !_changing;
+        if (wantsDraw(inputArrived || windowShown, animatingBefore, timersRan)) {
+            const bool offeredAtRest = restingCheck && !_redraw && !inputArrived && !windowShown
+                                       && !animatingBefore && !timersRan;
+            _redraw       = false;
+            _lastOffer    = _time.time();
+            _lastStepDrew = _backend.render(*s);
+            // A picture that changed while nothing said it would is watched frame by
+            // frame until it settles (scene code animating in update()).
+            // Only with resting checks on, which a backend that skips unchanged pictures
+            // asks for: another's every offered frame counts as drawn.
+            if (_drawOnDemand && _restingCheck > 0)
+                _changing = _lastStepDrew && (_changing || offeredAtRest);
+        }
     }
+    ++(_lastStepDrew ? _frameCounts.drawn : _frameCounts.skipped);
     _workers.reap();
     _inFrame = false;
     if (_app.quitRequested()) {

@@ -4,6 +4,10 @@
 //   input (UI events, touches on colliders) -> timers and stepped routines -> start of
 //   new components -> update -> tweens -> lateUpdate -> deferred destroys -> render ->
 //   a pending scene load.
+// Drawing on demand (for a window): a frame is drawn only when something visible may have
+// changed (input, a window event, a tween, a routine, a timed call, a finished worker, a
+// redraw request, a scene load); at rest the loop waits for input as long as
+// secondsUntilNextStep() allows.
 // Every sound, link, message, scene load, quit and log line is also recorded, so tests
 // on the headless backend can assert on them.
 
@@ -17,6 +21,7 @@
 #include "platform/scene.h"
 #include "platform/worker.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,6 +49,12 @@ struct MessageRecord {
     std::string message;
     std::string argument;
     bool delivered = false;  // an object and an operation of that name existed
+};
+
+// Frames drawn and frames stepped without a draw, since the engine started.
+struct FrameCounts {
+    std::uint64_t drawn   = 0;
+    std::uint64_t skipped = 0;
 };
 
 struct Records {
@@ -79,6 +90,25 @@ public:
     bool inFrame() const { return _inFrame; }
     bool quitRequested() const { return _app.quitRequested(); }
 
+    // Off (the default), every step draws, as fixed-step runs and tests expect.
+    void setDrawOnDemand(bool on) { _drawOnDemand = on; }
+    bool drawOnDemand() const { return _drawOnDemand; }
+    // While on demand and at rest, a frame is still offered to the backend this often (in
+    // seconds; 0: never), for scene code that changes what is shown in update() without
+    // saying so. Meant for a backend that skips unchanged pictures, which makes the check
+    // cheap: a changed picture keeps frames coming until the picture settles.
+    void setRestingCheckInterval(double seconds) { _restingCheck = seconds; }
+    // The next step draws. Scene code calls this after changing what is shown outside
+    // input, a tween, a routine or a timed call.
+    void requestRedraw() { _redraw = true; }
+    // Any thread: the next step draws, and a backend waiting for input stops waiting.
+    void wake();
+    // How long the frame loop may wait for input before the next step: 0 while anything
+    // moves, else until the next timed call or check, at most `longest` seconds.
+    double secondsUntilNextStep(double longest) const;
+    bool lastStepDrew() const { return _lastStepDrew; }
+    const FrameCounts& frameCounts() const { return _frameCounts; }
+
     Backend& backend() const { return _backend; }
     Time& time() { return _time; }
     Input& input() { return _input; }
@@ -104,6 +134,7 @@ private:
     void dispatchHeld(Scene& scene);
     void dispatchRelease(Scene& scene);
     void dispatchTyping();
+    bool wantsDraw(bool inputArrived, bool animatingBefore, bool timersRan);
 
     Backend& _backend;
     std::unique_ptr<PreferenceStore> _prefs;
@@ -122,6 +153,16 @@ private:
     bool _recording      = true;
     bool _shutDown       = false;
     bool _loading        = false;  // a scene is being unloaded or built
+    bool _drawOnDemand   = false;
+    bool _redraw         = true;
+    bool _changing       = false;  // the last offered pictures kept changing
+    bool _windowHidden   = false;
+    bool _lastStepDrew   = false;
+    int _settleFrames    = 0;
+    double _restingCheck = 0;
+    double _lastOffer    = 0;  // engine time of the last frame offered to the backend
+    std::atomic<bool> _woken{false};
+    FrameCounts _frameCounts;
     // Pointer press bookkeeping for UI events and touches on colliders.
     UiWidget* _pressedWidget = nullptr;
     GameObject* _touchObject = nullptr;

@@ -19,10 +19,11 @@ void HeadlessBackend::pollInput(InputFrame& frame) {
     next.closeRequested = false;
 }
 
-void HeadlessBackend::render(const Scene& scene) {
+bool HeadlessBackend::render(const Scene& scene) {
     ++framesRendered;
     if (buildFrames)
         lastFrame = buildRenderFrame(scene);
+    return true;
 }
 
 namespace {

@@ -27,7 +27,7 @@ public:
     RenderFrame lastFrame;
 
     void pollInput(InputFrame& frame) override;
-    void render(const Scene& scene) override;
+    bool render(const Scene& scene) override;
     // Nothing is drawn, so widths are estimated from the shapes of DejaVu Sans (the font
     // the window draws with), generously, so that a text that fits here fits on screen.
     float textWidth(std::string_view utf8, int fontSize) const override;

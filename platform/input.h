@@ -102,6 +102,10 @@ struct InputFrame {
     float scroll = 0;       // wheel steps, positive away from the user
     std::string typedText;  // UTF-8 text typed this frame
     bool closeRequested = false;
+    // The window was shown, exposed or resized: what is on screen must be drawn again.
+    bool windowChanged = false;
+    // The window is hidden, minimised or has no area: nothing can be seen.
+    bool windowHidden = false;
 };
 
 class Input {
@@ -121,6 +125,8 @@ public:
     // PointerX/PointerY: motion in pixels this frame; Scroll: wheel steps.
     float axis(Axis a) const;
     const std::string& typedText() const { return _frame.typedText; }
+    // The application is in the background this frame (its window hidden or minimised).
+    bool inBackground() const { return _frame.windowHidden; }
     // The current press began over a UI widget (so it is not a touch on the 3D scene).
     bool pressStartedOnUi() const { return _pressOnUi; }
 

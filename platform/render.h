@@ -32,12 +32,28 @@ public:
     std::optional<Vec2> worldToScreenPoint(Vec3 world) const;
 };
 
-// Mesh by name ("piece.pawn" ... "board.square", "board.frame", "cube", "plane").
+// How a mesh's surface takes the light. Smooth: curved surfaces lit per pixel. Flat: boxes
+// and tiles whose faces are flat, so lighting is constant over a face and worked out per
+// vertex (exact for them, and far cheaper on a software rasteriser).
+enum class MeshMaterial {
+    Smooth,
+    Flat
+};
+
+// Mesh by name, as the content provider makes it.
 class MeshRenderer : public Component {
 public:
     std::string mesh;
     Color color;
-    bool castShadows = true;
+    bool castShadows      = true;
+    MeshMaterial material = MeshMaterial::Smooth;
+    // Lower draws first. Small near things before the wide surfaces under them let early
+    // depth testing skip shading what they cover.
+    int drawOrder = 0;
+    // When set, drawn in place of the mesh's own texture while the view looks from the
+    // object's far side (the screen's up direction runs along the object's +z): markings
+    // that read the right way from either end of a table.
+    std::string textureFromFarSide;
 };
 
 // A flat image quad of `size` units centred on the object, lying in its local x/z plane
@@ -68,6 +84,10 @@ public:
     Color color;
     float intensity    = 1.0f;
     ShadowMode shadows = ShadowMode::None;
+    // The light turns with the main camera about the vertical axis: its rotation is the
+    // one it has for a camera looking along -z, so what faces the viewer stays lit from
+    // whichever side the scene is seen.
+    bool followsCamera = false;
 };
 
 // A dark disc on the ground (y = 0) under the object, following it.

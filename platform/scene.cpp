@@ -263,6 +263,21 @@ void Scene::removeRoutine(Component* owner, RoutineId id) {
             r.stopped = true;
 }
 
+bool Scene::animating() const {
+    if (_tweens->runningCount() > 0)
+        return true;
+    return std::any_of(_routines.begin(), _routines.end(),
+                       [](const RoutineEntry& r) { return !r.stopped; });
+}
+
+std::optional<double> Scene::secondsToNextTimer() const {
+    std::optional<double> soonest;
+    for (const Timer& t : _timers)
+        if (!t.owner->_destroyed && (!soonest || t.dueAt - _clock < *soonest))
+            soonest = std::max(0.0, t.dueAt - _clock);
+    return soonest;
+}
+
 void Scene::startPending() {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
@@ -275,7 +290,7 @@ void Scene::startPending() {
     }
 }
 
-void Scene::runTimersAndRoutines(float dt) {
+bool Scene::runTimersAndRoutines(float dt) {
     _clock += dt;
     std::vector<Timer> due;
     for (auto it = _timers.begin(); it != _timers.end();) {
@@ -298,14 +313,17 @@ void Scene::runTimersAndRoutines(float dt) {
             t.owner->callOperation(t.operation);
     }
 
+    bool ran          = !due.empty();
     std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count && i < _routines.size(); ++i) {
         if (_routines[i].stopped || _routines[i].owner->_destroyed)
             continue;
+        ran = true;
         if (!_routines[i].routine->advance())
             _routines[i].stopped = true;
     }
     std::erase_if(_routines, [](const RoutineEntry& r) { return r.stopped; });
+    return ran;
 }
 
 void Scene::runEach(void (Component::*call)()) {

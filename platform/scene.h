@@ -89,9 +89,15 @@ public:
 
     Tweens& tweens() { return *_tweens; }
 
+    // Something moves on its own: a tween or a stepped routine is running.
+    bool animating() const;
+    // Scene seconds until the earliest timed call is due; nothing when none is waiting.
+    std::optional<double> secondsToNextTimer() const;
+
     // Frame phases, called by the Engine.
     void startPending();
-    void runTimersAndRoutines(float dt);
+    // True when a timed call ran or a routine stepped.
+    bool runTimersAndRoutines(float dt);
     void runUpdate();
     void runTweens(float dt);
     void runLateUpdate();

@@ -7,7 +7,7 @@ BackgroundWorker::~BackgroundWorker() {
     join();
 }
 
-void BackgroundWorker::start(Job job, bool inlineRun) {
+void BackgroundWorker::start(Job job, bool inlineRun, std::function<void()> onEnd) {
     join();
     _cancel.store(false);
     if (!job)
@@ -16,11 +16,15 @@ void BackgroundWorker::start(Job job, bool inlineRun) {
     if (inlineRun) {
         job(*this);
         _running.store(false);
+        if (onEnd)
+            onEnd();
         return;
     }
-    _thread = std::thread([this, job = std::move(job)] {
+    _thread = std::thread([this, job = std::move(job), onEnd = std::move(onEnd)] {
         job(*this);
         _running.store(false);
+        if (onEnd)
+            onEnd();
     });
 }
 
@@ -29,9 +33,20 @@ void BackgroundWorker::join() {
         _thread.join();
 }
 
+Workers::Workers() : _signal(std::make_shared<Signal>()) {}
+
 std::unique_ptr<BackgroundWorker> Workers::start(BackgroundWorker::Job job) {
     auto w = std::make_unique<BackgroundWorker>();
-    w->start(std::move(job), _inline);
+    if (!job)
+        return w;
+    if (!_inline)
+        _signal->running.fetch_add(1);
+    w->start(std::move(job), _inline, [signal = _signal, counted = !_inline] {
+        if (counted)
+            signal->running.fetch_sub(1);
+        if (signal->hook)
+            signal->hook();
+    });
     return w;
 }
 

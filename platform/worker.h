@@ -24,8 +24,9 @@ public:
     // under it.
     ~BackgroundWorker();
 
-    // Runs the job on a new thread (or at once on this thread when `inlineRun`).
-    void start(Job job, bool inlineRun = false);
+    // Runs the job on a new thread (or at once on this thread when `inlineRun`). `onEnd`
+    // runs on the job's thread once the job has returned.
+    void start(Job job, bool inlineRun = false, std::function<void()> onEnd = {});
     void requestCancel() { _cancel.store(true); }
     bool cancellationPending() const { return _cancel.load(); }
     bool running() const { return _running.load(); }
@@ -38,12 +39,19 @@ private:
 };
 
 // The engine's worker service. Inline mode runs jobs synchronously (deterministic tests).
+// It counts the jobs still running and, when one ends, calls a wake hook on the job's
+// thread, so a frame loop waiting for input hears of a finished search at once.
 class Workers {
 public:
+    Workers();
     ~Workers() { joinAll(); }
     std::unique_ptr<BackgroundWorker> start(BackgroundWorker::Job job);
     void setInline(bool on) { _inline = on; }
     bool isInline() const { return _inline; }
+    // Set once, before any job starts; it must be safe to call from any thread.
+    void setWakeHook(std::function<void()> hook) { _signal->hook = std::move(hook); }
+    // Jobs started on threads that have not yet returned.
+    int runningJobs() const { return _signal->running.load(); }
 
     // Lets go of a worker without waiting for it: it is asked to cancel and kept until
     // its job ends (checked every frame). Its job must then touch only state it shares
@@ -56,7 +64,13 @@ public:
     std::size_t retiredCount() const { return _retired.size(); }
 
 private:
+    // Shared with each job's end call, which may outlive a moved-from worker handle.
+    struct Signal {
+        std::atomic<int> running{0};
+        std::function<void()> hook;
+    };
     bool _inline = false;
+    std::shared_ptr<Signal> _signal;
     std::vector<std::unique_ptr<BackgroundWorker>> _retired;
 };
 

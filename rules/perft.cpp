@@ -1,14 +1,8 @@
 #include "rules/perft.h"
 
+#include "rules/coordinate_move.h"
+
 namespace {
-bool isPromotion(const cgBoard& board, const cgSimpleMove& m) {
-    if (board.isNullMove(m) || m.from >= board.squares.size() || m.isCastling()) {
-        return false;
-    }
-    std::int8_t piece = board.squares[m.from];
-    return (piece == 1 && m.to < board._whitePromotionBelow)
-           || (piece == -1 && m.to >= board._blackPromotionAbove);
-}
 
 // One reusable move list per ply keeps the count free of allocations once warm.
 std::uint64_t
@@ -49,28 +43,4 @@ std::vector<std::pair<std::string, std::uint64_t>> perftDivide(cgBoard& board, i
         board.revert();
     }
     return result;
-}
-
-std::string coordinateText(const cgBoard& board, const cgSimpleMove& m) {
-    if (m.from >= board.SquareNames.size() || m.to >= board.SquareNames.size()) {
-        return "0000";
-    }
-    std::string text = board.SquareNames[m.from] + board.SquareNames[m.to];
-    if (isPromotion(board, m)) {
-        text += 'q';
-    }
-    return text;
-}
-
-std::optional<cgSimpleMove> matchCoordinateMove(cgBoard& board, std::string_view text) {
-    for (const cgSimpleMove& m : board.findStrictLegalMoves(board.whiteTurnToMove())) {
-        std::string name = coordinateText(board, m);
-        if (text == name) {
-            return m;
-        }
-        if (isPromotion(board, m) && text == std::string_view(name).substr(0, name.size() - 1)) {
-            return m;
-        }
-    }
-    return std::nullopt;
 }

@@ -70,4 +70,12 @@ inline constexpr std::string_view LOGGED_MOVES = "LoggedMoves";
 // play panel, 2 and above the new-game and resume buttons. Reads: that button (0).
 inline constexpr std::string_view GAME_STATE = "GameState";
 
+// A game handed to the board scene to start from (pasted, or named on the command line),
+// as a PGN or FEN already checked; the board scene takes it and clears the key.
+inline constexpr std::string_view PENDING_GAME = "PendingGame";
+
+// The time control of new games, "minutes+increment" in seconds ("300+0"); empty or "-"
+// for none.
+inline constexpr std::string_view TIME_CONTROL = "TimeControl";
+
 }  // namespace korvane::pref

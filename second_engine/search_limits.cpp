@@ -42,12 +42,14 @@ GoLimits readGoLimits(const std::vector<std::string_view>& words) {
     GoLimits limits;
     for (std::size_t i = 1; i < words.size(); ++i) {
         const auto word = words[i];
-        // The number after a keyword; a keyword without one keeps the value's default.
+        // The number after a keyword; a keyword without one keeps the value's default,
+        // and the word after it is read as a keyword of its own.
         std::optional<long long> value;
         const auto next = [&] {
             if (i + 1 < words.size()) {
-                value = readNumber(words[++i]);
+                value = readNumber(words[i + 1]);
             }
+            i += value.has_value() ? 1 : 0;
             return value.has_value();
         };
         if (word == "depth" && next()) {

@@ -28,8 +28,9 @@ struct GoLimits {
     long long nodes          = 0;   // 0: no node limit
 };
 
-// Reads the words of a `go` line (words[0] is "go"). Numbers that do not parse keep the
-// value's default; numbers past the range of any type saturate before clamping.
+// Reads the words of a `go` line (words[0] is "go"). A keyword without a number after it
+// keeps the value's default (the next word counts as a keyword); numbers past the range
+// of any type saturate before clamping.
 GoLimits readGoLimits(const std::vector<std::string_view>& words);
 
 // What one `go` searches: a depth for GetNextMove and a time budget (-1: none).

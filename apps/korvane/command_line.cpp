@@ -43,6 +43,18 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!value(c.scriptPath) || c.scriptPath.empty()) {
                 return {std::nullopt, "--script needs a file"};
             }
+        } else if (a == "--pgn") {
+            if (!value(c.pgnPath) || c.pgnPath.empty()) {
+                return {std::nullopt, "--pgn needs a PGN file"};
+            }
+        } else if (a == "--fen") {
+            if (!value(c.fen) || c.fen.empty()) {
+                return {
+                    std::nullopt,
+                    "--fen needs a position, for example --fen \"4k3/8/8/8/8/8/8/4K2R w K - 0 1\""};
+            }
+        } else if (a == "--two-players") {
+            c.twoPlayers = true;
         } else if (a == "--frames") {
             if (!value(v) || !parseNumber(v, 1, 100'000'000, n)) {
                 return {std::nullopt, "--frames needs a positive number"};
@@ -65,6 +77,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown argument: " + a};
         }
     }
+    if (!c.pgnPath.empty() && !c.fen.empty()) {
+        return {std::nullopt, "give --pgn or --fen, not both"};
+    }
     return {c, {}};
 }
 
@@ -77,7 +92,12 @@ std::string usageText(const std::string& program) {
              "                    Ctrl+C, --frames or the script's quit\n"
              "  --script FILE     play a scripted session through the game's input\n"
              "  --frames N        stop after N frames\n"
-             "  --size WxH        window size in pixels (default 1280x720)\n"
+             "  --pgn FILE        start from the first game of a PGN file (against the\n"
+             "                    computer, which takes the side not to move)\n"
+             "  --fen \"FEN\"       start from a position given as FEN\n"
+             "  --two-players     with --pgn or --fen: a game for two players instead\n"
+             "  --size WxH        window size in pixels (default 1280x720,\n"
+             "                    smaller where the screen is)\n"
              "  --stats           print frame-time figures when the game ends and show the\n"
              "                    frame time across the top of the board\n"
              "  --version         print the version and exit\n"

@@ -13,9 +13,12 @@ struct CommandLine {
     bool version  = false;
     std::string scriptPath;  // empty: no script
     long maxFrames = 0;      // 0: run until quit
-    int width      = 1280;
-    int height     = 720;
-    bool stats     = false;  // print frame-time figures at exit
+    int width      = 0;      // 0 by 0: 1280x720, or smaller to fit the screen
+    int height     = 0;
+    bool stats     = false;   // print frame-time figures at exit
+    std::string pgnPath;      // --pgn: start from this game file
+    std::string fen;          // --fen: start from this position
+    bool twoPlayers = false;  // --two-players: the game started from them is for two
 };
 
 // Parses the arguments after the program name; an error text on a bad argument.

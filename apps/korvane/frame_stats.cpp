@@ -7,7 +7,11 @@
 
 namespace korvane::app {
 
-void FrameStats::frameDone(Clock::time_point begin, Clock::time_point end) {
+void FrameStats::frameDone(Clock::time_point begin, Clock::time_point end, bool drawn) {
+    if (!drawn) {
+        ++skipped_;
+        return;
+    }
     if (firstFrameMs_ < 0) {
         firstFrameMs_ = std::chrono::duration<double, std::milli>(end - start_).count();
     }
@@ -38,11 +42,23 @@ void FrameStats::mark(const std::string& label, std::ostream& out) {
     markIndex_ = frameMs_.size();
     out << std::fixed << std::setprecision(2) << "mark " << label << ": ";
     printStretch(out, stretch);
+    // Process CPU time (every thread: the searches and the software rasteriser's too), so
+    // the cost of a stretch is the difference between two marks.
+    rusage usage{};
+    double cpu = 0;
+    if (getrusage(RUSAGE_SELF, &usage) == 0) {
+        cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+              + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    out << "mark " << label << ": skipped " << skipped_ - skippedAtMark_ << ", cpu " << cpu
+        << " s\n";
+    skippedAtMark_ = skipped_;
 }
 
-void FrameStats::print(std::ostream& out) const {
+void FrameStats::print(std::ostream& out, const platform::FrameCounts& counts) const {
     out << std::fixed << std::setprecision(2);
     out << "first frame drawn after " << firstFrameMs_ << " ms\n";
+    out << "frames drawn " << counts.drawn << ", skipped " << counts.skipped << "\n";
     // The first frames build content (meshes, pictures); the steady figures skip them.
     const std::size_t warm = std::min<std::size_t>(frameMs_.size(), 30);
     std::vector<double> steady(frameMs_.begin() + static_cast<std::ptrdiff_t>(warm),

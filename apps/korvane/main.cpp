@@ -1,29 +1,20 @@
 // The game: the menu scene first, then the board; in a window, or without one for
 // scripted runs. Only wiring lives here.
 
+#include "apps/korvane/board_options.h"
 #include "apps/korvane/command_line.h"
 #include "apps/korvane/content_wiring.h"
-#include "apps/korvane/demo_scene.h"
-#ifdef KORVANE_WITH_RULES
 #include "apps/korvane/diagnostic_relay.h"
-#endif
 #include "apps/korvane/frame_stats.h"
 #include "apps/korvane/headless_script_input.h"
 #include "apps/korvane/script_runner.h"
+#include "apps/korvane/starting_game.h"
+#include "board_scene/chess_scene.h"
+#include "menus/menu_scene.h"
 #include "platform/engine.h"
 #include "platform/headless.h"
 #include "platform/prefs.h"
-
-#ifdef KORVANE_WITH_SDL
 #include "platform/sdl/sdl_backend.h"
-#endif
-#ifdef KORVANE_WITH_MENUS
-#include "apps/korvane/board_options.h"
-#include "menus/menu_scene.h"
-#endif
-#ifdef KORVANE_WITH_BOARD
-#include "board_scene/chess_scene.h"
-#endif
 
 #include <algorithm>
 #include <atomic>
@@ -33,12 +24,14 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using korvane::app::CommandLine;
 using korvane::app::ScriptRunner;
 
 std::atomic<bool> stopSignal{false};
@@ -47,11 +40,12 @@ void onSignal(int) {
     stopSignal = true;
 }
 
-constexpr const char* menuScene      = "Menu_Free";
-constexpr const char* boardScene     = "Chess_3D";
 constexpr std::size_t maxScriptBytes = 1 << 20;
+// A window at rest still looks for changes that scene code made without saying so.
+constexpr double restingCheckSeconds = 0.25;
+// The longest single wait for input; the loop then steps once and waits again.
+constexpr double longestWait = 1.0;
 
-#ifdef KORVANE_WITH_SDL
 class WindowInput : public korvane::app::ScriptInput {
 public:
     explicit WindowInput(korvane::sdl::SdlBackend& b) : backend_(b) {}
@@ -67,43 +61,161 @@ public:
 private:
     korvane::sdl::SdlBackend& backend_;
 };
-#endif
 
-bool readScript(const std::string& path, std::string& text, std::string& error) {
+// Where the frames go and where scripted input comes in: a window, or nothing drawn.
+struct Frontend {
+    std::unique_ptr<platform::Backend> backend;
+    std::unique_ptr<korvane::app::ScriptInput> scriptInput;
+    korvane::sdl::SdlBackend* window = nullptr;
+};
+
+// The script named on the command line, parsed; an error text when it cannot be used.
+std::optional<korvane::app::ParsedScript> loadScript(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read script " + path;
-        return false;
+        return std::nullopt;
     }
     std::ostringstream all;
     all << in.rdbuf();
-    text = all.str();
+    const std::string text = all.str();
     if (text.size() > maxScriptBytes) {
         error = "script " + path + " is larger than 1 MB";
-        return false;
+        return std::nullopt;
     }
-    return true;
+    korvane::app::ParsedScript script = korvane::app::parseScript(text);
+    if (!script.error.empty()) {
+        error = path + ", " + script.error;
+        return std::nullopt;
+    }
+    return script;
 }
 
-void registerScenes(platform::Engine& engine, const korvane::app::CommandLine& options) {
-#ifdef KORVANE_WITH_MENUS
+// The window, or the headless backend with --headless; nothing when no window opens.
+std::optional<Frontend> openFrontend(const CommandLine& options) {
+    Frontend frontend;
+    if (options.headless) {
+        auto headless        = std::make_unique<platform::HeadlessBackend>();
+        frontend.scriptInput = std::make_unique<korvane::app::HeadlessScriptInput>(*headless);
+        frontend.backend     = std::move(headless);
+        return frontend;
+    }
+    korvane::sdl::SdlBackend::Options windowOptions;
+    windowOptions.width   = options.width;
+    windowOptions.height  = options.height;
+    windowOptions.content = korvane::app::makeGameContent();
+    auto window           = std::make_unique<korvane::sdl::SdlBackend>(windowOptions);
+    if (!window->ok()) {
+        std::cerr << "korvane: " << window->error() << "\n"
+                  << "korvane: no usable display? Run it under a virtual one:\n"
+                  << "    xvfb-run -a -s \"-screen 0 1280x720x24\" korvane\n"
+                  << "or use --headless for a run without a window.\n";
+        return std::nullopt;
+    }
+    frontend.window      = window.get();
+    frontend.scriptInput = std::make_unique<WindowInput>(*window);
+    frontend.backend     = std::move(window);
+    return frontend;
+}
+
+void registerScenes(platform::Engine& engine, const CommandLine& options, bool windowed) {
     korvane::menus::registerMenuScene(engine);
-#endif
-#if defined(KORVANE_WITH_BOARD) && defined(KORVANE_WITH_MENUS)
     korvane::app::BoardOptions boardOptions;
-    boardOptions.frameTimeOverlay = options.stats;
+    // A window draws on demand, and a label showing each frame's time would change with
+    // every frame and so never let it rest: there --stats prints its figures instead.
+    boardOptions.frameTimeOverlay = options.stats && !windowed;
     engine.registerScene(
         korvane::board::CHESS_SCENE_NAME,
         korvane::app::withBoardOptions(korvane::board::buildChessScene, boardOptions));
-#elif defined(KORVANE_WITH_BOARD)
-    korvane::board::registerChessScene(engine);
-#endif
-    (void)options;
-    for (const char* name : {menuScene, boardScene}) {
-        if (!engine.hasScene(name)) {
-            engine.registerScene(name, korvane::app::buildDemoScene);
+}
+
+// Screenshots written since the last frame and whether the window is still open; a failed
+// screenshot sets the exit code.
+bool windowStillOpen(korvane::sdl::SdlBackend& window, int& exitCode) {
+    for (const auto& [path, ok] : window.takeScreenshotResults()) {
+        if (!ok) {
+            std::cerr << "korvane: could not write screenshot " << path << "\n";
+            exitCode = 3;
         }
     }
+    return !window.closed();
+}
+
+// Runs frames until the game quits, the window closes, a signal arrives, --frames is
+// reached or the script fails; returns the exit code. A window draws on demand and waits
+// for input at rest; a headless run keeps its fixed steps.
+int runFrames(platform::Engine& engine,
+              const Frontend& frontend,
+              std::optional<ScriptRunner>& runner,
+              korvane::app::DiagnosticRelay& diagnostics,
+              korvane::app::FrameStats& stats,
+              const CommandLine& options) {
+    const bool windowed = frontend.window != nullptr;
+    engine.setDrawOnDemand(windowed);
+    engine.setRestingCheckInterval(windowed ? restingCheckSeconds : 0);
+    bool scriptDone = !runner;
+    int exitCode    = 0;
+    auto last       = Clock::now();
+    double waited   = 0;  // seconds the loop last spent waiting for input
+    for (long frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
+        if (stopSignal) {
+            break;
+        }
+        for (const std::string& line : diagnostics.take()) {
+            engine.app().log(line);
+        }
+        if (runner && !scriptDone) {
+            ScriptRunner::Status status = runner->beforeFrame(engine);
+            if (status == ScriptRunner::Status::Failed) {
+                std::cerr << "korvane: " << runner->failure() << "\n";
+                // One more frame writes the screenshots asked for before the failure.
+                engine.requestRedraw();
+                engine.step(1.0f / 60);
+                return 3;
+            }
+            if (status == ScriptRunner::Status::Finished) {
+                scriptDone = true;
+                if (windowed) {
+                    engine.setRecording(false);
+                } else {
+                    engine.app().quit();  // nothing more can happen without a user
+                }
+            }
+        }
+        if (windowed && frontend.window->screenshotPending()) {
+            engine.requestRedraw();
+        }
+        const auto begin = Clock::now();
+        // Real frame time, so tweens, timers and the computer's thinking run at the
+        // pace the player sees; a stall (dragging the window) counts as one slow frame,
+        // while time spent waiting for input at rest counts in full.
+        float dt = std::chrono::duration<float>(begin - last).count();
+        dt       = std::clamp(dt, 1.0f / 1000, 0.1f + static_cast<float>(waited));
+        last     = begin;
+        engine.step(dt);
+        stats.frameDone(begin, Clock::now(), engine.lastStepDrew());
+        if (windowed && !windowStillOpen(*frontend.window, exitCode)) {
+            break;
+        }
+        if (engine.quitRequested() || exitCode != 0) {
+            break;
+        }
+        // At rest, wait for input (or a worker's result) until the next timed event;
+        // otherwise hold the scene's frame rate (the virtual display has no vertical sync).
+        const double longest =
+            runner && !scriptDone ? runner->secondsItMayWait(engine, longestWait) : longestWait;
+        const double wait = engine.secondsUntilNextStep(longest);
+        waited            = 0;
+        if (wait > 0) {
+            const auto waitStart = Clock::now();
+            frontend.backend->waitForInput(wait);
+            waited = std::chrono::duration<double>(Clock::now() - waitStart).count();
+            continue;
+        }
+        const int fps = std::clamp(engine.app().targetFrameRate(), 1, 240);
+        std::this_thread::sleep_until(begin + std::chrono::microseconds(1'000'000 / fps));
+    }
+    return exitCode;
 }
 
 }  // namespace
@@ -116,7 +228,7 @@ int main(int argc, char** argv) {
         std::cerr << "korvane: " << parsed.error << "\n" << korvane::app::usageText("korvane");
         return 2;
     }
-    const korvane::app::CommandLine& options = *parsed.options;
+    const CommandLine& options = *parsed.options;
     if (options.help) {
         std::cout << korvane::app::usageText("korvane");
         return 0;
@@ -127,68 +239,49 @@ int main(int argc, char** argv) {
     }
     std::optional<korvane::app::ParsedScript> script;
     if (!options.scriptPath.empty()) {
-        std::string text, error;
-        if (!readScript(options.scriptPath, text, error)) {
+        std::string error;
+        script = loadScript(options.scriptPath, error);
+        if (!script) {
             std::cerr << "korvane: " << error << "\n";
             return 2;
         }
-        script = korvane::app::parseScript(text);
-        if (!script->error.empty()) {
-            std::cerr << "korvane: " << options.scriptPath << ", " << script->error << "\n";
-            return 2;
-        }
+    }
+    std::string startError;
+    const std::optional<korvane::app::StartingGame> startingGame =
+        korvane::app::readStartingGame(options, startError);
+    if (!startError.empty()) {
+        std::cerr << "korvane: " << startError << "\n";
+        return 2;
     }
 
-    std::unique_ptr<platform::Backend> backend;
-    std::unique_ptr<korvane::app::ScriptInput> scriptInput;
-    bool windowed = false;
-    if (options.headless) {
-        auto headless = std::make_unique<platform::HeadlessBackend>();
-        scriptInput   = std::make_unique<korvane::app::HeadlessScriptInput>(*headless);
-        backend       = std::move(headless);
-    } else {
-#ifdef KORVANE_WITH_SDL
-        korvane::sdl::SdlBackend::Options windowOptions;
-        windowOptions.width   = options.width;
-        windowOptions.height  = options.height;
-        windowOptions.content = korvane::app::makeGameContent();
-        auto window           = std::make_unique<korvane::sdl::SdlBackend>(windowOptions);
-        if (!window->ok()) {
-            std::cerr << "korvane: " << window->error() << "\n"
-                      << "korvane: no usable display? Run it under a virtual one:\n"
-                      << "    xvfb-run -a -s \"-screen 0 1280x720x24\" korvane\n"
-                      << "or use --headless for a run without a window.\n";
-            return 1;
-        }
-        scriptInput = std::make_unique<WindowInput>(*window);
-        backend     = std::move(window);
-        windowed    = true;
-#else
-        std::cerr << "korvane: this build has no window support (SDL2 was not found); "
-                     "use --headless\n";
+    std::optional<Frontend> frontend = openFrontend(options);
+    if (!frontend) {
         return 1;
-#endif
     }
 
-#ifdef KORVANE_WITH_RULES
     // Declared before the engine so it outlives the search threads the engine joins.
     korvane::app::DiagnosticRelay diagnostics;
     korvane::app::DiagnosticSinkScope diagnosticSink(diagnostics);
-#endif
     auto prefsFile = platform::FilePreferenceStore::defaultLocation();
-    platform::Engine engine(*backend, std::make_unique<platform::FilePreferenceStore>(prefsFile));
+    platform::Engine engine(*frontend->backend,
+                            std::make_unique<platform::FilePreferenceStore>(prefsFile));
     engine.app().setVersion(KORVANE_VERSION);
     engine.app().setPlatformName(options.headless ? "Headless" : "Linux");
     engine.app().setDataPath(prefsFile.parent_path().string());
-    registerScenes(engine, options);
-    engine.loadScene(menuScene);
+    registerScenes(engine, options, frontend->window != nullptr);
+    if (startingGame) {
+        korvane::app::handOverStartingGame(engine.prefs(), *startingGame);
+        engine.loadScene(korvane::board::CHESS_SCENE_NAME);
+    } else {
+        engine.loadScene(korvane::menus::kMenuSceneName);
+    }
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
     std::optional<ScriptRunner> runner;
     if (script) {
-        runner.emplace(std::move(script->commands), *scriptInput);
+        runner.emplace(std::move(script->commands), *frontend->scriptInput);
     }
     // Records of sounds, messages and log lines are only read by a script; a long session
     // without one keeps none, and a windowed script stops keeping them once it is done.
@@ -197,65 +290,9 @@ int main(int argc, char** argv) {
     if (runner && options.stats) {
         runner->onMark = [&stats](const std::string& label) { stats.mark(label, std::cout); };
     }
-    int exitCode = 0;
-    auto last    = Clock::now();
-    for (long frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
-        if (stopSignal) {
-            break;
-        }
-#ifdef KORVANE_WITH_RULES
-        for (const std::string& line : diagnostics.take()) {
-            engine.app().log(line);
-        }
-#endif
-        if (runner) {
-            ScriptRunner::Status status = runner->beforeFrame(engine);
-            if (status == ScriptRunner::Status::Failed) {
-                std::cerr << "korvane: " << runner->failure() << "\n";
-                exitCode = 3;
-                // One more frame writes the screenshots asked for before the failure.
-                engine.step(1.0f / 60);
-                break;
-            }
-            if (status == ScriptRunner::Status::Finished) {
-                if (windowed) {
-                    engine.setRecording(false);
-                } else {
-                    engine.app().quit();  // nothing more can happen without a user
-                }
-            }
-        }
-        const auto begin = Clock::now();
-        // Real frame time, so tweens, timers and the computer's thinking run at the
-        // pace the player sees; a stall (dragging the window) counts as one slow frame.
-        float dt = std::chrono::duration<float>(begin - last).count();
-        dt       = std::clamp(dt, 1.0f / 1000, 0.1f);
-        last     = begin;
-        engine.step(dt);
-        stats.frameDone(begin, Clock::now());
-#ifdef KORVANE_WITH_SDL
-        if (windowed) {
-            auto& window = static_cast<korvane::sdl::SdlBackend&>(*backend);
-            for (const auto& [path, ok] : window.takeScreenshotResults()) {
-                if (!ok) {
-                    std::cerr << "korvane: could not write screenshot " << path << "\n";
-                    exitCode = 3;
-                }
-            }
-            if (window.closed()) {
-                break;
-            }
-        }
-#endif
-        if (engine.quitRequested() || exitCode != 0) {
-            break;
-        }
-        // Hold the scene's frame rate (the virtual display has no vertical sync).
-        const int fps = std::clamp(engine.app().targetFrameRate(), 1, 240);
-        std::this_thread::sleep_until(begin + std::chrono::microseconds(1'000'000 / fps));
-    }
+    const int exitCode = runFrames(engine, *frontend, runner, diagnostics, stats, options);
     if (options.stats) {
-        stats.print(std::cout);
+        stats.print(std::cout, engine.frameCounts());
     }
     return exitCode;
 }

@@ -287,6 +287,25 @@ ScriptRunner::Status ScriptRunner::beforeFrame(platform::Engine& engine) {
     return Status::Finished;
 }
 
+double ScriptRunner::secondsItMayWait(platform::Engine& engine, double longest) const {
+    if (!failure_.empty() || next_ >= commands_.size()) {
+        return longest;
+    }
+    if (!waiting_ || releasePending_ || !keysToRelease_.empty()) {
+        return 0;
+    }
+    const ScriptCommand& c = commands_[next_];
+    const double now       = engine.time().time();
+    switch (c.kind) {
+    case ScriptCommand::Kind::WaitSeconds:
+        return std::clamp(c.seconds - (now - waitStart_), 0.0, longest);
+    case ScriptCommand::Kind::WaitEngine:
+        return std::clamp(settleUntil_ >= 0 ? settleUntil_ - now : 0.1, 0.0, longest);
+    default:
+        return 0;
+    }
+}
+
 // Where the main camera shows a square: the square's own object when the scene names one
 // after it, otherwise the standard layout (a1 at x -3.5, z +3.5), seen a little above
 // the board. Fails the script when

@@ -77,6 +77,9 @@ public:
     ScriptRunner(std::vector<ScriptCommand> commands, ScriptInput& input);
 
     Status beforeFrame(platform::Engine& engine);
+    // How long the frame loop may wait for input before the script's next step: the rest
+    // of a timed wait, a short poll while waiting for the computer, else no time at all.
+    double secondsItMayWait(platform::Engine& engine, double longest) const;
     // Called for each mark command with its label.
     std::function<void(const std::string&)> onMark;
     const std::string& failure() const { return failure_; }

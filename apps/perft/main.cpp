@@ -4,6 +4,7 @@
 // line; with --divide, first one "MOVE: COUNT" line per root move. Errors go to stderr,
 // exit 2; Ctrl-C (SIGINT) ends a count at once with a note on stderr, exit 130.
 #include "rules/board.h"
+#include "rules/coordinate_move.h"
 #include "rules/perft.h"
 
 #include <charconv>
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
 
     cgBoard board;
     for (std::size_t n = 0; n < moveTexts.size(); ++n) {
-        auto m = matchCoordinateMove(board, moveTexts[n]);
+        auto m = findCoordinateMove(board, moveTexts[n]);
         if (!m) {
             std::fprintf(stderr, "korvane-perft: move %zu '%.*s' is not a legal move here\n", n + 1,
                          static_cast<int>(moveTexts[n].size()), moveTexts[n].data());

@@ -9,7 +9,7 @@
 // "MOVE VAL" line per root move, then "time_ms N nodes N"; "none" when the side to move has
 // no legal move. A bad argument or move is reported on stderr with exit status 2.
 
-#include "notation/coordinate_move.h"
+#include "rules/coordinate_move.h"
 #include "opponent/engine.h"
 #include "opponent/strength.h"
 #include "rules/board.h"

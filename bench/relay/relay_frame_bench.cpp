@@ -7,16 +7,13 @@
 #include "tests/relay/test_bridge.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
+using korvane::relaytest::closedPort;
 using korvane::relaytest::FakeHost;
 using korvane::relaytest::ScriptedServer;
 using korvane::relaytest::TestBridge;
@@ -67,18 +64,6 @@ Figures drive(int port, int status) {
     // The worker has ended with the relay: its record of requests can be read.
     figures.requestsPerSecond = host.fakeOs.requestTargets.size() / SECONDS;
     return figures;
-}
-
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family      = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length        = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 void report(const char* name, const Figures& f) {

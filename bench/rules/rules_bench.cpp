@@ -1,5 +1,6 @@
 // Speed of the rules core's per-node operations and of strict perft from the start.
 #include "rules/board.h"
+#include "rules/coordinate_move.h"
 #include "rules/perft.h"
 
 #include <benchmark/benchmark.h>
@@ -13,7 +14,7 @@ cgBoard middlegame() {
     cgBoard board;
     for (const char* text : {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "d2d3", "f8c5", "c2c3",
                              "d7d6", "b1d2", "a7a6", "b2b4", "c5a7", "a2a4", "c8e6"}) {
-        auto m = matchCoordinateMove(board, text);
+        auto m = findCoordinateMove(board, text);
         if (!m) {
             break;
         }

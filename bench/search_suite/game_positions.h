@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notation/coordinate_move.h"
+#include "rules/coordinate_move.h"
 #include "rules/board.h"
 
 #include <array>

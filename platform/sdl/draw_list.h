@@ -14,12 +14,22 @@ struct Rgba {
     float r = 1, g = 1, b = 1, a = 1;
 };
 
-// One lit mesh: a generated mesh by name, its world matrix and colour.
+// How a mesh is lit: per pixel (curved) or per vertex (flat faces).
+enum class Material {
+    Smooth,
+    Flat
+};
+
+// One lit mesh: a generated mesh by name, its world matrix and colour; `texture`, when
+// set, replaces the mesh's own; lower `order` draws first.
 struct MeshItem {
     std::string mesh;
     Mat4 model;
     Rgba color;
-    bool castShadow = true;
+    bool castShadow   = true;
+    Material material = Material::Smooth;
+    int order         = 0;
+    std::string texture;
 };
 
 // A textured quad in the world: unit square in the local x/y plane, centred on the origin.

@@ -191,6 +191,28 @@ void paintScrollbar(const platform::Scrollbar& s, const Rect& r, std::vector<UiI
         box(h, Rgba{0.85f, 0.85f, 0.88f, s.interactable ? 0.85f : 0.4f}, std::min(h.w, h.h) / 2));
 }
 
+// Turns a direction about the vertical axis by the camera's heading: a camera looking along
+// -z leaves it as it is.
+Vec3 turnedWithCamera(Vec3 dir, const Mat4& view) {
+    // The view's third row is the camera's backward axis in world space.
+    const float fx = -view.at(2, 0), fz = -view.at(2, 2);
+    if (fx * fx + fz * fz < 1e-8f) {
+        return dir;  // looking straight down: no heading
+    }
+    const float heading = std::atan2(-fx, -fz);  // 0 along -z, positive towards -x
+    const float c = std::cos(heading), s = std::sin(heading);
+    return {c * dir.x + s * dir.z, dir.y, -s * dir.x + c * dir.z};
+}
+
+// The screen's up direction, pushed along the view, runs towards the object's -z: the view
+// is taken from the object's far (+z) side.
+bool seenFromFarSide(const Mat4& view, const Mat4& model) {
+    Vec3 upAndAhead{view.at(1, 0) - view.at(2, 0), view.at(1, 1) - view.at(2, 1),
+                    view.at(1, 2) - view.at(2, 2)};
+    Vec3 objectZ{model.at(0, 2), model.at(1, 2), model.at(2, 2)};
+    return upAndAhead.dot(objectZ) > 0;
+}
+
 }  // namespace
 
 void buildFrameDraw(const platform::RenderFrame& scene,
@@ -215,7 +237,10 @@ void buildFrameDraw(const platform::RenderFrame& scene,
         if (l.light->type != platform::LightType::Directional) {
             continue;
         }
-        out.lightDir             = {-l.direction.x, -l.direction.y, -l.direction.z};
+        out.lightDir = {-l.direction.x, -l.direction.y, -l.direction.z};
+        if (l.light->followsCamera && scene.camera) {
+            out.lightDir = turnedWithCamera(out.lightDir, scene.camera->view);
+        }
         const platform::Color& c = l.light->color;
         float k                  = std::clamp(l.light->intensity, 0.0f, 2.0f);
         out.lightColor           = {c.r * k, c.g * k, c.b * k, 1};
@@ -223,8 +248,20 @@ void buildFrameDraw(const platform::RenderFrame& scene,
         break;
     }
     for (const platform::MeshDraw& m : scene.meshes) {
-        out.meshes.push_back(
-            {m.renderer->mesh, m.world, toRgba(m.renderer->color), m.renderer->castShadows});
+        const platform::MeshRenderer& r = *m.renderer;
+        MeshItem item{r.mesh,
+                      m.world,
+                      toRgba(r.color),
+                      r.castShadows,
+                      r.material == platform::MeshMaterial::Flat ? Material::Flat
+                                                                 : Material::Smooth,
+                      r.drawOrder,
+                      std::string{}};
+        if (!r.textureFromFarSide.empty() && scene.camera
+            && seenFromFarSide(scene.camera->view, m.world)) {
+            item.texture = r.textureFromFarSide;
+        }
+        out.meshes.push_back(std::move(item));
     }
     for (const platform::SpriteDraw& s : scene.sprites) {
         // The renderer's quad lies in local x/y; the platform's sprite lies in x/z facing

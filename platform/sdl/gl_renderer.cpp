@@ -391,9 +391,7 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(const std::string& name) {
     platform::MeshGeometry data = meshSource_ ? meshSource_(name) : platform::MeshGeometry{};
     GpuMesh g;
     g.texture = data.texture;
-    // Boxes and tiles have flat faces: per-vertex lighting is exact for them.
-    g.matte = name == "cube" || name == "plane" || name == "board.square" || name == "board.frame";
-    g.count = static_cast<GLsizei>(data.indices.size());
+    g.count   = static_cast<GLsizei>(data.indices.size());
     if (g.count > 0) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -468,35 +466,45 @@ void GlRenderer::trimTextCache() {
 }
 
 void GlRenderer::buildBatches(const FrameDraw& frame) {
-    // Meshes of one name are drawn in one instanced call: the board alone is 64 squares,
-    // and a software rasteriser pays dearly per draw call.
+    // Meshes of one name, texture and material are drawn in one instanced call: the board
+    // alone is 64 squares, and a software rasteriser pays dearly per draw call.
     batches_.clear();
     instanceData_.clear();
-    std::unordered_map<std::string_view, std::vector<const MeshItem*>> groups;
-    std::vector<std::string_view> order;
-    for (const MeshItem& item : frame.meshes) {
-        auto [it, fresh] = groups.try_emplace(item.mesh);
-        if (fresh) {
-            order.push_back(item.mesh);
-        }
-        it->second.push_back(&item);
-    }
-    // Near, small things first and the wide table last, so early depth testing spares
-    // the software rasteriser from shading what the board and pieces cover.
-    auto rank = [](std::string_view name) {
-        if (name.starts_with("piece.")) {
-            return 0;
-        }
-        return name.starts_with("board.") ? 1 : 2;
+    struct Group {
+        const MeshItem* first;
+        int order;
+        std::vector<const MeshItem*> items;
     };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::string_view a, std::string_view b) { return rank(a) < rank(b); });
-    for (std::string_view name : order) {
-        const GpuMesh& g = mesh(std::string(name));
+    std::vector<Group> groups;
+    auto sameKind = [](const MeshItem& a, const MeshItem& b) {
+        return a.mesh == b.mesh && a.texture == b.texture && a.material == b.material;
+    };
+    for (const MeshItem& item : frame.meshes) {
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const Group& g) { return sameKind(*g.first, item); });
+        if (it == groups.end()) {
+            groups.push_back({&item, item.order, {}});
+            it = std::prev(groups.end());
+        }
+        it->order = std::min(it->order, item.order);
+        it->items.push_back(&item);
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group& a, const Group& b) { return a.order < b.order; });
+    for (const Group& group : groups) {
+        const GpuMesh& g = mesh(group.first->mesh);
         if (g.count == 0) {
             continue;
         }
-        Batch batch{&g, instanceData_.size() / floatsPerInstance, 0, 0};
+        const std::string& textureName =
+            group.first->texture.empty() ? g.texture : group.first->texture;
+        const GLuint tex = textureName.empty() ? 0 : texture(textureName).id;
+        Batch batch{&g,
+                    tex,
+                    group.first->material == Material::Flat,
+                    instanceData_.size() / floatsPerInstance,
+                    0,
+                    0};
         auto add = [&](const MeshItem* item) {
             instanceData_.insert(instanceData_.end(), std::begin(item->model.m),
                                  std::end(item->model.m));
@@ -504,13 +512,13 @@ void GlRenderer::buildBatches(const FrameDraw& frame) {
                                  {item->color.r, item->color.g, item->color.b, item->color.a});
         };
         // Shadow casters first, so the depth pass draws a prefix of the batch.
-        for (const MeshItem* item : groups[name]) {
+        for (const MeshItem* item : group.items) {
             if (item->castShadow && item->color.a >= 0.5f) {
                 add(item);
                 ++batch.casters;
             }
         }
-        for (const MeshItem* item : groups[name]) {
+        for (const MeshItem* item : group.items) {
             if (!(item->castShadow && item->color.a >= 0.5f)) {
                 add(item);
             }
@@ -580,20 +588,10 @@ void GlRenderer::drawMeshes(const FrameDraw& frame,
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    // The frame's labels face whichever player's side the view is taken from: the
-    // direction that runs up the screen, along the board, points away from that side.
-    const float awayZ        = frame.view.at(1, 2) - frame.view.at(2, 2);
-    const bool fromBlackSide = awayZ > 0;
-    GLuint current           = 0;
+    GLuint current = 0;
     for (const Batch& batch : batches_) {
-        GLuint tex = 0;
-        if (!batch.mesh->texture.empty()) {
-            const std::string& name = batch.mesh->texture;
-            tex                     = fromBlackSide && name == "board.frame.labels"
-                                          ? texture("board.frame.labels.black").id
-                                          : texture(name).id;
-        }
-        const GLuint program = programs[(tex ? 1 : 0) + (batch.mesh->matte ? 2 : 0)];
+        const GLuint tex     = batch.texture;
+        const GLuint program = programs[(tex ? 1 : 0) + (batch.flat ? 2 : 0)];
         if (program != current) {
             glUseProgram(program);
             current = program;

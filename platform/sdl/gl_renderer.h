@@ -54,7 +54,6 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         std::string texture;
-        bool matte = false;
     };
     struct GpuTexture {
         GLuint id = 0;
@@ -62,10 +61,12 @@ private:
         long lastUsed = 0;
     };
 
-    // A run of instances of one mesh in the frame's instance buffer; the first `casters`
-    // of them cast shadows.
+    // A run of instances of one mesh, texture and material in the frame's instance
+    // buffer; the first `casters` of them cast shadows.
     struct Batch {
         const GpuMesh* mesh;
+        GLuint texture;
+        bool flat;
         std::size_t first, count, casters;
     };
     static constexpr std::size_t floatsPerInstance = 20;  // world matrix and colour

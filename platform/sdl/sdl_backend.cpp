@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 namespace korvane::sdl {
 
@@ -102,6 +103,97 @@ void setKey(platform::InputFrame& f, Key k, bool down) {
     }
 }
 
+// The reference 1280x720, scaled down to fit the usable area of the first screen (its
+// desktop less panels) when that is smaller, keeping the 16:9 shape.
+void fitToScreen(int& width, int& height) {
+    width  = 1280;
+    height = 720;
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+            return;
+        }
+        area.w = mode.w;
+        area.h = mode.h;
+    }
+    // Room for the window's title bar and frame, which the usable area does not leave.
+    const int roomW = area.w - 16, roomH = area.h - 48;
+    const double scale =
+        std::min({1.0, roomW / static_cast<double>(width), roomH / static_cast<double>(height)});
+    if (scale < 1) {
+        width  = std::max(320, static_cast<int>(width * scale));
+        height = std::max(180, static_cast<int>(height * scale));
+    }
+}
+
+// FNV-1a over what a frame draws, to tell an unchanged picture from a new one.
+class Signature {
+public:
+    void add(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+        }
+    }
+    template <class T>
+    void add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        add(&value, sizeof value);
+    }
+    void add(const std::string& text) {
+        add(text.size());
+        add(text.data(), text.size());
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+std::uint64_t signatureOf(const FrameDraw& f, int widthPx, int heightPx) {
+    Signature s;
+    s.add(widthPx);
+    s.add(heightPx);
+    s.add(f.clear);
+    s.add(f.hasCamera);
+    s.add(f.view);
+    s.add(f.projection);
+    s.add(f.eye);
+    s.add(f.lightDir);
+    s.add(f.lightColor);
+    s.add(f.shadows);
+    for (const MeshItem& m : f.meshes) {
+        s.add(m.mesh);
+        s.add(m.model);
+        s.add(m.color);
+        s.add(m.castShadow);
+        s.add(m.material);
+    }
+    for (const BlobItem& b : f.blobs) {
+        s.add(b.model);
+        s.add(b.opacity);
+    }
+    for (const SpriteItem& sp : f.sprites) {
+        s.add(sp.image);
+        s.add(sp.model);
+        s.add(sp.color);
+        s.add(sp.flipX);
+        s.add(sp.flipY);
+    }
+    for (const UiItem& u : f.ui) {
+        s.add(u.kind);
+        s.add(u.image);
+        s.add(u.text);
+        const float box[] = {u.x, u.y, u.w, u.h, u.fontSize, u.cornerRadius};
+        s.add(box);
+        s.add(u.color);
+        const int flags[] = {u.align, u.valign, u.wrap, u.flipX, u.flipY};
+        s.add(flags);
+    }
+    return s.value();
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
@@ -120,8 +212,11 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_            = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+    if (options_.width <= 0 || options_.height <= 0) {
+        fitToScreen(options_.width, options_.height);
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
     if (!window_ && samples > 1) {
         // Some servers offer no multisampled visual; retry without it.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
@@ -133,8 +228,10 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return;
     }
-    SDL_SetWindowMinimumSize(win(window_), 640, 360);
-    context_ = SDL_GL_CreateContext(win(window_));
+    SDL_SetWindowMinimumSize(win(window_), std::min(640, options_.width),
+                             std::min(360, options_.height));
+    wakeEvent_ = SDL_RegisterEvents(1);
+    context_   = SDL_GL_CreateContext(win(window_));
     if (!context_) {
         error_ = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
         return;
@@ -325,9 +422,30 @@ void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
         break;
     }
     case SDL_WINDOWEVENT:
-        // A pointer that left the window hovers over nothing.
-        if (e.window.event == SDL_WINDOWEVENT_LEAVE && !pointerHeld_) {
-            pointer_ = {-10000, -10000};
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_LEAVE:
+            // A pointer that left the window hovers over nothing.
+            if (!pointerHeld_) {
+                pointer_ = {-10000, -10000};
+            }
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            hidden_ = false;
+            [[fallthrough]];
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            mustRedraw_         = true;
+            frame.windowChanged = true;
+            break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEWHEEL:
@@ -369,23 +487,50 @@ void SdlBackend::pollInput(platform::InputFrame& frame) {
         frame.closeRequested = true;
         return;
     }
+    wakePosted_.store(false);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         handleEvent(&e, frame);
     }
-    frame.pointer     = pointer_;
-    frame.pointerHeld = pointerHeld_;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(win(window_), &dw, &dh);
+    frame.windowHidden = hidden_ || dw <= 0 || dh <= 0;
+    frame.pointer      = pointer_;
+    frame.pointerHeld  = pointerHeld_;
     if (quitRequested_) {
         frame.closeRequested = true;
     }
 }
 
-void SdlBackend::render(const platform::Scene& scene) {
-    if (!ok_) {
+void SdlBackend::waitForInput(double seconds) {
+    if (!ok_ || seconds <= 0) {
         return;
+    }
+    // Waits without taking the event, so pollInput reads it with the rest of the frame's.
+    const int ms = static_cast<int>(std::min(seconds, 10.0) * 1000.0 + 0.5);
+    SDL_WaitEventTimeout(nullptr, std::max(ms, 1));
+}
+
+void SdlBackend::wake() {
+    // One pending wake event is enough; the next pollInput lets another through.
+    if (!ok_ || wakeEvent_ == static_cast<std::uint32_t>(-1) || wakePosted_.exchange(true)) {
+        return;
+    }
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+}
+
+bool SdlBackend::render(const platform::Scene& scene) {
+    if (!ok_) {
+        return false;
     }
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(win(window_), &dw, &dh);
+    if (dw <= 0 || dh <= 0) {
+        mustRedraw_ = true;
+        return false;
+    }
     platform::RenderFrame walk = platform::buildRenderFrame(scene, canvasWidth / canvasHeight);
     // Text input (and the on-screen keyboard where there is one) is on only while a field
     // is being edited, so plain typing reaches the game's shortcuts instead.
@@ -396,6 +541,21 @@ void SdlBackend::render(const platform::Scene& scene) {
     }
     PointerState pointer{pointer_, pointerHeld_, static_cast<double>(SDL_GetTicks64()) / 1000.0};
     buildFrameDraw(walk, pointer, *draw_);
+    // UI parked outside the window (panels slid away, widgets off the canvas) is neither
+    // drawn nor a reason to draw.
+    const CanvasMapping map = CanvasMapping::forWindow(dw, dh);
+    const float left = -map.offsetX / map.scale, bottom = -map.offsetY / map.scale;
+    const float right = (static_cast<float>(dw) - map.offsetX) / map.scale;
+    const float top   = (static_cast<float>(dh) - map.offsetY) / map.scale;
+    std::erase_if(draw_->ui, [&](const UiItem& u) {
+        return u.x >= right || u.y >= top || u.x + u.w <= left || u.y + u.h <= bottom;
+    });
+    const std::uint64_t signature = signatureOf(*draw_, dw, dh);
+    if (signature == lastSignature_ && !mustRedraw_ && screenshotPaths_.empty()) {
+        return false;
+    }
+    lastSignature_ = signature;
+    mustRedraw_    = false;
     renderer_->render(*draw_, dw, dh);
     for (const std::string& path : screenshotPaths_) {
         bool ok = writePng(path, renderer_->readPixels(dw, dh));
@@ -403,6 +563,7 @@ void SdlBackend::render(const platform::Scene& scene) {
     }
     screenshotPaths_.clear();
     SDL_GL_SwapWindow(win(window_));
+    return true;
 }
 
 std::vector<std::pair<std::string, bool>> SdlBackend::takeScreenshotResults() {
@@ -420,6 +581,23 @@ void SdlBackend::openUrl(const std::string& url) {
     if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
         SDL_OpenURL(url.c_str());
     }
+}
+
+bool SdlBackend::setClipboardText(const std::string& utf8) {
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
+}
+
+std::optional<std::string> SdlBackend::clipboardText() const {
+    if (SDL_HasClipboardText() != SDL_TRUE) {
+        return std::string();
+    }
+    char* text = SDL_GetClipboardText();
+    if (!text) {
+        return std::nullopt;
+    }
+    std::string copy(text);
+    SDL_free(text);
+    return copy;
 }
 
 void SdlBackend::setNeverSleep(bool on) {

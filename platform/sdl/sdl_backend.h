@@ -4,6 +4,8 @@
 #include "platform/content_provider.h"
 #include "platform/input.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +25,9 @@ class SdlBackend : public platform::Backend {
 public:
     struct Options {
         std::string title = "Korvane Chess";
-        int width         = 1280;
-        int height        = 720;
+        // 0: the reference 1280x720, made smaller to fit the screen's usable area.
+        int width         = 0;
+        int height        = 0;
         bool vsync        = true;
         int multisamples  = 0;  // 0 or 1: none; 2, 4, 8: antialiasing samples
         // Makes the meshes, pictures and clips the scenes name; without one, meshes and
@@ -42,11 +45,17 @@ public:
     const std::string& error() const { return error_; }
 
     void pollInput(platform::InputFrame& frame) override;
-    void render(const platform::Scene& scene) override;
+    // Skips a picture identical to the one on screen unless the window needs drawing
+    // again or a screenshot is waiting.
+    bool render(const platform::Scene& scene) override;
+    void waitForInput(double seconds) override;
+    void wake() override;
     // Measured with the font the text is drawn with.
     float textWidth(std::string_view utf8, int fontSize) const override;
     void playSound(const std::string& clip, float gain) override;
     void openUrl(const std::string& url) override;
+    bool setClipboardText(const std::string& utf8) override;
+    std::optional<std::string> clipboardText() const override;
     void setNeverSleep(bool on) override;
     void setTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
     void quit() override { quitRequested_ = true; }
@@ -55,6 +64,7 @@ public:
     bool closed() const { return closed_ || quitRequested_; }
     // Writes the next drawn frame to a PNG file.
     void requestScreenshot(std::string path) { screenshotPaths_.push_back(std::move(path)); }
+    bool screenshotPending() const { return !screenshotPaths_.empty(); }
     // Screenshots written (true) or failed (false), in request order, since the last call.
     std::vector<std::pair<std::string, bool>> takeScreenshotResults();
 
@@ -87,6 +97,13 @@ private:
     std::vector<std::string> screenshotPaths_;
     std::vector<std::pair<std::string, bool>> screenshotResults_;
     bool textInputOn_ = false;
+    // Drawing on demand: the last drawn picture's signature, and whether the window must
+    // be drawn again whatever the picture (exposed, resized, shown).
+    std::uint64_t lastSignature_ = 0;
+    bool mustRedraw_             = true;
+    bool hidden_                 = false;
+    std::uint32_t wakeEvent_     = 0;
+    std::atomic<bool> wakePosted_{false};
 };
 
 }  // namespace korvane::sdl

@@ -161,6 +161,42 @@ TEST_F(BoardMarks, LogFollowsTakeBacksAndRestores) {
     EXPECT_EQ(marked("last"), (Names{"d5", "d8"}));
 }
 
+// In two-player games on the flat board, the board and its pieces turn together for the
+// player to move: the camera half round and every picture with it.
+TEST_F(BoardMarks, TwoPlayersFlatBoardTurnsWithItsPieces) {
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    cgChessBoardScript& b = load();
+    switchView();
+    ASSERT_FALSE(b.displayAs3d);
+    platform::GameObject& camera = h.scene().mainCamera()->gameObject();
+    auto upright                 = [&](float screenUpZ) {
+        int shown = 0;
+        for (platform::GameObject* image : h.scene().findAllWithTag("2d")) {
+            if (image->activeInHierarchy()) {
+                ++shown;
+                EXPECT_FALSE(image->getComponent<platform::SpriteRenderer>()->flipY);
+                // A picture's top lies along its forward axis.
+                EXPECT_NEAR(image->forward().z, screenUpZ, 1e-4f);
+            }
+        }
+        EXPECT_EQ(shown, 32);
+    };
+    EXPECT_NEAR(camera.up().z, -1.0f, 1e-4f);  // white at the bottom
+    upright(-1.0f);
+    play("e2", "e4");
+    h.stepSeconds(2.0f);
+    settle();
+    EXPECT_NEAR(camera.up().z, 1.0f, 1e-4f);  // black to move: black at the bottom
+    upright(1.0f);
+    EXPECT_LT(h.find("P2Panel")->position().y, h.find("P1Panel")->position().y);
+    play("e7", "e5");
+    h.stepSeconds(2.0f);
+    settle();
+    EXPECT_NEAR(camera.up().z, -1.0f, 1e-4f);
+    upright(-1.0f);
+    EXPECT_EQ(b.movesMade, 2);
+}
+
 TEST(MoveLogRows, GameBegunByBlackOpensWithAnEllipsis) {
     std::vector<std::int8_t> squares(64, 0);
     squares[static_cast<std::size_t>(squareIndex("e1"))] = 6;

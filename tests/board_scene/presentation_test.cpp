@@ -88,8 +88,12 @@ TEST_F(BoardScene, FlatViewAsBlackTurnsTheCameraAndTheImages) {
     platform::GameObject& camera = h.scene().mainCamera()->gameObject();
     EXPECT_NEAR(camera.forward().y, -1.0f, 1e-4f);
     EXPECT_NEAR(camera.up().z, 1.0f, 1e-4f);  // white's side at the top of the screen
+    // Each picture turns with the camera, so it stands upright for black (not mirrored).
     for (platform::GameObject* image : h.scene().findAllWithTag("2d")) {
-        EXPECT_TRUE(image->getComponent<platform::SpriteRenderer>()->flipY);
+        if (image->activeInHierarchy()) {
+            EXPECT_FALSE(image->getComponent<platform::SpriteRenderer>()->flipY);
+            EXPECT_NEAR(image->forward().z, 1.0f, 1e-4f);
+        }
     }
     // A black piece is picked by a touch from black's side.
     play("e7", "e5");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using korvane::content::RgbaImage;
@@ -12,23 +13,35 @@ namespace {
 struct Coverage {
     double opaqueShare   = 0;
     double meanLuminance = 0;  // over opaque pixels
+    double lightShare    = 0;  // of the opaque pixels, those brighter than 180
+    double darkShare     = 0;  // of the opaque pixels, those darker than 80
+    int extent           = 0;  // the larger side of the opaque pixels' bounding box
 };
 
 Coverage coverage(const RgbaImage& img) {
     Coverage c;
-    long opaque = 0;
-    double lum  = 0;
+    long opaque = 0, light = 0, dark = 0;
+    double lum = 0;
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
             const std::uint8_t* p = img.at(x, y);
             if (p[3] > 200) {
                 ++opaque;
-                lum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+                const double l = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+                lum += l;
+                light += l > 180;
+                dark += l < 80;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x),
+                y1 = std::max(y1, y);
             }
         }
     }
     c.opaqueShare   = static_cast<double>(opaque) / (img.width * img.height);
     c.meanLuminance = opaque ? lum / static_cast<double>(opaque) : 0;
+    c.lightShare    = opaque ? static_cast<double>(light) / static_cast<double>(opaque) : 0;
+    c.darkShare     = opaque ? static_cast<double>(dark) / static_cast<double>(opaque) : 0;
+    c.extent        = x1 < 0 ? 0 : std::max(x1 - x0, y1 - y0) + 1;
     return c;
 }
 
@@ -67,6 +80,15 @@ TEST_F(ImageContent, EveryPieceHasALightAndADarkPicture) {
         EXPECT_GT(w.opaqueShare, 0.12);
         EXPECT_LT(w.opaqueShare, 0.8);
         EXPECT_GT(w.meanLuminance, b.meanLuminance + 60);
+        // A white piece is filled white (its dark contour and part lines are the rest), a
+        // black one filled dark, and either spans about 85% of its square (the picture is
+        // drawn at 0.92 of a square).
+        EXPECT_GT(w.lightShare, 0.4);  // the queen's thin spikes are mostly contour
+        EXPECT_GT(b.darkShare, 0.6);
+        for (const Coverage& c : {w, b}) {
+            EXPECT_GE(c.extent, static_cast<int>(0.82 / 0.92 * white.width));
+            EXPECT_LE(c.extent, static_cast<int>(0.9 / 0.92 * white.width));
+        }
         // Corners stay clear so the square shows around the piece.
         EXPECT_EQ(white.at(0, 0)[3], 0);
     }

@@ -1,4 +1,4 @@
-#include "notation/coordinate_move.h"
+#include "rules/coordinate_move.h"
 #include "notation/notation.h"
 #include "tests/notation/game_lines.h"
 

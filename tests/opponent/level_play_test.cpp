@@ -1,4 +1,4 @@
-#include "notation/coordinate_move.h"
+#include "rules/coordinate_move.h"
 #include "opponent/level_play.h"
 #include "opponent/level_position.h"
 #include "opponent/strength.h"

@@ -145,19 +145,6 @@ TEST(RelaySession, RefusedSeekAndTheNextGameAsBlack) {
     EXPECT_EQ(s.host.sent("TcpOurColor"), std::vector<std::string>{"black"});
 }
 
-// A port on 127.0.0.1 where nothing listens.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family      = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length        = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST(RelaySession, BridgeDownIsRetriedAfterABackOff) {
     FakeHost host;
     host.fakeOs.files.insert("Drovadir\\Drovalink.exe");

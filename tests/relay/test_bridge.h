@@ -69,4 +69,7 @@ private:
     std::thread _thread;
 };
 
+// A port on 127.0.0.1 where nothing listens.
+int closedPort();
+
 }  // namespace korvane::relaytest

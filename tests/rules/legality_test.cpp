@@ -1,4 +1,5 @@
 #include "rules/board.h"
+#include "rules/coordinate_move.h"
 #include "rules/perft.h"
 #include "tests/rules/board_fixtures.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 void playMoves(cgBoard& board, std::initializer_list<const char*> texts) {
     for (const char* text : texts) {
-        auto m = matchCoordinateMove(board, text);
+        auto m = findCoordinateMove(board, text);
         ASSERT_TRUE(m.has_value()) << text;
         board.move(*m);
     }

@@ -1,4 +1,5 @@
 #include "rules/board.h"
+#include "rules/coordinate_move.h"
 #include "rules/perft.h"
 #include "tests/rules/board_fixtures.h"
 #include "tests/rules/standard_perft.h"
@@ -73,7 +74,7 @@ void checkGame(const std::vector<std::string>& moves, int deepEvery, int deepDep
         if (ply == moves.size()) {
             break;
         }
-        auto m = matchCoordinateMove(board, moves[ply]);
+        auto m = findCoordinateMove(board, moves[ply]);
         ASSERT_TRUE(m.has_value()) << moves[ply];
         board.move(*m);
         ASSERT_TRUE(oracle.play(moves[ply])) << moves[ply];
@@ -130,19 +131,19 @@ TEST(Perft, AgreesWithTheRulesOfChessAlongRandomGames) {
 
 TEST(Perft, CoordinateMovesAreMatchedStrictly) {
     cgBoard board;
-    EXPECT_FALSE(matchCoordinateMove(board, "e2e5").has_value());
-    EXPECT_FALSE(matchCoordinateMove(board, "e7e5").has_value());
-    EXPECT_FALSE(matchCoordinateMove(board, "e2e4q").has_value());
-    EXPECT_FALSE(matchCoordinateMove(board, "").has_value());
-    EXPECT_FALSE(matchCoordinateMove(board, "E2E4").has_value());
-    ASSERT_TRUE(matchCoordinateMove(board, "g1f3").has_value());
+    EXPECT_FALSE(findCoordinateMove(board, "e2e5").has_value());
+    EXPECT_FALSE(findCoordinateMove(board, "e7e5").has_value());
+    EXPECT_FALSE(findCoordinateMove(board, "e2e4q").has_value());
+    EXPECT_FALSE(findCoordinateMove(board, "").has_value());
+    EXPECT_FALSE(findCoordinateMove(board, "E2E4").has_value());
+    ASSERT_TRUE(findCoordinateMove(board, "g1f3").has_value());
 
     cgBoard promotion = boardFrom("4k3/1P6/8/8/8/8/8/4K3", true);
-    auto plain        = matchCoordinateMove(promotion, "b7b8");
-    auto withQueen    = matchCoordinateMove(promotion, "b7b8q");
+    auto plain        = findCoordinateMove(promotion, "b7b8");
+    auto withQueen    = findCoordinateMove(promotion, "b7b8q");
     ASSERT_TRUE(plain && withQueen);
     EXPECT_EQ(*plain, *withQueen);
-    EXPECT_FALSE(matchCoordinateMove(promotion, "b7b8n").has_value());
+    EXPECT_FALSE(findCoordinateMove(promotion, "b7b8n").has_value());
     EXPECT_EQ(coordinateText(promotion, *plain), "b7b8q");
 }
 

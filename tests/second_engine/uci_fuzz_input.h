@@ -7,6 +7,7 @@
 #include "tests/second_engine/fen_fuzz_input.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -154,6 +155,11 @@ inline void runUciLines(const std::vector<std::string_view>& lines) {
         answers += got.rfind("bestmove ", 0) == 0;
     }
     if (answers != searches) {
+        std::fprintf(stderr, "%d searches but %d bestmove lines; input:\n", searches, answers);
+        for (const auto line : lines) {
+            std::fprintf(stderr, "> %.*s\n", static_cast<int>(line.size()), line.data());
+        }
+        std::fprintf(stderr, "output:\n%s", out.str().c_str());
         std::abort();
     }
 }

@@ -325,6 +325,7 @@ TEST(UciTime, GoValuesAreClampedAndPlanned) {
         {"go nodes 99999999999999999999", LIGHT, 10, -1},
         {"go", LIGHT, DEFAULT_GO_DEPTH, -1},
         {"go wtime x btime", LIGHT, DEFAULT_GO_DEPTH, -1},
+        {"go nodes depth 2", LIGHT, 2, -1},
         {"go infinite", LIGHT, 10, -1},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,43 @@
+#include "apps/korvane/starting_game.h"
+
+#include "notation/game_import.h"
+#include "platform/game_files.h"
+#include "platform/prefs.h"
+#include "scene_kit/pref_keys.h"
+
+namespace korvane::app {
+
+std::optional<StartingGame> readStartingGame(const CommandLine& options, std::string& error) {
+    error.clear();
+    if (options.pgnPath.empty() && options.fen.empty()) {
+        return std::nullopt;
+    }
+    std::string text  = options.fen;
+    std::string where = "--fen";
+    if (!options.pgnPath.empty()) {
+        where = options.pgnPath;
+        std::optional<std::string> bytes =
+            platform::readSmallFile(options.pgnPath, MAX_PGN_BYTES, &error);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        text = std::move(*bytes);
+    }
+    GameImport in = importGame(text);
+    if (!in.imported) {
+        error = where + ": " + in.error;
+        return std::nullopt;
+    }
+    return StartingGame{std::move(text), in.imported->game.board.whiteTurnToMove(),
+                        options.twoPlayers};
+}
+
+void handOverStartingGame(platform::PreferenceStore& prefs, const StartingGame& game) {
+    prefs.setString(pref::PENDING_GAME, game.text);
+    prefs.setInt(pref::TWO_PLAYERS, game.twoPlayers ? 1 : 0);
+    if (!game.twoPlayers) {
+        prefs.setInt(pref::SIDE_PREF, game.whiteToMove ? 0 : 1);
+    }
+}
+
+}  // namespace korvane::app

@@ -1,0 +1,352 @@
+#include "board_scene/game_actions.h"
+
+#include "board_scene/board_pref_keys.h"
+#include "board_scene/chess_board_script.h"
+#include "board_scene/ingame_player_info.h"
+#include "notation/fen.h"
+#include "notation/pgn.h"
+#include "platform/app.h"
+#include "platform/frame_time.h"
+#include "platform/game_files.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "scene_kit/pref_keys.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+namespace korvane::board {
+
+namespace {
+
+// A side with a lone king, or a king and one knight or bishop, cannot mate by any series of
+// moves of its own; running out of time against it draws.
+bool canMate(const std::vector<std::int8_t>& squares, bool white) {
+    int minors = 0;
+    for (std::int8_t p : squares) {
+        if (p == 0 || (p > 0) != white) {
+            continue;
+        }
+        const int kind = std::abs(p);
+        if (kind == 1 || kind == 2 || kind == 5) {
+            return true;
+        }
+        if (kind == 3 || kind == 4) {
+            ++minors;
+        }
+    }
+    return minors >= 2;
+}
+
+// A file name made of the parts that are safe on every file system.
+std::string fileSafe(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                          || c == '-' || c == '_';
+        if (keep) {
+            out += c;
+        } else if (!out.empty() && out.back() != '_') {
+            out += '_';
+        }
+        if (out.size() >= 24) {
+            break;
+        }
+    }
+    while (!out.empty() && out.back() == '_') {
+        out.pop_back();
+    }
+    return out.empty() ? "player" : out;
+}
+
+std::string stamp(const char* format) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, format, &local));
+}
+
+}  // namespace
+
+void cgGameActions::start() {
+    _date = stamp("%Y.%m.%d");
+    if (board) {
+        _plies = board->_abstractBoard.moves.size();
+    }
+    // The clock: the saved one when the game on the board was resumed at the same move,
+    // else a fresh one for the time control chosen in the menu.
+    const bool twoPlayers = board && board->TwoPlayers == 1;
+    const std::string saved =
+        prefs().getString(twoPlayers ? pref::SAVED_TWO_PLAYER_CLOCKS : pref::SAVED_CLOCKS, "");
+    std::optional<TimeControl> control;
+    std::string times;
+    if (!saved.empty() && board && !board->_abstractBoard.moves.empty()) {
+        const std::size_t space = saved.find(' ');
+        const std::size_t last  = saved.rfind(' ');
+        if (space != std::string::npos && last > space
+            && saved.substr(last + 1) == std::to_string(board->_abstractBoard.moves.size())) {
+            control = TimeControl::parse(saved.substr(0, space));
+            times   = saved.substr(space + 1, last - space - 1);
+        }
+    }
+    if (control) {
+        _clock = GameClock(*control);
+        _clock.restore(times);
+    } else if (auto chosen = TimeControl::parse(prefs().getString(pref::TIME_CONTROL, ""))) {
+        _clock = GameClock(*chosen);
+    }
+    _file = platform::gamesFolder();
+    if (!_file.empty()) {
+        _file /= stamp("%Y-%m-%d_%H%M%S_") + fileSafe(_name(true)) + "-vs-" + fileSafe(_name(false))
+                 + ".pgn";
+    }
+    _showClocks();
+}
+
+std::string cgGameActions::_name(bool white) const {
+    if (!board) {
+        return white ? "White" : "Black";
+    }
+    const platform::Text* label = white ? board->p1Name : board->p2Name;
+    const IngamePlayerInfo* info =
+        board->ingameUI ? board->ingameUI->getComponent<IngamePlayerInfo>() : nullptr;
+    std::string name    = label ? (info ? info->fullName(*label) : label->text) : std::string();
+    const bool computer = (white && board->Mode == BoardMode::EngineVsPlayer)
+                          || (!white && board->Mode == BoardMode::PlayerVsEngine);
+    if (computer) {
+        return "Korvane level " + std::to_string(board->Chess_str);
+    }
+    if (name.empty()) {
+        return white ? "White" : "Black";
+    }
+    return name;
+}
+
+PgnTags cgGameActions::_tags() const {
+    PgnTags t;
+    t.date   = _date;
+    t.white  = _name(true);
+    t.black  = _name(false);
+    t.result = _result;
+    if (_clock.enabled()) {
+        t.timeControl = _clock.control().text();
+    }
+    t.termination = _termination;
+    return t;
+}
+
+std::string cgGameActions::gamePgn() const {
+    if (!board) {
+        return {};
+    }
+    return writePgn(board->_abstractBoard, _tags(), board->startHalfMoveClock,
+                    board->startFullMove);
+}
+
+void cgGameActions::_say(const std::string& text) {
+    if (notice) {
+        notice->text = text;
+    }
+}
+
+void cgGameActions::copyPgn() {
+    app().setClipboardText(gamePgn());
+    _say("The game is on the clipboard as PGN.");
+}
+
+void cgGameActions::copyFen() {
+    if (!board) {
+        return;
+    }
+    app().setClipboardText(
+        writeFen(board->_abstractBoard, board->startHalfMoveClock, board->startFullMove));
+    _say("The position is on the clipboard as FEN.");
+}
+
+std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
+    if (_file.empty()) {
+        _say("No folder for games: set KORVANE_DATA_DIR or HOME.");
+        return std::nullopt;
+    }
+    std::string error;
+    if (!platform::writeFileAtomically(_file, gamePgn(), &error)) {
+        app().log("game file not written: " + error);
+        _say("The game could not be written: " + error);
+        return std::nullopt;
+    }
+    _say("Game written to " + _file.string());
+    return _file;
+}
+
+void cgGameActions::askResign() {
+    if (!board || board->GameOver || !resignPanel) {
+        return;
+    }
+    resignPanel->setActive(true);
+}
+
+void cgGameActions::confirmResign() {
+    if (resignPanel) {
+        resignPanel->setActive(false);
+    }
+    if (!board || board->GameOver) {
+        return;
+    }
+    // Against the computer the player resigns; of two players, the one to move.
+    bool whiteResigns = board->whiteTurnToMove;
+    if (board->Mode == BoardMode::PlayerVsEngine) {
+        whiteResigns = true;
+    } else if (board->Mode == BoardMode::EngineVsPlayer) {
+        whiteResigns = false;
+    }
+    endGame(GameEndReason::Resignation,
+            whiteResigns ? GameOutcome::BlackWins : GameOutcome::WhiteWins, "normal");
+}
+
+void cgGameActions::offerDraw() {
+    if (!board || board->GameOver) {
+        return;
+    }
+    if (board->Mode == BoardMode::PlayerVsPlayer) {
+        if (drawPanel) {
+            if (drawQuestion) {
+                drawQuestion->text = _name(board->whiteTurnToMove) + " offers a draw. "
+                                     + _name(!board->whiteTurnToMove) + ", do you accept?";
+            }
+            drawPanel->setActive(true);
+        }
+        return;
+    }
+    // The computer's own static score of the position, from its side.
+    const bool computerWhite = board->Mode == BoardMode::EngineVsPlayer;
+    const int score          = board->_abstractBoard.Evaluate() * (computerWhite ? 1 : -1);
+    if (score <= DRAW_DECLINE_MARGIN) {
+        endGame(GameEndReason::DrawAgreed, GameOutcome::Draw, "normal");
+    } else {
+        _say("The computer declines the draw.");
+    }
+}
+
+void cgGameActions::acceptDraw() {
+    if (drawPanel) {
+        drawPanel->setActive(false);
+    }
+    if (board && !board->GameOver) {
+        endGame(GameEndReason::DrawAgreed, GameOutcome::Draw, "normal");
+    }
+}
+
+void cgGameActions::declineDraw() {
+    if (drawPanel) {
+        drawPanel->setActive(false);
+    }
+    _say("The draw offer was declined.");
+}
+
+void cgGameActions::endGame(GameEndReason reason, GameOutcome outcome, std::string termination) {
+    if (!board || board->GameOver) {
+        return;
+    }
+    _result               = outcome == GameOutcome::WhiteWins   ? "1-0"
+                            : outcome == GameOutcome::BlackWins ? "0-1"
+                                                                : "1/2-1/2";
+    _termination          = std::move(termination);
+    _ended                = true;
+    board->_endedOffBoard = true;
+    if (platform::GameObject* pause = scene().find("PausePanel")) {
+        pause->setActive(false);
+    }
+    board->endGame({reason, outcome});
+    board->_clearSavedGame();
+    _saveClock();
+}
+
+bool cgGameActions::_clockPaused() const {
+    if (!board || board->GameOver || board->animStart || input().inBackground()) {
+        return true;
+    }
+    for (const char* panel : {"PausePanel", "ConfirmPanel", "ResignPanel", "DrawOfferPanel"}) {
+        if (const platform::GameObject* p = scene().find(panel); p && p->activeSelf()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void cgGameActions::_runClock() {
+    if (!_clock.enabled() || !board) {
+        return;
+    }
+    const std::size_t plies = board->_abstractBoard.moves.size();
+    if (plies > _plies) {
+        _clock.moved(!board->whiteTurnToMove);
+        _saveClock();
+    }
+    _plies = plies;
+    if (_clockPaused()) {
+        return;
+    }
+    const bool white = board->whiteTurnToMove;
+    _clock.run(white, std::llround(static_cast<double>(time().deltaTime()) * 1000.0));
+    if (_clock.flagged(white)) {
+        const bool otherCanMate   = canMate(board->_abstractBoard.squares, !white);
+        const GameOutcome outcome = !otherCanMate ? GameOutcome::Draw
+                                    : white       ? GameOutcome::BlackWins
+                                                  : GameOutcome::WhiteWins;
+        endGame(GameEndReason::TimeForfeit, outcome, "time forfeit");
+    }
+}
+
+void cgGameActions::_showClocks() {
+    for (bool white : {true, false}) {
+        platform::Text* label = white ? whiteClock : blackClock;
+        if (!label) {
+            continue;
+        }
+        label->setEnabled(_clock.enabled());
+        if (_clock.enabled()) {
+            label->text = GameClock::display(_clock.remainingMs(white));
+        }
+    }
+}
+
+void cgGameActions::_noteNaturalEnd() {
+    if (_ended || !board || !board->GameOver) {
+        return;
+    }
+    _ended            = true;
+    cgBoard& b        = board->_abstractBoard;
+    const bool toMove = b.whiteTurnToMove();
+    const bool mated  = b.findStrictLegalMoves(toMove).empty() && b.isChecked(toMove);
+    _result           = mated ? (toMove ? "0-1" : "1-0") : "1/2-1/2";
+    _termination      = "normal";
+}
+
+void cgGameActions::_saveClock() {
+    if (!_clock.enabled() || !board) {
+        return;
+    }
+    const bool twoPlayers  = board->TwoPlayers == 1;
+    const std::string text = board->GameOver
+                                 ? std::string()
+                                 : _clock.control().text() + " " + _clock.saveText() + " "
+                                       + std::to_string(board->_abstractBoard.moves.size());
+    prefs().setString(twoPlayers ? pref::SAVED_TWO_PLAYER_CLOCKS : pref::SAVED_CLOCKS, text);
+}
+
+void cgGameActions::update() {
+    _runClock();
+    _showClocks();
+    _noteNaturalEnd();
+    if (_ended && !_written) {
+        _written = true;
+        saveGameFile();
+    }
+}
+
+}  // namespace korvane::board

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "board_scene/game_clock.h"
+#include "board_scene/game_result.h"
+#include "platform/component.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+class GameObject;
+class Text;
+}  // namespace platform
+
+struct PgnTags;
+
+namespace korvane::board {
+
+class cgChessBoardScript;
+
+// What a player does with the game beside moving: resign (after a confirmation), offer a
+// draw (the computer accepts only when its own score says the position is about level or
+// worse for it; in a two-player game the other player answers on the board), copy the game
+// as PGN or the position as FEN, keep the game as a PGN file. It also runs the clocks of a
+// game with a time control: the side to move's time runs, except while a panel covers the
+// board, the application is in the background or a move is being shown; a side whose time
+// runs out loses, or draws when the other side has too little left to mate.
+//
+// Every game that ends is written to the games folder as a PGN file of its own.
+class cgGameActions : public platform::Component {
+public:
+    cgChessBoardScript* board         = nullptr;
+    platform::Text* notice            = nullptr;  // one line of feedback ("PGN copied.")
+    platform::GameObject* resignPanel = nullptr;
+    platform::GameObject* drawPanel   = nullptr;  // two-player: the other side answers
+    platform::Text* drawQuestion      = nullptr;
+    platform::Text* whiteClock        = nullptr;
+    platform::Text* blackClock        = nullptr;
+
+    // A position at least this much in the computer's favour (a pawn = 1000) makes it
+    // decline a draw.
+    static constexpr int DRAW_DECLINE_MARGIN = 250;
+
+    void start() override;
+    void update() override;
+
+    void copyPgn();
+    void copyFen();
+    // Writes the game so far to its file; the path, or nothing when it could not be written.
+    std::optional<std::filesystem::path> saveGameFile();
+
+    void askResign();
+    void confirmResign();
+    void offerDraw();
+    void acceptDraw();
+    void declineDraw();
+
+    // The game so far as PGN, with the result and termination once it has ended.
+    std::string gamePgn() const;
+    // The clock of the game (disabled when it has no time control).
+    GameClock& clock() { return _clock; }
+    // The file this game is written to.
+    const std::filesystem::path& gameFile() const { return _file; }
+    // The result and the reason, once the game has ended ("1-0", "White resigned").
+    const std::string& result() const { return _result; }
+    const std::string& termination() const { return _termination; }
+
+    // Ends the game now for `reason` with `outcome` (the end banner tells both), and the
+    // PGN termination of the game file.
+    void endGame(GameEndReason reason, GameOutcome outcome, std::string termination);
+
+private:
+    void _say(const std::string& text);
+    bool _clockPaused() const;
+    void _runClock();
+    void _showClocks();
+    void _noteNaturalEnd();
+    void _saveClock();
+    PgnTags _tags() const;
+    std::string _name(bool white) const;
+
+    GameClock _clock;
+    std::filesystem::path _file;
+    std::size_t _plies  = 0;
+    bool _ended         = false;
+    bool _written       = false;
+    std::string _result = "*";
+    std::string _termination;
+    std::string _date;
+};
+
+}  // namespace korvane::board

@@ -1,0 +1,106 @@
+#include "board_scene/game_actions_ui.h"
+
+#include "board_scene/chess_board_script.h"
+#include "board_scene/game_actions.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "scene_kit/widget_builder.h"
+
+namespace korvane::board {
+
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+
+constexpr Color BUTTON{0.24f, 0.33f, 0.50f, 1};
+constexpr Color BUTTON_QUIET{0.26f, 0.27f, 0.32f, 1};
+constexpr Color PANEL_DARK{0.07f, 0.08f, 0.10f, 0.96f};
+constexpr Color DIM{0, 0, 0, 0.55f};
+constexpr Color CLOCK_TEXT{0.95f, 0.95f, 0.90f, 1};
+
+GameObject& modal(kit::WidgetBuilder& ui, const std::string& name, GameObject* parent) {
+    GameObject& layer = ui.image(name, parent, {0, 0}, {1280, 720}, "ui.white", DIM, true);
+    layer.setActive(false);
+    return layer;
+}
+
+}  // namespace
+
+void buildGameActions(platform::Scene& scene, cgChessBoardScript& board) {
+    kit::WidgetBuilder ui(scene, {{0, 0}, {1, 1, 1, 1}, BUTTON, 20});
+    GameObject& controller = board.gameObject();
+    auto& actions          = controller.addComponent<cgGameActions>();
+    actions.board          = &board;
+    GameObject* canvas     = scene.find("Canvas");
+    GameObject* pause      = scene.find("PausePanel");
+
+    // Under the pause panel's box: what to do with the game.
+    if (pause) {
+        const char* names[]  = {"Resign", "OfferDraw", "CopyPgn", "CopyFen", "SavePgn"};
+        const char* labels[] = {"Resign", "Offer draw", "Copy PGN", "Copy FEN", "Save PGN"};
+        for (int i = 0; i < 5; ++i) {
+            const float x = 290.0f + 142.0f * static_cast<float>(i);
+            ui.button(
+                names[i], pause, {x, 130}, {132, 52}, labels[i],
+                [&actions, i] {
+                    switch (i) {
+                    case 0:
+                        actions.askResign();
+                        break;
+                    case 1:
+                        actions.offerDraw();
+                        break;
+                    case 2:
+                        actions.copyPgn();
+                        break;
+                    case 3:
+                        actions.copyFen();
+                        break;
+                    default:
+                        actions.saveGameFile();
+                        break;
+                    }
+                },
+                i < 2 ? BUTTON : BUTTON_QUIET);
+        }
+        actions.notice = &*ui.text("ActionNotice", pause, {140, 80}, {1000, 36}, "", 20)
+                               .getComponent<platform::Text>();
+    }
+
+    GameObject& resign = modal(ui, "ResignPanel", canvas);
+    ui.image("ResignBox", &resign, {400, 250}, {480, 220}, "ui.white", PANEL_DARK);
+    ui.text("ResignText", &resign, {400, 400}, {480, 40}, "Resign this game?", 28);
+    ui.button("ConfirmResign", &resign, {430, 275}, {200, 56}, "Resign",
+              [&actions] { actions.confirmResign(); });
+    ui.button(
+        "CancelResign", &resign, {650, 275}, {200, 56}, "Cancel",
+        [&resign] { resign.setActive(false); }, BUTTON_QUIET);
+    actions.resignPanel = &resign;
+
+    GameObject& draw = modal(ui, "DrawOfferPanel", canvas);
+    ui.image("DrawBox", &draw, {340, 250}, {600, 220}, "ui.white", PANEL_DARK);
+    actions.drawQuestion = ui.text("DrawQuestion", &draw, {350, 390}, {580, 40}, "", 24)
+                               .getComponent<platform::Text>();
+    ui.button("AcceptDraw", &draw, {420, 275}, {200, 56}, "Accept draw",
+              [&actions] { actions.acceptDraw(); });
+    ui.button(
+        "DeclineDraw", &draw, {660, 275}, {200, 56}, "Decline",
+        [&actions] { actions.declineDraw(); }, BUTTON_QUIET);
+    actions.drawPanel = &draw;
+
+    // A clock at the right end of each player's name row.
+    for (auto [panelName, clockName] : {std::pair{"P1Panel", "P1Clock"}, {"P2Panel", "P2Clock"}}) {
+        if (GameObject* panel = scene.find(panelName)) {
+            platform::Text* clock = ui.text(clockName, panel, {196, 74}, {96, 30}, "", 24,
+                                            CLOCK_TEXT, platform::TextAlign::MiddleRight)
+                                        .getComponent<platform::Text>();
+            clock->setEnabled(false);
+            (std::string_view(panelName) == "P1Panel" ? actions.whiteClock : actions.blackClock) =
+                clock;
+        }
+    }
+}
+
+}  // namespace korvane::board

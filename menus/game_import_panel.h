@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/component.h"
+
+#include <string>
+
+namespace platform {
+class Button;
+class GameObject;
+class Text;
+}  // namespace platform
+
+namespace korvane::kit {
+class WidgetBuilder;
+}
+
+namespace korvane::menus {
+
+// The time control for new games, and "Paste game": a PGN or FEN on the clipboard is
+// checked whole; a bad one is named in a notice and changes nothing, a good one asks
+// whether to play it against the computer (the player takes the side to move) or for two
+// players, then starts the board scene from it.
+class GameImportPanel : public platform::Component {
+public:
+    platform::Button* clockButton = nullptr;
+    platform::Text* notice        = nullptr;
+    platform::GameObject* choice  = nullptr;  // the computer / two players question
+
+    // The choices of the time-control button, in order: the PGN TimeControl text ("" for
+    // none) and the label.
+    struct ClockChoice {
+        const char* control;
+        const char* label;
+    };
+    static constexpr ClockChoice CLOCKS[] = {
+        {"", "No clock"},        {"300+0", "5 min"},   {"600+0", "10 min"},
+        {"900+10", "15 + 10 s"}, {"1800+0", "30 min"},
+    };
+
+    void start() override;
+    void nextClock();
+    void pasteGame();
+    void playPasted(bool twoPlayers);
+    void cancelPaste();
+
+private:
+    void _showClock();
+    std::string _pasted;
+    bool _whiteToMove = true;
+};
+
+// Builds the two buttons ("TimeControlButton", "PasteGame"), the notice ("PasteNotice") and
+// the choice panel ("PastePanel" with "PasteVsComputer", "PasteTwoPlayers",
+// "PasteCancel") under `parent`, with the component on `owner`.
+GameImportPanel& buildGameImportPanel(kit::WidgetBuilder& b,
+                                      platform::GameObject& parent,
+                                      platform::GameObject& owner);
+
+}  // namespace korvane::menus

@@ -1,0 +1,30 @@
+#include "notation/game_import.h"
+
+GameImport importGame(std::string_view text) {
+    if (text.size() > MAX_PGN_BYTES) {
+        return {std::nullopt, "The text is too long to be a game ("
+                                  + std::to_string(text.size() / 1024) + " KB; at most "
+                                  + std::to_string(MAX_PGN_BYTES / 1024) + " KB)."};
+    }
+    if (text.find('\0') != std::string_view::npos) {
+        return {std::nullopt, "This is not a game or a position: it holds binary data."};
+    }
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {std::nullopt, "There is no game or position to read: the text is empty."};
+    }
+    if (looksLikePgn(text)) {
+        PgnReading r = readPgn(text);
+        if (!r.game) {
+            return {std::nullopt, r.error};
+        }
+        return {ImportedGame{std::move(*r.game), false}, {}};
+    }
+    FenReading f = readFen(text);
+    if (!f.start) {
+        return {std::nullopt, "This is neither a game (PGN) nor a position: " + f.error + "."};
+    }
+    PgnGame game{{}, std::move(*f.start), cgBoard(), "*"};
+    game.board = game.start.board.duplicate();
+    return {ImportedGame{std::move(game), true}, {}};
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "rules/board.h"
+#include "rules/move.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Moves written as the origin and destination square names run together ("e2e4"; castling
+// as the king's move "e1g1"; a promotion written with a trailing "q", the only piece a pawn
+// becomes, which a reader may leave out). The developer tools and the tests speak it.
+
+// The text of a move of `board`'s side to move, with "q" when a pawn reaches its last rank.
+std::string coordinateText(const cgBoard& board, const cgSimpleMove& move);
+
+// The side to move's strictly legal move that `text` names, or nothing when the text is no
+// move of that form or names no legal move. Only a promotion may carry the "q"; any other
+// suffix is refused.
+std::optional<cgSimpleMove> findCoordinateMove(cgBoard& board, std::string_view text);
+
+// Plays the space-separated moves of `line` from the board's position; returns the first
+// token that is not a legal move (the board then holds the moves before it), or nothing
+// when every move was played.
+std::optional<std::string> playCoordinateMoves(cgBoard& board, std::string_view line);
