@@ -85,9 +85,10 @@ public:
     bool highlightLegalMoves = true;
     bool displayAs3d         = true;
     BoardMode Mode           = BoardMode::PlayerVsEngine;
-    // Where captured pieces line up beside the board; each further one 0.4 along z.
-    platform::Vec3 blackDeadPiecesLocation{5.2f, 0.0f, -3.0f};
-    platform::Vec3 whiteDeadPiecesLocation{-5.2f, 0.0f, -3.0f};
+    // Where the first captured piece of each colour stands beside the board; the others
+    // follow in rows (see CapturedTray).
+    platform::Vec3 blackDeadPiecesLocation{5.15f, 0.0f, -3.0f};
+    platform::Vec3 whiteDeadPiecesLocation{-5.15f, 0.0f, -3.0f};
     ::NotationType NotationType    = ::NotationType::Algebraic;
     bool randomizeEarlyEngineMoves = true;
     bool startOnLoad               = true;

@@ -8,6 +8,7 @@
 #include "board_scene/log_view.h"
 #include "board_scene/scene_layout.h"
 #include "board_scene/square_script.h"
+#include "board_scene/toolbar_row.h"
 #include "platform/audio.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
@@ -133,10 +134,10 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
     camera.fieldOfView = 45.0f;
     camera.background  = {0.09f, 0.10f, 0.12f, 1};
     auto& orbit        = cameraObject.addComponent<platform::OrbitCamera>();
-    orbit.distance     = 17.5f;
+    orbit.distance     = 16.3f;
     orbit.minDistance  = 10.0f;
     orbit.maxDistance  = 26.0f;
-    orbit.pitch        = 46.0f;
+    orbit.pitch        = 48.0f;
     orbit.target       = {0, -0.6f, 0};
 
     GameObject& lightObject = scene.createObject("Directional Light");
@@ -324,9 +325,10 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
 
     // Controls, bottom centre.
     GameObject& controls = ui.group("Controls", &ingame);
-    GameObject& undo     = ui.button("StepBack", &controls, {360, 20}, {104, 56}, "Undo",
-                                     [&board] { board.CheckStepBack(); });
-    board.stepsValue     = &widgetOf<platform::Text>(
+    controls.addComponent<ToolbarRow>();
+    GameObject& undo = ui.button("StepBack", &controls, {360, 20}, {104, 56}, "Undo",
+                                 [&board] { board.CheckStepBack(); });
+    board.stepsValue = &widgetOf<platform::Text>(
         ui.text("StepsValue", &undo, {76, 4}, {26, 26}, "\u221E", 20, TEXT_SOFT));
     ui.button("Hint", &controls, {474, 20}, {104, 56}, "Hint", [&board] { board.SuggestMove(); });
     ui.button("ViewBut", &controls, {588, 20}, {104, 56}, "2D / 3D",

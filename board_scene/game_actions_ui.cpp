@@ -33,8 +33,8 @@ void buildGameActions(platform::Scene& scene, cgChessBoardScript& board) {
     GameObject& controller = board.gameObject();
     auto& actions          = controller.addComponent<cgGameActions>();
     actions.board          = &board;
-    GameObject* canvas     = scene.find("Canvas");
-    GameObject* pause      = scene.find("PausePanel");
+    GameObject* canvas     = scene.findIncludingInactive("Canvas");
+    GameObject* pause      = scene.findIncludingInactive("PausePanel");
 
     // Under the pause panel's box: what to do with the game.
     if (pause) {
@@ -92,7 +92,7 @@ void buildGameActions(platform::Scene& scene, cgChessBoardScript& board) {
 
     // A clock at the right end of each player's name row.
     for (auto [panelName, clockName] : {std::pair{"P1Panel", "P1Clock"}, {"P2Panel", "P2Clock"}}) {
-        if (GameObject* panel = scene.find(panelName)) {
+        if (GameObject* panel = scene.findIncludingInactive(panelName)) {
             platform::Text* clock = ui.text(clockName, panel, {196, 74}, {96, 30}, "", 24,
                                             CLOCK_TEXT, platform::TextAlign::MiddleRight)
                                         .getComponent<platform::Text>();

@@ -1,4 +1,5 @@
 #include "board_scene/board_pref_keys.h"
+#include "board_scene/captured_tray.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/scene_layout.h"
@@ -91,14 +92,12 @@ void cgChessBoardScript::_setDeadPiece(cgChessPieceScript& cp) {
     tweens().stop(cp.gameObject());
     if (cp.white()) {
         cp.gameObject().setPosition(
-            whiteDeadPiecesLocation
-            + platform::Vec3{0, 0, 0.4f * static_cast<float>(_deadWhitePieces)});
+            CapturedTray{whiteDeadPiecesLocation, -1}.place(_deadWhitePieces));
         setDeadSprites(cp);
         ++_deadWhitePieces;
     } else {
         cp.gameObject().setPosition(
-            blackDeadPiecesLocation
-            + platform::Vec3{0, 0, 0.4f * static_cast<float>(_deadBlackPieces)});
+            CapturedTray{blackDeadPiecesLocation, 1}.place(_deadBlackPieces));
         setDeadSprites(cp);
         ++_deadBlackPieces;
     }

@@ -120,6 +120,9 @@ MeshData knight() {
     return m;
 }
 
+// The three tall pieces differ most at their tops, which is what a player sees first: the
+// bishop's mitre narrows to a point with a slit across it, the queen's crown flares into a
+// wide cup ringed with points, and the king's closed dome carries a cross.
 MeshData bishop() {
     MeshData m = lathe(with(foot(0.3f), {{0.2f, 0.16f},
                                          {0.15f, 0.23f},
@@ -129,22 +132,18 @@ MeshData bishop() {
                                          {0.17f, 0.495f},
                                          {0.11f, 0.515f},
                                          {0.115f, 0.53f},
-                                         {0.145f, 0.58f},
-                                         {0.155f, 0.64f},
-                                         {0.135f, 0.7f},
-                                         {0.09f, 0.765f},
-                                         {0.04f, 0.8f},
-                                         {0, 0.805f}}),
+                                         {0.15f, 0.575f},
+                                         {0.168f, 0.63f},
+                                         {0.162f, 0.69f},
+                                         {0.135f, 0.75f},
+                                         {0.095f, 0.81f},
+                                         {0.045f, 0.855f},
+                                         {0, 0.87f}}),
                        roundSegments);
-    m.append(sphere(0, 0.835f, 0, 0.04f, 8, 14));
-    // The mitre's slit, a thin raised band across the head.
-    m.append(placedAround(box(0, 0.67f, 0, 0.03f, 0.14f, 0.03f), pi / 4, 0.135f));
-    // Taller than the knight, as in a Staunton set.
-    for (MeshVertex& v : m.vertices) {
-        v.py *= 1.06f;
-        float ny = v.ny / 1.06f, len = std::sqrt(v.nx * v.nx + ny * ny + v.nz * v.nz);
-        v.nx /= len, v.ny            = ny / len, v.nz /= len;
-    }
+    m.append(sphere(0, 0.895f, 0, 0.042f, 8, 14));
+    // The mitre's slit, a raised band across the front of the head.
+    m.append(placedAround(box(0, 0.7f, 0, 0.16f, 0.035f, 0.03f), pi / 4, 0.15f));
+    m.append(placedAround(box(0, 0.7f, 0, 0.16f, 0.035f, 0.03f), pi / 4 + pi, 0.15f));
     return m;
 }
 
@@ -156,19 +155,20 @@ MeshData queen() {
                                           {0.185f, 0.57f},
                                           {0.19f, 0.595f},
                                           {0.12f, 0.62f},
-                                          {0.13f, 0.66f},
-                                          {0.17f, 0.76f},
-                                          {0.205f, 0.84f},
-                                          {0.185f, 0.85f},
-                                          {0.12f, 0.82f},
-                                          {0.06f, 0.84f},
-                                          {0, 0.845f}}),
+                                          {0.125f, 0.66f},
+                                          {0.17f, 0.74f},
+                                          {0.225f, 0.83f},
+                                          {0.25f, 0.88f},
+                                          {0.235f, 0.895f},
+                                          {0.15f, 0.86f},
+                                          {0.08f, 0.875f},
+                                          {0, 0.88f}}),
                        roundSegments);
-    // Coronet points around the rim and the orb on top.
-    for (int i = 0; i < 9; ++i) {
-        m.append(placedAround(sphere(0, 0.865f, 0, 0.03f, 6, 10), 2 * pi * i / 9.0f, 0.19f));
+    // The crown's points stand on the cup's rim; an orb sits in the middle.
+    for (int i = 0; i < 8; ++i) {
+        m.append(placedAround(sphere(0, 0.925f, 0, 0.042f, 6, 10), 2 * pi * i / 8.0f, 0.235f));
     }
-    m.append(sphere(0, 0.9f, 0, 0.055f, 8, 16));
+    m.append(sphere(0, 0.935f, 0, 0.06f, 8, 16));
     return m;
 }
 
@@ -181,13 +181,15 @@ MeshData king() {
                                           {0.2f, 0.635f},
                                           {0.13f, 0.66f},
                                           {0.14f, 0.7f},
-                                          {0.18f, 0.8f},
-                                          {0.175f, 0.83f},
-                                          {0.11f, 0.86f},
-                                          {0, 0.865f}}),
+                                          {0.19f, 0.8f},
+                                          {0.19f, 0.83f},
+                                          {0.16f, 0.87f},
+                                          {0.09f, 0.9f},
+                                          {0, 0.905f}}),
                        roundSegments);
-    m.append(box(0, 0.95f, 0, 0.055f, 0.19f, 0.055f));
-    m.append(box(0, 0.96f, 0, 0.16f, 0.055f, 0.055f));
+    // A tall cross on the dome.
+    m.append(box(0, 0.985f, 0, 0.065f, 0.17f, 0.065f));
+    m.append(box(0, 1.0f, 0, 0.22f, 0.06f, 0.065f));
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <string_view>
 
 namespace korvane::match {
 
@@ -22,11 +23,11 @@ std::string today() {
 }
 
 // Makes sure an engine is running and ready for a new game; false with its failure set.
-bool ready(UciEngine& engine, const ArbiterLimits& limits) {
-    if (!engine.running() && !engine.startUp(limits.startupLimit)) {
+bool ready(UciEngine& engine, const ArbiterSettings& settings) {
+    if (!engine.running() && !engine.startUp(settings.startupLimit)) {
         return false;
     }
-    return engine.newGame(limits.startupLimit);
+    return engine.newGame(settings.startupLimit);
 }
 
 void finish(GameRecord& record,
@@ -74,7 +75,7 @@ bool decided(const GamePosition& position, GameRecord& record) {
 GameRecord playGame(UciEngine& white,
                     UciEngine& black,
                     const std::vector<std::string>& opening,
-                    const ArbiterLimits& limits) {
+                    const ArbiterSettings& settings) {
     GameRecord record;
     record.white        = white.spec().name.empty() ? white.name() : white.spec().name;
     record.black        = black.spec().name.empty() ? black.name() : black.spec().name;
@@ -99,7 +100,7 @@ GameRecord playGame(UciEngine& white,
     const std::array<UciEngine*, 2> engines{&white, &black};
     const std::array<const char*, 2> sides{"White", "Black"};
     for (int side = 0; side < 2; ++side) {
-        if (!ready(*engines[side], limits)) {
+        if (!ready(*engines[side], settings)) {
             finish(record, side == 0, "abandoned",
                    std::string(sides[side]) + " " + engines[side]->failure());
             engines[side]->stop();
@@ -118,11 +119,11 @@ GameRecord playGame(UciEngine& white,
         switch (control.kind) {
         case TimeControl::Kind::Depth:
             go    = "go depth " + std::to_string(control.depth);
-            limit = limits.depthLimit;
+            limit = settings.depthLimit;
             break;
         case TimeControl::Kind::MoveTime:
             go    = "go movetime " + std::to_string(control.moveTimeMs);
-            limit = milliseconds(control.moveTimeMs) + limits.margin;
+            limit = milliseconds(control.moveTimeMs) + settings.margin;
             break;
         case TimeControl::Kind::Clock: {
             // An opponent without a clock is shown the same time as the side to move.
@@ -136,7 +137,7 @@ GameRecord playGame(UciEngine& white,
                 side == 1 || !otherClocked ? control.incrementMs : other.incrementMs;
             go = "go wtime " + std::to_string(whiteMs) + " btime " + std::to_string(blackMs)
                  + " winc " + std::to_string(whiteInc) + " binc " + std::to_string(blackInc);
-            limit = milliseconds(clock[side]) + limits.margin;
+            limit = milliseconds(clock[side]) + settings.margin;
             break;
         }
         }
@@ -163,6 +164,11 @@ GameRecord playGame(UciEngine& white,
         std::string move = answer.move;
         for (char& c : move) {
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        if (settings.queenPromotionsOnly && move.size() == 5
+            && std::string_view("nbr").find(move[4]) != std::string_view::npos) {
+            record.notes.push_back({record.san.size(), "sent " + move + ", played as a queen"});
+            move[4] = 'q';
         }
         const auto text = position.san(move);
         if (text.empty() || !position.play(move)) {

@@ -59,6 +59,9 @@ Match options:
                          (default 200)
   --depth-limit S        seconds a move at a fixed depth may take (default 60)
   --startup-limit S      seconds for the hand-shake and each new game (default 10)
+  --queen-promotions     every promotion is to a queen, as on a board that offers
+                         nothing else: an under-promotion an engine sends is played
+                         as the queen promotion and noted in the game record
   --quiet                no line per game
   --help                 this text
 
@@ -172,16 +175,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (arg == "--margin") {
             if (const auto n = number(0, 600000)) {
-                line.config.limits.margin = std::chrono::milliseconds(*n);
+                line.config.arbiter.margin = std::chrono::milliseconds(*n);
             }
         } else if (arg == "--depth-limit") {
             if (const auto n = number(1, 86400)) {
-                line.config.limits.depthLimit = std::chrono::seconds(*n);
+                line.config.arbiter.depthLimit = std::chrono::seconds(*n);
             }
         } else if (arg == "--startup-limit") {
             if (const auto n = number(1, 3600)) {
-                line.config.limits.startupLimit = std::chrono::seconds(*n);
+                line.config.arbiter.startupLimit = std::chrono::seconds(*n);
             }
+        } else if (arg == "--queen-promotions") {
+            line.config.arbiter.queenPromotionsOnly = true;
         } else if (arg == "--quiet") {
             line.quiet = true;
         } else {

@@ -15,7 +15,7 @@ double MatchGame::firstScore() const {
     return whiteWon == firstIsWhite ? 1.0 : 0.0;
 }
 
-std::string checkEngine(EngineSpec& spec, const ArbiterLimits& limits) {
+std::string checkEngine(EngineSpec& spec, const ArbiterSettings& limits) {
     UciEngine engine(spec);
     if (!engine.startUp(limits.startupLimit)) {
         return engine.failure();
@@ -42,8 +42,8 @@ MatchTotals runMatch(const MatchConfig& config,
                                       : config.openings[(game / 2) % config.openings.size()];
             MatchGame played;
             played.firstIsWhite = game % 2 == 0;
-            played.record = played.firstIsWhite ? playGame(first, second, opening, config.limits)
-                                                : playGame(second, first, opening, config.limits);
+            played.record = played.firstIsWhite ? playGame(first, second, opening, config.arbiter)
+                                                : playGame(second, first, opening, config.arbiter);
             played.record.round = game + 1;
             const double score  = played.firstScore();
             std::lock_guard<std::mutex> guard(lock);

@@ -18,7 +18,7 @@ struct MatchConfig {
     std::vector<Opening> openings;
     int games       = 2;
     int concurrency = 1;
-    ArbiterLimits limits;
+    ArbiterSettings arbiter;
 };
 
 // A finished game with the side the first engine played.
@@ -38,7 +38,7 @@ struct MatchTotals {
 // Starts an engine once and completes its hand-shake, so that a wrong command line is
 // reported before any game; fills the spec's name from `id name` when it has none.
 // Returns the failure text, empty when the engine answered.
-std::string checkEngine(EngineSpec& spec, const ArbiterLimits& limits);
+std::string checkEngine(EngineSpec& spec, const ArbiterSettings& limits);
 
 // Plays the match. Game k uses opening k/2 (cycling), the first engine White in even
 // games. Each of `concurrency` workers runs its own pair of engine processes, restarted

@@ -19,6 +19,17 @@ std::string tag(const std::string& name, const std::string& value) {
     return "[" + name + " \"" + escaped + "\"]\n";
 }
 
+// A comment's text is outside text too, and braces would end it early.
+std::string cleanComment(const std::string& text) {
+    std::string clean;
+    for (const char c : printableText(text, 200)) {
+        if (c != '{' && c != '}') {
+            clean += c;
+        }
+    }
+    return clean;
+}
+
 }  // namespace
 
 std::string writePgn(const GameRecord& game, const std::string& event) {
@@ -39,16 +50,16 @@ std::string writePgn(const GameRecord& game, const std::string& event) {
     text += tag("Termination", game.termination);
     text += '\n';
 
-    std::string comment;
-    for (const char c : printableText(game.reason, 200)) {
-        if (c != '{' && c != '}') {
-            comment += c;
-        }
-    }
+    const std::string comment = cleanComment(game.reason);
     std::vector<std::string> words;
     for (std::size_t ply = 0; ply < game.san.size(); ++ply) {
         std::string word = ply % 2 == 0 ? std::to_string(ply / 2 + 1) + ". " : "";
         words.push_back(word + game.san[ply]);
+        for (const auto& [at, note] : game.notes) {
+            if (at == ply) {
+                words.push_back("{" + cleanComment(note) + "}");
+            }
+        }
     }
     if (!comment.empty()) {
         words.push_back("{" + comment + "}");

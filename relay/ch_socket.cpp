@@ -14,6 +14,10 @@ Ch_socket::Ch_socket(os::OsServices* services)
     }
 }
 
+Ch_socket::~Ch_socket() {
+    endRequests();
+}
+
 void Ch_socket::awake() {
     addTextOperation("ConnectServer", [this](const std::string& parm) { ConnectServer(parm); });
     addOperation("ConnectServer2", [this] { ConnectServer2(); });

@@ -25,6 +25,8 @@ public:
     // `services` replaces this machine's OS services (tests hand in fakes); the component
     // does not own it.
     explicit Ch_socket(os::OsServices* services = nullptr);
+    // Ends the relay's requests while the OS services they use still exist.
+    ~Ch_socket() override;
 
     void awake() override;
     void start() override;

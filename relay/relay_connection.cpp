@@ -164,6 +164,12 @@ void RelayConnection::applicationExit() {
     }
 }
 
+void RelayConnection::endRequests() {
+    _requests.reset();
+    _inFlightLines.clear();
+    _readInFlight = false;
+}
+
 void RelayConnection::SendLinesOUT(const std::string& txt) {
     if (txt.size() > 5 && txt.compare(0, 5, "CMD: ") == 0) {
         const std::string command = txt.substr(5);

@@ -73,6 +73,9 @@ public:
     void frame();
     // Application end: tells the bridge program to close the connection.
     void applicationExit();
+    // Cancels a request in flight and ends the worker; for an owner whose OS services end
+    // before the connection does.
+    void endRequests();
 
     void ConnectServer(const std::string& parm);
     void ConnectServer2();

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         config.games = config.openings.empty() ? 2 : 2 * static_cast<int>(config.openings.size());
     }
     for (EngineSpec* spec : {&config.first, &config.second}) {
-        const auto failure = checkEngine(*spec, config.limits);
+        const auto failure = checkEngine(*spec, config.arbiter);
         if (!failure.empty()) {
             std::cerr << "korvane-match: the engine '" << spec->command << "' " << failure << "\n";
             return 2;

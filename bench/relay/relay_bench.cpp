@@ -32,7 +32,8 @@ void BM_PlayingPollWithAMove(benchmark::State& state) {
     FakeHost host;
     host.fakeOs.files.insert("Drovadir\\Drovalink.exe");
     korvane::relay::RelayConnection relay(host);
-    relay.bridgePort = bridge.port();
+    relay.inlineRequests = true;  // the round trip itself, inside the measured frame
+    relay.bridgePort     = bridge.port();
     relay.startUp();
     relay.ConnectServer2();
     relay.status = 21;

@@ -1,6 +1,7 @@
 // How the game is shown: the two-player board turn, the 2D/3D switch, names and pictures,
 // captured pieces, shadows and the small panel components.
 #include "board_fixture.h"
+#include "board_scene/captured_tray.h"
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/log_components.h"
 #include "board_scene/log_view.h"
@@ -161,7 +162,18 @@ TEST_F(BoardScene, CapturedPiecesLineUpAndTakeBacksHideThem) {
         b._setDeadPiece(*p);
     }
     const platform::Vec3 third = whites[2]->gameObject().position();
-    EXPECT_NEAR(third.z, b.whiteDeadPiecesLocation.z + 0.4f * 3, 1e-4f);  // one was taken before
+    EXPECT_NEAR(third.z, b.whiteDeadPiecesLocation.z + 0.85f * 3, 1e-4f);  // one was taken before
+    // Taken pieces stand in rows of eight, none on another's foot.
+    using korvane::board::CapturedTray;
+    const CapturedTray tray{b.whiteDeadPiecesLocation, -1};
+    for (int i = 0; i < 15; ++i) {
+        for (int j = i + 1; j < 15; ++j) {
+            EXPECT_GT(platform::Vec3::distance(tray.place(i), tray.place(j)), 0.75f)
+                << i << " " << j;
+        }
+    }
+    EXPECT_LT(tray.place(8).x, tray.place(0).x);  // the second row lies further out
+    EXPECT_LE(tray.place(7).z, 3.5f);
     EXPECT_TRUE(b.w_dead_array[3]->enabled());
     EXPECT_EQ(b._deadWhitePieces, 4);
 

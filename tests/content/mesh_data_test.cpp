@@ -81,6 +81,36 @@ TEST(NamedMeshes, PiecesStandOnTheirSquareAndRankByHeight) {
     EXPECT_NEAR(lastHeight, 1.0f, 0.1f);  // the king is about one unit tall
 }
 
+// Bishop, queen and king must tell apart by their outline: near the top (80% and 92% of
+// each piece's height) the three reach out to clearly different widths.
+TEST(NamedMeshes, TallPiecesHaveDistinctTops) {
+    auto widthAt = [](const MeshData& m, float height, float share) {
+        float r = 0;
+        for (const MeshVertex& v : m.vertices) {
+            if (std::abs(v.py - height * share) < 0.03f) {
+                r = std::max({r, std::abs(v.px), std::abs(v.pz)});
+            }
+        }
+        return r;
+    };
+    struct Top {
+        float at80, at92;
+    };
+    std::vector<Top> tops;
+    for (std::string piece : {"bishop", "queen", "king"}) {
+        MeshData m    = korvane::content::buildNamedMesh("piece." + piece);
+        const float h = bounds(m).maxY;
+        tops.push_back({widthAt(m, h, 0.8f), widthAt(m, h, 0.92f)});
+    }
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+        for (std::size_t j = i + 1; j < tops.size(); ++j) {
+            const float apart = std::max(std::abs(tops[i].at80 - tops[j].at80),
+                                         std::abs(tops[i].at92 - tops[j].at92));
+            EXPECT_GT(apart, 0.06f) << i << " and " << j;
+        }
+    }
+}
+
 TEST(NamedMeshes, KnightFacesMinusZ) {
     MeshData m = korvane::content::buildNamedMesh("piece.knight");
     // Above the foot, the muzzle reaches further forward (-z) than the mane reaches back.

@@ -10,6 +10,7 @@
 //   empty     answers `bestmove` with nothing after it
 //   flood     sends thousands of lines and one line of a megabyte, then a legal move
 //   mute      never finishes the hand-shake (no `uciok`)
+//   knight    promotes to a knight whenever it can, else plays its first legal move
 #include "match/game_position.h"
 
 #include <cstdlib>
@@ -50,7 +51,16 @@ int main(int argc, char** argv) {
             }
             const std::string legal =
                 position.legalMoves().empty() ? "0000" : position.legalMoves().front();
-            if (played++ < goodMoves || mode == "good") {
+            if (mode == "knight") {
+                std::string move = legal;
+                for (const auto& candidate : position.legalMoves()) {
+                    if (candidate.size() == 5 && candidate[4] == 'n') {
+                        move = candidate;
+                        break;
+                    }
+                }
+                std::cout << "bestmove " << move << std::endl;
+            } else if (played++ < goodMoves || mode == "good") {
                 std::cout << "info depth 1 score cp 0\nbestmove " << legal << std::endl;
             } else if (mode == "crash") {
                 std::abort();

@@ -16,8 +16,8 @@ EngineSpec fake(const std::string& mode, int goodMoves = 0) {
     return spec;
 }
 
-ArbiterLimits quickLimits() {
-    ArbiterLimits limits;
+ArbiterSettings quickLimits() {
+    ArbiterSettings limits;
     limits.margin       = milliseconds(150);
     limits.depthLimit   = milliseconds(300);
     limits.startupLimit = milliseconds(2000);
@@ -30,7 +30,7 @@ std::vector<MatchGame> play(EngineSpec first, EngineSpec second, int games, int 
     config.second      = std::move(second);
     config.games       = games;
     config.concurrency = concurrency;
-    config.limits      = quickLimits();
+    config.arbiter     = quickLimits();
     config.openings    = {{"e2e4", "e7e5"}};
     std::vector<MatchGame> games_;
     std::mutex lock;
@@ -104,7 +104,7 @@ TEST(MatchRunner, PlaysOpeningsTwiceWithColoursReversed) {
     config.second.name = "Second";
     config.games       = 4;
     config.concurrency = 3;
-    config.limits      = quickLimits();
+    config.arbiter     = quickLimits();
     config.openings    = {{"e2e4"}, {"d2d4", "d7d5"}};
     std::vector<MatchGame> games(4);
     const auto totals =
@@ -125,4 +125,29 @@ TEST(MatchRunner, PlaysOpeningsTwiceWithColoursReversed) {
     EngineSpec named = fake("good");
     EXPECT_EQ(checkEngine(named, quickLimits()), "");
     EXPECT_EQ(named.name, "Fake good");
+}
+
+TEST(MatchRunner, PlaysUnderPromotionsAsQueensWhenAsked) {
+    for (const bool queensOnly : {false, true}) {
+        MatchConfig config;
+        config.first                       = fake("knight");
+        config.second                      = fake("good");
+        config.games                       = 1;
+        config.arbiter                     = quickLimits();
+        config.arbiter.queenPromotionsOnly = queensOnly;
+        // White's pawn reaches b7 with b8 free: the next white move may promote.
+        config.openings = {{"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6"}};
+        std::vector<MatchGame> games;
+        runMatch(config, [&](const MatchGame& game) { games.push_back(game); });
+        ASSERT_EQ(games.size(), 1u);
+        const auto& record = games[0].record;
+        ASSERT_GT(record.coordinates.size(), 8u);
+        EXPECT_EQ(record.coordinates[8].substr(2), queensOnly ? "a8q" : "a8n");
+        EXPECT_EQ(record.notes.empty(), !queensOnly);
+        if (queensOnly) {
+            ASSERT_FALSE(record.notes.empty());
+            EXPECT_EQ(record.notes[0].first, 8u);
+            EXPECT_EQ(record.notes[0].second, "sent b7a8n, played as a queen");
+        }
+    }
 }

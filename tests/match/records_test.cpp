@@ -112,11 +112,13 @@ TEST(Pgn, WritesTagsMovesAndTheReason) {
     game.result       = "0-1";
     game.termination  = "normal";
     game.reason       = "Black mates {really}";
+    game.notes        = {{3, "sent e7e8n, played as a queen"}};
     const auto text   = writePgn(game, "Test");
-    EXPECT_EQ(text, "[Event \"Test\"]\n[Site \"?\"]\n[Date \"2026.12.25\"]\n[Round \"3\"]\n"
-                    "[White \"Quote \\\" and \\\\ back\"]\n[Black \"B\"]\n[Result \"0-1\"]\n"
-                    "[TimeControl \"10+0.1\"]\n[PlyCount \"4\"]\n[Termination \"normal\"]\n\n"
-                    "1. f3 e5 2. g4 Qh4# {Black mates really} 0-1\n\n");
+    EXPECT_EQ(text,
+              "[Event \"Test\"]\n[Site \"?\"]\n[Date \"2026.12.25\"]\n[Round \"3\"]\n"
+              "[White \"Quote \\\" and \\\\ back\"]\n[Black \"B\"]\n[Result \"0-1\"]\n"
+              "[TimeControl \"10+0.1\"]\n[PlyCount \"4\"]\n[Termination \"normal\"]\n\n"
+              "1. f3 e5 2. g4 Qh4# {sent e7e8n, played as a queen} {Black mates really} 0-1\n\n");
 
     // Long games wrap under 80 columns.
     game.san.assign(200, "Nf3");

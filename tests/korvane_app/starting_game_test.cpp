@@ -1,0 +1,57 @@
+#include "apps/korvane/command_line.h"
+#include "apps/korvane/starting_game.h"
+#include "platform/prefs.h"
+#include "scene_kit/pref_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace korvane::app {
+namespace {
+
+CommandLine parsed(std::vector<std::string> args) {
+    ParsedCommandLine p = parseCommandLine(args);
+    EXPECT_TRUE(p.options) << p.error;
+    return p.options.value_or(CommandLine{});
+}
+
+TEST(StartingGame, ReadsAFenOrAPgnFileAndHandsItOver) {
+    std::string error;
+    EXPECT_FALSE(readStartingGame(parsed({}), error));
+    EXPECT_EQ(error, "");
+
+    auto fen = readStartingGame(parsed({"--fen", "4k3/8/8/8/8/8/8/4K2R b K - 0 1"}), error);
+    ASSERT_TRUE(fen) << error;
+    EXPECT_FALSE(fen->whiteToMove);
+
+    const auto file = std::filesystem::path(::testing::TempDir())
+                      / ("korvane-start-" + std::to_string(::getpid()) + ".pgn");
+    std::ofstream(file) << "[Event \"x\"]\r\n\r\n1. e4 e5 2. Nf3 *\r\n";
+    auto pgn = readStartingGame(parsed({"--pgn", file.string(), "--two-players"}), error);
+    ASSERT_TRUE(pgn) << error;
+    EXPECT_FALSE(pgn->whiteToMove);
+    EXPECT_TRUE(pgn->twoPlayers);
+
+    platform::MemoryPreferenceStore prefs;
+    handOverStartingGame(prefs, *pgn);
+    EXPECT_EQ(prefs.getString(pref::PENDING_GAME, ""), pgn->text);
+    EXPECT_EQ(prefs.getInt(pref::TWO_PLAYERS, -1), 1);
+
+    std::ofstream(file) << "1. e4 e5 2. Qxf7";
+    EXPECT_FALSE(readStartingGame(parsed({"--pgn", file.string()}), error));
+    EXPECT_NE(error.find("move 2 \"Qxf7\" is an illegal move"), std::string::npos) << error;
+    std::filesystem::remove(file);
+    EXPECT_FALSE(readStartingGame(parsed({"--pgn", file.string()}), error));
+    EXPECT_NE(error.find("no file"), std::string::npos) << error;
+    EXPECT_FALSE(readStartingGame(parsed({"--fen", "8/8 w - -"}), error));
+    EXPECT_NE(error.find("--fen: "), std::string::npos) << error;
+
+    EXPECT_FALSE(parseCommandLine({"--pgn", "a.pgn", "--fen", "x"}).options);
+    EXPECT_FALSE(parseCommandLine({"--pgn"}).options);
+}
+
+}  // namespace
+}  // namespace korvane::app
