@@ -155,6 +155,10 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
     tableMesh.color     = TABLE;
     tableMesh.material  = platform::MeshMaterial::Flat;
     tableMesh.drawOrder = 2;  // the wide table after everything on it
+    // The table and the squares lie under everything: they cast no shadow, and the wide
+    // table takes none either (only the board's own edge would fall on it).
+    tableMesh.castShadows    = false;
+    tableMesh.receiveShadows = false;
     table.addComponent<platform::BoxCollider>();
 
     GameObject& root             = scene.createObject("BoardRoot");
@@ -182,6 +186,7 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
         tile.color             = lightSquare ? LIGHT_SQUARE : DARK_SQUARE;
         tile.material          = platform::MeshMaterial::Flat;
         tile.drawOrder         = 1;
+        tile.castShadows       = false;
         auto& collider         = square.addComponent<platform::BoxCollider>();
         collider.center        = {0, -0.05f, 0};
         collider.size          = {1, 0.1f, 1};

@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/random.h"
+#include "platform/thread_priority.h"
 #include "rules/diagnostic_log.h"
 
 #include <algorithm>
@@ -91,6 +92,8 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
                                 : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
     player->seed          = static_cast<std::uint64_t>(random().range(0, 1 << 30));
     player->log           = [](const std::string& line) { writeDiagnostic(line); };
+    // Searches run below the frame loop, so a thinking computer never makes it stutter.
+    player->threadStartHook = platform::lowerThisThreadPriority;
     auto run = [player, board = std::move(board), moveAsWhiteP, complete, progress]() mutable {
         cgMoveList moves = player->search(std::move(board), moveAsWhiteP, progress);
         // No legal move, no answer: the game's end was decided after the last move.
@@ -99,8 +102,11 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
         }
     };
     if (useMultiThreading) {
-        _engineThreads.push_back(workers().start(
-            [run = std::move(run)](const platform::BackgroundWorker&) mutable { run(); }));
+        _engineThreads.push_back(
+            workers().start([run = std::move(run)](const platform::BackgroundWorker&) mutable {
+                platform::lowerThisThreadPriority();
+                run();
+            }));
         return;
     }
     // The second engine searches inside one frame when threads are off.

@@ -27,13 +27,15 @@ MeshData placedAround(MeshData m, float angle, float radius) {
 }
 
 // The foot every piece stands on: a wide disc with a rounded rim and a narrower collar.
+// The groove between them has an upright wall: a wall that overhangs faces down, away
+// from the light, and from above shows only as a broken dark line along the rim.
 std::vector<ProfilePoint> foot(float r) {
     return {{0, 0},
             {r, 0},
             {r, 0.035f},
             {r * 0.97f, 0.055f},
             {r * 0.90f, 0.065f},
-            {r * 0.92f, 0.085f},
+            {r * 0.90f, 0.085f},
             {r * 0.86f, 0.1f},
             {r * 0.74f, 0.125f}};
 }

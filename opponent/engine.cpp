@@ -233,7 +233,12 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
     std::vector<std::thread> pool;
     pool.reserve(threads);
     for (unsigned t = 0; t < threads; ++t) {
-        pool.emplace_back(work);
+        pool.emplace_back([&work, this] {
+            if (threadStartHook) {
+                threadStartHook();
+            }
+            work();
+        });
     }
     std::size_t reported = 0;
     while (reported < count) {

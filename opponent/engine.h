@@ -111,6 +111,9 @@ public:
 
     // Threads makeMove searches on: 0 means one per hardware thread.
     unsigned searchThreads = 0;
+    // Runs first on each thread makeMove starts, so a caller can set the thread up (for
+    // example below the priority of its frame loop) without this code knowing how.
+    std::function<void()> threadStartHook;
     // Positions visited by the last search (moves made in its trees), for tools and benches.
     std::uint64_t nodesSearched = 0;
 

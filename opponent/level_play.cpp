@@ -77,7 +77,8 @@ cgMoveList cgLevelPlayer::_searchFirst(cgBoard board,
                                        cgSearchDepths depths,
                                        const cgProgressCallback& progress) {
     cgEngine engine(depths.weak, depths.strong);
-    engine.searchThreads = searchThreads != 0 ? searchThreads : _level.searchThreads;
+    engine.searchThreads   = searchThreads != 0 ? searchThreads : _level.searchThreads;
+    engine.threadStartHook = threadStartHook;
     cgMoveList result;
     engine.makeMove(
         std::move(board), asWhite, [&](cgMoveList list) { result = std::move(list); }, progress);

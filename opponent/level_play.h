@@ -25,6 +25,8 @@ public:
 
     // Threads the first engine searches on; 0 takes the level's own count.
     unsigned searchThreads = 0;
+    // Runs first on each search thread the first engine starts (see cgEngine).
+    std::function<void()> threadStartHook;
     // Seeds the second engine's opening-book choice.
     std::uint64_t seed = 0;
     // Receives a line when the level's answer is replaced (a second-engine move the board

@@ -45,7 +45,10 @@ class MeshRenderer : public Component {
 public:
     std::string mesh;
     Color color;
-    bool castShadows      = true;
+    bool castShadows = true;
+    // Off for a surface no shadow falls on that matters (a wide floor around the scene):
+    // it is then lit without looking up the shadow map, the dearest part of shadowing.
+    bool receiveShadows   = true;
     MeshMaterial material = MeshMaterial::Smooth;
     // Lower draws first. Small near things before the wide surfaces under them let early
     // depth testing skip shading what they cover.

@@ -39,6 +39,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             c.headless = true;
         } else if (a == "--stats") {
             c.stats = true;
+        } else if (a == "--every-frame") {
+            c.everyFrame = true;
         } else if (a == "--script") {
             if (!value(c.scriptPath) || c.scriptPath.empty()) {
                 return {std::nullopt, "--script needs a file"};
@@ -98,8 +100,11 @@ std::string usageText(const std::string& program) {
              "  --two-players     with --pgn or --fen: a game for two players instead\n"
              "  --size WxH        window size in pixels (default 1280x720,\n"
              "                    smaller where the screen is)\n"
-             "  --stats           print frame-time figures when the game ends and show the\n"
-             "                    frame time across the top of the board\n"
+             "  --every-frame     draw every frame, not only when something changed (for\n"
+             "                    measuring frame rates)\n"
+             "  --stats           print frame-time figures when the game ends and, where\n"
+             "                    every frame is drawn, show the frame time across the top\n"
+             "                    of the board\n"
              "  --version         print the version and exit\n"
              "  --help            print this help and exit\n"
              "\n"

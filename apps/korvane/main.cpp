@@ -123,7 +123,7 @@ void registerScenes(platform::Engine& engine, const CommandLine& options, bool w
     korvane::app::BoardOptions boardOptions;
     // A window draws on demand, and a label showing each frame's time would change with
     // every frame and so never let it rest: there --stats prints its figures instead.
-    boardOptions.frameTimeOverlay = options.stats && !windowed;
+    boardOptions.frameTimeOverlay = options.stats && (!windowed || options.everyFrame);
     engine.registerScene(
         korvane::board::CHESS_SCENE_NAME,
         korvane::app::withBoardOptions(korvane::board::buildChessScene, boardOptions));
@@ -151,7 +151,7 @@ int runFrames(platform::Engine& engine,
               korvane::app::FrameStats& stats,
               const CommandLine& options) {
     const bool windowed = frontend.window != nullptr;
-    engine.setDrawOnDemand(windowed);
+    engine.setDrawOnDemand(windowed && !options.everyFrame);
     engine.setRestingCheckInterval(windowed ? restingCheckSeconds : 0);
     bool scriptDone = !runner;
     int exitCode    = 0;

@@ -26,9 +26,10 @@ struct MeshItem {
     std::string mesh;
     Mat4 model;
     Rgba color;
-    bool castShadow   = true;
-    Material material = Material::Smooth;
-    int order         = 0;
+    bool castShadow     = true;
+    bool receiveShadows = true;
+    Material material   = Material::Smooth;
+    int order           = 0;
     std::string texture;
 };
 

@@ -249,14 +249,15 @@ void buildFrameDraw(const platform::RenderFrame& scene,
     }
     for (const platform::MeshDraw& m : scene.meshes) {
         const platform::MeshRenderer& r = *m.renderer;
-        MeshItem item{r.mesh,
-                      m.world,
-                      toRgba(r.color),
-                      r.castShadows,
-                      r.material == platform::MeshMaterial::Flat ? Material::Flat
-                                                                 : Material::Smooth,
-                      r.drawOrder,
-                      std::string{}};
+        MeshItem item{
+            r.mesh,
+            m.world,
+            toRgba(r.color),
+            r.castShadows,
+            r.receiveShadows,
+            r.material == platform::MeshMaterial::Flat ? Material::Flat : Material::Smooth,
+            r.drawOrder,
+            std::string{}};
         if (!r.textureFromFarSide.empty() && scene.camera
             && seenFromFarSide(scene.camera->view, m.world)) {
             item.texture = r.textureFromFarSide;

@@ -12,7 +12,9 @@ namespace korvane::sdl {
 
 namespace {
 
-constexpr int shadowMapSize = 1536;
+// The light's view covers the board and a margin (13 units): about 79 texels a unit, which
+// the four filtered taps smooth into soft edges, at a fill a software rasteriser affords.
+constexpr int shadowMapSize = 1024;
 
 // Shader bodies stay within what GLSL ES 3.00 also accepts; only the version line and
 // the precision statements differ between desktop GL and GLES.
@@ -477,7 +479,8 @@ void GlRenderer::buildBatches(const FrameDraw& frame) {
     };
     std::vector<Group> groups;
     auto sameKind = [](const MeshItem& a, const MeshItem& b) {
-        return a.mesh == b.mesh && a.texture == b.texture && a.material == b.material;
+        return a.mesh == b.mesh && a.texture == b.texture && a.material == b.material
+               && a.receiveShadows == b.receiveShadows;
     };
     for (const MeshItem& item : frame.meshes) {
         auto it = std::find_if(groups.begin(), groups.end(),
@@ -502,6 +505,7 @@ void GlRenderer::buildBatches(const FrameDraw& frame) {
         Batch batch{&g,
                     tex,
                     group.first->material == Material::Flat,
+                    group.first->receiveShadows,
                     instanceData_.size() / floatsPerInstance,
                     0,
                     0};
@@ -529,6 +533,28 @@ void GlRenderer::buildBatches(const FrameDraw& frame) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
+}
+
+std::uint64_t GlRenderer::castersSignature(const Mat4& lightViewProj) const {
+    // What the shadow map holds: the light's view and every caster's mesh and placement.
+    std::uint64_t h = 14695981039346656037ull;
+    auto add        = [&h](const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h = (h ^ p[i]) * 1099511628211ull;
+        }
+    };
+    add(lightViewProj.m, sizeof lightViewProj.m);
+    for (const Batch& batch : batches_) {
+        if (batch.casters == 0) {
+            continue;
+        }
+        add(&batch.mesh, sizeof batch.mesh);
+        add(&batch.casters, sizeof batch.casters);
+        add(instanceData_.data() + batch.first * floatsPerInstance,
+            batch.casters * floatsPerInstance * sizeof(float));
+    }
+    return h;
 }
 
 void GlRenderer::bindInstances(const Batch& batch) {
@@ -568,11 +594,10 @@ void GlRenderer::drawShadowMap(const Mat4& lightViewProj) {
 void GlRenderer::drawMeshes(const FrameDraw& frame,
                             const Mat4& viewProj,
                             const Mat4& lightViewProj) {
-    // The four variants of this shadow mode: plain or textured, lit per pixel or matte.
-    const GLuint* programs = frame.shadows ? &meshProgram_[4] : &meshProgram_[0];
-    Vec3 l                 = frame.lightDir.normalized();
-    for (int k = 0; k < 4; ++k) {
-        const GLuint program = programs[k];
+    // Variants: plain or textured, lit per pixel or matte, with the shadow map or without.
+    Vec3 l = frame.lightDir.normalized();
+    for (int k = 0; k < 8; ++k) {
+        const GLuint program = meshProgram_[k];
         glUseProgram(program);
         setMat(program, "uViewProj", viewProj);
         setMat(program, "uLightViewProj", lightViewProj);
@@ -590,8 +615,10 @@ void GlRenderer::drawMeshes(const FrameDraw& frame,
     glCullFace(GL_BACK);
     GLuint current = 0;
     for (const Batch& batch : batches_) {
-        const GLuint tex     = batch.texture;
-        const GLuint program = programs[(tex ? 1 : 0) + (batch.flat ? 2 : 0)];
+        const GLuint tex    = batch.texture;
+        const bool shadowed = frame.shadows && batch.receivesShadows;
+        const GLuint program =
+            meshProgram_[(tex ? 1 : 0) + (batch.flat ? 2 : 0) + (shadowed ? 4 : 0)];
         if (program != current) {
             glUseProgram(program);
             current = program;
@@ -731,7 +758,14 @@ void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
         buildBatches(frame);
     }
     if (frame.hasCamera && frame.shadows && !batches_.empty()) {
-        drawShadowMap(lightViewProj);
+        // The map is drawn again only when a caster or the light has moved.
+        const std::uint64_t casters = castersSignature(lightViewProj);
+        if (!shadowMapValid_ || casters != shadowMapSignature_) {
+            drawShadowMap(lightViewProj);
+            shadowMapSignature_ = casters;
+            shadowMapValid_     = true;
+            ++shadowMapDraws_;
+        }
     }
     // One clear in the camera's colour for the whole window: any bars beside the canvas
     // then read as more of the same background.

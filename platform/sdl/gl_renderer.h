@@ -5,6 +5,7 @@
 #include "platform/sdl/gl_api.h"
 #include "platform/sdl/rgba_image.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,7 @@ private:
         const GpuMesh* mesh;
         GLuint texture;
         bool flat;
+        bool receivesShadows;
         std::size_t first, count, casters;
     };
     static constexpr std::size_t floatsPerInstance = 20;  // world matrix and colour
@@ -79,6 +81,7 @@ private:
     GpuTexture upload(const RgbaImage& image, bool mipmaps);
     void drawMeshes(const FrameDraw& frame, const Mat4& viewProj, const Mat4& lightViewProj);
     void drawShadowMap(const Mat4& lightViewProj);
+    std::uint64_t castersSignature(const Mat4& lightViewProj) const;
     void drawBlobs(const FrameDraw& frame, const Mat4& viewProj);
     void drawSprites(const FrameDraw& frame, const Mat4& viewProj);
     void drawUi(const FrameDraw& frame, int widthPx, int heightPx);
@@ -93,8 +96,11 @@ private:
     GLuint depthProgram_ = 0, quadProgram_ = 0, blobProgram_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    GLuint whiteTex_    = 0;
-    GLuint instanceVbo_ = 0;
+    bool shadowMapValid_              = false;
+    std::uint64_t shadowMapSignature_ = 0;
+    long shadowMapDraws_              = 0;
+    GLuint whiteTex_                  = 0;
+    GLuint instanceVbo_               = 0;
     std::vector<Batch> batches_;
     std::vector<float> instanceData_;
     std::unordered_map<std::string, GpuMesh> meshes_;

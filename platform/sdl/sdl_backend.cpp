@@ -117,6 +117,9 @@ void fitToScreen(int& width, int& height) {
         area.w = mode.w;
         area.h = mode.h;
     }
+    if (area.w >= width && area.h >= height) {
+        return;
+    }
     // Room for the window's title bar and frame, which the usable area does not leave.
     const int roomW = area.w - 16, roomH = area.h - 48;
     const double scale =
@@ -168,6 +171,7 @@ std::uint64_t signatureOf(const FrameDraw& f, int widthPx, int heightPx) {
         s.add(m.model);
         s.add(m.color);
         s.add(m.castShadow);
+        s.add(m.receiveShadows);
         s.add(m.material);
     }
     for (const BlobItem& b : f.blobs) {

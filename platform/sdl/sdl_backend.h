@@ -26,10 +26,10 @@ public:
     struct Options {
         std::string title = "Korvane Chess";
         // 0: the reference 1280x720, made smaller to fit the screen's usable area.
-        int width         = 0;
-        int height        = 0;
-        bool vsync        = true;
-        int multisamples  = 0;  // 0 or 1: none; 2, 4, 8: antialiasing samples
+        int width        = 0;
+        int height       = 0;
+        bool vsync       = true;
+        int multisamples = 0;  // 0 or 1: none; 2, 4, 8: antialiasing samples
         // Makes the meshes, pictures and clips the scenes name; without one, meshes and
         // pictures are drawn as plain colour and nothing is heard.
         std::shared_ptr<platform::ContentProvider> content;

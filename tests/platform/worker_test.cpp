@@ -1,12 +1,21 @@
 #include "platform/headless.h"
+#include "platform/thread_priority.h"
 #include "platform/worker.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 using namespace platform;
 
@@ -88,7 +97,16 @@ TEST(BackgroundWorker, SceneComponentDrainsWorkerResultsPerFrame) {
     h.registerScene("S",
                     [&](Scene& s) { asker = &s.createObject("ChessBoard").addComponent<Asker>(); });
     h.load("S");
-    ASSERT_TRUE(h.stepUntil([&] { return asker->got.size() == 3; }, 100000));
+    // Frames of an empty scene take next to no time: each waits a little, so the job's
+    // thread gets to run on a loaded machine.
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            if (asker->got.size() == 3)
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return false;
+        },
+        100000));
     EXPECT_EQ(asker->got, (std::vector<int>{0, 1, 2}));
 }
 
@@ -115,5 +133,22 @@ TEST(BackgroundWorker, RetiredWorkerFinishesWithoutBlockingAndIsReaped) {
     EXPECT_EQ(workers.retiredCount(), 0u);
     EXPECT_EQ(shared->tryPop(), 1);
 }
+
+#if defined(__linux__)
+TEST(ThreadPriority, LowersOnlyTheCallingThread) {
+    auto niceOf = [] {
+        errno = 0;
+        return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    };
+    const int mine = niceOf();
+    int lowered    = mine;
+    std::thread([&] {
+        lowerThisThreadPriority();
+        lowered = niceOf();
+    }).join();
+    EXPECT_EQ(lowered, std::min(mine + 10, 19));
+    EXPECT_EQ(niceOf(), mine) << "the caller keeps its own priority";
+}
+#endif
 
 }  // namespace
