@@ -382,7 +382,7 @@ void AnimatorDot::hideNCPVE() {
 void AnimatorDot::moveMainTextAI() {
     disableButs();
     setActive(Settings, false);
-    setTitle("Player vs AI");
+    setTitle("Play the Computer");
     MoveByY(mainTXT, titleY(), kSlideTime, "enableButs");
     MoveByX(aiLevel, static_cast<float>(screenWidth()) * 0.5f, kSlideTime, "");
     MoveByY(pb, bottomRowY(), kSlideTime, "");
@@ -410,7 +410,7 @@ void AnimatorDot::twoPlayersGame() {
 void AnimatorDot::twoPlayersHudButs() {
     MoveByY(bb, bottomRowY(), kSlideTime, "enableButs");
     MoveByY(pb, bottomRowY(), kSlideTime, "");
-    setTitle("Two Players Mode");
+    setTitle("Two Players");
     MoveByY(mainTXT, titleY(), kSlideTime, "");
     MoveByX(p1Avatar, thirdX(), kSlideTime, "");
     MoveByX(p2Avatar, twoThirdsX(), kSlideTime, "");

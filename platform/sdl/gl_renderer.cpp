@@ -681,6 +681,11 @@ void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
         * Mat4::translation({map.offsetX, map.offsetY, 0})
         * Mat4::scaling({map.scale, map.scale, 1});
     glDisable(GL_DEPTH_TEST);
+    // Widgets parked beside the canvas (slid out of view) stay out of the bars.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
+              static_cast<GLsizei>(std::lround(canvasWidth * map.scale)),
+              static_cast<GLsizei>(std::lround(canvasHeight * map.scale)));
     glUseProgram(quadProgram_);
     glBindVertexArray(quadVao_);
     glUniform1i(loc(quadProgram_, "uTex"), 0);
@@ -739,6 +744,7 @@ void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
         y = (std::round(y * map.scale + map.offsetY) - map.offsetY) / map.scale;
         drawQuad(x, y, w, h, t.id, item.color, 0, false, false);
     }
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+// Running the real game under Xvfb for the end-to-end tests, and reading what it drew.
+
+#include "png_reader.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace e2e {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+    std::string errors;
+};
+
+std::string readFile(const std::filesystem::path& p);
+
+// Runs the game with `script` in a window of `size` ("WxH") on a virtual screen of that
+// size, with its settings in `config`; the script, its output and its errors are kept in
+// `workDir` under `name`.
+GameRun runGame(const std::filesystem::path& workDir,
+                const std::filesystem::path& config,
+                const std::string& name,
+                const std::string& script,
+                const std::string& size = "1280x720");
+
+// Writes a settings file: the consent given, sound off, and `savedGame` as the game to
+// continue.
+void writeSettings(const std::filesystem::path& config, const std::string& savedGame);
+
+// "square d3 at X Y" lines printed by the script's locate-square (canvas points, y up).
+std::map<std::string, std::pair<float, float>> squarePoints(const std::string& output);
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+    double luminance() const { return 0.2126 * r + 0.7152 * g + 0.0722 * b; }
+};
+
+// Where the 1280x720 canvas sits in a picture of the window: one scale, centred.
+struct Canvas {
+    double scale = 1, offsetX = 0, offsetY = 0;
+    static Canvas of(const PngPicture& pic);
+};
+
+// Mean colour of a 7x7 patch around a canvas point.
+Rgb patch(const PngPicture& pic, float cx, float cy);
+double distance(const Rgb& a, const Rgb& b);
+
+// The largest colour distance from the window's top-left pixel over the bars beside the
+// canvas (0 when the canvas fills the window): anything drawn there shows up.
+double barsSpread(const PngPicture& pic);
+
+}  // namespace e2e
