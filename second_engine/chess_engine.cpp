@@ -65,6 +65,20 @@ std::string ChessEngine::BookMove() {
     return {};
 }
 
+std::string ChessEngine::firstLegalMove() {
+    if (!hasMoveRoom()) {
+        return {};
+    }
+    GeneratePlyMoves();
+    for (int i = plyBegin(); i < plyEnd(); ++i) {
+        if (Make(moveList[i].move)) {
+            TakeBack();
+            return moveList[i].move.ToString();
+        }
+    }
+    return {};
+}
+
 std::string ChessEngine::GetNextMove(std::string_view fen,
                                      std::string_view repetitionMoveCandidate,
                                      int depth) {
@@ -84,6 +98,11 @@ std::string ChessEngine::GetNextMove(std::string_view fen,
         Think(depth);
         thinking.store(false, std::memory_order_release);
         answer = pv[0][0].ToString();
+        if (answer.empty()) {
+            // A finished search always has a line when there is a legal move, so this one
+            // was cut short before its first root move was scored.
+            answer = firstLegalMove();
+        }
     }
     // A stop is meant for one request: this one has ended.
     ClearStop();

@@ -89,7 +89,8 @@ public:
 
     // The move text for the side to move of `fen`, or "" when there is none (no legal
     // move, a position no game can reach, with the reason in `refusal`, or a search is
-    // already running on this engine).
+    // already running on this engine). A search stopped before it has scored a root move
+    // answers the first legal move.
     std::string
     GetNextMove(std::string_view fen, std::string_view repetitionMoveCandidate, int depth);
 
@@ -123,6 +124,7 @@ public:
     int EvalDarkKingPawn(int file);
 
 private:
+    std::string firstLegalMove();
     void checkThinking() const;
     void copyLine(Move move);
 };

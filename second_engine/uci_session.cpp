@@ -231,16 +231,8 @@ void UciSession::startThread(bool infinite) {
 }
 
 void UciSession::searchThread(std::string fen, std::string repetition, int depth, bool infinite) {
-    std::string answer = _engine.GetNextMove(fen, repetition, depth);
-    if (answer.empty()) {
-        // Stopped before the first root move was searched, or no legal move at all.
-        MailboxBoard board;
-        board.ParseFEN(fen);
-        const auto legal = legalMoves(board);
-        if (!legal.empty()) {
-            answer = legal.front().ToString();
-        }
-    }
+    // Empty only when the side to move has no legal move.
+    const std::string answer = _engine.GetNextMove(fen, repetition, depth);
     std::unique_lock lock(_stateMutex);
     if (infinite) {
         // In infinite mode the answer waits for `stop`.

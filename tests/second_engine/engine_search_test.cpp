@@ -130,16 +130,21 @@ TEST(EngineSearch, SignatureOfFixedSearches) {
 }
 
 // A stop or a deadline that comes before the search has raised its flag (a `stop` sent
-// the moment after `go`) ends that search at its first node; a stale stop is dropped by
-// ClearStop, and one request's stop does not outlive it.
+// the moment after `go`) ends that search at its first node, which then answers the
+// first legal move; a stale stop is dropped by ClearStop, and one request's stop does not
+// outlive it.
 TEST(EngineSearch, StopOrDeadlineBeforeTheSearchEndsItAtItsFirstNode) {
     const char* middlegame = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6";
     ChessEngine engine(false);
+    MailboxBoard board;
+    board.ParseFEN(middlegame);
+    board.GeneratePlyMoves();
+    const std::string firstLegal = board.moveList[board.plyBegin()].move.ToString();
     engine.Stop();
-    EXPECT_EQ(engine.GetNextMove(middlegame, "", 10), "");
+    EXPECT_EQ(engine.GetNextMove(middlegame, "", 10), firstLegal);
     EXPECT_EQ(engine.nodes, 0);
     engine.deadline = std::chrono::steady_clock::now();
-    EXPECT_EQ(engine.GetNextMove(middlegame, "", 10), "");
+    EXPECT_EQ(engine.GetNextMove(middlegame, "", 10), firstLegal);
     EXPECT_EQ(engine.nodes, 0);
     engine.deadline = std::chrono::steady_clock::time_point::max();
     EXPECT_NE(engine.GetNextMove(middlegame, "", 2), "");
@@ -147,6 +152,10 @@ TEST(EngineSearch, StopOrDeadlineBeforeTheSearchEndsItAtItsFirstNode) {
     engine.Stop();
     engine.ClearStop();
     EXPECT_NE(engine.GetNextMove(middlegame, "", 2), "");
+    EXPECT_GT(engine.nodes, 0);
+    // Stopped or not, a side without a legal move has no answer.
+    engine.Stop();
+    EXPECT_EQ(engine.GetNextMove("7k/5Q2/6K1/8/8/8/8/8 b - - 0 40", "", 4), "");
 }
 
 // The quiescence search checks the clock too: a deadline that passes while it works
