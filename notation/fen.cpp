@@ -130,26 +130,26 @@ bool readNumber(std::string_view s, int limit, int& out) {
 // Gives the board exactly the castling rights of the field: rook start squares on the
 // corners, the castling geometry from the king's start, counters that forbid the rest.
 void setCastling(cgBoard& b, bool wk, bool wq, bool bk, bool bq) {
-    b.whiteHasCastled  = false;
-    b.blackHasCastled  = false;
-    b._whiteKingStart  = E1;
-    b._blackKingStart  = E8;
-    b._whiteRooksStart = {A1, H1};
-    b._blackRooksStart = {A8, H8};
-    b._findCastlingSquares(E1, A1, b._whiteLeftCastleCrossSquares, b._whiteKingLeftCastleTo,
-                           b._whiteRookLeftCastleTo);
-    b._findCastlingSquares(E1, H1, b._whiteRightCastleCrossSquares, b._whiteKingRightCastleTo,
-                           b._whiteRookRightCastleTo);
-    b._findCastlingSquares(E8, A8, b._blackLeftCastleCrossSquares, b._blackKingLeftCastleTo,
-                           b._blackRookLeftCastleTo);
-    b._findCastlingSquares(E8, H8, b._blackRightCastleCrossSquares, b._blackKingRightCastleTo,
-                           b._blackRookRightCastleTo);
-    b._whiteLeftRookMoves  = wq ? 0 : 1;
-    b._whiteRightRookMoves = wk ? 0 : 1;
-    b._blackLeftRookMoves  = bq ? 0 : 1;
-    b._blackRightRookMoves = bk ? 0 : 1;
-    b._whiteKingMoves      = wk || wq ? 0 : 1;
-    b._blackKingMoves      = bk || bq ? 0 : 1;
+    b.whiteHasCastled            = false;
+    b.blackHasCastled            = false;
+    b.castling(true).kingStart   = E1;
+    b.castling(false).kingStart  = E8;
+    b.castling(true).rooksStart  = {A1, H1};
+    b.castling(false).rooksStart = {A8, H8};
+    b._findCastlingSquares(E1, A1, b.castling(true).left.crossSquares, b.castling(true).left.kingTo,
+                           b.castling(true).left.rookTo);
+    b._findCastlingSquares(E1, H1, b.castling(true).right.crossSquares,
+                           b.castling(true).right.kingTo, b.castling(true).right.rookTo);
+    b._findCastlingSquares(E8, A8, b.castling(false).left.crossSquares,
+                           b.castling(false).left.kingTo, b.castling(false).left.rookTo);
+    b._findCastlingSquares(E8, H8, b.castling(false).right.crossSquares,
+                           b.castling(false).right.kingTo, b.castling(false).right.rookTo);
+    b.castling(true).left.rookMoves   = wq ? 0 : 1;
+    b.castling(true).right.rookMoves  = wk ? 0 : 1;
+    b.castling(false).left.rookMoves  = bq ? 0 : 1;
+    b.castling(false).right.rookMoves = bk ? 0 : 1;
+    b.castling(true).kingMoves        = wk || wq ? 0 : 1;
+    b.castling(false).kingMoves       = bk || bq ? 0 : 1;
 }
 
 bool castlingRightStands(const cgBoard& b, bool white, bool kingSide) {

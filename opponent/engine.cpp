@@ -2,7 +2,6 @@
 
 #include "opponent/fast_search.h"
 #include "opponent/repetition.h"
-#include "opponent/value_modifiers.h"
 #include "rules/diagnostic_log.h"
 
 #include <algorithm>
@@ -94,7 +93,6 @@ cgEngine::cgEngine(std::uint8_t searchDepthWeakP, std::uint8_t searchDepthStrong
     : searchDepthWeak(searchDepthWeakP), searchDepthStrong(searchDepthStrongP) {}
 
 void cgEngine::_prepare(cgBoard&& board, bool moveAsWhiteP, cgCompleteCallback&& completeCallback) {
-    _verifyValueModifierSizes(board.squares);
     _board        = std::move(board);
     moveAsWhite   = moveAsWhiteP;
     _callback     = std::move(completeCallback);
@@ -324,20 +322,4 @@ void cgEngine::_analysisComplete() {
     if (!moves.empty() && _callback) {
         _callback(moves);
     }
-}
-
-void cgEngine::_verifyValueModifierSizes(const std::vector<std::int8_t>& squares) {
-    const std::size_t size = squares.size();
-    for (std::vector<std::int8_t>* table :
-         {&cgValueModifiers::Positions_Bishop, &cgValueModifiers::Positions_Knight,
-          &cgValueModifiers::Positions_Pawn, &cgValueModifiers::Positions_Queen,
-          &cgValueModifiers::Positions_Rook}) {
-        if (table->size() != size) {
-            *table = _populate(size, 0);
-        }
-    }
-}
-
-std::vector<std::int8_t> cgEngine::_populate(std::size_t size, std::int8_t value) {
-    return std::vector<std::int8_t>(size, value);
 }

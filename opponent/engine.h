@@ -90,11 +90,6 @@ public:
     // Final step: sorts `moves` and, when it is not empty, calls the completion callback.
     void _analysisComplete();
 
-    // Replaces every positional table whose length differs from the board's square count
-    // by an all-zero table of that count.
-    static void _verifyValueModifierSizes(const std::vector<std::int8_t>& squares);
-    static std::vector<std::int8_t> _populate(std::size_t size, std::int8_t value);
-
     // Depth of root move `m` in a list of `rootMoveCount` moves: the endgame depth below 10
     // moves, else the strong depth for a positionalVal above 20, else the weak depth.
     int _depthFor(const cgSimpleMove& m, std::size_t rootMoveCount) const;

@@ -1,8 +1,8 @@
 #include "opponent/fast_search.h"
 
 #include "opponent/engine.h"
-#include "opponent/value_modifiers.h"
 #include "rules/diagnostic_log.h"
+#include "rules/evaluation_terms.h"
 
 #include <algorithm>
 #include <array>
@@ -48,12 +48,16 @@ constexpr bool orthogonal(int d) {
     return d == 0 || d == 1 || d == 4 || d == 5;
 }
 
+constexpr int knightSteps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {1, -2},
+                                   {2, -1},  {2, 1},  {-1, 2},  {1, 2}};
+
+// Rays, knight steps and king steps of every square, computed at compile time.
 struct Geometry {
     std::array<std::array<Bits, SquareCount>, 8> rays{};
     std::array<Bits, SquareCount> knight{};
     std::array<Bits, SquareCount> king{};
 
-    Geometry() {
+    constexpr Geometry() {
         for (int s = 0; s < SquareCount; ++s) {
             const int r = s / 8, c = s % 8;
             for (int d = 0; d < 8; ++d) {
@@ -63,8 +67,6 @@ struct Geometry {
                     rays[d][s] |= bit(rr * 8 + cc);
                 }
             }
-            static constexpr int knightSteps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {1, -2},
-                                                      {2, -1},  {2, 1},  {-1, 2},  {1, 2}};
             for (const auto& k : knightSteps) {
                 const int rr = r + k[0], cc = c + k[1];
                 if (rr >= 0 && rr < 8 && cc >= 0 && cc < 8) {
@@ -83,9 +85,10 @@ struct Geometry {
     }
 };
 
-const Geometry& geometry() {
-    static const Geometry g;
-    return g;
+constexpr Geometry GEOMETRY{};
+
+constexpr const Geometry& geometry() {
+    return GEOMETRY;
 }
 
 int nearest(int d, Bits blockers) {
@@ -114,56 +117,27 @@ int absCode(int code) {
     return code < 0 ? -code : code;
 }
 
-// Material and table value of one piece on one square, from white's point of view.
-struct EvalTables {
-    std::array<std::int32_t, SquareCount> pawn{}, rook{}, knight{}, bishop{};
+// Material and table value of every piece code (index code + 6) on every square, from
+// white's point of view: the rules' own terms, tabulated at compile time.
+struct PieceValues {
+    std::array<std::array<std::int32_t, SquareCount>, 13> byCode{};
 
-    static void load(std::array<std::int32_t, SquareCount>& out,
-                     const std::vector<std::int8_t>& table) {
-        for (int i = 0; i < SquareCount; ++i) {
-            out[i] =
-                static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)] : 0;
+    constexpr PieceValues() {
+        for (int code = -6; code <= 6; ++code) {
+            for (int s = 0; s < SquareCount; ++s) {
+                byCode[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(s)] =
+                    cgEvaluationTerms::pieceValue(static_cast<std::int8_t>(code),
+                                                  static_cast<std::size_t>(s), true);
+            }
         }
     }
 
-    EvalTables() {
-        load(pawn, cgValueModifiers::Positions_Pawn);
-        load(rook, cgValueModifiers::Positions_Rook);
-        load(knight, cgValueModifiers::Positions_Knight);
-        load(bishop, cgValueModifiers::Positions_Bishop);
-    }
-
-    std::int32_t value(int code, int s) const {
-        switch (code) {
-        case 1:
-            return 1000 + pawn[s];
-        case 2:
-            return 5000 + rook[s];
-        case 3:
-            return 3000 + knight[s];
-        case 4:
-            return 3150 + bishop[s];
-        case 5:
-            return 9000;
-        case 6:
-            return 50000;
-        case -1:
-            return -(1000 + pawn[s]);
-        case -2:
-            return -(5000 + rook[s]);
-        case -3:
-            return -(3000 + knight[s]);
-        case -4:
-            return -(3150 + bishop[s]);
-        case -5:
-            return -9000;
-        case -6:
-            return -50000;
-        default:
-            return 0;
-        }
+    constexpr std::int32_t value(int code, int s) const {
+        return byCode[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(s)];
     }
 };
+
+constexpr PieceValues PIECE_VALUES{};
 
 // Material worth for move ordering only.
 constexpr std::array<int, 7> orderWorth{0, 1, 5, 3, 3, 9, 100};
@@ -175,21 +149,14 @@ struct cgFastSearch::State {
     std::array<std::int8_t, SquareCount> sq{};
     std::array<std::array<Bits, 7>, 2> pieces{};
     std::array<Bits, 2> occ{};
-    std::int32_t material = 0;  // sum of EvalTables::value over the board
+    std::int32_t material = 0;  // sum of PIECE_VALUES over the board
 
-    // Bookkeeping mirrored from cgBoard.
+    // Bookkeeping copied from cgBoard, in the rules' own castling shape.
     bool whiteTurn       = true;
     bool whiteHasCastled = false, blackHasCastled = false;
-    cgBoard::Counter wLeftRook = 0, wRightRook = 0, bLeftRook = 0, bRightRook = 0;
-    cgBoard::Counter wKing = 0, bKing = 0;
-    std::vector<std::uint8_t> whiteRooksStart, blackRooksStart;
-    std::uint8_t whiteKingStart = 0, blackKingStart = 0;
-    std::vector<std::uint8_t> wLeftCross, wRightCross, bLeftCross, bRightCross;
-    std::uint8_t wKingLeftTo = 0, wKingRightTo = 0, bKingLeftTo = 0, bKingRightTo = 0;
-    std::uint8_t wRookLeftTo = 0, wRookRightTo = 0, bRookLeftTo = 0, bRookRightTo = 0;
+    cgCastlingSides castling;
     bool castlingAllowed = true;
 
-    EvalTables tables;
     std::vector<Move> history;
     std::vector<std::array<Move, MaxMoves>> plyMoves;
     std::array<std::array<std::int32_t, SquareCount>, SquareCount> historyScore{};
@@ -206,28 +173,7 @@ struct cgFastSearch::State {
         whiteTurn       = b._whiteTurnToMove;
         whiteHasCastled = b.whiteHasCastled;
         blackHasCastled = b.blackHasCastled;
-        wLeftRook       = b._whiteLeftRookMoves;
-        wRightRook      = b._whiteRightRookMoves;
-        bLeftRook       = b._blackLeftRookMoves;
-        bRightRook      = b._blackRightRookMoves;
-        wKing           = b._whiteKingMoves;
-        bKing           = b._blackKingMoves;
-        whiteRooksStart = b._whiteRooksStart;
-        blackRooksStart = b._blackRooksStart;
-        whiteKingStart  = b._whiteKingStart;
-        blackKingStart  = b._blackKingStart;
-        wLeftCross      = b._whiteLeftCastleCrossSquares;
-        wRightCross     = b._whiteRightCastleCrossSquares;
-        bLeftCross      = b._blackLeftCastleCrossSquares;
-        bRightCross     = b._blackRightCastleCrossSquares;
-        wKingLeftTo     = b._whiteKingLeftCastleTo;
-        wKingRightTo    = b._whiteKingRightCastleTo;
-        bKingLeftTo     = b._blackKingLeftCastleTo;
-        bKingRightTo    = b._blackKingRightCastleTo;
-        wRookLeftTo     = b._whiteRookLeftCastleTo;
-        wRookRightTo    = b._whiteRookRightCastleTo;
-        bRookLeftTo     = b._blackRookLeftCastleTo;
-        bRookRightTo    = b._blackRookRightCastleTo;
+        castling        = b._castling;
         castlingAllowed = b.castlingAllowed;
         history.reserve(512);
         // The last move of the game decides the en-passant square of the first generation.
@@ -247,55 +193,21 @@ struct cgFastSearch::State {
             const int side = old > 0 ? 0 : 1;
             pieces[side][absCode(old)] &= ~bit(s);
             occ[side] &= ~bit(s);
-            material -= tables.value(old, s);
+            material -= PIECE_VALUES.value(old, s);
         }
         sq[static_cast<std::size_t>(s)] = code;
         if (code != 0) {
             const int side = code > 0 ? 0 : 1;
             pieces[side][absCode(code)] |= bit(s);
             occ[side] |= bit(s);
-            material += tables.value(code, s);
+            material += PIECE_VALUES.value(code, s);
         }
     }
 
-    static cgBoard::Counter* rookCounterFor(std::uint8_t square,
-                                            const std::vector<std::uint8_t>& rooksStart,
-                                            cgBoard::Counter& left,
-                                            cgBoard::Counter& right) {
-        if (!rooksStart.empty() && square == rooksStart[0]) {
-            return &left;
-        }
-        if (rooksStart.size() >= 2 && square == rooksStart[1]) {
-            return &right;
-        }
-        return nullptr;
-    }
-
-    // The rook and king counters after a move (+1) or before taking it back (-1): the
-    // piece that stands on `at` moved from `from`; a rook captured on its own start square
-    // counts against its side.
+    // The rook and king counters after a move (+1) or before taking it back (-1), as the
+    // rules count them: the piece that stands on `p`'s square moved from m.from.
     void countMove(const Move& m, std::int8_t p, int delta) {
-        auto bump = [delta](cgBoard::Counter* c) {
-            if (c != nullptr) {
-                *c = static_cast<cgBoard::Counter>(*c + delta);
-            }
-        };
-        if (p == -2) {
-            bump(rookCounterFor(m.from, blackRooksStart, bLeftRook, bRightRook));
-        } else if (p == 2) {
-            bump(rookCounterFor(m.from, whiteRooksStart, wLeftRook, wRightRook));
-        } else if (p == 6) {
-            wKing = static_cast<cgBoard::Counter>(wKing + delta);
-        } else if (p == -6) {
-            bKing = static_cast<cgBoard::Counter>(bKing + delta);
-        }
-        if (m.kind == Kind::Simple) {
-            if (m.captured == 2) {
-                bump(rookCounterFor(m.to, whiteRooksStart, wLeftRook, wRightRook));
-            } else if (m.captured == -2) {
-                bump(rookCounterFor(m.to, blackRooksStart, bLeftRook, bRightRook));
-            }
-        }
+        cgCountCastlingMove(castling, p, m.from, m.to, m.captured, m.kind == Kind::Simple, delta);
     }
 
     void make(Move m) {
@@ -371,28 +283,11 @@ struct cgFastSearch::State {
 
     // --- evaluation -------------------------------------------------------------------
     std::int32_t evaluate() const {
-        std::int32_t score = material;
-        if (std::popcount(pieces[0][4]) >= 2)
-            score += 200;
-        if (std::popcount(pieces[1][4]) >= 2)
-            score -= 200;
-        if (std::popcount(pieces[0][2]) >= 2)
-            score += 200;
-        if (std::popcount(pieces[1][2]) >= 2)
-            score -= 200;
-        if (wKing == 0 && wLeftRook == 0 && !whiteHasCastled)
-            score += 15;
-        if (bKing == 0 && bLeftRook == 0 && !blackHasCastled)
-            score -= 15;
-        if (wKing == 0 && wRightRook == 0 && !whiteHasCastled)
-            score += 22;
-        if (bKing == 0 && bRightRook == 0 && !blackHasCastled)
-            score -= 22;
-        if (blackHasCastled)
-            score -= 85;
-        if (whiteHasCastled)
-            score += 85;
-        return score;
+        return material
+               + cgEvaluationTerms::pairBonus(
+                   std::popcount(pieces[0][4]), std::popcount(pieces[1][4]),
+                   std::popcount(pieces[0][2]), std::popcount(pieces[1][2]))
+               + cgEvaluationTerms::castlingTerms(castling, whiteHasCastled, blackHasCastled);
     }
 
     // --- attacks ----------------------------------------------------------------------
@@ -592,43 +487,39 @@ struct cgFastSearch::State {
         if (!castlingAllowed) {
             return n;
         }
-        const std::int8_t rook  = asWhite ? 2 : -2;
-        const std::int8_t king  = asWhite ? 6 : -6;
-        const auto& rooksStart  = asWhite ? whiteRooksStart : blackRooksStart;
-        const std::uint8_t from = asWhite ? whiteKingStart : blackKingStart;
+        const std::int8_t rook     = asWhite ? 2 : -2;
+        const std::int8_t king     = asWhite ? 6 : -6;
+        const cgCastlingSide& side = castling[asWhite ? 0 : 1];
+        const auto& rooksStart     = side.rooksStart;
+        const std::uint8_t from    = side.kingStart;
         if (from >= SquareCount || sq[from] != king) {
             return n;
         }
-        const cgBoard::Counter kingMoves = asWhite ? wKing : bKing;
-        const bool castled               = asWhite ? whiteHasCastled : blackHasCastled;
-        auto rookHome                    = [&](std::size_t entry) {
+        const bool castled = asWhite ? whiteHasCastled : blackHasCastled;
+        auto rookHome      = [&](std::size_t entry) {
             return entry < rooksStart.size() && rooksStart[entry] < SquareCount
                    && sq[rooksStart[entry]] == rook;
         };
-        auto tryCastle = [&](cgBoard::Counter rookMoves, std::size_t entry, std::uint8_t kingTo,
-                             std::uint8_t rookTo, const std::vector<std::uint8_t>& cross) {
-            if (kingMoves != 0 || rookMoves != 0 || castled || !rookHome(entry)
-                || rookTo >= SquareCount || !pathSafe(asWhite, from, kingTo, cross)) {
-                return;
+        // The left wing first, then the right one, as the rules list them.
+        for (bool leftWing : {true, false}) {
+            const std::size_t entry    = leftWing ? 0 : 1;
+            const cgCastlingWing& wing = side.wing(leftWing);
+            if (!side.keepsRight(leftWing, castled) || !rookHome(entry)
+                || wing.rookTo >= SquareCount
+                || !pathSafe(asWhite, from, wing.kingTo, wing.crossSquares)) {
+                continue;
             }
             // The landing square also passes the king-step test (non-pawn attackers).
-            if (sq[kingTo] == 0 && attacked(kingTo, asWhite ? 1 : 0, false)) {
-                return;
+            if (sq[wing.kingTo] == 0 && attacked(wing.kingTo, asWhite ? 1 : 0, false)) {
+                continue;
             }
             Move& m    = out[n++];
             m          = Move{};
             m.from     = from;
-            m.to       = kingTo;
+            m.to       = wing.kingTo;
             m.kind     = Kind::Castling;
             m.second   = rooksStart[entry];
-            m.secondTo = rookTo;
-        };
-        if (asWhite) {
-            tryCastle(wLeftRook, 0, wKingLeftTo, wRookLeftTo, wLeftCross);
-            tryCastle(wRightRook, 1, wKingRightTo, wRookRightTo, wRightCross);
-        } else {
-            tryCastle(bLeftRook, 0, bKingLeftTo, bRookLeftTo, bLeftCross);
-            tryCastle(bRightRook, 1, bKingRightTo, bRookRightTo, bRightCross);
+            m.secondTo = wing.rookTo;
         }
         return n;
     }
@@ -808,11 +699,9 @@ bool cgFastSearch::supports(const cgBoard& board) {
                           [](std::int8_t code) { return code >= -6 && code <= 6; });
 }
 
-cgFastSearch::cgFastSearch(const cgBoard& board) : _state(new State(board)) {}
+cgFastSearch::cgFastSearch(const cgBoard& board) : _state(std::make_unique<State>(board)) {}
 
-cgFastSearch::~cgFastSearch() {
-    delete _state;
-}
+cgFastSearch::~cgFastSearch() = default;
 
 std::int32_t cgFastSearch::scoreRootMove(const cgSimpleMove& m, int depth, bool maximizing) {
     State& s = *_state;

@@ -4,6 +4,7 @@
 #include "rules/move.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The search's own copy of the rules, built for speed: a snapshot of a cgBoard that makes,
@@ -38,5 +39,5 @@ public:
 
 private:
     struct State;
-    State* _state;
+    std::unique_ptr<State> _state;
 };

@@ -25,14 +25,14 @@ cgPositionHistory::Key cgPositionHistory::keyOf(const cgBoard& board) {
     key.squares = board.squares;
     // Castling rights by the king's and rooks' move counters alone: the castled flags of a
     // board copy follow the copy's own construction, and a castled king has moved anyway.
-    const bool whiteKingHome = board._whiteKingMoves == 0;
-    const bool blackKingHome = board._blackKingMoves == 0;
-    key.flags =
-        static_cast<std::uint8_t>((board.whiteTurnToMove() ? 1 : 0)
-                                  | (whiteKingHome && board._whiteLeftRookMoves == 0 ? 2 : 0)
-                                  | (whiteKingHome && board._whiteRightRookMoves == 0 ? 4 : 0)
-                                  | (blackKingHome && board._blackLeftRookMoves == 0 ? 8 : 0)
-                                  | (blackKingHome && board._blackRightRookMoves == 0 ? 16 : 0));
+    const bool whiteKingHome = board.castling(true).kingMoves == 0;
+    const bool blackKingHome = board.castling(false).kingMoves == 0;
+    key.flags                = static_cast<std::uint8_t>(
+        (board.whiteTurnToMove() ? 1 : 0)
+        | (whiteKingHome && board.castling(true).left.rookMoves == 0 ? 2 : 0)
+        | (whiteKingHome && board.castling(true).right.rookMoves == 0 ? 4 : 0)
+        | (blackKingHome && board.castling(false).left.rookMoves == 0 ? 8 : 0)
+        | (blackKingHome && board.castling(false).right.rookMoves == 0 ? 16 : 0));
     // A pawn that has just stepped two squares can be taken en passant on the square it
     // passed: the same pieces with and without that chance are different positions.
     key.enPassant = board.illegalCellIndex;

@@ -3,18 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-// Filled before the ordinary globals of other files, so that a board built while globals
-// are constructed starts from this position too.
-[[gnu::init_priority(101)]] const std::vector<std::int8_t> cgBoard::defaultStartPosition = {
-    -2, -3, -4, -5, -6, -4, -3, -2,  //
-    -1, -1, -1, -1, -1, -1, -1, -1,  //
-    0,  0,  0,  0,  0,  0,  0,  0,   //
-    0,  0,  0,  0,  0,  0,  0,  0,   //
-    0,  0,  0,  0,  0,  0,  0,  0,   //
-    0,  0,  0,  0,  0,  0,  0,  0,   //
-    1,  1,  1,  1,  1,  1,  1,  1,   //
-    2,  3,  4,  5,  6,  4,  3,  2,   //
-};
+const std::vector<std::int8_t> cgBoard::defaultStartPosition(StartPosition.begin(),
+                                                             StartPosition.end());
 
 namespace {
 // The history is reserved up front so that making moves does not reallocate in a search.
@@ -36,7 +26,8 @@ cgBoard::cgBoard(std::optional<std::vector<std::int8_t>> positions,
         boardWidthp  = 8;
         boardHeightp = 8;
     }
-    squares = positions ? std::move(*positions) : defaultStartPosition;
+    squares = positions ? std::move(*positions)
+                        : std::vector<std::int8_t>(StartPosition.begin(), StartPosition.end());
     squares.resize(static_cast<std::size_t>(boardWidthp) * boardHeightp, 0);
     moves.reserve(HistoryReserve);
     boardWidth  = boardWidthp;
@@ -45,72 +36,43 @@ cgBoard::cgBoard(std::optional<std::vector<std::int8_t>> positions,
     _allHypotheticalMoves = cgMoveTables::shared(boardWidth, boardHeight);
 
     // Steps shared with generateHypotheticalMoves: rooks, kings and castling geometry.
-    std::vector<std::uint8_t> blackRooks;
-    std::vector<std::uint8_t> whiteRooks;
     for (std::size_t i = 0; i < squares.size(); ++i) {
-        auto index = static_cast<std::uint8_t>(i);
-        switch (squares[i]) {
-        case -2:
-            blackRooks.push_back(index);
-            break;
-        case 2:
-            whiteRooks.push_back(index);
-            break;
-        case -6:
-            _blackKingStart = index;
-            break;
-        case 6:
-            _whiteKingStart = index;
-            break;
-        default:
-            break;
+        const auto index = static_cast<std::uint8_t>(i);
+        const bool white = squares[i] > 0;
+        if (squares[i] == 2 || squares[i] == -2) {
+            castling(white).rooksStart.push_back(index);
+        } else if (squares[i] == 6 || squares[i] == -6) {
+            castling(white).kingStart = index;
         }
     }
-    whiteHasCastled      = true;
-    blackHasCastled      = true;
-    _whiteLeftRookMoves  = NoRook;
-    _whiteRightRookMoves = NoRook;
-    _blackLeftRookMoves  = NoRook;
-    _blackRightRookMoves = NoRook;
-    _whiteRooksStart     = whiteRooks;
-    _blackRooksStart     = blackRooks;
-    if (!whiteRooks.empty()) {
-        _findCastlingSquares(_whiteKingStart, whiteRooks[0], _whiteLeftCastleCrossSquares,
-                             _whiteKingLeftCastleTo, _whiteRookLeftCastleTo);
-        _whiteLeftRookMoves = 0;
-        whiteHasCastled     = false;
-    }
-    if (whiteRooks.size() >= 2) {
-        _findCastlingSquares(_whiteKingStart, whiteRooks[1], _whiteRightCastleCrossSquares,
-                             _whiteKingRightCastleTo, _whiteRookRightCastleTo);
-        _whiteRightRookMoves = 0;
-        whiteHasCastled      = false;
-    }
-    if (!blackRooks.empty()) {
-        _findCastlingSquares(_blackKingStart, blackRooks[0], _blackLeftCastleCrossSquares,
-                             _blackKingLeftCastleTo, _blackRookLeftCastleTo);
-        _blackLeftRookMoves = 0;
-        blackHasCastled     = false;
-    }
-    if (blackRooks.size() >= 2) {
-        _findCastlingSquares(_blackKingStart, blackRooks[1], _blackRightCastleCrossSquares,
-                             _blackKingRightCastleTo, _blackRookRightCastleTo);
-        _blackRightRookMoves = 0;
-        blackHasCastled      = false;
+    // A side's first rook makes its left wing, the second its right one; a side with no
+    // rook counts as castled already.
+    for (bool white : {true, false}) {
+        cgCastlingSide& side = castling(white);
+        bool& hasCastled     = white ? whiteHasCastled : blackHasCastled;
+        hasCastled           = side.rooksStart.empty();
+        for (std::size_t n = 0; n < 2; ++n) {
+            cgCastlingWing& wing = side.wing(n == 0);
+            wing.rookMoves       = NoRook;
+            if (n < side.rooksStart.size()) {
+                _findCastlingSquares(side.kingStart, side.rooksStart[n], wing.crossSquares,
+                                     wing.kingTo, wing.rookTo);
+                wing.rookMoves = 0;
+            }
+        }
     }
 }
 
 void cgBoard::generateHypotheticalMoves() {
     cgBoard rebuilt(squares, boardWidth, boardHeight, castlingAllowed);
-    rebuilt._allHypotheticalMoves = cgMoveTables::rebuild(boardWidth, boardHeight);
     // The position, history, turn and king counters stay; everything derived is rebuilt.
-    rebuilt.moves                = std::move(moves);
-    rebuilt._whiteTurnToMove     = _whiteTurnToMove;
-    rebuilt._whiteKingMoves      = _whiteKingMoves;
-    rebuilt._blackKingMoves      = _blackKingMoves;
-    rebuilt._enPassantSquare     = _enPassantSquare;
-    rebuilt._enPassantCapturesOn = _enPassantCapturesOn;
-    *this                        = std::move(rebuilt);
+    rebuilt.moves                     = std::move(moves);
+    rebuilt._whiteTurnToMove          = _whiteTurnToMove;
+    rebuilt.castling(true).kingMoves  = castling(true).kingMoves;
+    rebuilt.castling(false).kingMoves = castling(false).kingMoves;
+    rebuilt._enPassantSquare          = _enPassantSquare;
+    rebuilt._enPassantCapturesOn      = _enPassantCapturesOn;
+    *this                             = std::move(rebuilt);
 }
 
 void cgBoard::_createRules(std::uint8_t width, std::uint8_t height) {
@@ -162,13 +124,11 @@ std::vector<std::uint8_t> cgBoard::_range(std::uint8_t start, std::uint8_t end) 
 }
 
 bool cgBoard::longCastlingRights(bool white) const {
-    return white ? _whiteKingMoves == 0 && _whiteLeftRookMoves == 0 && !whiteHasCastled
-                 : _blackKingMoves == 0 && _blackLeftRookMoves == 0 && !blackHasCastled;
+    return castling(white).keepsRight(true, white ? whiteHasCastled : blackHasCastled);
 }
 
 bool cgBoard::shortCastlingRights(bool white) const {
-    return white ? _whiteKingMoves == 0 && _whiteRightRookMoves == 0 && !whiteHasCastled
-                 : _blackKingMoves == 0 && _blackRightRookMoves == 0 && !blackHasCastled;
+    return castling(white).keepsRight(false, white ? whiteHasCastled : blackHasCastled);
 }
 
 std::uint8_t cgBoard::IndexFromCellName(std::string_view p) const {
@@ -223,31 +183,31 @@ void cgBoard::setDuplicateValues(std::uint8_t enpassantSquare,
                                  std::uint8_t whiteRookRightCastleTo,
                                  std::uint8_t blackRookLeftCastleTo,
                                  std::uint8_t blackRookRightCastleTo) {
-    _enPassantSquare              = enpassantSquare;
-    _enPassantCapturesOn          = enPassantCapture;
-    _whiteTurnToMove              = whiteToMove;
-    _whiteLeftRookMoves           = whiteARook;
-    _whiteRightRookMoves          = whiteHRook;
-    _blackLeftRookMoves           = blackARook;
-    _blackRightRookMoves          = blackHRook;
-    _whiteKingMoves               = whiteKing;
-    _blackKingMoves               = blackKing;
-    _blackRooksStart              = blackRooksStart;
-    _whiteRooksStart              = whiteRooksStart;
-    _blackKingStart               = blackKingStart;
-    _whiteKingStart               = whiteKingStart;
-    _whiteLeftCastleCrossSquares  = whiteLeftCastleCrossSquares;
-    _whiteRightCastleCrossSquares = whiteRightCastleCrossSquares;
-    _blackLeftCastleCrossSquares  = blackLeftCastleCrossSquares;
-    _blackRightCastleCrossSquares = blackRightCastleCrossSquares;
-    _whiteKingLeftCastleTo        = whiteKingLeftCastleTo;
-    _whiteKingRightCastleTo       = whiteKingRightCastleTo;
-    _blackKingLeftCastleTo        = blackKingLeftCastleTo;
-    _blackKingRightCastleTo       = blackKingRightCastleTo;
-    _whiteRookLeftCastleTo        = whiteRookLeftCastleTo;
-    _whiteRookRightCastleTo       = whiteRookRightCastleTo;
-    _blackRookLeftCastleTo        = blackRookLeftCastleTo;
-    _blackRookRightCastleTo       = blackRookRightCastleTo;
+    _enPassantSquare                   = enpassantSquare;
+    _enPassantCapturesOn               = enPassantCapture;
+    _whiteTurnToMove                   = whiteToMove;
+    castling(true).left.rookMoves      = whiteARook;
+    castling(true).right.rookMoves     = whiteHRook;
+    castling(false).left.rookMoves     = blackARook;
+    castling(false).right.rookMoves    = blackHRook;
+    castling(true).kingMoves           = whiteKing;
+    castling(false).kingMoves          = blackKing;
+    castling(false).rooksStart         = blackRooksStart;
+    castling(true).rooksStart          = whiteRooksStart;
+    castling(false).kingStart          = blackKingStart;
+    castling(true).kingStart           = whiteKingStart;
+    castling(true).left.crossSquares   = whiteLeftCastleCrossSquares;
+    castling(true).right.crossSquares  = whiteRightCastleCrossSquares;
+    castling(false).left.crossSquares  = blackLeftCastleCrossSquares;
+    castling(false).right.crossSquares = blackRightCastleCrossSquares;
+    castling(true).left.kingTo         = whiteKingLeftCastleTo;
+    castling(true).right.kingTo        = whiteKingRightCastleTo;
+    castling(false).left.kingTo        = blackKingLeftCastleTo;
+    castling(false).right.kingTo       = blackKingRightCastleTo;
+    castling(true).left.rookTo         = whiteRookLeftCastleTo;
+    castling(true).right.rookTo        = whiteRookRightCastleTo;
+    castling(false).left.rookTo        = blackRookLeftCastleTo;
+    castling(false).right.rookTo       = blackRookRightCastleTo;
 }
 
 cgBoard& cgBoard::revertToStart() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "rules/castling.h"
 #include "rules/move.h"
 #include "rules/move_tables.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,11 +22,8 @@
 // and share only the immutable move tables of their size.
 class cgBoard {
 public:
-    // Move counters are 16-bit so that a long game cannot wrap a king's or rook's count
-    // back to 0 and hand back a castling right.
-    using Counter = std::uint16_t;
-
-    static constexpr Counter NoRook = 255;  // counter of a rook that was not there at the start
+    using Counter                   = cgCastlingSide::Counter;
+    static constexpr Counter NoRook = cgCastlingSide::NoRook;
 
     // Builds a board from a position (the standard start position when none is given).
     // A position shorter than width * height is padded with empty squares, a longer one
@@ -38,6 +37,9 @@ public:
     bool whiteTurnToMove() const { return _whiteTurnToMove; }
     bool longCastlingRights(bool white) const;
     bool shortCastlingRights(bool white) const;
+    // The castling bookkeeping of one side: king and rook counters, start squares, wings.
+    cgCastlingSide& castling(bool white) { return _castling[white ? 0 : 1]; }
+    const cgCastlingSide& castling(bool white) const { return _castling[white ? 0 : 1]; }
     // The first index whose name equals p exactly (case-sensitive); 0 when none does.
     std::uint8_t IndexFromCellName(std::string_view p) const;
     // The record that stands for a side without moves: from = to = illegalCellIndex.
@@ -76,8 +78,8 @@ public:
                             std::uint8_t blackRookRightCastleTo);
     // Takes back every move of the history; returns the board itself.
     cgBoard& revertToStart();
-    // Rebuilds the size rules, the move tables and the castling geometry for the current
-    // size and position.
+    // Rebuilds the size rules and the castling geometry for the current size and position,
+    // and takes the move tables of that size (built once per size and shared).
     void generateHypotheticalMoves();
 
     // --- making and taking back moves -------------------------------------------------
@@ -145,33 +147,25 @@ public:
     std::uint8_t boardHeight      = 8;
     bool castlingAllowed          = true;
     std::vector<std::string> SquareNames;
+    // The standard start position, as a constant (boards built before main() read it too)
+    // and as a list to compare a board's squares with.
+    static constexpr std::array<std::int8_t, 64> StartPosition = {
+        -2, -3, -4, -5, -6, -4, -3, -2,  //
+        -1, -1, -1, -1, -1, -1, -1, -1,  //
+        0,  0,  0,  0,  0,  0,  0,  0,   //
+        0,  0,  0,  0,  0,  0,  0,  0,   //
+        0,  0,  0,  0,  0,  0,  0,  0,   //
+        0,  0,  0,  0,  0,  0,  0,  0,   //
+        1,  1,  1,  1,  1,  1,  1,  1,   //
+        2,  3,  4,  5,  6,  4,  3,  2,   //
+    };
     static const std::vector<std::int8_t> defaultStartPosition;
 
     std::uint8_t _enPassantSquare     = 0;
     std::uint8_t _enPassantCapturesOn = 0;
     bool _whiteTurnToMove             = true;
-    Counter _whiteLeftRookMoves       = 0;
-    Counter _whiteRightRookMoves      = 0;
-    Counter _blackLeftRookMoves       = 0;
-    Counter _blackRightRookMoves      = 0;
-    Counter _whiteKingMoves           = 0;
-    Counter _blackKingMoves           = 0;
-    std::vector<std::uint8_t> _blackRooksStart;
-    std::vector<std::uint8_t> _whiteRooksStart;
-    std::uint8_t _blackKingStart = 0;
-    std::uint8_t _whiteKingStart = 0;
-    std::vector<std::uint8_t> _whiteLeftCastleCrossSquares;
-    std::vector<std::uint8_t> _whiteRightCastleCrossSquares;
-    std::vector<std::uint8_t> _blackLeftCastleCrossSquares;
-    std::vector<std::uint8_t> _blackRightCastleCrossSquares;
-    std::uint8_t _whiteKingLeftCastleTo  = 0;
-    std::uint8_t _whiteKingRightCastleTo = 0;
-    std::uint8_t _blackKingLeftCastleTo  = 0;
-    std::uint8_t _blackKingRightCastleTo = 0;
-    std::uint8_t _whiteRookLeftCastleTo  = 0;
-    std::uint8_t _whiteRookRightCastleTo = 0;
-    std::uint8_t _blackRookLeftCastleTo  = 0;
-    std::uint8_t _blackRookRightCastleTo = 0;
+    // Castling state per side (white first) and wing; read and written through castling().
+    cgCastlingSides _castling;
     std::uint8_t _whitePromotionBelow    = 8;
     std::uint8_t _blackPromotionAbove    = 56;
     std::uint8_t _pawnDoubleMoveDistance = 16;

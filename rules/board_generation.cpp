@@ -280,10 +280,11 @@ void cgBoard::_appendCastlingMoves(bool asWhite, std::vector<cgSimpleMove>& own)
     if (!castlingAllowed) {
         return;
     }
-    const std::int8_t rook  = asWhite ? 2 : -2;
-    const std::int8_t king  = asWhite ? 6 : -6;
-    const auto& rooksStart  = asWhite ? _whiteRooksStart : _blackRooksStart;
-    const std::uint8_t from = asWhite ? _whiteKingStart : _blackKingStart;
+    const std::int8_t rook     = asWhite ? 2 : -2;
+    const std::int8_t king     = asWhite ? 6 : -6;
+    const cgCastlingSide& side = castling(asWhite);
+    const auto& rooksStart     = side.rooksStart;
+    const std::uint8_t from    = side.kingStart;
     if (from >= squares.size() || squares[from] != king) {
         return;
     }
@@ -291,24 +292,15 @@ void cgBoard::_appendCastlingMoves(bool asWhite, std::vector<cgSimpleMove>& own)
         return entry < rooksStart.size() && rooksStart[entry] < squares.size()
                && squares[rooksStart[entry]] == rook;
     };
-    if (longCastlingRights(asWhite) && rookHome(0)) {
-        const std::uint8_t kingTo = asWhite ? _whiteKingLeftCastleTo : _blackKingLeftCastleTo;
-        const std::uint8_t rookTo = asWhite ? _whiteRookLeftCastleTo : _blackRookLeftCastleTo;
-        if (rookTo < squares.size()
-            && _castlingPathSafe(asWhite, from, kingTo,
-                                 asWhite ? _whiteLeftCastleCrossSquares
-                                         : _blackLeftCastleCrossSquares)) {
-            own.push_back(cgCastlingMove(from, kingTo, CastlingValue, rooksStart[0], rookTo));
-        }
-    }
-    if (shortCastlingRights(asWhite) && rookHome(1)) {
-        const std::uint8_t kingTo = asWhite ? _whiteKingRightCastleTo : _blackKingRightCastleTo;
-        const std::uint8_t rookTo = asWhite ? _whiteRookRightCastleTo : _blackRookRightCastleTo;
-        if (rookTo < squares.size()
-            && _castlingPathSafe(asWhite, from, kingTo,
-                                 asWhite ? _whiteRightCastleCrossSquares
-                                         : _blackRightCastleCrossSquares)) {
-            own.push_back(cgCastlingMove(from, kingTo, CastlingValue, rooksStart[1], rookTo));
+    // The left wing (long castling on the standard board) first, then the right one.
+    for (bool leftWing : {true, false}) {
+        const std::size_t entry    = leftWing ? 0 : 1;
+        const cgCastlingWing& wing = side.wing(leftWing);
+        const bool right = leftWing ? longCastlingRights(asWhite) : shortCastlingRights(asWhite);
+        if (right && rookHome(entry) && wing.rookTo < squares.size()
+            && _castlingPathSafe(asWhite, from, wing.kingTo, wing.crossSquares)) {
+            own.push_back(
+                cgCastlingMove(from, wing.kingTo, CastlingValue, rooksStart[entry], wing.rookTo));
         }
     }
 }

@@ -3,22 +3,6 @@
 
 #include <cstdlib>
 
-namespace {
-// Which of a colour's rook counters belongs to a start square, or nullptr.
-cgBoard::Counter* rookCounterFor(std::uint8_t square,
-                                 const std::vector<std::uint8_t>& rooksStart,
-                                 cgBoard::Counter& left,
-                                 cgBoard::Counter& right) {
-    if (!rooksStart.empty() && square == rooksStart[0]) {
-        return &left;
-    }
-    if (rooksStart.size() >= 2 && square == rooksStart[1]) {
-        return &right;
-    }
-    return nullptr;
-}
-}  // namespace
-
 // A record applies when every square it names is on this board. One that does not (the
 // null move, whose target is illegalCellIndex, or a record meant for another board) is
 // kept in the history and changes nothing else, so no index from outside the board is
@@ -67,37 +51,8 @@ void cgBoard::move(cgSimpleMove& m) {
         squares[m.to] = -5;
     }
 
-    std::int8_t p = squares[m.to];
-    if (p == -2) {
-        if (Counter* c = rookCounterFor(m.from, _blackRooksStart, _blackLeftRookMoves,
-                                        _blackRightRookMoves)) {
-            ++*c;
-        }
-    } else if (p == 2) {
-        if (Counter* c = rookCounterFor(m.from, _whiteRooksStart, _whiteLeftRookMoves,
-                                        _whiteRightRookMoves)) {
-            ++*c;
-        }
-    } else if (p == 6) {
-        ++_whiteKingMoves;
-    } else if (p == -6) {
-        ++_blackKingMoves;
-    }
-    // A rook captured on its own start square takes that side's castling right with it,
-    // so that a later rook arriving there cannot revive it.
-    if (m.kind == cgMoveKind::Simple) {
-        if (m.capturedType == 2) {
-            if (Counter* c = rookCounterFor(m.to, _whiteRooksStart, _whiteLeftRookMoves,
-                                            _whiteRightRookMoves)) {
-                ++*c;
-            }
-        } else if (m.capturedType == -2) {
-            if (Counter* c = rookCounterFor(m.to, _blackRooksStart, _blackLeftRookMoves,
-                                            _blackRightRookMoves)) {
-                ++*c;
-            }
-        }
-    }
+    cgCountCastlingMove(_castling, squares[m.to], m.from, m.to, m.capturedType,
+                        m.kind == cgMoveKind::Simple, +1);
     moves.back().capturedType = m.capturedType;
     moves.back().queened      = m.queened;
     _whiteTurnToMove          = !_whiteTurnToMove;
@@ -137,35 +92,8 @@ void cgBoard::revert() {
         squares[m.from] = squares[m.from] >= 0 ? 1 : -1;
     }
 
-    std::int8_t p = squares[m.from];
-    if (p == -2) {
-        if (Counter* c = rookCounterFor(m.from, _blackRooksStart, _blackLeftRookMoves,
-                                        _blackRightRookMoves)) {
-            --*c;
-        }
-    } else if (p == 2) {
-        if (Counter* c = rookCounterFor(m.from, _whiteRooksStart, _whiteLeftRookMoves,
-                                        _whiteRightRookMoves)) {
-            --*c;
-        }
-    } else if (p == 6) {
-        --_whiteKingMoves;
-    } else if (p == -6) {
-        --_blackKingMoves;
-    }
-    if (m.kind == cgMoveKind::Simple) {
-        if (m.capturedType == 2) {
-            if (Counter* c = rookCounterFor(m.to, _whiteRooksStart, _whiteLeftRookMoves,
-                                            _whiteRightRookMoves)) {
-                --*c;
-            }
-        } else if (m.capturedType == -2) {
-            if (Counter* c = rookCounterFor(m.to, _blackRooksStart, _blackLeftRookMoves,
-                                            _blackRightRookMoves)) {
-                --*c;
-            }
-        }
-    }
+    cgCountCastlingMove(_castling, squares[m.from], m.from, m.to, m.capturedType,
+                        m.kind == cgMoveKind::Simple, -1);
     moves.pop_back();
     _whiteTurnToMove = !_whiteTurnToMove;
 }

@@ -19,7 +19,7 @@ std::int8_t cgMoveSet::_findPositionalValueAt(int at) const {
     if (at < 0) {
         return 0;
     }
-    const std::vector<std::int8_t>* table = nullptr;
+    const cgValueModifiers::Table* table = nullptr;
     switch (type) {
     case 1:
     case -1:
@@ -40,6 +40,7 @@ std::int8_t cgMoveSet::_findPositionalValueAt(int at) const {
     default:
         return 0;
     }
+    // The gains are read from the tables as they stand, whatever the board's size.
     auto valueAt = [table](std::size_t i) -> int { return i < table->size() ? (*table)[i] : 0; };
     return static_cast<std::int8_t>(valueAt(static_cast<std::size_t>(at)) - valueAt(from));
 }

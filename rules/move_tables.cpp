@@ -41,10 +41,3 @@ std::shared_ptr<const cgMoveTables> cgMoveTables::shared(std::uint8_t width, std
     }
     return entry;
 }
-
-std::shared_ptr<const cgMoveTables> cgMoveTables::rebuild(std::uint8_t width, std::uint8_t height) {
-    auto fresh = std::make_shared<const cgMoveTables>(width, height);
-    std::lock_guard lock(cacheMutex());
-    cache()[{width, height}] = fresh;
-    return fresh;
-}

@@ -18,8 +18,6 @@ public:
 
     // The shared tables of a size, built on first use.
     static std::shared_ptr<const cgMoveTables> shared(std::uint8_t width, std::uint8_t height);
-    // Builds the tables of a size afresh and makes them the shared ones from now on.
-    static std::shared_ptr<const cgMoveTables> rebuild(std::uint8_t width, std::uint8_t height);
 
     // The table for a piece code on a square: black pieces other than the pawn use their
     // white counterpart's table, -1 the black pawn's. nullptr for an empty square, a code

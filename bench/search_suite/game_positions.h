@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/coordinate_move.h"
 #include "rules/board.h"
+#include "rules/coordinate_move.h"
 
 #include <array>
 #include <cassert>
@@ -132,9 +132,9 @@ inline cgBoard boardOf(const GamePosition& position) {
         return board;
     }
     cgBoard board(squaresFromPlacement(position.placement), 8, 8, true);
-    board._whiteKingMoves  = 1;
-    board._blackKingMoves  = 1;
-    board._whiteTurnToMove = position.whiteToMove;
+    board.castling(true).kingMoves  = 1;
+    board.castling(false).kingMoves = 1;
+    board._whiteTurnToMove          = position.whiteToMove;
     return board;
 }
 

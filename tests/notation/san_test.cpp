@@ -1,5 +1,5 @@
-#include "rules/coordinate_move.h"
 #include "notation/san.h"
+#include "rules/coordinate_move.h"
 #include "tests/notation/game_lines.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ cgBoard placed(std::string_view placement) {
         squares.push_back(std::isupper(static_cast<unsigned char>(c)) ? kind : -kind);
     }
     cgBoard board(squares, 8, 8, true);
-    board._whiteKingMoves = board._blackKingMoves = 1;
+    board.castling(true).kingMoves = board.castling(false).kingMoves = 1;
     return board;
 }
 

@@ -152,9 +152,9 @@ TEST(Engine, HandsBackASingleMoveUnsearched) {
     auto squares = search_positions::squaresFromPlacement("7k/8/5K2/8/8/8/8/6R1");
     ASSERT_TRUE(squares.has_value());
     cgBoard board(squares, 8, 8, true);
-    board._whiteTurnToMove = false;
-    board._whiteKingMoves  = 1;
-    board._blackKingMoves  = 1;
+    board._whiteTurnToMove          = false;
+    board.castling(true).kingMoves  = 1;
+    board.castling(false).kingMoves = 1;
     ASSERT_EQ(board.findStrictLegalMoves(false).size(), 1u);
 
     for (bool threaded : {true, false}) {
@@ -203,8 +203,8 @@ TEST(Engine, SearchesAtDepthFourBelowTenRootMoves) {
     // is searched at the endgame depth even at the weakest strength.
     auto squares = search_positions::squaresFromPlacement("4k3/8/4K3/8/8/8/8/R7");
     cgBoard board(squares, 8, 8, true);
-    board._whiteTurnToMove = false;
-    board._whiteKingMoves = board._blackKingMoves = 1;
+    board._whiteTurnToMove         = false;
+    board.castling(true).kingMoves = board.castling(false).kingMoves = 1;
     cgEngine engine(1, 1);
     std::optional<cgMoveList> result;
     engine.makeMove(board.duplicate(), false, [&](cgMoveList l) { result = std::move(l); });
@@ -217,14 +217,20 @@ TEST(Engine, SearchesAtDepthFourBelowTenRootMoves) {
     }
 }
 
-TEST(Engine, ReplacesPositionalTablesOfTheWrongLength) {
-    const auto saved = cgValueModifiers::Positions_Knight;
-    cgValueModifiers::Positions_Knight.resize(10, 7);
-    cgEngine::_verifyValueModifierSizes(std::vector<std::int8_t>(64, 0));
-    EXPECT_EQ(cgValueModifiers::Positions_Knight, std::vector<std::int8_t>(64, 0));
-    EXPECT_EQ(cgValueModifiers::Positions_Pawn.size(), 64u);
-    cgValueModifiers::Positions_Knight = saved;
-    EXPECT_EQ(cgEngine::_populate(3, 5), (std::vector<std::int8_t>{5, 5, 5}));
+// The positional tables describe the standard board: a board of another size is scored on
+// material and the bonus terms alone, and a search on it leaves the tables as they are.
+TEST(Engine, BoardsOfAnotherSizeScoreWithoutThePositionalTables) {
+    std::vector<std::int8_t> squares = {-6, 0, 0, 0, -3,  //
+                                        0,  0, 0, 0, 0,   //
+                                        0,  0, 4, 0, 0,   //
+                                        0,  1, 0, 0, 0,   //
+                                        0,  0, 0, 0, 6};
+    cgBoard small(squares, 5, 5, true);
+    EXPECT_EQ(small.Evaluate(), 1000 + 3150 - 3000 + 85 - 85);
+    cgEngine engine(2, 2);
+    engine.makeMove(small.duplicate(), true, [](cgMoveList) {});
+    EXPECT_EQ(cgValueModifiers::Positions_Knight[27], 40);
+    EXPECT_EQ(cgBoard().Evaluate(), -10);
 }
 
 // A square holding a code that is no piece keeps the fast copy out: the plain search runs

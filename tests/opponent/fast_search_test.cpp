@@ -104,8 +104,8 @@ TEST(FastSearch, GeneratesEveryMoveOfACrowdedBoard) {
         search_positions::squaresFromPlacement("kQQ3Q1/4Q2Q/Q6Q/Q6Q/Q2Q3Q/Q6Q/Q5Q1/1QQ1QQ1K");
     ASSERT_TRUE(squares.has_value());
     cgBoard board(squares, 8, 8, true);
-    board._whiteKingMoves = board._blackKingMoves = 1;
-    const std::vector<cgSimpleMove> rulesMoves    = board.findLegalMoves(true);
+    board.castling(true).kingMoves = board.castling(false).kingMoves = 1;
+    const std::vector<cgSimpleMove> rulesMoves                       = board.findLegalMoves(true);
     ASSERT_GT(rulesMoves.size(), 256u);
     cgFastSearch fast(board);
     EXPECT_EQ(keysOf(fast.generatedMoves(true)), keysOf(rulesMoves));

@@ -39,9 +39,9 @@ const MendCase cases[] = {
 
 cgBoard setUp(const MendCase& c) {
     cgBoard board(search_positions::squaresFromPlacement(c.placement), 8, 8, true);
-    board._whiteKingMoves  = 1;
-    board._blackKingMoves  = 1;
-    board._whiteTurnToMove = c.whiteToMove;
+    board.castling(true).kingMoves  = 1;
+    board.castling(false).kingMoves = 1;
+    board._whiteTurnToMove          = c.whiteToMove;
     EXPECT_FALSE(playCoordinateMoves(board, c.before)) << c.name;
     return board;
 }
@@ -136,7 +136,7 @@ TEST(SearchMends, FastSearchAndPlainSearchAgree) {
 
 TEST(SearchMends, RepetitionRuleComparesMoveSquares) {
     cgBoard board(search_positions::squaresFromPlacement("7k/8/8/8/8/8/8/R3K3"), 8, 8, true);
-    board._whiteKingMoves = board._blackKingMoves = 1;
+    board.castling(true).kingMoves = board.castling(false).kingMoves = 1;
     ASSERT_FALSE(playCoordinateMoves(board, "a1a2 h8g8 a2a1 g8h8 a1a2 h8g8 a2a1 g8h8 a1a2"));
     EXPECT_FALSE(repeatsMoveSquares(board.moves));  // nine half-moves: never tested
     ASSERT_FALSE(playCoordinateMoves(board, "h8g8"));

@@ -57,10 +57,10 @@ inline cgBoard boardFrom(std::string_view fen, bool whiteToMove, std::string_vie
             counter = 1;
         }
     };
-    drop('Q', board._whiteLeftRookMoves);
-    drop('K', board._whiteRightRookMoves);
-    drop('q', board._blackLeftRookMoves);
-    drop('k', board._blackRightRookMoves);
+    drop('Q', board.castling(true).left.rookMoves);
+    drop('K', board.castling(true).right.rookMoves);
+    drop('q', board.castling(false).left.rookMoves);
+    drop('k', board.castling(false).right.rookMoves);
     return board;
 }
 

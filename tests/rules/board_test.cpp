@@ -19,8 +19,9 @@ TEST(Board, NewBoardHoldsTheStartPositionAndItsBookkeeping) {
     EXPECT_EQ(board._pawnDoubleMoveDistance, 16);
     EXPECT_EQ(board._whitePromotionBelow, 8);
     EXPECT_EQ(board._blackPromotionAbove, 56);
-    EXPECT_EQ(board._whiteLeftRookMoves + board._whiteRightRookMoves + board._blackLeftRookMoves
-                  + board._blackRightRookMoves + board._whiteKingMoves + board._blackKingMoves,
+    EXPECT_EQ(board.castling(true).left.rookMoves + board.castling(true).right.rookMoves
+                  + board.castling(false).left.rookMoves + board.castling(false).right.rookMoves
+                  + board.castling(true).kingMoves + board.castling(false).kingMoves,
               0);
     EXPECT_FALSE(board.whiteHasCastled);
     EXPECT_FALSE(board.blackHasCastled);
@@ -44,22 +45,22 @@ TEST(Board, ABoardBuiltBeforeMainSeesTheStartPositionAndTheValueTables) {
 TEST(Board, CastlingGeometryOfTheStartPosition) {
     cgBoard board;
     using Squares = std::vector<std::uint8_t>;
-    EXPECT_EQ(board._whiteKingStart, 60);
-    EXPECT_EQ(board._blackKingStart, 4);
-    EXPECT_EQ(board._whiteRooksStart, (Squares{56, 63}));
-    EXPECT_EQ(board._blackRooksStart, (Squares{0, 7}));
-    EXPECT_EQ(board._whiteLeftCastleCrossSquares, (Squares{59, 58, 57}));
-    EXPECT_EQ(board._whiteRightCastleCrossSquares, (Squares{61, 62}));
-    EXPECT_EQ(board._blackLeftCastleCrossSquares, (Squares{3, 2, 1}));
-    EXPECT_EQ(board._blackRightCastleCrossSquares, (Squares{5, 6}));
-    EXPECT_EQ(board._whiteKingLeftCastleTo, 58);
-    EXPECT_EQ(board._whiteRookLeftCastleTo, 59);
-    EXPECT_EQ(board._whiteKingRightCastleTo, 62);
-    EXPECT_EQ(board._whiteRookRightCastleTo, 61);
-    EXPECT_EQ(board._blackKingLeftCastleTo, 2);
-    EXPECT_EQ(board._blackRookLeftCastleTo, 3);
-    EXPECT_EQ(board._blackKingRightCastleTo, 6);
-    EXPECT_EQ(board._blackRookRightCastleTo, 5);
+    EXPECT_EQ(board.castling(true).kingStart, 60);
+    EXPECT_EQ(board.castling(false).kingStart, 4);
+    EXPECT_EQ(board.castling(true).rooksStart, (Squares{56, 63}));
+    EXPECT_EQ(board.castling(false).rooksStart, (Squares{0, 7}));
+    EXPECT_EQ(board.castling(true).left.crossSquares, (Squares{59, 58, 57}));
+    EXPECT_EQ(board.castling(true).right.crossSquares, (Squares{61, 62}));
+    EXPECT_EQ(board.castling(false).left.crossSquares, (Squares{3, 2, 1}));
+    EXPECT_EQ(board.castling(false).right.crossSquares, (Squares{5, 6}));
+    EXPECT_EQ(board.castling(true).left.kingTo, 58);
+    EXPECT_EQ(board.castling(true).left.rookTo, 59);
+    EXPECT_EQ(board.castling(true).right.kingTo, 62);
+    EXPECT_EQ(board.castling(true).right.rookTo, 61);
+    EXPECT_EQ(board.castling(false).left.kingTo, 2);
+    EXPECT_EQ(board.castling(false).left.rookTo, 3);
+    EXPECT_EQ(board.castling(false).right.kingTo, 6);
+    EXPECT_EQ(board.castling(false).right.rookTo, 5);
 }
 
 TEST(Board, IndexFromCellNameIsExactAndFallsBackToA8) {
@@ -82,12 +83,12 @@ TEST(Board, RangeRunsFromStartTowardsEnd) {
 
 TEST(Board, AColourWithoutRooksCountsAsCastled) {
     cgBoard board(placement("4k3/8/8/8/8/8/8/R3K3"));
-    EXPECT_EQ(board._whiteLeftRookMoves, 0);
-    EXPECT_EQ(board._whiteRightRookMoves, cgBoard::NoRook);
+    EXPECT_EQ(board.castling(true).left.rookMoves, 0);
+    EXPECT_EQ(board.castling(true).right.rookMoves, cgBoard::NoRook);
     EXPECT_FALSE(board.whiteHasCastled);
     EXPECT_TRUE(board.blackHasCastled);
-    EXPECT_EQ(board._blackLeftRookMoves, cgBoard::NoRook);
-    EXPECT_EQ(board._blackRightRookMoves, cgBoard::NoRook);
+    EXPECT_EQ(board.castling(false).left.rookMoves, cgBoard::NoRook);
+    EXPECT_EQ(board.castling(false).right.rookMoves, cgBoard::NoRook);
     EXPECT_TRUE(board.longCastlingRights(true));
     EXPECT_FALSE(board.shortCastlingRights(true));
     EXPECT_FALSE(board.longCastlingRights(false));
@@ -162,7 +163,7 @@ TEST(Board, DuplicateAfterCastlingKeepsTheRightsLost) {
     EXPECT_TRUE(board.whiteHasCastled);
     cgBoard copy = board.duplicate();
     EXPECT_FALSE(copy.whiteHasCastled);
-    EXPECT_EQ(copy._whiteKingMoves, 1);
+    EXPECT_EQ(copy.castling(true).kingMoves, 1);
     EXPECT_FALSE(copy.longCastlingRights(true));
     EXPECT_FALSE(copy.shortCastlingRights(true));
     EXPECT_TRUE(copy.shortCastlingRights(false));

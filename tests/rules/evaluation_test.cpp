@@ -12,8 +12,8 @@ namespace {
 cgBoard withAllRightsKept(const char* fen) {
     cgBoard board(placement(fen));
     board.whiteHasCastled = board.blackHasCastled = false;
-    board._whiteLeftRookMoves = board._whiteRightRookMoves = 0;
-    board._blackLeftRookMoves = board._blackRightRookMoves = 0;
+    board.castling(true).left.rookMoves = board.castling(true).right.rookMoves = 0;
+    board.castling(false).left.rookMoves = board.castling(false).right.rookMoves = 0;
     return board;
 }
 
@@ -52,11 +52,11 @@ TEST(Evaluate, CastlingTermsFollowTheCountersAndFlags) {
     EXPECT_EQ(board.Evaluate(), 85 - 15 - 22);
     board.blackHasCastled = true;
     EXPECT_EQ(board.Evaluate(), 0);
-    board                 = withAllRightsKept("8/8/8/8/8/8/8/8");
-    board._whiteKingMoves = 1;
+    board                          = withAllRightsKept("8/8/8/8/8/8/8/8");
+    board.castling(true).kingMoves = 1;
     EXPECT_EQ(board.Evaluate(), -37);
-    board._whiteKingMoves     = 0;
-    board._blackLeftRookMoves = 2;
+    board.castling(true).kingMoves       = 0;
+    board.castling(false).left.rookMoves = 2;
     EXPECT_EQ(board.Evaluate(), 15);
 }
 

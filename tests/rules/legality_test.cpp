@@ -124,7 +124,7 @@ TEST(LegalMoves, CastlingEndsWithTheRookCapturedOnItsSquare) {
     playMoves(board, {"d5h1"});
     EXPECT_FALSE(hasCastling(board, true, 62));
     EXPECT_TRUE(hasCastling(board, true, 58));
-    EXPECT_EQ(board._whiteRightRookMoves, 1);
+    EXPECT_EQ(board.castling(true).right.rookMoves, 1);
     // A rook that later reaches h1 does not bring the right back.
     playMoves(board, {"a1a2", "h1d5", "a2h2", "e8e7", "h2h1", "e7e8"});
     EXPECT_EQ(board.squares[63], 2);
@@ -132,8 +132,8 @@ TEST(LegalMoves, CastlingEndsWithTheRookCapturedOnItsSquare) {
     EXPECT_FALSE(board.shortCastlingRights(true));
     // Taking the capture back restores the right exactly.
     board.revertToStart();
-    EXPECT_EQ(board._whiteRightRookMoves, 0);
-    EXPECT_EQ(board._whiteLeftRookMoves, 0);
+    EXPECT_EQ(board.castling(true).right.rookMoves, 0);
+    EXPECT_EQ(board.castling(true).left.rookMoves, 0);
 }
 
 TEST(LegalMoves, CastlingNeedsTheKingOnItsSquare) {

@@ -27,15 +27,16 @@ std::vector<cgSimpleMove> literalFindLegalMoves(cgBoard& b, bool asWhite) {
 
     // Castling candidates, with the king on its square.
     const std::int8_t rook = asWhite ? 2 : -2;
-    const auto& rooks      = asWhite ? b._whiteRooksStart : b._blackRooksStart;
+    const auto& rooks      = asWhite ? b.castling(true).rooksStart : b.castling(false).rooksStart;
     const auto& rightCross =
-        asWhite ? b._whiteRightCastleCrossSquares : b._blackRightCastleCrossSquares;
+        asWhite ? b.castling(true).right.crossSquares : b.castling(false).right.crossSquares;
     const auto& leftCross =
-        asWhite ? b._whiteLeftCastleCrossSquares : b._blackLeftCastleCrossSquares;
-    const std::uint8_t kingStart = asWhite ? b._whiteKingStart : b._blackKingStart;
-    auto empty                   = [&](const std::vector<std::uint8_t>& cross) {
+        asWhite ? b.castling(true).left.crossSquares : b.castling(false).left.crossSquares;
+    const std::uint8_t kingStart =
+        asWhite ? b.castling(true).kingStart : b.castling(false).kingStart;
+    auto empty = [&](const std::vector<std::uint8_t>& cross) {
         return std::all_of(cross.begin(), cross.end(),
-                                             [&](std::uint8_t s) { return b.squares[s] == 0; });
+                           [&](std::uint8_t s) { return b.squares[s] == 0; });
     };
     bool kingHome = b.squares[kingStart] == (asWhite ? 6 : -6);
     bool shortOk  = kingHome && b.shortCastlingRights(asWhite) && b.castlingAllowed
@@ -103,19 +104,19 @@ std::vector<cgSimpleMove> literalFindLegalMoves(cgBoard& b, bool asWhite) {
         }
     };
     if (longOk) {
-        std::uint8_t to = asWhite ? b._whiteKingLeftCastleTo : b._blackKingLeftCastleTo;
+        std::uint8_t to = asWhite ? b.castling(true).left.kingTo : b.castling(false).left.kingTo;
         if (pathSafe(to)) {
-            own.push_back(
-                cgCastlingMove(kingStart, to, 30, rooks[0],
-                               asWhite ? b._whiteRookLeftCastleTo : b._blackRookLeftCastleTo));
+            own.push_back(cgCastlingMove(kingStart, to, 30, rooks[0],
+                                         asWhite ? b.castling(true).left.rookTo
+                                                 : b.castling(false).left.rookTo));
         }
     }
     if (shortOk) {
-        std::uint8_t to = asWhite ? b._whiteKingRightCastleTo : b._blackKingRightCastleTo;
+        std::uint8_t to = asWhite ? b.castling(true).right.kingTo : b.castling(false).right.kingTo;
         if (pathSafe(to)) {
-            own.push_back(
-                cgCastlingMove(kingStart, to, 30, rooks[1],
-                               asWhite ? b._whiteRookRightCastleTo : b._blackRookRightCastleTo));
+            own.push_back(cgCastlingMove(kingStart, to, 30, rooks[1],
+                                         asWhite ? b.castling(true).right.rookTo
+                                                 : b.castling(false).right.rookTo));
         }
     }
 

@@ -25,8 +25,9 @@ Snapshot snapshot(const cgBoard& b) {
             b.whiteTurnToMove(),
             b.whiteHasCastled,
             b.blackHasCastled,
-            {b._whiteLeftRookMoves, b._whiteRightRookMoves, b._blackLeftRookMoves,
-             b._blackRightRookMoves, b._whiteKingMoves, b._blackKingMoves}};
+            {b.castling(true).left.rookMoves, b.castling(true).right.rookMoves,
+             b.castling(false).left.rookMoves, b.castling(false).right.rookMoves,
+             b.castling(true).kingMoves, b.castling(false).kingMoves}};
 }
 
 std::vector<std::string>& loggedLines() {
@@ -68,8 +69,8 @@ TEST_F(MakeRevert, ShortCastlingMovesKingAndRookAndCountsAKingMove) {
     EXPECT_EQ(board.squares[62], 6);
     EXPECT_EQ(board.squares[61], 2);
     EXPECT_TRUE(board.whiteHasCastled);
-    EXPECT_EQ(board._whiteKingMoves, 1);
-    EXPECT_EQ(board._whiteRightRookMoves, 0);
+    EXPECT_EQ(board.castling(true).kingMoves, 1);
+    EXPECT_EQ(board.castling(true).right.rookMoves, 0);
     board.revert();
     EXPECT_EQ(snapshot(board), start);
 }
@@ -146,10 +147,10 @@ TEST_F(MakeRevert, RookCounterCountsMovesFromItsStartSquare) {
     board.move(board.nullMove());
     board._whiteTurnToMove = true;
     board.move(cgSimpleMove(40, 56, 0));
-    EXPECT_EQ(board._whiteLeftRookMoves, 1);
+    EXPECT_EQ(board.castling(true).left.rookMoves, 1);
     EXPECT_FALSE(board.longCastlingRights(true));
     board.revertToStart();
-    EXPECT_EQ(board._whiteLeftRookMoves, 0);
+    EXPECT_EQ(board.castling(true).left.rookMoves, 0);
     EXPECT_TRUE(board.longCastlingRights(true));
 }
 

@@ -24,7 +24,9 @@ struct ToolRun {
 
 // Runs the tool with a shell argument string; stderr is captured through a temp file.
 ToolRun runTool(const std::string& arguments) {
-    std::string errFile = testing::TempDir() + "perft_stderr.txt";
+    // One file per process: the cases of this program run side by side.
+    std::string errFile =
+        testing::TempDir() + "perft_stderr_" + std::to_string(::getpid()) + ".txt";
     std::string command =
         std::string("'") + KORVANE_PERFT_PATH + "' " + arguments + " 2>'" + errFile + "'";
     ToolRun run{};
@@ -125,7 +127,8 @@ TEST(PerftTool, RefusesBadInputWithExitTwo) {
 // A count at the deepest depth runs for minutes: Ctrl-C ends it at once, with a note
 // and exit status 130 rather than a half-printed count.
 TEST(PerftTool, InterruptEndsADeepCountAtOnce) {
-    const std::string errFile = testing::TempDir() + "perft_interrupt_stderr.txt";
+    const std::string errFile =
+        testing::TempDir() + "perft_interrupt_stderr_" + std::to_string(::getpid()) + ".txt";
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
