@@ -28,10 +28,11 @@ void printStretch(std::ostream& out, const std::vector<double>& ms) {
     double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    double p99    = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    double median = sorted[sorted.size() / 2];
     out << "frames " << ms.size() << ", mean frame work " << mean << " ms ("
-        << (mean > 0 ? 1000.0 / mean : 0.0) << " fps possible), p99 " << p99 << " ms, slowest "
-        << sorted.back() << " ms\n";
+        << (mean > 0 ? 1000.0 / mean : 0.0) << " fps possible), median " << median << " ms, p99 "
+        << p99 << " ms, slowest " << sorted.back() << " ms\n";
 }
 
 }  // namespace

@@ -1,6 +1,16 @@
 // Plays the game under Xvfb (1280x720, Mesa's software renderer) and prints its frame
-// figures: time to the first menu frame, frame work in 3D with shadows off and on and in
-// 2D, the slowest frame while the computer thinks at strength 5, and peak memory.
+// figures, each on a line of its own so that runs can be compared:
+//   first_frame_ms       time from start to the first drawn menu frame
+//   peak_mb              the largest peak memory of the runs
+//   idle_cpu_s           CPU time of the whole process over 10 s of an idle board (human to
+//                        move, nothing moving), as the game draws on demand; beside it the
+//                        same with every frame drawn, as a window did before
+//   thinking_slowest_ms  slowest frame while the top level thinks, every frame drawn (the
+//                        worst case: the player turns the board while the computer thinks);
+//                        on all cores and pinned to two, with the medians beside them
+//   shadows_fps          3D with real-time shadows, every frame drawn: mean rate and p99
+//   plain_fps, flat_fps  3D without shadows and 2D, every frame drawn
+// Frame rates are "possible" rates: 1000 / mean frame work, the loop's pacing left out.
 
 #include "platform/prefs.h"
 
@@ -8,7 +18,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <map>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -18,7 +32,24 @@ namespace {
 
 const fs::path workDir = BENCH_WORK_DIR;
 
-std::string run(const std::string& name, int shadows, const std::string& script) {
+struct Run {
+    std::string text;
+    double firstFrameMs = -1;
+    double peakMb       = -1;
+};
+
+// One stretch between two marks, as --stats prints it.
+struct Stretch {
+    double meanMs = 0, medianMs = 0, p99Ms = 0, slowestMs = 0, cpuS = 0;
+    long frames = 0;
+};
+
+Run run(const std::string& name,
+        int shadows,
+        int level,
+        const std::string& script,
+        const std::string& extra   = "",
+        const std::string& wrapper = "") {
     const fs::path config = workDir / name;
     fs::remove_all(config);
     fs::create_directories(config);
@@ -26,16 +57,16 @@ std::string run(const std::string& name, int shadows, const std::string& script)
         platform::FilePreferenceStore prefs(config / "prefs.json");
         prefs.setInt("PolicyNotShowed", 0);
         prefs.setInt("RTS", shadows);
-        prefs.setInt("ChessStr", 5);
+        prefs.setInt("ChessStr", level);
         prefs.setInt("sidePref", 0);
     }
     const fs::path scriptFile = workDir / (name + ".script");
     std::ofstream(scriptFile) << script;
-    const fs::path out        = workDir / (name + ".out");
-    const std::string command = "KORVANE_CONFIG_DIR='" + config.string()
-                                + "' xvfb-run -a -s '-screen 0 1280x720x24' '" KORVANE_GAME
-                                  "' --stats --script '"
-                                + scriptFile.string() + "' > '" + out.string() + "' 2>/dev/null";
+    const fs::path out = workDir / (name + ".out");
+    const std::string command =
+        "KORVANE_CONFIG_DIR='" + config.string() + "' " + wrapper
+        + " xvfb-run -a -s '-screen 0 1280x720x24' '" KORVANE_GAME "' --stats " + extra
+        + " --script '" + scriptFile.string() + "' > '" + out.string() + "' 2>/dev/null";
     int status = std::system(command.c_str());
     std::ifstream in(out);
     std::stringstream text;
@@ -43,28 +74,123 @@ std::string run(const std::string& name, int shadows, const std::string& script)
     if (status != 0) {
         std::cerr << name << ": the game ended with status " << status << "\n";
     }
-    return text.str();
+    Run r;
+    r.text = text.str();
+    std::smatch m;
+    if (std::regex_search(r.text, m, std::regex(R"(first frame drawn after ([0-9.]+) ms)"))) {
+        r.firstFrameMs = std::stod(m[1]);
+    }
+    if (std::regex_search(r.text, m, std::regex(R"(peak memory ([0-9.]+) MB)"))) {
+        r.peakMb = std::stod(m[1]);
+    }
+    return r;
+}
+
+std::optional<Stretch> stretch(const Run& r, const std::string& label) {
+    Stretch s;
+    std::smatch m;
+    const std::regex frames("mark " + label
+                            + R"(: frames ([0-9]+), mean frame work ([0-9.]+) ms \([0-9.]+ fps)"
+                              R"( possible\), median ([0-9.]+) ms, p99 ([0-9.]+) ms, slowest)"
+                              R"( ([0-9.]+) ms)");
+    const std::regex cpu("mark " + label + R"(: skipped [0-9]+, cpu ([0-9.]+) s)");
+    if (std::regex_search(r.text, m, frames)) {
+        s.frames    = std::stol(m[1]);
+        s.meanMs    = std::stod(m[2]);
+        s.medianMs  = std::stod(m[3]);
+        s.p99Ms     = std::stod(m[4]);
+        s.slowestMs = std::stod(m[5]);
+    }
+    if (!std::regex_search(r.text, m, cpu)) {
+        return std::nullopt;
+    }
+    s.cpuS = std::stod(m[1]);
+    return s;
+}
+
+double fps(const Stretch& s) {
+    return s.meanMs > 0 ? 1000.0 / s.meanMs : 0.0;
 }
 
 const char* const intoGame =
-    "wait-for pve 30\npress pve\nwait-for pb 30\npress pb\nwait-for ViewBut 60\nwait-seconds 2\n";
+    "wait-for pve 30\npress pve\nwait-for pb 30\npress pb\nwait-for ViewBut 60\n";
+
+// The player's first move, then the computer's answer at the top level.
+const char* const thinking = "mark before\nclick-square e2\nwait-frames 5\nclick-square e4\n"
+                             "wait-engine\nmark thinking\nquit\n";
 
 }  // namespace
 
 int main() {
     fs::create_directories(workDir);
-    std::cout << "== start, menu only\n" << run("menu", 0, "wait-seconds 3\nquit\n");
-    std::cout << "== 3D, shadows off; 2D; the computer thinking at strength 5\n"
-              << run("plain", 0,
-                     std::string(intoGame)
-                         + "mark warm-up\nwait-seconds 5\nmark 3d-shadows-off\n"
-                           "press ViewBut\nwait-seconds 2\nmark switch\nwait-seconds 5\nmark 2d\n"
-                           "press ViewBut\nwait-seconds 2\nmark switch-back\n"
-                           "click-square e2\nwait-frames 5\nclick-square e4\nwait-engine\n"
-                           "mark engine-thinking\nquit\n");
-    std::cout << "== 3D, shadows on\n"
-              << run("shadows", 1,
-                     std::string(intoGame)
-                         + "mark warm-up\nwait-seconds 5\nmark 3d-shadows-on\nquit\n");
+    std::cout << std::fixed << std::setprecision(2);
+    double peak = 0;
+    auto keep   = [&peak](const Run& r) {
+        peak = std::max(peak, r.peakMb);
+        return r;
+    };
+
+    const Run menu = keep(run("menu", 0, 5, "wait-seconds 3\nquit\n"));
+    std::cout << "first_frame_ms " << menu.firstFrameMs << "\n";
+
+    // The turn indicator pulses for a few seconds after the turn passes; the idle stretch
+    // starts once it has settled.
+    const std::string idleScript =
+        std::string(intoGame) + "wait-seconds 9\nmark settled\nwait-seconds 10\nmark idle\nquit\n";
+    const Run idle      = keep(run("idle", 0, 5, idleScript));
+    const Run idleEvery = keep(run("idle-every-frame", 0, 5, idleScript, "--every-frame"));
+    for (const auto& [label, r] :
+         {std::pair{"idle_cpu_s", &idle}, std::pair{"idle_cpu_s_every_frame", &idleEvery}}) {
+        auto a = stretch(*r, "settled"), b = stretch(*r, "idle");
+        std::cout << label << " " << (a && b ? b->cpuS - a->cpuS : -1.0) << "\n";
+    }
+
+    const Run plain = keep(run("plain", 0, 5,
+                               std::string(intoGame)
+                                   + "wait-seconds 2\nmark warm-up\nwait-seconds 5\nmark 3d\n"
+                                     "press ViewBut\nwait-seconds 2\nmark switch\n"
+                                     "wait-seconds 5\nmark 2d\nquit\n",
+                               "--every-frame"));
+    if (auto s = stretch(plain, "3d")) {
+        std::cout << "plain_fps " << fps(*s) << " p99_ms " << s->p99Ms << "\n";
+    }
+    if (auto s = stretch(plain, "2d")) {
+        std::cout << "flat_fps " << fps(*s) << " p99_ms " << s->p99Ms << "\n";
+    }
+
+    const Run shadows = keep(run("shadows", 1, 5,
+                                 std::string(intoGame)
+                                     + "wait-seconds 2\nmark warm-up\nwait-seconds 5\n"
+                                       "mark still\n"
+                                     + thinking,
+                                 "--every-frame"));
+    if (auto s = stretch(shadows, "still")) {
+        std::cout << "shadows_fps " << fps(*s) << " p99_ms " << s->p99Ms << "\n";
+    }
+    if (auto s = stretch(shadows, "thinking")) {
+        std::cout << "shadows_moving_fps " << fps(*s) << " p99_ms " << s->p99Ms << "\n";
+    }
+
+    // The top level (the second engine) and the most threaded one (level 5, eight threads).
+    for (int level : {7, 5}) {
+        for (const auto& [suffix, wrapper] :
+             {std::pair{"", ""}, std::pair{"_two_cores", "taskset -c 0,1"}}) {
+            const std::string name = "thinking-" + std::to_string(level) + suffix;
+            const Run r            = keep(run(
+                           name, 0, level,
+                           std::string(intoGame) + "wait-seconds 2\nmark warm-up\nwait-seconds 3\n" + thinking,
+                           "--every-frame", wrapper));
+            if (auto s = stretch(r, "thinking")) {
+                std::cout << "thinking_slowest_ms" << suffix << " " << s->slowestMs << " level "
+                          << level << " median_ms " << s->medianMs << " frames " << s->frames
+                          << "\n";
+            }
+            if (auto s = stretch(r, "before")) {
+                std::cout << "before_thinking_median_ms" << suffix << " " << s->medianMs
+                          << " level " << level << "\n";
+            }
+        }
+    }
+    std::cout << "peak_mb " << peak << "\n";
     return 0;
 }

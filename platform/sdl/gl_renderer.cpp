@@ -286,19 +286,10 @@ void CanvasMapping::toCanvas(float wx, float wy, int windowHeightPx, float& cx, 
 
 GlRenderer::GlRenderer(MeshSource meshes, ImageSource images, TextSource text)
     : meshSource_(std::move(meshes)), images_(std::move(images)), text_(std::move(text)) {
-    // Variant k: bit 0 textured, bit 1 matte (lit per vertex), bit 2 shadowed.
-    for (int k = 0; k < 8; ++k) {
-        std::string defines;
-        defines += (k & 1) ? "#define WITH_TEXTURE 1\n" : "";
-        defines += (k & 2) ? "#define MATTE 1\n" : "";
-        defines += (k & 4) ? "#define WITH_SHADOWS 1\n" : "";
-        meshProgram_[k] = link(meshVs, meshFs, defines.c_str());
-    }
-    depthProgram_ = link(depthVs, depthFs);
-    quadProgram_  = link(quadVs, quadFs);
-    blobProgram_  = link(blobVs, blobFs);
-    if (std::find(std::begin(meshProgram_), std::end(meshProgram_), 0u) != std::end(meshProgram_)
-        || !depthProgram_ || !quadProgram_ || !blobProgram_) {
+    // The UI's program is needed at once; the mesh variants, the shadow pass and the blobs
+    // are built on first use, which keeps them out of the time to the first (menu) frame.
+    quadProgram_ = link(quadVs, quadFs);
+    if (!quadProgram_) {
         return;
     }
     const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
@@ -577,7 +568,7 @@ void GlRenderer::drawShadowMap(const Mat4& lightViewProj) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glDisable(GL_CULL_FACE);
-    glUseProgram(depthProgram_);
+    glUseProgram(lazyProgram(depthProgram_, depthVs, depthFs));
     setMat(depthProgram_, "uLightViewProj", lightViewProj);
     for (const Batch& batch : batches_) {
         if (batch.casters == 0) {
@@ -591,23 +582,44 @@ void GlRenderer::drawShadowMap(const Mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+GLuint GlRenderer::meshProgram(int variant) {
+    // Variant bits: 0 textured, 1 matte (lit per vertex), 2 shadowed.
+    GLuint& program = meshProgram_[variant];
+    if (program == 0 && !meshProgramFailed_[variant]) {
+        std::string defines;
+        defines += (variant & 1) ? "#define WITH_TEXTURE 1\n" : "";
+        defines += (variant & 2) ? "#define MATTE 1\n" : "";
+        defines += (variant & 4) ? "#define WITH_SHADOWS 1\n" : "";
+        program                     = link(meshVs, meshFs, defines.c_str());
+        meshProgramFailed_[variant] = program == 0;
+    }
+    return program;
+}
+
+GLuint GlRenderer::lazyProgram(GLuint& program, const char* vs, const char* fs) {
+    if (program == 0) {
+        program = link(vs, fs);
+    }
+    return program;
+}
+
 void GlRenderer::drawMeshes(const FrameDraw& frame,
                             const Mat4& viewProj,
                             const Mat4& lightViewProj) {
-    // Variants: plain or textured, lit per pixel or matte, with the shadow map or without.
-    Vec3 l = frame.lightDir.normalized();
-    for (int k = 0; k < 8; ++k) {
-        const GLuint program = meshProgram_[k];
+    // Variants: plain or textured, lit per pixel or matte, with the shadow map or without;
+    // each gets this frame's uniforms when it is first used in the frame.
+    const Vec3 l = frame.lightDir.normalized();
+    auto use     = [&](GLuint program) {
         glUseProgram(program);
         setMat(program, "uViewProj", viewProj);
         setMat(program, "uLightViewProj", lightViewProj);
         glUniform3f(loc(program, "uLightDir"), l.x, l.y, l.z);
         glUniform3f(loc(program, "uLightColor"), frame.lightColor.r, frame.lightColor.g,
-                    frame.lightColor.b);
+                        frame.lightColor.b);
         glUniform3f(loc(program, "uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
         glUniform1i(loc(program, "uTex"), 0);
         glUniform1i(loc(program, "uShadowMap"), 1);
-    }
+    };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -618,9 +630,12 @@ void GlRenderer::drawMeshes(const FrameDraw& frame,
         const GLuint tex    = batch.texture;
         const bool shadowed = frame.shadows && batch.receivesShadows;
         const GLuint program =
-            meshProgram_[(tex ? 1 : 0) + (batch.flat ? 2 : 0) + (shadowed ? 4 : 0)];
+            meshProgram((tex ? 1 : 0) + (batch.flat ? 2 : 0) + (shadowed ? 4 : 0));
+        if (program == 0) {
+            continue;  // the variant did not compile (logged once)
+        }
         if (program != current) {
-            glUseProgram(program);
+            use(program);
             current = program;
         }
         glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex_);
@@ -635,7 +650,7 @@ void GlRenderer::drawBlobs(const FrameDraw& frame, const Mat4& viewProj) {
     if (frame.blobs.empty()) {
         return;
     }
-    glUseProgram(blobProgram_);
+    glUseProgram(lazyProgram(blobProgram_, blobVs, blobFs));
     glBindVertexArray(quadVao_);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);

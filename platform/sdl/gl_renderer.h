@@ -86,13 +86,16 @@ private:
     void drawSprites(const FrameDraw& frame, const Mat4& viewProj);
     void drawUi(const FrameDraw& frame, int widthPx, int heightPx);
     void trimTextCache();
+    GLuint meshProgram(int variant);
+    GLuint lazyProgram(GLuint& program, const char* vs, const char* fs);
 
     MeshSource meshSource_;
     ImageSource images_;
     TextSource text_;
-    bool ok_               = false;
-    long frameNumber_      = 0;
-    GLuint meshProgram_[8] = {};
+    bool ok_          = false;
+    long frameNumber_ = 0;
+    GLuint meshProgram_[8]     = {};
+    bool meshProgramFailed_[8] = {};
     GLuint depthProgram_ = 0, quadProgram_ = 0, blobProgram_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;

@@ -57,3 +57,42 @@ TEST(FrameBuilder, DrawsAnOpenListOnTopAndLockedButtonsFaded) {
     ASSERT_TRUE(live && locked);
     EXPECT_LT(locked->color.a, live->color.a);
 }
+
+// A light that follows the camera keeps its angle to the viewer: seen from the other end
+// of the board the light comes from the viewer's side again, so what faces the viewer
+// stays lit. The board's markings switch to the set that reads from that end, and the
+// renderer's material and order come from the mesh renderers, not from mesh names.
+TEST(FrameBuilder, TurnsAFollowingLightAndTheFarSideTextureWithTheCamera) {
+    for (float yaw : {0.0f, 180.0f}) {
+        platform::TestHarness h;
+        h.registerScene("3D", [yaw](platform::Scene& s) {
+            auto& cam = s.createObject("cam");
+            cam.setTag("MainCamera");
+            cam.addComponent<platform::Camera>();
+            const platform::Quat turn = platform::Quat::fromEuler(-45, yaw, 0);
+            cam.setPosition(turn.rotate({0, 0, 10}));
+            cam.setRotation(turn);
+            auto& sun = s.createObject("sun");
+            sun.setRotation(platform::Quat::fromEuler(-55, -30, 0));
+            sun.addComponent<platform::Light>().followsCamera = true;
+            auto& board                                       = s.createObject("board");
+            auto& mesh              = board.addComponent<platform::MeshRenderer>();
+            mesh.mesh               = "anything";
+            mesh.material           = platform::MeshMaterial::Flat;
+            mesh.drawOrder          = 2;
+            mesh.textureFromFarSide = "labels.far";
+        });
+        h.load("3D");
+        h.step();
+        korvane::sdl::FrameDraw draw;
+        korvane::sdl::buildFrameDraw(platform::buildRenderFrame(h.scene()), {}, draw);
+        ASSERT_EQ(draw.meshes.size(), 1u);
+        EXPECT_EQ(draw.meshes[0].material, korvane::sdl::Material::Flat);
+        EXPECT_EQ(draw.meshes[0].order, 2);
+        EXPECT_EQ(draw.meshes[0].texture, yaw == 0 ? "" : "labels.far") << "yaw " << yaw;
+        // Towards the light, in the camera's frame: the same from either end.
+        const platform::Vec3 toCamera = (draw.eye - platform::Vec3{0, 0, 0}).normalized();
+        EXPECT_GT(draw.lightDir.normalized().dot(toCamera), 0.3f) << "yaw " << yaw;
+        EXPECT_GT(draw.lightDir.y, 0.5f);
+    }
+}
