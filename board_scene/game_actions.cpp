@@ -148,6 +148,12 @@ std::string cgGameActions::gamePgn() const {
                     board->startFullMove);
 }
 
+void cgGameActions::_closePausePanel() {
+    if (platform::GameObject* pause = scene().find("PausePanel")) {
+        pause->setActive(false);
+    }
+}
+
 void cgGameActions::_say(const std::string& text) {
     if (notice) {
         notice->text = text;
@@ -187,6 +193,7 @@ void cgGameActions::askResign() {
     if (!board || board->GameOver || !resignPanel) {
         return;
     }
+    _closePausePanel();
     resignPanel->setActive(true);
 }
 
@@ -218,6 +225,7 @@ void cgGameActions::offerDraw() {
                 drawQuestion->text = _name(board->whiteTurnToMove) + " offers a draw. "
                                      + _name(!board->whiteTurnToMove) + ", do you accept?";
             }
+            _closePausePanel();
             drawPanel->setActive(true);
         }
         return;
@@ -258,9 +266,7 @@ void cgGameActions::endGame(GameEndReason reason, GameOutcome outcome, std::stri
     _termination          = std::move(termination);
     _ended                = true;
     board->_endedOffBoard = true;
-    if (platform::GameObject* pause = scene().find("PausePanel")) {
-        pause->setActive(false);
-    }
+    _closePausePanel();
     board->endGame({reason, outcome});
     board->_clearSavedGame();
     _saveClock();

@@ -72,6 +72,7 @@ public:
 
 private:
     void _say(const std::string& text);
+    void _closePausePanel();
     bool _clockPaused() const;
     void _runClock();
     void _showClocks();

@@ -5,7 +5,8 @@
 
 namespace korvane::board {
 
-std::vector<std::string> MoveLogRows::build(const cgBoard& board, ::NotationType type) {
+std::vector<std::string>
+MoveLogRows::build(const cgBoard& board, ::NotationType type, int firstMove) {
     std::vector<std::string> moves;
     if (type == ::NotationType::Coordinate) {
         const auto& names = board.SquareNames;
@@ -22,11 +23,11 @@ std::vector<std::string> MoveLogRows::build(const cgBoard& board, ::NotationType
     const char* between   = type == ::NotationType::Coordinate ? " | " : " ";
     std::vector<std::string> rows;
     std::size_t i = 0;
-    int number    = 1;
+    int number    = firstMove;
     if (!whiteFirst && !moves.empty()) {
-        rows.push_back("1. \u2026" + std::string(between) + moves[0]);
-        i      = 1;
-        number = 2;
+        rows.push_back(std::to_string(number) + ". \u2026" + std::string(between) + moves[0]);
+        i = 1;
+        ++number;
     }
     for (; i < moves.size(); i += 2, ++number) {
         std::string row = std::to_string(number) + ". " + moves[i];
@@ -38,9 +39,9 @@ std::vector<std::string> MoveLogRows::build(const cgBoard& board, ::NotationType
     return rows;
 }
 
-std::string MoveLogRows::text(const cgBoard& board, ::NotationType type) {
+std::string MoveLogRows::text(const cgBoard& board, ::NotationType type, int firstMove) {
     std::string out;
-    for (const std::string& row : build(board, type)) {
+    for (const std::string& row : build(board, type, firstMove)) {
         if (!out.empty()) {
             out += '\n';
         }

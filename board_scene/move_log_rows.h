@@ -16,9 +16,11 @@ namespace korvane::board {
 // from these rows.
 class MoveLogRows {
 public:
-    static std::vector<std::string> build(const cgBoard& board, ::NotationType type);
+    // `firstMove` numbers the game's first move (a game from a FEN goes on from its move).
+    static std::vector<std::string>
+    build(const cgBoard& board, ::NotationType type, int firstMove = 1);
     // The rows one per line.
-    static std::string text(const cgBoard& board, ::NotationType type);
+    static std::string text(const cgBoard& board, ::NotationType type, int firstMove = 1);
 };
 
 }  // namespace korvane::board

@@ -213,7 +213,7 @@ void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {
 
 void cgChessBoardScript::_refreshLogText() {
     if (moveLog) {
-        moveLog->text = MoveLogRows::text(_abstractBoard, NotationType);
+        moveLog->text = MoveLogRows::text(_abstractBoard, NotationType, startFullMove);
     }
 }
 

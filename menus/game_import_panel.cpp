@@ -97,7 +97,7 @@ GameImportPanel& buildGameImportPanel(kit::WidgetBuilder& b,
                                       platform::GameObject& owner) {
     auto& panel                 = owner.addComponent<GameImportPanel>();
     platform::GameObject& clock = b.button(
-        "TimeControlButton", &parent, {1040, 672}, {180, 44}, "Clock: No clock",
+        "TimeControlButton", &parent, {1025, 672}, {170, 44}, "Clock: No clock",
         [&panel] { panel.nextClock(); }, palette::button, 18);
     panel.clockButton = clock.getComponent<platform::Button>();
     b.button(

@@ -250,6 +250,7 @@ TEST_F(GameActions, AGameHandedOverStartsFromItsPosition) {
     EXPECT_EQ(code("g1"), 6);
     EXPECT_EQ(code("f1"), 2);
     EXPECT_FALSE(board().whiteTurnToMove);
+    EXPECT_EQ(text("MoveLogText"), "30. \u2026 Kd7\n31. O-O");
     // It is kept and resumed like any two-player game, from its own start.
     load();
     EXPECT_EQ(code("g1"), 6);
