@@ -267,15 +267,16 @@ void UciSession::waitForSearch() {
 // so in an `info string` instead of a total that would be only part of the tree.
 void UciSession::runPerft(MailboxBoard board, int depth) {
     const std::atomic<bool>* stop = &_engine.stopRequested;
+    const auto rootMoves          = legalMoves(board);
     std::uint64_t total           = 0;
-    bool stopped                  = false;
-    for (const Move move : legalMoves(board)) {
+    std::size_t counted           = 0;
+    for (; counted < rootMoves.size(); ++counted) {
+        const Move move = rootMoves[counted];
         board.Make(move);
         const std::uint64_t leaves =
             depth <= 1 ? (depth == 1 ? 1 : 0) : perft(board, depth - 1, stop);
         board.TakeBack();
         if (stop->load(std::memory_order_acquire)) {
-            stopped = true;
             break;
         }
         total += leaves;
@@ -283,8 +284,9 @@ void UciSession::runPerft(MailboxBoard board, int depth) {
             send(move.ToString() + ": " + std::to_string(leaves));
         }
     }
-    if (stopped) {
-        send("info string perft stopped after " + std::to_string(total) + " leaves");
+    if (counted < rootMoves.size()) {
+        send("info string perft stopped after " + std::to_string(counted) + " of "
+             + std::to_string(rootMoves.size()) + " root moves");
     } else {
         send("");
         send("Nodes searched: " + std::to_string(depth == 0 ? 1 : total));

@@ -9,10 +9,10 @@
 // "MOVE VAL" line per root move, then "time_ms N nodes N"; "none" when the side to move has
 // no legal move. A bad argument or move is reported on stderr with exit status 2.
 
-#include "rules/coordinate_move.h"
 #include "opponent/engine.h"
 #include "opponent/strength.h"
 #include "rules/board.h"
+#include "rules/coordinate_move.h"
 
 #include <charconv>
 #include <chrono>
@@ -55,9 +55,10 @@ int main(int argc, char** argv) {
                         "Plays the coordinate moves (e2e4 e7e5 ...) from the start position and\n"
                         "scores every root move of the side to move with the computer opponent:\n"
                         "one 'MOVE VALUE' line per move, best first, then 'time_ms N nodes N'\n"
-                        "('none' without a legal move). --strength picks the stored strength\n"
-                        "(default %d), --threads the search threads (default: one per core).\n",
-                        USAGE, defaultLevel);
+                        "('none' without a legal move). --strength picks one of the first\n"
+                        "engine's levels, 0 to %d (default %d); --threads the search threads\n"
+                        "(default: one per core).\n",
+                        USAGE, lastFirstEngineLevel, defaultLevel);
             return 0;
         }
         if (arg == "--strength" || arg == "--threads") {

@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
                          "The second engine behind its text bridge, one operation a line:\n"
                          "  JSSetDeep DEPTH      search depth (1..10)\n"
                          "  JSRequest FEN        the move for the position\n"
-                         "Answers: 'label TEXT' for each change of the label, 'EngineAnswer\n"
-                         "e2-e4' (e7-e8=Q for a promotion), 'error TEXT' for a bad request.\n";
+                         "Answers: 'label TEXT' for each change of the label,\n"
+                         "'EngineAnswer e2-e4' (e7-e8=Q for a promotion), and 'error TEXT'\n"
+                         "for a bad request.\n";
             return 0;
         }
         std::cerr << "vantor-bridge: unknown argument '" << arg << "' (try --help)\n";
