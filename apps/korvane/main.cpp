@@ -152,6 +152,9 @@ int runFrames(platform::Engine& engine,
               const CommandLine& options) {
     const bool windowed = frontend.window != nullptr;
     engine.setDrawOnDemand(windowed && !options.everyFrame);
+    if (windowed) {
+        frontend.window->setSkipUnchanged(!options.everyFrame);
+    }
     engine.setRestingCheckInterval(windowed ? restingCheckSeconds : 0);
     bool scriptDone = !runner;
     int exitCode    = 0;

@@ -555,7 +555,7 @@ bool SdlBackend::render(const platform::Scene& scene) {
         return u.x >= right || u.y >= top || u.x + u.w <= left || u.y + u.h <= bottom;
     });
     const std::uint64_t signature = signatureOf(*draw_, dw, dh);
-    if (signature == lastSignature_ && !mustRedraw_ && screenshotPaths_.empty()) {
+    if (skipUnchanged_ && signature == lastSignature_ && !mustRedraw_ && screenshotPaths_.empty()) {
         return false;
     }
     lastSignature_ = signature;

@@ -65,6 +65,8 @@ public:
     // Writes the next drawn frame to a PNG file.
     void requestScreenshot(std::string path) { screenshotPaths_.push_back(std::move(path)); }
     bool screenshotPending() const { return !screenshotPaths_.empty(); }
+    // Off: every frame offered is drawn, changed or not (for measuring frame rates).
+    void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
     // Screenshots written (true) or failed (false), in request order, since the last call.
     std::vector<std::pair<std::string, bool>> takeScreenshotResults();
 
@@ -101,6 +103,7 @@ private:
     // be drawn again whatever the picture (exposed, resized, shown).
     std::uint64_t lastSignature_ = 0;
     bool mustRedraw_             = true;
+    bool skipUnchanged_          = true;
     bool hidden_                 = false;
     std::uint32_t wakeEvent_     = 0;
     std::atomic<bool> wakePosted_{false};
