@@ -386,25 +386,25 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
 
     // The end-of-game banner, above the board so that the final position stays in view.
     GameObject& result =
-        ui.image("GameOver", &canvas, {330, 606}, {620, 108}, "ui.white", PANEL_DARK, true);
+        ui.image("GameOver", &canvas, {330, 620}, {620, 94}, "ui.white", PANEL_DARK, true);
     info.finImage = &widgetOf<platform::Image>(
         ui.pivoted({0.5f, 0.5f})
-            .image("WinnerImage", &result, {34, 81}, {44, 44}, "avatar.0", {1, 1, 1, 1}));
+            .image("WinnerImage", &result, {34, 72}, {40, 40}, "avatar.0", {1, 1, 1, 1}));
     board.gameOverText = &widgetOf<platform::Text>(ui.text(
-        "GameOverText", &result, {62, 62}, {546, 38}, "", 26, platform::TextAlign::MiddleLeft));
+        "GameOverText", &result, {62, 54}, {546, 36}, "", 26, platform::TextAlign::MiddleLeft));
     board.gameOverDetail =
-        &widgetOf<platform::Text>(ui.text("GameOverDetail", &result, {16, 10}, {222, 44}, "", 20,
+        &widgetOf<platform::Text>(ui.text("GameOverDetail", &result, {16, 8}, {222, 42}, "", 20,
                                           TEXT_SOFT, platform::TextAlign::MiddleLeft));
     auto& panelScript       = result.addComponent<cgGameOverScript>();
     panelScript.displayText = board.gameOverText;
     panelScript.ResetButton =
-        &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {246, 10}, {120, 44},
+        &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {246, 8}, {120, 42},
                                               "New game", [&board] { board.confirmNewGame(); }));
     panelScript.MainMenuButton = &widgetOf<platform::Button>(ui.button(
-        "MenuAfterEnd", &result, {372, 10}, {128, 44}, "Main menu",
+        "MenuAfterEnd", &result, {372, 8}, {128, 42}, "Main menu",
         [&board] { board.confirmExit(); }, BUTTON_QUIET));
     ui.button(
-        "HideResult", &result, {506, 10}, {102, 44}, "Hide", [&board] { board.showResult(false); },
+        "HideResult", &result, {506, 8}, {102, 42}, "Hide", [&board] { board.showResult(false); },
         BUTTON_QUIET);
     result.setActive(false);
     board.gameOver = &result;

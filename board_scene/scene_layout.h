@@ -16,7 +16,9 @@ inline platform::Vec3 squarePosition(int index) {
 
 // The 2D view: an orthographic camera straight above the board's centre.
 inline constexpr platform::Vec3 TWO_D_CAMERA_POSITION{0.0f, 20.0f, 0.0f};
-inline constexpr float TWO_D_CAMERA_SIZE = 6.2f;
+// Half the view's height in board units: the frame (4.6 from the centre) stays clear of the
+// end-of-game banner across the top of the screen.
+inline constexpr float TWO_D_CAMERA_SIZE = 6.45f;
 
 // The two side panels on the canvas (bottom-left corners): the side seen at the bottom of
 // the screen has its panel at the bottom.

@@ -79,14 +79,14 @@ TEST_P(EndOfGame, ShowsTheBannerAndLeavesTheBoardInView) {
     EXPECT_LT(barsSpread(board), 8) << "something is drawn beside the canvas";
     // The banner's dark box across the top of the canvas, and the board's top rank below it
     // still in view.
-    const Rgb box = patch(withBanner, 640, 700);
+    const Rgb box = patch(withBanner, 640, 705);
     EXPECT_LT(box.luminance(), 40);
     auto at = squarePoints(run.output);
     ASSERT_EQ(at.size(), 9u) << run.output;
     // The board's far rank (b8, g8 in 3D) lies below the banner, and its empty squares show
     // board colours, not the banner's.
     for (const char* far : {"b8", "g8"}) {
-        EXPECT_LT(at[far].second + 40, 606) << far << " under the banner";
+        EXPECT_LT(at[far].second + 40, 620) << far << " under the banner";
     }
     for (const char* empty : {"c6", "f5"}) {
         const Rgb square = patch(withBanner, at[empty].first, at[empty].second);
