@@ -55,6 +55,7 @@ void cgChessBoardScript::placePieces() {
                 return;  // the scene supplies no usable piece template
             }
             view->setLocalScale({1, 1, 1});
+            piece->controller  = this;
             piece->displayAs3D = displayAs3d;
             view->setActive(true);
             pool.push_back(piece);

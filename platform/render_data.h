@@ -6,6 +6,7 @@
 
 #include "platform/math.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 #include <optional>
 #include <string_view>
@@ -46,17 +47,6 @@ struct ShadowDraw {
     const BlobShadow* shadow = nullptr;
     Vec3 groundPoint;  // on y = 0 under the object
     float size = 1;    // diameter in world units, scaled with the object
-};
-
-enum class UiKind {
-    Text,
-    Image,
-    Button,
-    Toggle,
-    Slider,
-    Dropdown,
-    InputField,
-    Scrollbar
 };
 
 // `widget` is of the class named by `kind` (static_cast is safe).
