@@ -169,6 +169,7 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
     frameMesh.material           = platform::MeshMaterial::Flat;
     frameMesh.drawOrder          = 1;  // after the pieces standing on the board
     frameMesh.textureFromFarSide = "board.frame.labels.black";
+    frameMesh.castShadows        = false;  // it could shade only the table, which takes none
     // The frame counts as the board: a touch on it picks the nearest edge square.
     auto& frameCollider  = frame.addComponent<platform::BoxCollider>();
     frameCollider.center = {0, -0.13f, 0};
