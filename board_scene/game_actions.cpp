@@ -6,6 +6,7 @@
 #include "notation/fen.h"
 #include "notation/pgn.h"
 #include "platform/app.h"
+#include "platform/engine.h"
 #include "platform/frame_time.h"
 #include "platform/game_files.h"
 #include "platform/game_object.h"
@@ -309,6 +310,7 @@ void cgGameActions::_runClock() {
 }
 
 void cgGameActions::_showClocks() {
+    bool changed = false;
     for (bool white : {true, false}) {
         platform::Text* label = white ? whiteClock : blackClock;
         if (!label) {
@@ -316,8 +318,21 @@ void cgGameActions::_showClocks() {
         }
         label->setEnabled(_clock.enabled());
         if (_clock.enabled()) {
-            label->text = GameClock::display(_clock.remainingMs(white));
+            std::string shown = GameClock::display(_clock.remainingMs(white));
+            changed           = changed || shown != label->text;
+            label->text       = std::move(shown);
         }
+    }
+    if (changed) {
+        engine().requestRedraw();
+    }
+    // A frame loop that draws on demand would wait for input: a timed call wakes it when
+    // the running clock's text next changes.
+    if (_clock.enabled() && !_clockPaused() && !_tickPending && board) {
+        const std::int64_t ms   = _clock.remainingMs(board->whiteTurnToMove);
+        const std::int64_t unit = ms < 10000 ? 100 : 1000;
+        _tickPending            = true;
+        callLater([this] { _tickPending = false; }, static_cast<float>(ms % unit + 1) / 1000.0f);
     }
 }
 
