@@ -1,5 +1,6 @@
 #include "board_scene/chess_scene.h"
 
+#include "board_scene/board_look.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/game_actions_ui.h"
@@ -34,20 +35,7 @@ using platform::Scene;
 using platform::Vec2;
 using platform::Vec3;
 
-// --- colours of the scene ---------------------------------------------------------------
-constexpr Color LIGHT_SQUARE{0.93f, 0.86f, 0.72f, 1};
-constexpr Color DARK_SQUARE{0.56f, 0.39f, 0.26f, 1};
-constexpr Color TABLE{0.20f, 0.15f, 0.12f, 1};
-constexpr Color FRAME{0.30f, 0.20f, 0.13f, 1};
-constexpr Color WHITE_PIECE{0.93f, 0.91f, 0.86f, 1};
-constexpr Color BLACK_PIECE{0.16f, 0.15f, 0.15f, 1};
-constexpr Color PANEL{0.10f, 0.11f, 0.14f, 0.88f};
-constexpr Color PANEL_DARK{0.07f, 0.08f, 0.10f, 0.96f};
-constexpr Color DIM{0, 0, 0, 0.55f};
-constexpr Color BUTTON{0.24f, 0.33f, 0.50f, 1};
-constexpr Color BUTTON_QUIET{0.26f, 0.27f, 0.32f, 1};
-constexpr Color TEXT_SOFT{0.80f, 0.82f, 0.86f, 1};
-constexpr Color SLOT_EMPTY{1, 1, 1, 1};
+using namespace look;
 
 // Lines of the move log in view.
 constexpr int LOG_LINES = 19;
@@ -65,11 +53,6 @@ kit::WidgetBuilder widgets(Scene& scene) {
 template <class W>
 W& widgetOf(GameObject& object) {
     return *object.getComponent<W>();
-}
-
-// A full-screen layer that catches every touch under a modal panel.
-GameObject& modalLayer(kit::WidgetBuilder& ui, const std::string& name, GameObject* parent) {
-    return ui.image(name, parent, {0, 0}, {1280, 720}, "ui.white", DIM, true);
 }
 
 // --- the piece template -------------------------------------------------------------------
@@ -358,12 +341,12 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     info.stepBackBut  = &undo;
 
     // Pause panel with the ways out of the game.
-    GameObject& pausePanel = modalLayer(ui, "PausePanel", &canvas);
+    GameObject& pausePanel = ui.modalLayer("PausePanel", &canvas, DIM);
     ui.image("PauseBox", &pausePanel, {440, 210}, {400, 320}, "ui.white", PANEL_DARK);
     ui.text("PauseTitle", &pausePanel, {440, 460}, {400, 50}, "Menu", 34);
     ui.button("Resume", &pausePanel, {490, 390}, {300, 56}, "Resume",
               [&pausePanel] { pausePanel.setActive(false); });
-    GameObject& confirm = modalLayer(ui, "ConfirmPanel", &canvas);
+    GameObject& confirm = ui.modalLayer("ConfirmPanel", &canvas, DIM);
     ui.button("NewGame", &pausePanel, {490, 315}, {300, 56}, "New game", [&pausePanel, &confirm] {
         pausePanel.setActive(false);
         confirm.setActive(true);
