@@ -101,7 +101,7 @@ void cgGameActions::start() {
     } else if (auto chosen = TimeControl::parse(prefs().getString(pref::TIME_CONTROL, ""))) {
         _clock = GameClock(*chosen);
     }
-    _file = platform::gamesFolder();
+    _file = app().gamesPath();
     if (!_file.empty()) {
         _file /= stamp("%Y-%m-%d_%H%M%S_") + fileSafe(_name(true)) + "-vs-" + fileSafe(_name(false))
                  + ".pgn";
@@ -178,6 +178,7 @@ void cgGameActions::copyFen() {
 std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
     if (_file.empty()) {
         _say("No folder for games: set KORVANE_DATA_DIR or HOME.");
+        app().log("game file not written: no folder for games");
         return std::nullopt;
     }
     std::string error;

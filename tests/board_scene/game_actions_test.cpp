@@ -29,12 +29,9 @@ protected:
                   / ("korvane-games-" + std::to_string(::getpid()) + "-"
                      + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
-        ::setenv("KORVANE_DATA_DIR", dataDir.c_str(), 1);
+        h.engine().app().setGamesPath(dataDir.string());
     }
-    ~GameActions() override {
-        ::unsetenv("KORVANE_DATA_DIR");
-        std::filesystem::remove_all(dataDir);
-    }
+    ~GameActions() override { std::filesystem::remove_all(dataDir); }
 
     cgGameActions& actions() { return *h.component<cgGameActions>("ChessBoard"); }
 
