@@ -78,6 +78,11 @@ void cgGameActions::start() {
     _date = stamp("%Y.%m.%d");
     if (board) {
         _plies = board->_abstractBoard.moves.size();
+        // A saved game that ends again on its return was written when it first ended.
+        if (board->GameOver) {
+            _ended   = true;
+            _written = true;
+        }
     }
     // The clock: the saved one when the game on the board was resumed at the same move,
     // else a fresh one for the time control chosen in the menu.
