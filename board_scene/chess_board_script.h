@@ -146,6 +146,12 @@ public:
     void ColliderUpdate();
 
     // --- piece handling --------------------------------------------------------------------
+    // What a piece view asks of its board: whether a touch may select a piece now (not
+    // while a move is shown, or in a two-player game while the board turns), and the start
+    // and end of its move animation.
+    bool acceptsPieceTouch() const;
+    void pieceMoveStarted();
+    void pieceMoveEnded();
     void _pieceDown(cgChessPieceScript& piece);
     void _pieceUp(cgChessPieceScript& piece);
     cgSquareScript* _findSquareAt(platform::Vec3 position) const;

@@ -28,27 +28,13 @@ void cgChessPieceScript::awake() {
     addOperation("PlaySound", [this] { PlaySound(); });
 }
 
-cgChessBoardScript* cgChessPieceScript::_controller() const {
-    platform::GameObject* board = scene().find("ChessBoard");
-    return board ? board->getComponent<cgChessBoardScript>() : nullptr;
-}
-
 void cgChessPieceScript::onTouchEnd() {
     if (!_onDown || dead) {
         return;
     }
-    cgChessBoardScript* controller = _controller();
-    if (!controller) {
-        return;
+    if (controller != nullptr && controller->acceptsPieceTouch()) {
+        _onDown(*this);
     }
-    if (prefs().getInt(korvane::pref::TWO_PLAYERS, 0) == 0) {
-        if (controller->animStart) {
-            return;
-        }
-    } else if (controller->courRunning) {
-        return;
-    }
-    _onDown(*this);
 }
 
 void cgChessPieceScript::SetCallbacks(Callback onDown, Callback onUp) {
@@ -82,31 +68,16 @@ void cgChessPieceScript::moveToSquare(cgSquareScript* newSquare) {
     options.completion       = "PlaySound";
     tweens().moveTo(gameObject(), target, options);
 
-    if (cgChessBoardScript* controller = _controller()) {
-        controller->animStart = true;
-        if (prefs().getInt(korvane::pref::TWO_PLAYERS, 0) == 1) {
-            controller->courRunning = true;
-        }
+    if (controller != nullptr) {
+        controller->pieceMoveStarted();
     }
     square = newSquare;
 }
 
 void cgChessPieceScript::PlaySound() {
-    cgChessBoardScript* controller = _controller();
-    if (!controller) {
-        return;
+    if (controller != nullptr) {
+        controller->pieceMoveEnded();
     }
-    if (!controller->playerCanMove()) {
-        controller->makeAImove();
-    } else {
-        controller->animStart = false;
-    }
-    if (prefs().getInt(korvane::pref::TWO_PLAYERS, 0) == 1) {
-        // Both pieces of a castling move arrive: the board turns once.
-        controller->cancelInvoke("fadeDelay");
-        controller->invoke("fadeDelay", 1.0f);
-    }
-    controller->playSound(controller->moveSound);
 }
 
 void cgChessPieceScript::SetType(Type toType) {

@@ -40,6 +40,8 @@ public:
     // "WhitePawn" ... "BlackKing"; "" for a code that is no piece.
     static std::string typeName(int code);
 
+    // The board controller this view belongs to; set by the controller when it makes the view.
+    cgChessBoardScript* controller          = nullptr;
     Type type                               = Type::WhitePawn;
     cgSquareScript* square                  = nullptr;
     bool dead                               = false;
@@ -65,9 +67,6 @@ public:
     void SetType(Type toType);
     void SetType(int code) { SetType(static_cast<Type>(code)); }
     void switchMode();
-
-private:
-    cgChessBoardScript* _controller() const;
 };
 
 }  // namespace korvane::board

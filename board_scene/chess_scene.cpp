@@ -1,5 +1,6 @@
 #include "board_scene/chess_scene.h"
 
+#include "board_scene/board_look.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/game_actions_ui.h"
@@ -7,6 +8,7 @@
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/log_view.h"
 #include "board_scene/scene_layout.h"
+#include "board_scene/screen_layout.h"
 #include "board_scene/square_script.h"
 #include "board_scene/toolbar_row.h"
 #include "platform/audio.h"
@@ -34,20 +36,7 @@ using platform::Scene;
 using platform::Vec2;
 using platform::Vec3;
 
-// --- colours of the scene ---------------------------------------------------------------
-constexpr Color LIGHT_SQUARE{0.93f, 0.86f, 0.72f, 1};
-constexpr Color DARK_SQUARE{0.56f, 0.39f, 0.26f, 1};
-constexpr Color TABLE{0.20f, 0.15f, 0.12f, 1};
-constexpr Color FRAME{0.30f, 0.20f, 0.13f, 1};
-constexpr Color WHITE_PIECE{0.93f, 0.91f, 0.86f, 1};
-constexpr Color BLACK_PIECE{0.16f, 0.15f, 0.15f, 1};
-constexpr Color PANEL{0.10f, 0.11f, 0.14f, 0.88f};
-constexpr Color PANEL_DARK{0.07f, 0.08f, 0.10f, 0.96f};
-constexpr Color DIM{0, 0, 0, 0.55f};
-constexpr Color BUTTON{0.24f, 0.33f, 0.50f, 1};
-constexpr Color BUTTON_QUIET{0.26f, 0.27f, 0.32f, 1};
-constexpr Color TEXT_SOFT{0.80f, 0.82f, 0.86f, 1};
-constexpr Color SLOT_EMPTY{1, 1, 1, 1};
+using namespace look;
 
 // Lines of the move log in view.
 constexpr int LOG_LINES = 19;
@@ -65,11 +54,6 @@ kit::WidgetBuilder widgets(Scene& scene) {
 template <class W>
 W& widgetOf(GameObject& object) {
     return *object.getComponent<W>();
-}
-
-// A full-screen layer that catches every touch under a modal panel.
-GameObject& modalLayer(kit::WidgetBuilder& ui, const std::string& name, GameObject* parent) {
-    return ui.image(name, parent, {0, 0}, {1280, 720}, "ui.white", DIM, true);
 }
 
 // --- the piece template -------------------------------------------------------------------
@@ -139,6 +123,9 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
     orbit.maxDistance  = 26.0f;
     orbit.pitch        = 48.0f;
     orbit.target       = {0, -0.6f, 0};
+    // The board seen from the player's side is about 0.9 of the view's height across: a
+    // frame narrower than that (a tablet's or phone's) widens the view to keep it in.
+    camera.narrowestAspect = 0.95f;
 
     GameObject& lightObject = scene.createObject("Directional Light");
     lightObject.setRotation(platform::Quat::fromEuler(-55.0f, -30.0f, 0.0f));
@@ -169,6 +156,7 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
     frameMesh.material           = platform::MeshMaterial::Flat;
     frameMesh.drawOrder          = 1;  // after the pieces standing on the board
     frameMesh.textureFromFarSide = "board.frame.labels.black";
+    frameMesh.castShadows        = false;  // it could shade only the table, which takes none
     // The frame counts as the board: a touch on it picks the nearest edge square.
     auto& frameCollider  = frame.addComponent<platform::BoxCollider>();
     frameCollider.center = {0, -0.13f, 0};
@@ -314,10 +302,10 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     logView.area   = moveLogPanel.getComponent<platform::UiRect>();
     ui.button(
         "LogOlder", &moveLogPanel, {196, 560}, {44, 32}, "\u25B2",
-        [&logView] { logView.scrollBy(LOG_LINES - 1); }, BUTTON_QUIET);
+        [&logView] { logView.scrollBy(logView.pageRows()); }, BUTTON_QUIET);
     ui.button(
         "LogNewer", &moveLogPanel, {246, 560}, {44, 32}, "\u25BC",
-        [&logView] { logView.scrollBy(-(LOG_LINES - 1)); }, BUTTON_QUIET);
+        [&logView] { logView.scrollBy(-logView.pageRows()); }, BUTTON_QUIET);
     for (int i = 0; i < LOG_LINES; ++i) {
         logView.lines.push_back(
             &widgetOf<platform::Text>(ui.text("LogLine" + std::to_string(i), &moveLogPanel,
@@ -357,12 +345,12 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     info.stepBackBut  = &undo;
 
     // Pause panel with the ways out of the game.
-    GameObject& pausePanel = modalLayer(ui, "PausePanel", &canvas);
+    GameObject& pausePanel = ui.modalLayer("PausePanel", &canvas, DIM);
     ui.image("PauseBox", &pausePanel, {440, 210}, {400, 320}, "ui.white", PANEL_DARK);
     ui.text("PauseTitle", &pausePanel, {440, 460}, {400, 50}, "Menu", 34);
     ui.button("Resume", &pausePanel, {490, 390}, {300, 56}, "Resume",
               [&pausePanel] { pausePanel.setActive(false); });
-    GameObject& confirm = modalLayer(ui, "ConfirmPanel", &canvas);
+    GameObject& confirm = ui.modalLayer("ConfirmPanel", &canvas, DIM);
     ui.button("NewGame", &pausePanel, {490, 315}, {300, 56}, "New game", [&pausePanel, &confirm] {
         pausePanel.setActive(false);
         confirm.setActive(true);
@@ -447,6 +435,7 @@ void buildChessScene(Scene& scene) {
     buildWorld(scene, board);
     buildInterface(scene, board);
     buildGameActions(scene, board);
+    controllerObject.addComponent<ScreenLayoutScript>();
     auto& shadows         = controllerObject.addComponent<kit::ShadowManager>();
     shadows.mainLight     = scene.find("Directional Light");
     shadows.shadowPref    = &pieceShadowTemplate;

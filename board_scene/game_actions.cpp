@@ -6,6 +6,7 @@
 #include "notation/fen.h"
 #include "notation/pgn.h"
 #include "platform/app.h"
+#include "platform/engine.h"
 #include "platform/frame_time.h"
 #include "platform/game_files.h"
 #include "platform/game_object.h"
@@ -77,6 +78,11 @@ void cgGameActions::start() {
     _date = stamp("%Y.%m.%d");
     if (board) {
         _plies = board->_abstractBoard.moves.size();
+        // A saved game that ends again on its return was written when it first ended.
+        if (board->GameOver) {
+            _ended   = true;
+            _written = true;
+        }
     }
     // The clock: the saved one when the game on the board was resumed at the same move,
     // else a fresh one for the time control chosen in the menu.
@@ -100,7 +106,7 @@ void cgGameActions::start() {
     } else if (auto chosen = TimeControl::parse(prefs().getString(pref::TIME_CONTROL, ""))) {
         _clock = GameClock(*chosen);
     }
-    _file = platform::gamesFolder();
+    _file = app().gamesPath();
     if (!_file.empty()) {
         _file /= stamp("%Y-%m-%d_%H%M%S_") + fileSafe(_name(true)) + "-vs-" + fileSafe(_name(false))
                  + ".pgn";
@@ -177,6 +183,7 @@ void cgGameActions::copyFen() {
 std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
     if (_file.empty()) {
         _say("No folder for games: set KORVANE_DATA_DIR or HOME.");
+        app().log("game file not written: no folder for games");
         return std::nullopt;
     }
     std::string error;
@@ -309,6 +316,7 @@ void cgGameActions::_runClock() {
 }
 
 void cgGameActions::_showClocks() {
+    bool changed = false;
     for (bool white : {true, false}) {
         platform::Text* label = white ? whiteClock : blackClock;
         if (!label) {
@@ -316,8 +324,21 @@ void cgGameActions::_showClocks() {
         }
         label->setEnabled(_clock.enabled());
         if (_clock.enabled()) {
-            label->text = GameClock::display(_clock.remainingMs(white));
+            std::string shown = GameClock::display(_clock.remainingMs(white));
+            changed           = changed || shown != label->text;
+            label->text       = std::move(shown);
         }
+    }
+    if (changed) {
+        engine().requestRedraw();
+    }
+    // A frame loop that draws on demand would wait for input: a timed call wakes it when
+    // the running clock's text next changes.
+    if (_clock.enabled() && !_clockPaused() && !_tickPending && board) {
+        const std::int64_t ms   = _clock.remainingMs(board->whiteTurnToMove);
+        const std::int64_t unit = ms < 10000 ? 100 : 1000;
+        _tickPending            = true;
+        callLater([this] { _tickPending = false; }, static_cast<float>(ms % unit + 1) / 1000.0f);
     }
 }
 

@@ -86,6 +86,7 @@ private:
     std::size_t _plies  = 0;
     bool _ended         = false;
     bool _written       = false;
+    bool _tickPending   = false;  // a timed call will wake the frame loop for the clock
     std::string _result = "*";
     std::string _termination;
     std::string _date;

@@ -1,5 +1,6 @@
 #include "board_scene/game_actions_ui.h"
 
+#include "board_scene/board_look.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/game_actions.h"
 #include "platform/game_object.h"
@@ -14,14 +15,14 @@ namespace {
 using platform::Color;
 using platform::GameObject;
 
-constexpr Color BUTTON{0.24f, 0.33f, 0.50f, 1};
-constexpr Color BUTTON_QUIET{0.26f, 0.27f, 0.32f, 1};
-constexpr Color PANEL_DARK{0.07f, 0.08f, 0.10f, 0.96f};
-constexpr Color DIM{0, 0, 0, 0.55f};
+using look::BUTTON;
+using look::BUTTON_QUIET;
+using look::PANEL_DARK;
+
 constexpr Color CLOCK_TEXT{0.95f, 0.95f, 0.90f, 1};
 
 GameObject& modal(kit::WidgetBuilder& ui, const std::string& name, GameObject* parent) {
-    GameObject& layer = ui.image(name, parent, {0, 0}, {1280, 720}, "ui.white", DIM, true);
+    GameObject& layer = ui.modalLayer(name, parent, look::DIM);
     layer.setActive(false);
     return layer;
 }

@@ -53,6 +53,10 @@ void cgChessBoardScript::_checkGameOver() {
 }
 
 void cgChessBoardScript::endGame(const GameEnd& end) {
+    // The first end stands: a flag falling or a resignation after the mate changes nothing.
+    if (GameOver) {
+        return;
+    }
     GameOver = true;
     _gameEnd = end;
     // A finished two-player game is not resumed: the next visit starts a new one.

@@ -125,4 +125,31 @@ cgChessPieceScript* cgChessBoardScript::_getPieceOn(const std::string& p) const 
     return nullptr;
 }
 
+bool cgChessBoardScript::acceptsPieceTouch() const {
+    const bool twoPlayers = prefs().getInt(korvane::pref::TWO_PLAYERS, 0) != 0;
+    return twoPlayers ? !courRunning : !animStart;
+}
+
+void cgChessBoardScript::pieceMoveStarted() {
+    animStart = true;
+    if (prefs().getInt(korvane::pref::TWO_PLAYERS, 0) == 1) {
+        courRunning = true;
+    }
+}
+
+// The computer answers once the human's move is shown; in a two-player game the board
+// turns to the other player (once, when both pieces of a castling move have arrived).
+void cgChessBoardScript::pieceMoveEnded() {
+    if (!playerCanMove()) {
+        makeAImove();
+    } else {
+        animStart = false;
+    }
+    if (prefs().getInt(korvane::pref::TWO_PLAYERS, 0) == 1) {
+        cancelInvoke("fadeDelay");
+        invoke("fadeDelay", 1.0f);
+    }
+    playSound(moveSound);
+}
+
 }  // namespace korvane::board

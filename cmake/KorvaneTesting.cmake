@@ -71,6 +71,8 @@ function(korvane_add_test name)
     endif()
     gtest_discover_tests(${name}
         TEST_PREFIX "${name}."
+        NO_PRETTY_VALUES
+        NO_PRETTY_TYPES
         DISCOVERY_TIMEOUT 60
         PROPERTIES
             TIMEOUT ${T_TIMEOUT}

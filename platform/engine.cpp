@@ -12,6 +12,7 @@ Engine::Engine(Backend& backend, std::unique_ptr<PreferenceStore> prefs)
       _app(*this) {
     _random.seedFromClock();
     _workers.setWakeHook([this] { wake(); });
+    readCanvasSize();
 }
 
 Engine::~Engine() {
@@ -70,6 +71,7 @@ void Engine::loadNow(const std::string& first) {
         _focus         = nullptr;
         _backend.sceneChanged();
         _scene.reset();
+        readCanvasSize();
         auto it = _builders.find(name);
         if (it != _builders.end()) {
             _scene = std::make_unique<Scene>(*this, name);
@@ -150,12 +152,22 @@ double Engine::secondsUntilNextStep(double longest) const {
     return std::max(0.0, wait);
 }
 
+bool Engine::readCanvasSize() {
+    const Vec2 size = _backend.canvasSize();
+    if (!(size.x >= 1 && size.y >= 1) || (size.x == _canvas.x && size.y == _canvas.y))
+        return false;
+    _canvas = size;
+    return true;
+}
+
 void Engine::step(float dt) {
     if (!(dt >= 0))
         dt = 0;
     _inFrame = true;
     InputFrame frame;
     _backend.pollInput(frame);
+    if (readCanvasSize())
+        _redraw = true;
     bool close        = frame.closeRequested;
     bool inputArrived = hasEvents(frame, _input.pointerPosition()) || frame.pointerHeld;
     bool windowShown  = _windowHidden && !frame.windowHidden;
@@ -232,18 +244,6 @@ UiWidget* topmostAt(const std::vector<UiWidget*>& widgets, Vec2 p) {
     return nullptr;
 }
 
-void dragTo(UiWidget* w, Vec2 p) {
-    if (auto* s = dynamic_cast<Slider*>(w); s && s->interactable) {
-        s->setValue(s->valueAt(p.x));
-    } else if (auto* b = dynamic_cast<Scrollbar*>(w); b && b->interactable) {
-        Rect r = b->screenRect();
-        Rect h = b->handleRect();
-        if (b->vertical && r.h > h.h)
-            b->setValue((p.y - r.y - h.h * 0.5f) / (r.h - h.h));
-        else if (!b->vertical && r.w > h.w)
-            b->setValue((p.x - r.x - h.w * 0.5f) / (r.w - h.w));
-    }
-}
 }  // namespace
 
 void Engine::dispatchInput() {
@@ -259,13 +259,12 @@ void Engine::dispatchInput() {
     if (_scene.get() != &scene)
         return;
     if (_input.scroll() != 0) {
+        // The topmost widget under the pointer that scrolls takes the wheel.
         auto widgets = widgetsInDrawOrder(scene);
         for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-            if (auto* b = dynamic_cast<Scrollbar*>(*it);
-                b && b->interactable && b->screenRect().contains(_input.pointerPosition())) {
-                b->setValue(b->value() + _input.scroll() * 0.1f);
+            if ((*it)->screenRect().contains(_input.pointerPosition())
+                && (*it)->onScroll(_input.scroll()))
                 break;
-            }
     }
     dispatchTyping();
 }
@@ -276,26 +275,21 @@ void Engine::dispatchPress(Scene& scene) {
     _pressedWidget = nullptr;
     _touchObject   = nullptr;
 
-    // An open drop-down list takes the press first: a row chooses, anything else closes.
+    // An open list (a drop-down's) takes the press first, wherever it lands.
     for (UiWidget* w : widgets) {
-        auto* d = dynamic_cast<Dropdown*>(w);
-        if (!d || !d->expanded())
-            continue;
-        d->setExpanded(false);
-        for (int i = 0; i < static_cast<int>(d->options.size()); ++i)
-            if (d->optionRect(i).contains(p))
-                d->setValue(i);
-        _input.setPressStartedOnUi(true);
-        return;
+        if (w->takePressFirst(p)) {
+            _input.setPressStartedOnUi(true);
+            return;
+        }
     }
 
     UiWidget* hit = topmostAt(widgets, p);
-    if (auto* f = dynamic_cast<InputField*>(_focus); f && f != hit)
-        f->endEdit();
+    if (_focus != nullptr && _focus != hit)
+        _focus->onFocusLost();
     if (hit) {
         _input.setPressStartedOnUi(true);
         _pressedWidget = hit;
-        dragTo(hit, p);
+        hit->onPointerDown(p);
         return;
     }
     _input.setPressStartedOnUi(false);
@@ -305,7 +299,7 @@ void Engine::dispatchPress(Scene& scene) {
 
 void Engine::dispatchHeld(Scene&) {
     if (usable(_pressedWidget) && !_input.pointerDown())
-        dragTo(_pressedWidget, _input.pointerPosition());
+        _pressedWidget->onPointerDrag(_input.pointerPosition());
 }
 
 void Engine::dispatchRelease(Scene& scene) {
@@ -314,17 +308,8 @@ void Engine::dispatchRelease(Scene& scene) {
     GameObject* touched = _touchObject;
     _pressedWidget      = nullptr;
     _touchObject        = nullptr;
-    if (usable(w) && w->screenRect().contains(p)) {
-        if (auto* b = dynamic_cast<Button*>(w)) {
-            b->click();
-        } else if (auto* t = dynamic_cast<Toggle*>(w); t && t->interactable) {
-            t->setIsOn(!t->isOn());
-        } else if (auto* d = dynamic_cast<Dropdown*>(w); d && d->interactable) {
-            d->setExpanded(true);
-        } else if (auto* f = dynamic_cast<InputField*>(w)) {
-            f->focus();
-        }
-    }
+    if (usable(w) && w->screenRect().contains(p))
+        w->onPointerClick();
     if (_scene.get() != &scene)
         return;
     if (touched && !touched->destroyed() && touched->activeInHierarchy()) {
@@ -335,26 +320,8 @@ void Engine::dispatchRelease(Scene& scene) {
 }
 
 void Engine::dispatchTyping() {
-    auto* f = dynamic_cast<InputField*>(_focus);
-    if (!f || !usable(f) || !f->focused())
-        return;
-    std::string text = f->text();
-    bool changed     = false;
-    if (!_input.typedText().empty()) {
-        text += _input.typedText();
-        changed = true;
-    }
-    if (_input.keyPressed(Key::Backspace) && !text.empty()) {
-        std::size_t cut = text.size() - 1;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-            --cut;
-        text.resize(cut);
-        changed = true;
-    }
-    if (changed)
-        f->setText(text);
-    if (_input.keyPressed(Key::Enter))
-        f->endEdit();
+    if (usable(_focus))
+        _focus->onTyping(_input);
 }
 
 }  // namespace platform

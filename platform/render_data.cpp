@@ -39,23 +39,9 @@ KindInfo classify(const Component& c) {
         return {DrawKind::Shadow};
     if (dynamic_cast<const UiRect*>(&c))
         return {DrawKind::Rect};
-    // Derived widget classes before the ones they might derive from.
-    if (dynamic_cast<const Button*>(&c))
-        return {DrawKind::Widget, UiKind::Button};
-    if (dynamic_cast<const Toggle*>(&c))
-        return {DrawKind::Widget, UiKind::Toggle};
-    if (dynamic_cast<const Slider*>(&c))
-        return {DrawKind::Widget, UiKind::Slider};
-    if (dynamic_cast<const Dropdown*>(&c))
-        return {DrawKind::Widget, UiKind::Dropdown};
-    if (dynamic_cast<const InputField*>(&c))
-        return {DrawKind::Widget, UiKind::InputField};
-    if (dynamic_cast<const Scrollbar*>(&c))
-        return {DrawKind::Widget, UiKind::Scrollbar};
-    if (dynamic_cast<const Text*>(&c))
-        return {DrawKind::Widget, UiKind::Text};
-    if (dynamic_cast<const Image*>(&c))
-        return {DrawKind::Widget, UiKind::Image};
+    if (const auto* w = dynamic_cast<const UiWidget*>(&c))
+        if (const std::optional<UiKind> kind = w->uiKind())
+            return {DrawKind::Widget, *kind};
     return {};
 }
 
@@ -129,10 +115,10 @@ void visit(RenderFrame& f, const GameObject& o, const Mat4& parentWorld, Vec3 pa
 }
 }  // namespace
 
-RenderFrame buildRenderFrame(const Scene& scene, float aspect) {
+RenderFrame buildRenderFrame(const Scene& scene) {
     RenderFrame f;
     if (Camera* cam = scene.mainCamera())
-        f.camera = CameraData{cam, cam->viewMatrix(), cam->projectionMatrix(aspect),
+        f.camera = CameraData{cam, cam->viewMatrix(), cam->projectionMatrix(),
                               cam->gameObject().position()};
     for (const GameObject* root : scene.roots())
         visit(f, *root, Mat4::identity(), {1, 1, 1});

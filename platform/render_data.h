@@ -6,6 +6,7 @@
 
 #include "platform/math.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 #include <optional>
 #include <string_view>
@@ -48,17 +49,6 @@ struct ShadowDraw {
     float size = 1;    // diameter in world units, scaled with the object
 };
 
-enum class UiKind {
-    Text,
-    Image,
-    Button,
-    Toggle,
-    Slider,
-    Dropdown,
-    InputField,
-    Scrollbar
-};
-
 // `widget` is of the class named by `kind` (static_cast is safe).
 struct UiDraw {
     UiKind kind            = UiKind::Image;
@@ -75,6 +65,6 @@ struct RenderFrame {
     std::vector<UiDraw> ui;
 };
 
-RenderFrame buildRenderFrame(const Scene& scene, float aspect = CANVAS_WIDTH / CANVAS_HEIGHT);
+RenderFrame buildRenderFrame(const Scene& scene);
 
 }  // namespace platform

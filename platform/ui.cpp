@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/render.h"
 
 #include <algorithm>
@@ -59,8 +60,9 @@ Rect UiWidget::screenRect() const {
 bool UiWidget::visible() const {
     if (!enabled() || destroyed() || !gameObject().activeInHierarchy())
         return false;
-    Rect r = screenRect();
-    return r.w > 0 && r.h > 0 && r.overlaps({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
+    Rect r            = screenRect();
+    const Vec2 canvas = engine().canvasSize();
+    return r.w > 0 && r.h > 0 && r.overlaps({0, 0, canvas.x, canvas.y});
 }
 
 float Text::measuredWidth(std::string_view content, int size) const {
@@ -166,6 +168,77 @@ Rect Scrollbar::handleRect() const {
     }
     float w = r.w * share;
     return {r.x + _value * (r.w - w), r.y, w, r.h};
+}
+
+// --- pointer and keyboard -------------------------------------------------------------------
+
+void Toggle::onPointerClick() {
+    if (interactable)
+        setIsOn(!isOn());
+}
+
+void Slider::onPointerDrag(Vec2 p) {
+    if (interactable)
+        setValue(valueAt(p.x));
+}
+
+void Dropdown::onPointerClick() {
+    if (interactable)
+        setExpanded(true);
+}
+
+// An open list closes on any press; a press on a row also chooses it.
+bool Dropdown::takePressFirst(Vec2 p) {
+    if (!expanded())
+        return false;
+    setExpanded(false);
+    for (int i = 0; i < static_cast<int>(options.size()); ++i)
+        if (optionRect(i).contains(p))
+            setValue(i);
+    return true;
+}
+
+// Typed text is appended, Backspace removes the last character (a whole UTF-8 sequence),
+// Enter ends editing.
+void InputField::onTyping(const Input& input) {
+    if (!focused())
+        return;
+    std::string edited = text();
+    bool changed       = false;
+    if (!input.typedText().empty()) {
+        edited += input.typedText();
+        changed = true;
+    }
+    if (input.keyPressed(Key::Backspace) && !edited.empty()) {
+        std::size_t cut = edited.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(edited[cut]) & 0xC0) == 0x80)
+            --cut;
+        edited.resize(cut);
+        changed = true;
+    }
+    if (changed)
+        setText(edited);
+    if (input.keyPressed(Key::Enter))
+        endEdit();
+}
+
+// The handle follows the pointer, centred on it.
+void Scrollbar::onPointerDrag(Vec2 p) {
+    if (!interactable)
+        return;
+    Rect r = screenRect();
+    Rect h = handleRect();
+    if (vertical && r.h > h.h)
+        setValue((p.y - r.y - h.h * 0.5f) / (r.h - h.h));
+    else if (!vertical && r.w > h.w)
+        setValue((p.x - r.x - h.w * 0.5f) / (r.w - h.w));
+}
+
+bool Scrollbar::onScroll(float steps) {
+    if (!interactable)
+        return false;
+    setValue(value() + steps * 0.1f);
+    return true;
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// Screen-space UI in canvas pixels (1280x720, origin bottom-left, y up). An object is a
+// Screen-space UI in canvas pixels (see canvas.h: origin bottom-left, y up). An object is a
 // UI element when it has a UiRect: its world x, y are the pixel position of the pivot and
 // its world scale multiplies the size. Widgets are drawn in hierarchy order (later on
 // top); events go to the topmost enabled widget under the pointer whose raycastTarget is
@@ -9,6 +9,7 @@
 #include "platform/math.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,22 @@ enum class TextAlign {
     LowerRight
 };
 
+class Input;
+
+// What a backend draws for a widget.
+enum class UiKind {
+    Text,
+    Image,
+    Button,
+    Toggle,
+    Slider,
+    Dropdown,
+    InputField,
+    Scrollbar
+};
+
+// A widget answers the pointer and the keyboard itself: the engine finds the widget an
+// event belongs to and hands it on, and each kind does what it does with it.
 class UiWidget : public Component {
 public:
     bool raycastTarget = true;
@@ -41,10 +58,35 @@ public:
     Rect screenRect() const;
     // On an active object, enabled, and overlapping the canvas.
     bool visible() const;
+    // What the backend draws for it; none for a widget of no drawn kind.
+    virtual std::optional<UiKind> uiKind() const { return std::nullopt; }
+
+    // The primary press began on this widget at canvas point `p`.
+    virtual void onPointerDown(Vec2 p) { (void)p; }
+    // The press that began on this widget goes on, the pointer now at `p`.
+    virtual void onPointerDrag(Vec2 p) { (void)p; }
+    // The press that began on this widget ended inside it.
+    virtual void onPointerClick() {}
+    // The scroll wheel turned `steps` over this widget; false when it does not scroll.
+    virtual bool onScroll(float steps) {
+        (void)steps;
+        return false;
+    }
+    // A widget with an open list takes the next press wherever it lands (true); false
+    // when it has nothing open.
+    virtual bool takePressFirst(Vec2 p) {
+        (void)p;
+        return false;
+    }
+    // The frame's typing, for the widget that holds keyboard focus.
+    virtual void onTyping(const Input& input) { (void)input; }
+    // A press elsewhere took the keyboard focus away.
+    virtual void onFocusLost() {}
 };
 
 class Text : public UiWidget {
 public:
+    std::optional<UiKind> uiKind() const override { return UiKind::Text; }
     Text() { raycastTarget = false; }
     std::string text;
     int fontSize = 24;
@@ -57,12 +99,15 @@ public:
 // An image by name ("ui.white", "avatar.0", "piece2d.white.queen", ...) tinted by color.
 class Image : public UiWidget {
 public:
+    std::optional<UiKind> uiKind() const override { return UiKind::Image; }
     std::string image = "ui.white";
     Color color{1, 1, 1, 1};
 };
 
 class Button : public UiWidget {
 public:
+    std::optional<UiKind> uiKind() const override { return UiKind::Button; }
+    void onPointerClick() override { click(); }
     bool interactable = true;
     std::string label;
     int fontSize = 24;
@@ -76,6 +121,8 @@ public:
 
 class Toggle : public UiWidget {
 public:
+    std::optional<UiKind> uiKind() const override { return UiKind::Toggle; }
+    void onPointerClick() override;
     bool interactable = true;
     std::string label;
     int fontSize = 22;
@@ -90,6 +137,9 @@ private:
 
 class Slider : public UiWidget {
 public:
+    std::optional<UiKind> uiKind() const override { return UiKind::Slider; }
+    void onPointerDown(Vec2 p) override { onPointerDrag(p); }
+    void onPointerDrag(Vec2 p) override;
     bool interactable = true;
     float minValue    = 0;
     float maxValue    = 1;
@@ -109,6 +159,9 @@ private:
 // rows are optionRect(i); a click on a row chooses it, anywhere else closes the list.
 class Dropdown : public UiWidget {
 public:
+    std::optional<UiKind> uiKind() const override { return UiKind::Dropdown; }
+    void onPointerClick() override;
+    bool takePressFirst(Vec2 p) override;
     bool interactable = true;
     std::vector<std::string> options;
     int fontSize = 22;
@@ -129,6 +182,10 @@ private:
 // last character, Enter or a click elsewhere ends editing (onEndEdit with the text).
 class InputField : public UiWidget {
 public:
+    std::optional<UiKind> uiKind() const override { return UiKind::InputField; }
+    void onPointerClick() override { focus(); }
+    void onTyping(const Input& input) override;
+    void onFocusLost() override { endEdit(); }
     bool interactable = true;
     std::string placeholder;
     int fontSize       = 24;
@@ -150,6 +207,10 @@ private:
 // track. Dragging or the scroll wheel over it moves the value.
 class Scrollbar : public UiWidget {
 public:
+    std::optional<UiKind> uiKind() const override { return UiKind::Scrollbar; }
+    void onPointerDown(Vec2 p) override { onPointerDrag(p); }
+    void onPointerDrag(Vec2 p) override;
+    bool onScroll(float steps) override;
     bool interactable = true;
     bool vertical     = true;
     float size        = 0.2f;

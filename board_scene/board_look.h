@@ -1,0 +1,23 @@
+#pragma once
+// The board scene's colours, shared by every file that builds a part of the scene.
+
+#include "platform/math.h"
+
+namespace korvane::board::look {
+
+inline constexpr platform::Color LIGHT_SQUARE{0.93f, 0.86f, 0.72f, 1};
+inline constexpr platform::Color DARK_SQUARE{0.56f, 0.39f, 0.26f, 1};
+inline constexpr platform::Color TABLE{0.20f, 0.15f, 0.12f, 1};
+inline constexpr platform::Color FRAME{0.30f, 0.20f, 0.13f, 1};
+inline constexpr platform::Color WHITE_PIECE{0.93f, 0.91f, 0.86f, 1};
+inline constexpr platform::Color BLACK_PIECE{0.16f, 0.15f, 0.15f, 1};
+inline constexpr platform::Color PANEL{0.10f, 0.11f, 0.14f, 0.88f};
+inline constexpr platform::Color PANEL_DARK{0.07f, 0.08f, 0.10f, 0.96f};
+// The layer under a modal panel.
+inline constexpr platform::Color DIM{0, 0, 0, 0.55f};
+inline constexpr platform::Color BUTTON{0.24f, 0.33f, 0.50f, 1};
+inline constexpr platform::Color BUTTON_QUIET{0.26f, 0.27f, 0.32f, 1};
+inline constexpr platform::Color TEXT_SOFT{0.80f, 0.82f, 0.86f, 1};
+inline constexpr platform::Color SLOT_EMPTY{1, 1, 1, 1};
+
+}  // namespace korvane::board::look
