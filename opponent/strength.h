@@ -52,20 +52,20 @@ inline constexpr int maxLevel     = 7;
 inline constexpr int defaultLevel = 3;
 inline constexpr int levelCount   = maxLevel - minLevel + 1;
 
-// The figures are match results on Stockfish's UCI_Elo scale; scripts/calibrate measures
-// them and this table is where they are written. Until it has run they are estimates from
-// the adjacent-level matches (each pair 40 games from 20 balanced openings, colours
-// reversed) and level 7's result against Stockfish at UCI_Elo 1350 (38 of 40 won).
+// The figures are match results on Stockfish's UCI_Elo scale, rounded to 50: scripts/calibrate
+// measures them (the README's "Strength of the levels" has the table) and writes them here.
+// Levels 6 and 7 measure alike against Stockfish (1806 and 1763, the intervals overlapping)
+// while level 7 beats level 6 22-1-1, so their figures are ordered by that match.
 inline constexpr std::array<cgLevel, levelCount> levelTable{{
     //  figure  engine                 depths  weaker%  span  2nd depth  2nd nodes  threads
-    {250, cgLevelEngine::First, {1, 1}, 50, 0, 0, 0, 1},
-    {400, cgLevelEngine::First, {1, 1}, 0, 0, 0, 0, 1},
-    {600, cgLevelEngine::First, {2, 2}, 0, 0, 0, 0, 1},
-    {800, cgLevelEngine::First, {3, 3}, 0, 0, 0, 0, 1},
-    {950, cgLevelEngine::First, {4, 4}, 0, 0, 0, 0, 2},
-    {1100, cgLevelEngine::First, {5, 5}, 0, 0, 0, 0, 4},
-    {1450, cgLevelEngine::Second, {5, 5}, 0, 0, 5, 1500000, 1},
-    {1850, cgLevelEngine::Second, {5, 5}, 0, 0, 8, 2500000, 1},
+    {550, cgLevelEngine::First, {1, 1}, 50, 0, 0, 0, 1},
+    {750, cgLevelEngine::First, {1, 1}, 0, 0, 0, 0, 1},
+    {900, cgLevelEngine::First, {2, 2}, 0, 0, 0, 0, 1},
+    {1100, cgLevelEngine::First, {3, 3}, 0, 0, 0, 0, 1},
+    {1300, cgLevelEngine::First, {4, 4}, 0, 0, 0, 0, 2},
+    {1450, cgLevelEngine::First, {5, 5}, 0, 0, 0, 0, 4},
+    {1750, cgLevelEngine::Second, {5, 5}, 0, 0, 5, 1500000, 1},
+    {1800, cgLevelEngine::Second, {5, 5}, 0, 0, 8, 2500000, 1},
 }};
 
 // The names of the strength bands, lowest first: a level is named by the band its figure
