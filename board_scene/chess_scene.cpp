@@ -8,6 +8,7 @@
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/log_view.h"
 #include "board_scene/scene_layout.h"
+#include "board_scene/screen_layout.h"
 #include "board_scene/square_script.h"
 #include "board_scene/toolbar_row.h"
 #include "platform/audio.h"
@@ -122,6 +123,9 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
     orbit.maxDistance  = 26.0f;
     orbit.pitch        = 48.0f;
     orbit.target       = {0, -0.6f, 0};
+    // The board seen from the player's side is about 0.9 of the view's height across: a
+    // frame narrower than that (a tablet's or phone's) widens the view to keep it in.
+    camera.narrowestAspect = 0.95f;
 
     GameObject& lightObject = scene.createObject("Directional Light");
     lightObject.setRotation(platform::Quat::fromEuler(-55.0f, -30.0f, 0.0f));
@@ -298,10 +302,10 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     logView.area   = moveLogPanel.getComponent<platform::UiRect>();
     ui.button(
         "LogOlder", &moveLogPanel, {196, 560}, {44, 32}, "\u25B2",
-        [&logView] { logView.scrollBy(LOG_LINES - 1); }, BUTTON_QUIET);
+        [&logView] { logView.scrollBy(logView.pageRows()); }, BUTTON_QUIET);
     ui.button(
         "LogNewer", &moveLogPanel, {246, 560}, {44, 32}, "\u25BC",
-        [&logView] { logView.scrollBy(-(LOG_LINES - 1)); }, BUTTON_QUIET);
+        [&logView] { logView.scrollBy(-logView.pageRows()); }, BUTTON_QUIET);
     for (int i = 0; i < LOG_LINES; ++i) {
         logView.lines.push_back(
             &widgetOf<platform::Text>(ui.text("LogLine" + std::to_string(i), &moveLogPanel,
@@ -431,6 +435,7 @@ void buildChessScene(Scene& scene) {
     buildWorld(scene, board);
     buildInterface(scene, board);
     buildGameActions(scene, board);
+    controllerObject.addComponent<ScreenLayoutScript>();
     auto& shadows         = controllerObject.addComponent<kit::ShadowManager>();
     shadows.mainLight     = scene.find("Directional Light");
     shadows.shadowPref    = &pieceShadowTemplate;

@@ -34,9 +34,25 @@ std::vector<std::string> LogView::lastLines(const std::string& text, std::size_t
     return rows;
 }
 
+std::vector<platform::Text*> LogView::_shownLines() const {
+    // A short panel switches its upper lines off; the rest show the rows.
+    std::vector<platform::Text*> shown;
+    for (platform::Text* line : lines) {
+        if (line && line->gameObject().activeSelf()) {
+            shown.push_back(line);
+        }
+    }
+    return shown;
+}
+
+int LogView::pageRows() const {
+    return std::max(1, static_cast<int>(_shownLines().size()) - 1);
+}
+
 void LogView::scrollBy(int rows) {
-    const int most = std::max(0, static_cast<int>(_rows.size()) - static_cast<int>(lines.size()));
-    _offset        = std::clamp(_offset + rows, 0, most);
+    const int most =
+        std::max(0, static_cast<int>(_rows.size()) - static_cast<int>(_shownLines().size()));
+    _offset = std::clamp(_offset + rows, 0, most);
     _show();
 }
 
@@ -57,18 +73,21 @@ void LogView::update() {
 }
 
 void LogView::_show() {
-    const std::size_t count = lines.size();
+    const std::vector<platform::Text*> shownLines = _shownLines();
+    const std::size_t count                       = shownLines.size();
     const std::size_t end =
         _rows.size() - std::min(_rows.size(), static_cast<std::size_t>(_offset));
     const std::size_t begin = end - std::min(end, count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!lines[i]) {
-            continue;
+    for (platform::Text* line : lines) {
+        if (line) {
+            line->text = std::string();
         }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
         const std::size_t row = begin + i;
         const bool shown      = row < end;
-        lines[i]->text        = shown ? _rows[row] : std::string();
-        lines[i]->color       = shown && row + 1 == _rows.size() ? currentColor : rowColor;
+        shownLines[i]->text   = shown ? _rows[row] : std::string();
+        shownLines[i]->color  = shown && row + 1 == _rows.size() ? currentColor : rowColor;
     }
 }
 

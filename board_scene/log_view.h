@@ -28,6 +28,10 @@ public:
     void update() override;
     // Positive: towards the start of the game. Clamped to the rows there are.
     void scrollBy(int rows);
+    // Rows one press of an arrow moves: the lines in view less one.
+    int pageRows() const;
+    // After the panel switched lines on or off.
+    void refresh() { _show(); }
     // Rows back from the newest; 0 while the log follows the game.
     int offset() const { return _offset; }
 
@@ -38,6 +42,7 @@ public:
 
 private:
     void _show();
+    std::vector<platform::Text*> _shownLines() const;
 
     std::string _shown;
     std::vector<std::string> _rows;

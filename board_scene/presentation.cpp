@@ -3,9 +3,11 @@
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/scene_layout.h"
+#include "board_scene/screen_layout.h"
 #include "board_scene/square_script.h"
 #include "platform/app.h"
 #include "platform/collider.h"
+#include "platform/engine.h"
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
 #include "platform/orbit_camera.h"
@@ -295,8 +297,9 @@ void cgChessBoardScript::_placeSidePanels() {
     if (!white || !black) {
         return;
     }
-    const platform::Vec3 top    = SIDE_PANEL_TOP;
-    const platform::Vec3 bottom = SIDE_PANEL_BOTTOM;
+    const BoardScreenLayout layout = boardScreenLayout(engine().canvasSize());
+    const platform::Vec3 top{layout.topPanel.x, layout.topPanel.y, 0};
+    const platform::Vec3 bottom{layout.bottomPanel.x, layout.bottomPanel.y, 0};
     white->setLocalPosition(blackAtBottom ? top : bottom);
     black->setLocalPosition(blackAtBottom ? bottom : top);
 }

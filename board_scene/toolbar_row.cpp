@@ -14,10 +14,11 @@ void ToolbarRow::update() {
             ids.push_back(child);
         }
     }
-    if (ids == _laidOut) {
+    if (ids == _laidOut && centreX == _laidOutAt) {
         return;
     }
     _laidOut    = ids;
+    _laidOutAt  = centreX;
     float width = 0;
     for (platform::GameObject* b : shown) {
         width += b->getComponent<platform::UiRect>()->size.x;

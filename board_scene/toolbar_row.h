@@ -17,6 +17,7 @@ public:
 
 private:
     std::vector<const void*> _laidOut;
+    float _laidOutAt = 0;
 };
 
 }  // namespace korvane::board

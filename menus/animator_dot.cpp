@@ -52,7 +52,7 @@ void setActive(platform::GameObject* object, bool on) {
 }
 
 platform::Vec3 positionOf(const platform::GameObject* object) {
-    return object != nullptr ? object->position() : platform::Vec3{};
+    return object != nullptr ? object->localPosition() : platform::Vec3{};
 }
 
 }  // namespace
@@ -161,6 +161,8 @@ void AnimatorDot::slide(platform::GameObject* object,
     platform::TweenOptions options;
     options.time = time;
     options.ease = platform::Ease::InOutSine;
+    // Positions on the menu's 16:9 stage, which the stage script fits into the canvas.
+    options.local = true;
     std::string then(endParam);
     options.onComplete = [this, object, then] {
         _enablingSlides.erase(object);

@@ -1,7 +1,10 @@
 #pragma once
-// Where the menu's elements are authored on the 1280x720 canvas. Every moving element
-// starts off screen; these positions double as the places elements slide back to when
-// they are hidden, so each one must lie fully outside the canvas for its widest user.
+// Where the menu's elements are authored on the 1280x720 canvas (the game panel, fitted into
+// canvases of other shapes by the menu stage). Every moving element starts off screen;
+// these positions double as the places elements slide back to when they are hidden, so
+// each one must lie fully outside the canvas for its widest user on every canvas shape:
+// beside the 1280-wide stage on a 2.5:1 canvas, and above and below the stage shrunk to
+// fit a 1:2.5 phone.
 
 #include "platform/math.h"
 
@@ -9,11 +12,11 @@ namespace korvane::menus::layout {
 
 // Off-screen homes: left and right of the canvas for the big panels and buttons (wide
 // enough for the 880-pixel panels), below it for the bottom row, above it for the title.
-inline constexpr float kLeftHome   = -520.0f;
-inline constexpr float kRightHome  = 1800.0f;
-inline constexpr float kBelowHome  = -90.0f;
-inline constexpr float kLaunchHome = -200.0f;
-inline constexpr float kAboveHome  = 820.0f;
+inline constexpr float kLeftHome   = -1000.0f;
+inline constexpr float kRightHome  = 2300.0f;
+inline constexpr float kBelowHome  = -1300.0f;
+inline constexpr float kLaunchHome = -1400.0f;
+inline constexpr float kAboveHome  = 2050.0f;
 
 // The rows the controller slides things into.
 inline constexpr float kModeButtonsY = 375.0f;

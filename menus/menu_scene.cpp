@@ -5,6 +5,7 @@
 #include "menus/game_import_panel.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_palette.h"
+#include "menus/menu_stage.h"
 #include "menus/menu_startup.h"
 #include "menus/policy.h"
 #include "menus/strength_levels.h"
@@ -233,6 +234,7 @@ void buildMenuScene(platform::Scene& scene) {
     controller.addComponent<MenuStartup>();
     auto& menu   = controller.addComponent<AnimatorDot>();
     auto& policy = controller.addComponent<Policy>();
+    controller.addComponent<MenuStageScript>();
 
     b.image("Background", nullptr, kCanvasCentre, kCanvasSize, "ui.white", palette::background);
     auto& gamePanel  = b.group("GamePanel", nullptr);

@@ -5,6 +5,7 @@
 // (timing, waiting for the target frame rate or for input) belongs to whoever calls
 // Engine::step.
 
+#include "platform/canvas.h"
 #include "platform/input.h"
 
 #include <optional>
@@ -20,6 +21,8 @@ public:
     virtual ~Backend() = default;
     // Fills the input seen since the previous call.
     virtual void pollInput(InputFrame& frame) = 0;
+    // The canvas the window shows now (see canvas.h); read by the engine every frame.
+    virtual Vec2 canvasSize() const { return canvasForWindow(0, 0); }
     // Draws the scene (see render_data.h for the one-walk view of it). False when nothing
     // was drawn: a backend may skip a picture identical to the one on screen.
     virtual bool render(const Scene& scene) = 0;

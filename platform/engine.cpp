@@ -12,6 +12,7 @@ Engine::Engine(Backend& backend, std::unique_ptr<PreferenceStore> prefs)
       _app(*this) {
     _random.seedFromClock();
     _workers.setWakeHook([this] { wake(); });
+    readCanvasSize();
 }
 
 Engine::~Engine() {
@@ -70,6 +71,7 @@ void Engine::loadNow(const std::string& first) {
         _focus         = nullptr;
         _backend.sceneChanged();
         _scene.reset();
+        readCanvasSize();
         auto it = _builders.find(name);
         if (it != _builders.end()) {
             _scene = std::make_unique<Scene>(*this, name);
@@ -150,12 +152,22 @@ double Engine::secondsUntilNextStep(double longest) const {
     return std::max(0.0, wait);
 }
 
+bool Engine::readCanvasSize() {
+    const Vec2 size = _backend.canvasSize();
+    if (!(size.x >= 1 && size.y >= 1) || (size.x == _canvas.x && size.y == _canvas.y))
+        return false;
+    _canvas = size;
+    return true;
+}
+
 void Engine::step(float dt) {
     if (!(dt >= 0))
         dt = 0;
     _inFrame = true;
     InputFrame frame;
     _backend.pollInput(frame);
+    if (readCanvasSize())
+        _redraw = true;
     bool close        = frame.closeRequested;
     bool inputArrived = hasEvents(frame, _input.pointerPosition()) || frame.pointerHeld;
     bool windowShown  = _windowHidden && !frame.windowHidden;

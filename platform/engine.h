@@ -110,6 +110,9 @@ public:
     const FrameCounts& frameCounts() const { return _frameCounts; }
 
     Backend& backend() const { return _backend; }
+    // The canvas in pixels, as the backend reported it at the start of this frame (or of
+    // the scene load). Scenes lay themselves out for it and again when it changes.
+    Vec2 canvasSize() const { return _canvas; }
     Time& time() { return _time; }
     Input& input() { return _input; }
     PreferenceStore& prefs() { return *_prefs; }
@@ -135,6 +138,8 @@ private:
     void dispatchRelease(Scene& scene);
     void dispatchTyping();
     bool wantsDraw(bool inputArrived, bool animatingBefore, bool timersRan);
+    // Takes the backend's canvas size; true when it changed.
+    bool readCanvasSize();
 
     Backend& _backend;
     std::unique_ptr<PreferenceStore> _prefs;
@@ -163,6 +168,7 @@ private:
     double _lastOffer    = 0;  // engine time of the last frame offered to the backend
     std::atomic<bool> _woken{false};
     FrameCounts _frameCounts;
+    Vec2 _canvas{1280, 720};
     // Pointer press bookkeeping for UI events and touches on colliders.
     UiWidget* _pressedWidget = nullptr;
     GameObject* _touchObject = nullptr;

@@ -101,6 +101,10 @@ bool TestHarness::stepUntil(const std::function<bool()>& done, int maxFrames) {
     return false;
 }
 
+void TestHarness::setWindowSize(int width, int height) {
+    _backend.canvas = canvasForWindow(width, height);
+}
+
 void TestHarness::setPointer(Vec2 p) {
     _backend.next.pointer = p;
 }
@@ -140,8 +144,9 @@ bool TestHarness::tapObject(std::string_view name) {
         auto* rect = o->getComponent<UiRect>();
         if (!rect || !o->getComponents<UiWidget>().empty())
             return false;
-        r = rect->screenRect();
-        if (r.w <= 0 || r.h <= 0 || !r.overlaps({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT}))
+        r                 = rect->screenRect();
+        const Vec2 canvas = _engine->canvasSize();
+        if (r.w <= 0 || r.h <= 0 || !r.overlaps({0, 0, canvas.x, canvas.y}))
             return false;
     }
     tap(r.center());

@@ -26,7 +26,11 @@ public:
     bool buildFrames = true;
     RenderFrame lastFrame;
 
+    // The canvas the scenes see (the 16:9 one unless a test sets another).
+    Vec2 canvas{1280, 720};
+
     void pollInput(InputFrame& frame) override;
+    Vec2 canvasSize() const override { return canvas; }
     bool render(const Scene& scene) override;
     // Nothing is drawn, so widths are estimated from the shapes of DejaVu Sans (the font
     // the window draws with), generously, so that a text that fits here fits on screen.
@@ -62,6 +66,9 @@ public:
     void stepSeconds(float seconds);
     // Steps until `done` holds (checked after each frame); false after maxFrames.
     bool stepUntil(const std::function<bool()>& done, int maxFrames = 600);
+
+    // The canvas of a window of this size (see canvas.h), from the next frame on.
+    void setWindowSize(int width, int height);
 
     // Pointer scripting (canvas pixels). press/release take effect in the next frame.
     void setPointer(Vec2 p);

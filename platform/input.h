@@ -1,6 +1,6 @@
 #pragma once
-// Input of one frame: pointer (mouse or first touch) in canvas pixels (1280x720, origin
-// bottom-left, y up), the primary button, keyboard keys, pointer motion and the scroll
+// Input of one frame: pointer (mouse or first touch) in canvas pixels (see canvas.h:
+// origin bottom-left, y up), the primary button, keyboard keys, pointer motion and the scroll
 // wheel, and the text typed. Backends fill an InputFrame each frame; the Engine turns it
 // into the Input that components read.
 

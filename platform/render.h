@@ -10,13 +10,21 @@
 
 namespace platform {
 
+// The canvas of a 16:9 window (see canvas.h for the others).
 inline constexpr float CANVAS_WIDTH  = 1280.0f;
 inline constexpr float CANVAS_HEIGHT = 720.0f;
 
 // Looks along the object's local -z with +y up. Perspective uses a vertical field of
 // view; orthographic shows `orthographicSize` units from the centre to the top edge.
+// Both apply to the camera's frame: a part of the canvas (the whole canvas unless
+// `frame` is set) whose centre the camera looks through; the picture goes on beyond the
+// frame over the rest of the canvas.
 class Camera : public Component {
 public:
+    Rect frame;  // canvas pixels; empty: the whole canvas
+    // A frame narrower than this aspect widens the view so that it shows this aspect's
+    // width, so what the camera frames stays inside the frame's sides (0: never).
+    float narrowestAspect  = 0;
     bool orthographic      = false;
     float fieldOfView      = 60.0f;  // degrees, vertical
     float orthographicSize = 5.0f;
@@ -25,11 +33,23 @@ public:
     Color background{0.1f, 0.1f, 0.12f, 1.0f};
 
     Mat4 viewMatrix() const;
-    Mat4 projectionMatrix(float aspect = CANVAS_WIDTH / CANVAS_HEIGHT) const;
-    // Ray through a canvas point (1280x720, origin bottom-left).
+    // The projection onto the current canvas, frame included.
+    Mat4 projectionMatrix() const;
+    // A plain projection filling a view of this aspect (no frame).
+    Mat4 projectionMatrix(float aspect) const;
+    // Ray through a canvas point (origin bottom-left).
     Ray screenPointToRay(Vec2 screenPoint) const;
     // Canvas point of a world point; nothing when it lies behind the camera.
     std::optional<Vec2> worldToScreenPoint(Vec3 world) const;
+
+private:
+    struct View {
+        Vec2 canvas;
+        Rect frame;
+        float aspect = 1;
+        float widen  = 1;  // vertical extent over the one the settings give
+    };
+    View view() const;
 };
 
 // How a mesh's surface takes the light. Smooth: curved surfaces lit per pixel. Flat: boxes

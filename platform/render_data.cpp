@@ -115,10 +115,10 @@ void visit(RenderFrame& f, const GameObject& o, const Mat4& parentWorld, Vec3 pa
 }
 }  // namespace
 
-RenderFrame buildRenderFrame(const Scene& scene, float aspect) {
+RenderFrame buildRenderFrame(const Scene& scene) {
     RenderFrame f;
     if (Camera* cam = scene.mainCamera())
-        f.camera = CameraData{cam, cam->viewMatrix(), cam->projectionMatrix(aspect),
+        f.camera = CameraData{cam, cam->viewMatrix(), cam->projectionMatrix(),
                               cam->gameObject().position()};
     for (const GameObject* root : scene.roots())
         visit(f, *root, Mat4::identity(), {1, 1, 1});

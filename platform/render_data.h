@@ -65,6 +65,6 @@ struct RenderFrame {
     std::vector<UiDraw> ui;
 };
 
-RenderFrame buildRenderFrame(const Scene& scene, float aspect = CANVAS_WIDTH / CANVAS_HEIGHT);
+RenderFrame buildRenderFrame(const Scene& scene);
 
 }  // namespace platform

@@ -76,7 +76,7 @@ public:
 
     // Picking. Only enabled box colliders on active objects are hit.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = 1e9f) const;
-    // Ray from the main camera through a canvas point (1280x720, origin bottom-left).
+    // Ray from the main camera through a canvas point (origin bottom-left).
     std::optional<Ray> screenPointToRay(Vec2 screenPoint) const;
     std::optional<RaycastHit> raycastFromScreen(Vec2 screenPoint, float maxDistance = 1e9f) const;
     // The first enabled camera on an active object tagged "MainCamera", else the first

@@ -60,8 +60,9 @@ Rect UiWidget::screenRect() const {
 bool UiWidget::visible() const {
     if (!enabled() || destroyed() || !gameObject().activeInHierarchy())
         return false;
-    Rect r = screenRect();
-    return r.w > 0 && r.h > 0 && r.overlaps({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
+    Rect r            = screenRect();
+    const Vec2 canvas = engine().canvasSize();
+    return r.w > 0 && r.h > 0 && r.overlaps({0, 0, canvas.x, canvas.y});
 }
 
 float Text::measuredWidth(std::string_view content, int size) const {

@@ -1,5 +1,5 @@
 #pragma once
-// Screen-space UI in canvas pixels (1280x720, origin bottom-left, y up). An object is a
+// Screen-space UI in canvas pixels (see canvas.h: origin bottom-left, y up). An object is a
 // UI element when it has a UiRect: its world x, y are the pixel position of the pivot and
 // its world scale multiplies the size. Widgets are drawn in hierarchy order (later on
 // top); events go to the topmost enabled widget under the pointer whose raycastTarget is

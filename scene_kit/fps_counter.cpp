@@ -1,5 +1,6 @@
 #include "scene_kit/fps_counter.h"
 
+#include "platform/engine.h"
 #include "platform/frame_time.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
@@ -19,8 +20,8 @@ std::string FPSCounter::formatFrameTime(float dt) {
 }
 
 void FPSCounter::start() {
-    const int w = static_cast<int>(platform::CANVAS_WIDTH);
-    const int h = static_cast<int>(platform::CANVAS_HEIGHT);
+    const int w = static_cast<int>(engine().canvasSize().x);
+    const int h = static_cast<int>(engine().canvasSize().y);
     _label      = &scene().createObject("FPSLabel", &gameObject());
     _label->setPosition({static_cast<float>(w) * 0.5f, static_cast<float>(h), 0});
     auto& rect     = _label->addComponent<platform::UiRect>();

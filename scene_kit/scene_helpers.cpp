@@ -1,5 +1,6 @@
 #include "scene_kit/scene_helpers.h"
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -27,8 +28,9 @@ void scaleD::start() {
     if (camera == nullptr) {
         return;
     }
-    const float s      = camera->orthographicSize;
-    const float aspect = platform::CANVAS_WIDTH / platform::CANVAS_HEIGHT;
+    const float s               = camera->orthographicSize;
+    const platform::Vec2 canvas = engine().canvasSize();
+    const float aspect          = canvas.x / canvas.y;
     gameObject().setLocalScale({2.0f * s * aspect / 10.0f, 1.0f, 2.0f * s / 10.0f});
 }
 

@@ -326,9 +326,9 @@ std::optional<platform::Vec2> ScriptRunner::squarePoint(platform::Engine& engine
     // Aim a little above the square, where a player clicks on a piece standing there: a
     // tall piece on the square in front then does not catch the click.
     at.y += 0.35f;
-    auto p = camera->worldToScreenPoint(at);
-    if (!p || p->x < 0 || p->y < 0 || p->x > platform::CANVAS_WIDTH
-        || p->y > platform::CANVAS_HEIGHT) {
+    auto p                      = camera->worldToScreenPoint(at);
+    const platform::Vec2 canvas = scene->engine().canvasSize();
+    if (!p || p->x < 0 || p->y < 0 || p->x > canvas.x || p->y > canvas.y) {
         fail(c, "square " + c.name + " is not on screen");
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "platform/sdl/frame_builder.h"
 
+#include "platform/game_object.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -286,6 +287,7 @@ void buildFrameDraw(const platform::RenderFrame& scene,
     }
     std::vector<UiItem> overlay;
     for (const platform::UiDraw& u : scene.ui) {
+        const std::size_t first = out.ui.size();
         switch (u.kind) {
         case platform::UiKind::Text:
             paintText(static_cast<const platform::Text&>(*u.widget), u.rect, out.ui);
@@ -316,6 +318,16 @@ void buildFrameDraw(const platform::RenderFrame& scene,
         case platform::UiKind::Scrollbar:
             paintScrollbar(static_cast<const platform::Scrollbar&>(*u.widget), u.rect, out.ui);
             break;
+        }
+        // A scaled widget (a menu fitted into a smaller canvas) scales its text alike.
+        const auto* rect = u.widget->gameObject().getComponent<platform::UiRect>();
+        if (rect && rect->size.y > 0) {
+            const float scale = u.rect.h / rect->size.y;
+            if (std::abs(scale - 1.0f) > 1e-4f) {
+                for (std::size_t i = first; i < out.ui.size(); ++i) {
+                    out.ui[i].fontSize *= scale;
+                }
+            }
         }
     }
     out.ui.insert(out.ui.end(), std::make_move_iterator(overlay.begin()),

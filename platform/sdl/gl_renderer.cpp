@@ -1,5 +1,7 @@
 #include "platform/sdl/gl_renderer.h"
 
+#include "platform/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -269,13 +271,16 @@ Mat4 lightViewProjection(const FrameDraw& frame) {
 
 CanvasMapping CanvasMapping::forWindow(int widthPx, int heightPx) {
     CanvasMapping c;
-    c.scale = std::min(static_cast<float>(widthPx) / canvasWidth,
-                       static_cast<float>(heightPx) / canvasHeight);
+    const platform::Vec2 canvas = platform::canvasForWindow(widthPx, heightPx);
+    c.width                     = canvas.x;
+    c.height                    = canvas.y;
+    c.scale =
+        std::min(static_cast<float>(widthPx) / c.width, static_cast<float>(heightPx) / c.height);
     if (c.scale <= 0) {
         c.scale = 1;
     }
-    c.offsetX = (static_cast<float>(widthPx) - canvasWidth * c.scale) / 2;
-    c.offsetY = (static_cast<float>(heightPx) - canvasHeight * c.scale) / 2;
+    c.offsetX = (static_cast<float>(widthPx) - c.width * c.scale) / 2;
+    c.offsetY = (static_cast<float>(heightPx) - c.height * c.scale) / 2;
     return c;
 }
 
@@ -699,8 +704,8 @@ void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
     // Widgets parked beside the canvas (slid out of view) stay out of the bars.
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
-              static_cast<GLsizei>(std::lround(canvasWidth * map.scale)),
-              static_cast<GLsizei>(std::lround(canvasHeight * map.scale)));
+              static_cast<GLsizei>(std::lround(map.width * map.scale)),
+              static_cast<GLsizei>(std::lround(map.height * map.scale)));
     glUseProgram(quadProgram_);
     glBindVertexArray(quadVao_);
     glUniform1i(loc(quadProgram_, "uTex"), 0);
@@ -796,8 +801,8 @@ void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
     // The scene fills the canvas area, so what the pointer picks matches what is drawn.
     CanvasMapping map = CanvasMapping::forWindow(widthPx, heightPx);
     glViewport(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
-               static_cast<GLsizei>(canvasWidth * map.scale),
-               static_cast<GLsizei>(canvasHeight * map.scale));
+               static_cast<GLsizei>(map.width * map.scale),
+               static_cast<GLsizei>(map.height * map.scale));
     if (frame.hasCamera) {
         drawMeshes(frame, viewProj, lightViewProj);
         drawBlobs(frame, viewProj);

@@ -14,8 +14,11 @@
 
 namespace korvane::sdl {
 
-// How the 1280x720 reference canvas sits in the window: one uniform scale, centred.
+// How the canvas (platform/canvas.h: shaped like the window) sits in the window: one
+// uniform scale, centred; bars only beside a canvas at its most stretched.
 struct CanvasMapping {
+    float width   = 1280;  // the canvas, in canvas pixels
+    float height  = 720;
     float scale   = 1;
     float offsetX = 0;
     float offsetY = 0;
@@ -24,9 +27,6 @@ struct CanvasMapping {
     // Window pixel (origin top-left, y down) to canvas point (origin bottom-left, y up).
     void toCanvas(float wx, float wy, int windowHeightPx, float& cx, float& cy) const;
 };
-
-constexpr float canvasWidth  = 1280;
-constexpr float canvasHeight = 720;
 
 // Draws a FrameDraw with OpenGL 3.3 core: lit meshes (optionally with a shadow map),
 // ground blobs, world sprites and the UI. Meshes and pictures are generated on first use

@@ -305,6 +305,12 @@ float SdlBackend::textWidth(std::string_view utf8, int fontSize) const {
     return fonts_ ? static_cast<float>(fonts_->lineWidth(utf8, std::max(1, fontSize))) : 0.0f;
 }
 
+platform::Vec2 SdlBackend::canvasSize() const {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(win(window_), &dw, &dh);
+    return platform::canvasForWindow(dw, dh);
+}
+
 void SdlBackend::canvasToWindow(float cx, float cy, int& wx, int& wy) const {
     int w = 0, h = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(win(window_), &w, &h);
@@ -535,7 +541,7 @@ bool SdlBackend::render(const platform::Scene& scene) {
         mustRedraw_ = true;
         return false;
     }
-    platform::RenderFrame walk = platform::buildRenderFrame(scene, canvasWidth / canvasHeight);
+    platform::RenderFrame walk = platform::buildRenderFrame(scene);
     // Text input (and the on-screen keyboard where there is one) is on only while a field
     // is being edited, so plain typing reaches the game's shortcuts instead.
     bool editing = scene.engine().focusedWidget() != nullptr;

@@ -52,6 +52,8 @@ public:
     void wake() override;
     // Measured with the font the text is drawn with.
     float textWidth(std::string_view utf8, int fontSize) const override;
+    // Shaped like the window's drawable area.
+    platform::Vec2 canvasSize() const override;
     void playSound(const std::string& clip, float gain) override;
     void openUrl(const std::string& url) override;
     bool setClipboardText(const std::string& utf8) override;

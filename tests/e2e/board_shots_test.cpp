@@ -3,6 +3,7 @@
 // the last move's two squares tinted, the flat board turned for black in a two-player game,
 // and nothing drawn beside the canvas on screens of other shapes.
 
+#include "board_scene/screen_layout.h"
 #include "game_run.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,10 @@ TEST_P(EndOfGame, ShowsTheBannerAndLeavesTheBoardInView) {
     EXPECT_LT(barsSpread(board), 8) << "something is drawn beside the canvas";
     // The banner's dark box across the top of the canvas, and the board's top rank below it
     // still in view.
-    const Rgb box = patch(withBanner, 640, 705);
+    const Canvas canvas                            = Canvas::of(withBanner);
+    const korvane::board::BoardScreenLayout layout = korvane::board::boardScreenLayout(
+        {static_cast<float>(canvas.width), static_cast<float>(canvas.height)});
+    const Rgb box = patch(withBanner, layout.banner.x + 310 * layout.bannerScale, 705);
     EXPECT_LT(box.luminance(), 40);
     auto at = squarePoints(run.output);
     ASSERT_EQ(at.size(), 9u) << run.output;

@@ -1,5 +1,7 @@
 #include "game_run.h"
 
+#include "platform/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -65,9 +67,12 @@ std::map<std::string, std::pair<float, float>> squarePoints(const std::string& o
 
 Canvas Canvas::of(const PngPicture& pic) {
     Canvas c;
-    c.scale   = std::min(pic.width / 1280.0, pic.height / 720.0);
-    c.offsetX = (pic.width - 1280.0 * c.scale) / 2;
-    c.offsetY = (pic.height - 720.0 * c.scale) / 2;
+    const platform::Vec2 canvas = platform::canvasForWindow(pic.width, pic.height);
+    c.width                     = canvas.x;
+    c.height                    = canvas.y;
+    c.scale                     = std::min(pic.width / c.width, pic.height / c.height);
+    c.offsetX                   = (pic.width - c.width * c.scale) / 2;
+    c.offsetY                   = (pic.height - c.height * c.scale) / 2;
     return c;
 }
 

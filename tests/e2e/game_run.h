@@ -39,8 +39,10 @@ struct Rgb {
     double luminance() const { return 0.2126 * r + 0.7152 * g + 0.0722 * b; }
 };
 
-// Where the 1280x720 canvas sits in a picture of the window: one scale, centred.
+// Where the canvas (shaped like the window, platform/canvas.h) sits in a picture of the
+// window: one scale, centred.
 struct Canvas {
+    double width = 1280, height = 720;
     double scale = 1, offsetX = 0, offsetY = 0;
     static Canvas of(const PngPicture& pic);
 };

@@ -5,28 +5,34 @@
 
 using korvane::sdl::CanvasMapping;
 
-TEST(CanvasMapping, KeepsTheCanvasWholeAndCentredInAnyWindow) {
+TEST(CanvasMapping, ShapesTheCanvasLikeTheWindowAndCentresIt) {
     struct Case {
         int w, h;
-        float scale, offsetX, offsetY;
+        float canvasW, canvasH, scale, offsetX, offsetY;
     };
-    for (const Case& c : {Case{1280, 720, 1, 0, 0}, Case{1920, 1080, 1.5f, 0, 0},
-                          Case{1000, 1000, 1000.f / 1280, 0, (1000 - 720 * (1000.f / 1280)) / 2},
-                          Case{2560, 720, 1, 640, 0}}) {
+    for (const Case& c :
+         {Case{1280, 720, 1280, 720, 1, 0, 0}, Case{1920, 1080, 1280, 720, 1.5f, 0, 0},
+          Case{1000, 1000, 720, 720, 1000.f / 720, 0, 0},
+          Case{2560, 1080, 1707, 720, 2560.f / 1707, 0, (1080 - 720 * (2560.f / 1707)) / 2},
+          Case{1080, 1920, 720, 1280, 1.5f, 0, 0},
+          // Beyond 2.5:1 the canvas keeps that shape, with bars beside it.
+          Case{4000, 300, 1800, 720, 300.f / 720, (4000 - 750) / 2.0f, 0}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         CanvasMapping m = CanvasMapping::forWindow(c.w, c.h);
+        EXPECT_FLOAT_EQ(m.width, c.canvasW);
+        EXPECT_FLOAT_EQ(m.height, c.canvasH);
         EXPECT_FLOAT_EQ(m.scale, c.scale);
-        EXPECT_FLOAT_EQ(m.offsetX, c.offsetX);
-        EXPECT_FLOAT_EQ(m.offsetY, c.offsetY);
-        // The window's centre is the canvas centre; its top-left corner of the canvas area
-        // is the canvas point (0, 720).
+        EXPECT_NEAR(m.offsetX, c.offsetX, 1e-2);
+        EXPECT_NEAR(m.offsetY, c.offsetY, 1e-2);
+        // The window's centre is the canvas centre; the top-left corner of the canvas area
+        // is the canvas point (0, height).
         float cx = 0, cy = 0;
         m.toCanvas(c.w / 2.0f, c.h / 2.0f, c.h, cx, cy);
-        EXPECT_NEAR(cx, 640, 1e-3);
-        EXPECT_NEAR(cy, 360, 1e-3);
+        EXPECT_NEAR(cx, c.canvasW / 2, 1e-3);
+        EXPECT_NEAR(cy, c.canvasH / 2, 1e-3);
         m.toCanvas(m.offsetX, m.offsetY, c.h, cx, cy);
         EXPECT_NEAR(cx, 0, 1e-3);
-        EXPECT_NEAR(cy, 720, 1e-3);
+        EXPECT_NEAR(cy, c.canvasH, 1e-3);
     }
     EXPECT_FLOAT_EQ(CanvasMapping::forWindow(0, 0).scale, 1);  // a minimised window
 }

@@ -1,0 +1,169 @@
+// The board scene laid out on canvases of every window shape: every widget in view lies
+// on the canvas, and the board, the side panels, the log and the toolbar keep clear of
+// each other.
+
+#include "board_scene/chess_board_script.h"
+#include "board_scene/chess_scene.h"
+#include "board_scene/screen_layout.h"
+#include "platform/canvas.h"
+#include "platform/game_object.h"
+#include "platform/headless.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Rect;
+using platform::Vec2;
+
+struct WindowShape {
+    const char* name;
+    int width, height;
+};
+
+const WindowShape SHAPES[] = {
+    {"16:9", 1920, 1080}, {"21:9", 2560, 1080},   {"4:3", 1024, 768}, {"3:2", 1620, 1080},
+    {"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"tiny", 200, 150}, {"extreme", 4000, 300},
+    {"square", 800, 800}, {"16:10", 1680, 1050},
+};
+
+// Overlap by more than `slack` pixels, not just touching edges. The board is measured by
+// the box around its corners, wider than the board itself at the far side, so it gets a few
+// pixels of slack.
+bool cover(const Rect& a, const Rect& b, float slack = 0.5f) {
+    return a.x + slack < b.x + b.w && b.x + slack < a.x + a.w && a.y + slack < b.y + b.h
+           && b.y + slack < a.y + a.h;
+}
+
+std::string describe(const Rect& r) {
+    return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y))
+           + " " + std::to_string(static_cast<int>(r.w)) + "x"
+           + std::to_string(static_cast<int>(r.h)) + ")";
+}
+
+class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
+protected:
+    platform::TestHarness h;
+
+    ScreenLayout() {
+        korvane::board::registerChessScene(h.engine());
+        h.registerScene("Menu_Free", [](platform::Scene&) {});
+        h.engine().workers().setInline(true);
+    }
+
+    Rect widgetRect(const char* name) {
+        platform::GameObject* o = h.scene().findIncludingInactive(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->getComponent<platform::UiRect>()->screenRect() : Rect{};
+    }
+
+    // The screen rect of the board with its frame, as the main camera shows it.
+    Rect boardOnScreen() {
+        platform::Camera* camera = h.scene().mainCamera();
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (float x : {-4.7f, 4.7f}) {
+            for (float z : {-4.7f, 4.7f}) {
+                auto p = camera->worldToScreenPoint({x, 0, z});
+                EXPECT_TRUE(p.has_value());
+                if (p) {
+                    left   = std::min(left, p->x);
+                    right  = std::max(right, p->x);
+                    bottom = std::min(bottom, p->y);
+                    top    = std::max(top, p->y);
+                }
+            }
+        }
+        return {left, bottom, right - left, top - bottom};
+    }
+
+    void expectClearLayout(const std::string& view) {
+        const Vec2 canvas = h.engine().canvasSize();
+        const Rect whole{0, 0, canvas.x, canvas.y};
+        // Every widget in view lies wholly on the canvas.
+        h.scene().forEachObject([&](platform::GameObject& o) {
+            for (platform::UiWidget* w : o.getComponents<platform::UiWidget>()) {
+                if (!w->visible()) {
+                    continue;
+                }
+                const Rect r = w->screenRect();
+                EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= canvas.x + 0.5f
+                            && r.y + r.h <= canvas.y + 0.5f)
+                    << view << ": " << o.name() << " " << describe(r) << " off the canvas";
+            }
+        });
+        const Rect board = boardOnScreen();
+        EXPECT_TRUE(board.x >= 0 && board.y >= 0 && board.x + board.w <= canvas.x
+                    && board.y + board.h <= canvas.y)
+            << view << ": board " << describe(board);
+        struct Part {
+            const char* name;
+            Rect rect;
+        };
+        std::vector<Part> parts = {{"board", board},
+                                   {"P1Panel", widgetRect("P1Panel")},
+                                   {"P2Panel", widgetRect("P2Panel")},
+                                   {"MoveLog", widgetRect("MoveLog")}};
+        for (const char* button : {"StepBack", "Hint", "ViewBut", "SoundBut", "PauseButton"}) {
+            if (platform::GameObject* b = h.find(button)) {
+                parts.push_back({button, b->getComponent<platform::UiRect>()->screenRect()});
+            }
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(cover(parts[i].rect, whole)) << view << ": " << parts[i].name;
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                EXPECT_FALSE(cover(parts[i].rect, parts[j].rect, i == 0 ? 4.0f : 0.5f))
+                    << view << ": " << parts[i].name << " " << describe(parts[i].rect) << " and "
+                    << parts[j].name << " " << describe(parts[j].rect);
+            }
+        }
+        // The board keeps a size a player can use: at least 40% of the canvas's short side across.
+        EXPECT_GT(std::max(board.w, board.h), 0.4f * std::min(canvas.x, canvas.y)) << view;
+    }
+};
+
+TEST_P(ScreenLayout, EveryPartOnTheCanvasAndClearOfTheOthers) {
+    const WindowShape shape = GetParam();
+    h.setWindowSize(shape.width, shape.height);
+    h.load(korvane::board::CHESS_SCENE_NAME);
+    h.step(3);
+    expectClearLayout(std::string(shape.name) + " 3D");
+    h.component<korvane::board::cgChessBoardScript>("ChessBoard")->switchViewMode();
+    h.step(2);
+    expectClearLayout(std::string(shape.name) + " 2D");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowShapes, ScreenLayout, ::testing::ValuesIn(SHAPES), [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return c == ':' || c == '.'; }, '_');
+        return name;
+    });
+
+// A window turned from landscape to portrait lays the scene out again.
+TEST(ScreenLayoutResize, FollowsTheWindow) {
+    platform::TestHarness h;
+    korvane::board::registerChessScene(h.engine());
+    h.engine().workers().setInline(true);
+    h.load(korvane::board::CHESS_SCENE_NAME);
+    h.step(2);
+    const float wideLogX = h.find("MoveLog")->position().x;
+    EXPECT_FLOAT_EQ(wideLogX, 960);
+    h.setWindowSize(1080, 1920);
+    h.step(2);
+    EXPECT_EQ(h.engine().canvasSize().y, 1280);
+    const Rect log = h.find("MoveLog")->getComponent<platform::UiRect>()->screenRect();
+    EXPECT_LT(log.y + log.h, h.scene().mainCamera()->frame.y + 1);
+    h.setWindowSize(1280, 720);
+    h.step(2);
+    EXPECT_FLOAT_EQ(h.find("MoveLog")->position().x, 960);
+}
+
+}  // namespace
