@@ -78,6 +78,11 @@ void cgGameActions::start() {
     _date = stamp("%Y.%m.%d");
     if (board) {
         _plies = board->_abstractBoard.moves.size();
+        // A saved game that ends again on its return was written when it first ended.
+        if (board->GameOver) {
+            _ended   = true;
+            _written = true;
+        }
     }
     // The clock: the saved one when the game on the board was resumed at the same move,
     // else a fresh one for the time control chosen in the menu.
@@ -101,7 +106,7 @@ void cgGameActions::start() {
     } else if (auto chosen = TimeControl::parse(prefs().getString(pref::TIME_CONTROL, ""))) {
         _clock = GameClock(*chosen);
     }
-    _file = platform::gamesFolder();
+    _file = app().gamesPath();
     if (!_file.empty()) {
         _file /= stamp("%Y-%m-%d_%H%M%S_") + fileSafe(_name(true)) + "-vs-" + fileSafe(_name(false))
                  + ".pgn";
@@ -178,6 +183,7 @@ void cgGameActions::copyFen() {
 std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
     if (_file.empty()) {
         _say("No folder for games: set KORVANE_DATA_DIR or HOME.");
+        app().log("game file not written: no folder for games");
         return std::nullopt;
     }
     std::string error;

@@ -1,5 +1,6 @@
 #include "menus/cg_menu_script.h"
 
+#include "opponent/strength.h"
 #include "platform/app.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
@@ -87,13 +88,14 @@ void cgMenuScript::Play() {
     // The slider runs from 1 to 4; a value outside that range uses the nearest table entry.
     const auto* slider = sliderOf(DifficultySlider);
     const float value  = slider != nullptr ? slider->value() : 1.0f;
-    const int last     = static_cast<int>(_weakDepthDifficulties.size()) - 1;
-    const int index =
-        std::isfinite(value) ? std::clamp(static_cast<int>(std::trunc(value)) - 1, 0, last) : 0;
+    const int difficulty =
+        std::isfinite(value) ? std::clamp(static_cast<int>(std::trunc(value)), 1, _difficultyCount)
+                             : 1;
+    const cgSearchDepths depths = depthsForDifficulty(difficulty).value_or(cgSearchDepths{3, 3});
 
     BoardSetup setup;
-    setup.searchDepthStrong = _strongDepthDifficulties[static_cast<std::size_t>(index)];
-    setup.searchDepthWeak   = _weakDepthDifficulties[static_cast<std::size_t>(index)];
+    setup.searchDepthStrong = depths.strong;
+    setup.searchDepthWeak   = depths.weak;
     setup.mode              = currentBoardMode;
     setup.displayAs3d       = isOn(DisplayAs3D);
     if (board != nullptr && startBoard) {

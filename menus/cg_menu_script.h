@@ -49,8 +49,8 @@ public:
     void Play();
     void Quit();
 
-    const std::array<std::uint8_t, 4> _weakDepthDifficulties{3, 3, 4, 4};
-    const std::array<std::uint8_t, 4> _strongDepthDifficulties{3, 4, 4, 5};
+    // The slider's depths are the level table's (opponent/strength.h, depthsForDifficulty).
+    static constexpr int _difficultyCount = 4;
 };
 
 }  // namespace korvane::menus

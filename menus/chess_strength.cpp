@@ -6,8 +6,6 @@
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
 
-#include <algorithm>
-
 namespace korvane::menus {
 
 namespace {
@@ -19,8 +17,8 @@ platform::Slider* sliderOf(platform::GameObject* object) {
 }  // namespace
 
 ChessStrength::ChessStrength() {
-    for (const auto& level : kStrengthLevels) {
-        AIlvl.emplace_back(level.name);
+    for (int level = kMinStrength; level <= kMaxStrength; ++level) {
+        AIlvl.push_back(strengthLabel(level));
     }
     addOperation("stepUp", [this] { editStr(1); });
     addOperation("stepDown", [this] { editStr(0); });
@@ -28,9 +26,10 @@ ChessStrength::ChessStrength() {
 }
 
 void ChessStrength::start() {
-    // A stored level outside 0..5 (a hand-edited preference file) is taken as the nearest
-    // level, the one the label and the slider show, so the steps move on from there.
-    chess_str = std::clamp(prefs().getInt(korvane::pref::CHESS_STR, 3), kMinStrength, kMaxStrength);
+    // A stored level outside 0..7 (a hand-edited preference file) is taken as the default
+    // level, the one the board plays and the label and the slider show, so the steps move
+    // on from there.
+    chess_str = levelFromStored(prefs().getInt(korvane::pref::CHESS_STR, defaultLevel));
     if (auto* slider = sliderOf(mSlider)) {
         slider->setValue(static_cast<float>(chess_str), false);
     }
@@ -46,7 +45,7 @@ void ChessStrength::editStr(int val) {
     }
     chess_str = edited;
     prefs().setInt(korvane::pref::CHESS_STR, chess_str);
-    chess_str = prefs().getInt(korvane::pref::CHESS_STR, 3);
+    chess_str = levelFromStored(prefs().getInt(korvane::pref::CHESS_STR, defaultLevel));
     // The label follows the level, so the name on screen is always the one that is stored.
     showLevel();
 }
@@ -54,12 +53,11 @@ void ChessStrength::editStr(int val) {
 void ChessStrength::showLevel() {
     if (auto* label = gameObject().getComponent<platform::Text>()) {
         const bool known = chess_str >= 0 && static_cast<std::size_t>(chess_str) < AIlvl.size();
-        label->text      = known ? AIlvl[static_cast<std::size_t>(chess_str)]
-                                 : std::string(strengthLevel(chess_str).name);
+        label->text = known ? AIlvl[static_cast<std::size_t>(chess_str)] : strengthLabel(chess_str);
     }
     if (detailLabel != nullptr) {
         if (auto* detail = detailLabel->getComponent<platform::Text>()) {
-            detail->text = std::string(strengthLevel(chess_str).detail);
+            detail->text = strengthDetail(chess_str);
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The strength control inside the difficulty panel: a slider with step buttons for the
-// computer's level 0..5, stored as "ChessStr". The label on the control's own object
-// names the level.
+// computer's level 0..7, stored as "ChessStr". The label on the control's own object
+// names the level and its measured strength.
 
 #include "platform/component.h"
 
@@ -20,9 +20,9 @@ public:
 
     int chess_str                 = 3;
     platform::GameObject* mSlider = nullptr;
-    // One name per level; the label shows the entry of the current level.
+    // One label per level ("Casual · about 1100"); the label shows the current level's.
     std::vector<std::string> AIlvl;
-    // Optional second line under the name (how far the level searches).
+    // Optional second line under the name ("Level 4 of 8").
     platform::GameObject* detailLabel = nullptr;
 
     void start() override;

@@ -13,7 +13,9 @@ GameImport importGame(std::string_view text) {
     if (first == std::string_view::npos) {
         return {std::nullopt, "There is no game or position to read: the text is empty."};
     }
-    if (looksLikePgn(text)) {
+    // A FEN always has its placement's '/'; a text without one is taken as moves, which
+    // also reads a bare list such as "e4 e5 Nf3".
+    if (looksLikePgn(text) || text.find('/') == std::string_view::npos) {
         PgnReading r = readPgn(text);
         if (!r.game) {
             return {std::nullopt, r.error};

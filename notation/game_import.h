@@ -18,7 +18,8 @@ struct GameImport {
     std::string error;  // a sentence for the player naming what is wrong
 };
 
-// Reads `text` as a PGN when it looks like one, else as a FEN. Empty text, binary data and
+// Reads `text` as a PGN when it looks like one or has no '/' (a bare move list such as
+// "e4 e5 Nf3" reads too), else as a FEN. Empty text, binary data and
 // texts beyond MAX_PGN_BYTES are refused with a message, as is anything readPgn or readFen
 // refuses.
 GameImport importGame(std::string_view text);

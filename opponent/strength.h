@@ -52,18 +52,20 @@ inline constexpr int maxLevel     = 7;
 inline constexpr int defaultLevel = 3;
 inline constexpr int levelCount   = maxLevel - minLevel + 1;
 
-// The figures are match results; scripts/calibrate measures them and this table is where
-// they are written.
+// The figures are match results on Stockfish's UCI_Elo scale; scripts/calibrate measures
+// them and this table is where they are written. Until it has run they are estimates from
+// the adjacent-level matches (each pair 40 games from 20 balanced openings, colours
+// reversed) and level 7's result against Stockfish at UCI_Elo 1350 (38 of 40 won).
 inline constexpr std::array<cgLevel, levelCount> levelTable{{
     //  figure  engine                 depths  weaker%  span  2nd depth  2nd nodes  threads
-    {500, cgLevelEngine::First, {1, 1}, 35, 0, 0, 0, 1},
-    {650, cgLevelEngine::First, {1, 1}, 0, 0, 0, 0, 1},
-    {800, cgLevelEngine::First, {2, 2}, 0, 0, 0, 0, 1},
-    {900, cgLevelEngine::First, {3, 3}, 0, 0, 0, 0, 2},
-    {1000, cgLevelEngine::First, {4, 4}, 0, 0, 0, 0, 4},
-    {1100, cgLevelEngine::First, {4, 5}, 0, 0, 0, 0, 8},
-    {1450, cgLevelEngine::Second, {4, 5}, 0, 0, 5, 1500000, 1},
-    {1650, cgLevelEngine::Second, {4, 5}, 0, 0, 8, 2500000, 1},
+    {250, cgLevelEngine::First, {1, 1}, 50, 0, 0, 0, 1},
+    {400, cgLevelEngine::First, {1, 1}, 0, 0, 0, 0, 1},
+    {600, cgLevelEngine::First, {2, 2}, 0, 0, 0, 0, 1},
+    {800, cgLevelEngine::First, {3, 3}, 0, 0, 0, 0, 1},
+    {950, cgLevelEngine::First, {4, 4}, 0, 0, 0, 0, 2},
+    {1100, cgLevelEngine::First, {5, 5}, 0, 0, 0, 0, 4},
+    {1450, cgLevelEngine::Second, {5, 5}, 0, 0, 5, 1500000, 1},
+    {1850, cgLevelEngine::Second, {5, 5}, 0, 0, 8, 2500000, 1},
 }};
 
 // The names of the strength bands, lowest first: a level is named by the band its figure
@@ -73,12 +75,12 @@ struct cgStrengthBand {
     std::string_view name;
 };
 inline constexpr std::array<cgStrengthBand, 7> strengthBands{{
-    {700, "Beginner"},
+    {600, "Beginner"},
     {1000, "Novice"},
-    {1300, "Casual"},
-    {1600, "Club player"},
-    {1900, "Strong club player"},
-    {2200, "Expert"},
+    {1400, "Casual"},
+    {1800, "Club player"},
+    {2100, "Strong club player"},
+    {2400, "Expert"},
     {1000000, "Master"},
 }};
 

@@ -40,6 +40,10 @@ public:
     void setPlatformName(std::string n) { _platformName = std::move(n); }
     const std::string& dataPath() const { return _dataPath; }
     void setDataPath(std::string p) { _dataPath = std::move(p); }
+    // Where finished games are written as files; empty (the default, and in tests) writes
+    // none. The program sets it from platform::gamesFolder().
+    const std::string& gamesPath() const { return _gamesPath; }
+    void setGamesPath(std::string p) { _gamesPath = std::move(p); }
 
     // Text on the clipboard: the system's when the backend has one, else one kept here
     // (headless runs and tests). Reading gives at most MAX_CLIPBOARD_BYTES; more reads as
@@ -64,6 +68,7 @@ private:
     bool _quit                = false;
     std::string _platformName = "Linux";
     std::string _dataPath;
+    std::string _gamesPath;
     std::optional<std::string> _clipboard;
     std::map<std::string, std::string, std::less<>> _resources;
     std::mutex _logMutex;

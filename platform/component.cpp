@@ -45,6 +45,9 @@ Application& Component::app() const {
 Workers& Component::workers() const {
     return engine().workers();
 }
+void Component::requestRedraw() const {
+    engine().requestRedraw();
+}
 Tweens& Component::tweens() const {
     return scene().tweens();
 }

@@ -76,6 +76,10 @@ public:
     Application& app() const;
     Workers& workers() const;
     Tweens& tweens() const;
+    // The next frame is drawn. Input, tweens, routines and timed calls draw frames of
+    // their own; a component that changes what is shown otherwise (from update(), say)
+    // asks for its frame here.
+    void requestRedraw() const;
 
     // Named operations. A text operation receives the message's one text argument;
     // a plain operation ignores it.

@@ -12,6 +12,7 @@
 #include "board_scene/chess_scene.h"
 #include "menus/menu_scene.h"
 #include "platform/engine.h"
+#include "platform/game_files.h"
 #include "platform/headless.h"
 #include "platform/prefs.h"
 #include "platform/sdl/sdl_backend.h"
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
     engine.app().setVersion(KORVANE_VERSION);
     engine.app().setPlatformName(options.headless ? "Headless" : "Linux");
     engine.app().setDataPath(prefsFile.parent_path().string());
+    engine.app().setGamesPath(platform::gamesFolder().string());
     registerScenes(engine, options, frontend->window != nullptr);
     if (startingGame) {
         korvane::app::handOverStartingGame(engine.prefs(), *startingGame);

@@ -92,8 +92,8 @@ private:
     MeshSource meshSource_;
     ImageSource images_;
     TextSource text_;
-    bool ok_          = false;
-    long frameNumber_ = 0;
+    bool ok_                   = false;
+    long frameNumber_          = 0;
     GLuint meshProgram_[8]     = {};
     bool meshProgramFailed_[8] = {};
     GLuint depthProgram_ = 0, quadProgram_ = 0, blobProgram_ = 0;

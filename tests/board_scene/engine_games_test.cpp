@@ -60,6 +60,22 @@ TEST_F(EngineGames, PlayToTheirEndWithoutRacesOrIllegalMoves) {
     EXPECT_GE(ended, 1);
 }
 
+// Levels 6 and 7 are the second engine's: it replies on the worker and gives the hints.
+TEST_F(EngineGames, SecondEngineLevelsReplyAndHintOnTheWorker) {
+    for (int level : {6, 7}) {
+        h.prefs().setInt(korvane::pref::CHESS_STR, level);
+        cgChessBoardScript& b = load();
+        ASSERT_EQ(b._level.engine, cgLevelEngine::Second) << level;
+        play("e2", "e4");
+        ASSERT_EQ(b.movesMade, 2) << level;
+        EXPECT_TRUE(replaysLegally(b._abstractBoard.moves)) << level;
+        b.SuggestMove();
+        settle();
+        EXPECT_EQ(squaresColoured(b._getSquare("a1")->hintColor).size(), 2u) << level;
+        EXPECT_EQ(b.movesMade, 2) << level;  // a hint plays nothing
+    }
+}
+
 TEST_F(EngineGames, LeavingWhileTheEngineThinksIsSafe) {
     h.prefs().setInt(korvane::pref::CHESS_STR, 4);
     for (int round = 0; round < 3; ++round) {

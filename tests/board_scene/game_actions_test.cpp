@@ -29,12 +29,9 @@ protected:
                   / ("korvane-games-" + std::to_string(::getpid()) + "-"
                      + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
-        ::setenv("KORVANE_DATA_DIR", dataDir.c_str(), 1);
+        h.engine().app().setGamesPath(dataDir.string());
     }
-    ~GameActions() override {
-        ::unsetenv("KORVANE_DATA_DIR");
-        std::filesystem::remove_all(dataDir);
-    }
+    ~GameActions() override { std::filesystem::remove_all(dataDir); }
 
     cgGameActions& actions() { return *h.component<cgGameActions>("ChessBoard"); }
 
@@ -90,6 +87,28 @@ TEST_F(GameActions, ResigningAsksFirstThenEndsTheGameAndWritesIt) {
     EXPECT_NE(pgn.find("[Termination \"normal\"]"), std::string::npos) << pgn;
     EXPECT_NE(pgn.find("[Black \"Korvane level"), std::string::npos) << pgn;
     EXPECT_NE(pgn.find("\n1. e4 "), std::string::npos) << pgn;
+}
+
+TEST_F(GameActions, AGameEndedOnTheBoardIsWrittenOnce) {
+    // Fool's mate between two players is written when it ends.
+    h.prefs().setInt(pref::TWO_PLAYERS, 1);
+    cgChessBoardScript& b = load();
+    play("f2", "f3");
+    play("e7", "e5");
+    play("g2", "g4");
+    play("d8", "h4");
+    ASSERT_TRUE(b.GameOver);
+    h.step(2);
+    EXPECT_NE(gameFileText().find("[Result \"0-1\"]"), std::string::npos) << gameFileText();
+    // The same game saved against the computer ends again on its return: no second file.
+    h.prefs().setInt(pref::TWO_PLAYERS, 0);
+    h.prefs().setString(pref::SAVED_GAME_LIST, "1. f3 e5 2. g4 Qh4 ");
+    load();
+    h.step(2);
+    EXPECT_TRUE(board().GameOver);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(GameActions, TheComputerTakesADrawOnlyWhenItIsNotBetter) {

@@ -24,7 +24,7 @@ TEST_F(MenuTest, FreshInstallShowsDefaults) {
     EXPECT_TRUE(h.component<platform::Toggle>("sbTog")->isOn());
     EXPECT_TRUE(h.component<platform::Toggle>("amTog")->isOn());
     EXPECT_FALSE(h.component<platform::Toggle>("rtsTog")->isOn());
-    EXPECT_EQ(text("ChessStrength"), "Club player");
+    EXPECT_EQ(text("ChessStrength"), strengthLabel(3));
     EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 5.0f);
     // Reading the defaults writes nothing but the start-up key and the sound option the
     // menu shows, so the board's switch, which reads an absent option as off, agrees.
@@ -183,29 +183,30 @@ TEST_F(MenuTest, StoredOptionsSetTheTogglesAtStart) {
 }
 
 TEST_F(MenuTest, StrengthStepsStopAtTheEndsButStillStore) {
-    h.prefs().setInt(korvane::pref::CHESS_STR, 4);
+    h.prefs().setInt(korvane::pref::CHESS_STR, 6);
     open();
     press("pve");
     settle();
     auto* slider = h.component<platform::Slider>("StrengthSlider");
-    EXPECT_FLOAT_EQ(slider->value(), 4);
+    EXPECT_FLOAT_EQ(slider->value(), 6);
     press("StrengthUp");
-    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 5);
-    EXPECT_EQ(text("ChessStrength"), "Expert");
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 7);
+    EXPECT_EQ(text("ChessStrength"), strengthLabel(7));
+    EXPECT_EQ(text("StrengthDetail"), "Level 8 of 8");
     h.prefs().deleteKey(korvane::pref::CHESS_STR);
     press("StrengthUp");
-    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 5) << "stored again at the top";
-    EXPECT_FLOAT_EQ(slider->value(), 5);
-    for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 7) << "stored again at the top";
+    EXPECT_FLOAT_EQ(slider->value(), 7);
+    for (int i = 0; i < 9; ++i) {
         press("StrengthDown");
     }
     EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 0);
     EXPECT_FLOAT_EQ(slider->value(), 0);
-    EXPECT_EQ(text("ChessStrength"), "Beginner");
-    EXPECT_EQ(text("StrengthDetail"), "search depth 1");
+    EXPECT_EQ(text("ChessStrength"), strengthLabel(0));
+    EXPECT_EQ(text("StrengthDetail"), "Level 1 of 8");
     slider->setValue(3);
     EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 3);
-    EXPECT_EQ(text("ChessStrength"), "Club player");
+    EXPECT_EQ(text("ChessStrength"), strengthLabel(3));
 }
 
 TEST(StrengthEdits, FollowTheStepAndSliderRules) {
@@ -215,29 +216,38 @@ TEST(StrengthEdits, FollowTheStepAndSliderRules) {
         int expected;
     };
     const Case cases[] = {
-        {3, 1, 0, 4},    {5, 1, 0, 5},    {0, 0, 0, 0}, {2, 0, 0, 1},   {3, 2, 2.5f, 2},
-        {3, 2, 3.5f, 4}, {3, 2, 4.4f, 4}, {1, 7, 4, 1}, {3, 2, NAN, 3}, {3, -1, 2, 3},
+        {3, 1, 0, 4}, {7, 1, 0, 7},    {5, 1, 0, 6},    {0, 0, 0, 0},
+        {2, 0, 0, 1}, {3, 2, 2.5f, 2}, {3, 2, 3.5f, 4}, {3, 2, 4.4f, 4},
+        {1, 7, 4, 1}, {3, 2, NAN, 3},  {3, -1, 2, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(editedStrength(c.current, c.edit, c.slider), c.expected)
             << c.current << " edit " << c.edit << " slider " << c.slider;
     }
-    EXPECT_EQ(strengthLevel(-3).name, "Beginner");
-    EXPECT_EQ(strengthLevel(42).name, "Expert");
 }
 
-TEST_F(MenuTest, OutOfRangeStoredStrengthStillShowsALevel) {
+// Each level's label is its name and measured figure, as the level table has them.
+TEST(StrengthLabels, NameEachLevelWithItsFigure) {
+    for (int level = kMinStrength; level <= kMaxStrength; ++level) {
+        const std::string label = strengthLabel(level);
+        EXPECT_EQ(label.rfind(std::string(levelName(level)) + " \u00B7 about ", 0), 0u) << label;
+    }
+    EXPECT_EQ(strengthLabel(-3), strengthLabel(defaultLevel));
+    EXPECT_EQ(strengthLabel(42), strengthLabel(defaultLevel));
+}
+
+TEST_F(MenuTest, OutOfRangeStoredStrengthShowsTheDefaultLevel) {
     h.prefs().setInt(korvane::pref::CHESS_STR, 17);
     open();
-    EXPECT_EQ(text("ChessStrength"), "Expert");
+    EXPECT_EQ(text("ChessStrength"), strengthLabel(defaultLevel));
     // The steps start from the level on screen, so the first one shows at once and the
     // slider, the label and the store agree.
     press("pve");
     settle();
     press("StrengthDown");
-    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 4);
-    EXPECT_EQ(text("ChessStrength"), "Strong");
-    EXPECT_FLOAT_EQ(h.component<platform::Slider>("StrengthSlider")->value(), 4);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), defaultLevel - 1);
+    EXPECT_EQ(text("ChessStrength"), strengthLabel(defaultLevel - 1));
+    EXPECT_FLOAT_EQ(h.component<platform::Slider>("StrengthSlider")->value(), defaultLevel - 1);
 }
 
 TEST_F(MenuTest, OutOfRangeStoredAvatarStartsTheCycleFromThePictureShown) {

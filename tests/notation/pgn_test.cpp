@@ -1,7 +1,8 @@
-#include "rules/coordinate_move.h"
 #include "notation/fen.h"
+#include "notation/game_import.h"
 #include "notation/pgn.h"
 #include "notation/san.h"
+#include "rules/coordinate_move.h"
 #include "tests/notation/game_lines.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,17 @@ TEST(Pgn, NamesTheMoveThatIsWrong) {
     }
     EXPECT_NE(readPgn(std::string(MAX_PGN_BYTES + 1, ' ')).error.find("too long"),
               std::string::npos);
+}
+
+TEST(Pgn, ImportTakesGamesBareMoveListsAndPositions) {
+    GameImport bare = importGame("e4 e5 Nf3");
+    ASSERT_TRUE(bare.imported) << bare.error;
+    EXPECT_EQ(bare.imported->game.board.moves.size(), 3u);
+    GameImport fen = importGame(" 4k3/8/8/8/8/8/8/4K2R w K - 0 1\n");
+    ASSERT_TRUE(fen.imported) << fen.error;
+    EXPECT_TRUE(fen.imported->fromFen);
+    EXPECT_NE(importGame("hello world").error.find("not a move"), std::string::npos);
+    EXPECT_NE(importGame(" \r\n").error.find("empty"), std::string::npos);
 }
 
 TEST(Pgn, TellsAGameFromAPosition) {

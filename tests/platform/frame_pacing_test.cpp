@@ -106,7 +106,7 @@ TEST_F(Pacing, ATimedCallIsWaitedForAndDrawn) {
 
 TEST_F(Pacing, ARedrawRequestDrawsOnce) {
     settle();
-    h.engine().requestRedraw();
+    probe->requestRedraw();
     EXPECT_EQ(h.engine().secondsUntilNextStep(1.0), 0.0);
     EXPECT_GT(drawnOver(1), 0u);
     settle();
