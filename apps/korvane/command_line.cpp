@@ -71,7 +71,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             long w = 0, h = 0;
             if (x == std::string::npos || !parseNumber(v.substr(0, x), 320, 7680, w)
                 || !parseNumber(v.substr(x + 1), 240, 4320, h)) {
-                return {std::nullopt, "--size needs WIDTHxHEIGHT, for example 1280x720"};
+                return {std::nullopt, "--size needs WIDTHxHEIGHT from 320x240 to 7680x4320, "
+                                      "for example 1280x720"};
             }
             c.width  = static_cast<int>(w);
             c.height = static_cast<int>(h);
@@ -109,7 +110,8 @@ std::string usageText(const std::string& program) {
              "  --help            print this help and exit\n"
              "\n"
              "Script lines (one command each; '#' starts a comment):\n"
-             "  click X Y         click the canvas point (1280x720, origin bottom-left)\n"
+             "  click X Y         click the canvas point (origin bottom-left; 1280x720 in\n"
+             "                    a 16:9 window, 720 on the short side in others)\n"
              "  press NAME        click the visible button whose object is NAME\n"
              "  wait-for NAME [S] wait up to S seconds (default 10) until button NAME can be "
              "pressed\n"
