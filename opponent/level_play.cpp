@@ -1,8 +1,8 @@
 #include "opponent/level_play.h"
 
-#include "rules/coordinate_move.h"
 #include "notation/fen.h"
 #include "opponent/repetition.h"
+#include "rules/coordinate_move.h"
 #include "rules/diagnostic_log.h"
 #include "second_engine/chess_engine.h"
 

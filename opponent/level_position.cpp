@@ -1,7 +1,7 @@
 #include "opponent/level_position.h"
 
-#include "rules/coordinate_move.h"
 #include "notation/fen.h"
+#include "rules/coordinate_move.h"
 
 cgLevelPosition levelPositionFromFen(std::string_view fen) {
     FenReading reading = readFen(fen);

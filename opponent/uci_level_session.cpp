@@ -1,8 +1,8 @@
 #include "opponent/uci_level_session.h"
 
-#include "rules/coordinate_move.h"
 #include "opponent/level_position.h"
 #include "opponent/strength.h"
+#include "rules/coordinate_move.h"
 
 #include <charconv>
 #include <chrono>

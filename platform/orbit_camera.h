@@ -16,7 +16,7 @@ public:
     float distance        = 11.0f;
     float minDistance     = 6.0f;
     float maxDistance     = 20.0f;
-    float pitch           = 50.0f;  // degrees above the board
+    float pitch           = 50.0f;  // degrees above the ground plane
     float minPitch        = 15.0f;
     float maxPitch        = 85.0f;
     float yawOffset       = 0.0f;  // user's turn, degrees

@@ -96,7 +96,7 @@ public:
     float measuredWidth(std::string_view text, int size) const;
 };
 
-// An image by name ("ui.white", "avatar.0", "piece2d.white.queen", ...) tinted by color.
+// An image by name ("ui.white" or a name the content provider knows) tinted by color.
 class Image : public UiWidget {
 public:
     std::optional<UiKind> uiKind() const override { return UiKind::Image; }

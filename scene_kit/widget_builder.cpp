@@ -1,7 +1,7 @@
 #include "scene_kit/widget_builder.h"
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
-#include "platform/render.h"
 #include "platform/scene.h"
 
 namespace korvane::kit {
@@ -30,9 +30,8 @@ platform::GameObject& WidgetBuilder::place(std::string name,
 
 platform::GameObject&
 WidgetBuilder::modalLayer(std::string name, platform::GameObject* parent, platform::Color dim) {
-    return pivoted({0, 0}).image(std::move(name), parent, {0, 0},
-                                 {platform::CANVAS_WIDTH, platform::CANVAS_HEIGHT}, "ui.white", dim,
-                                 true);
+    return pivoted({0, 0}).image(std::move(name), parent, {0, 0}, _scene.engine().canvasSize(),
+                                 "ui.white", dim, true);
 }
 
 platform::GameObject& WidgetBuilder::image(std::string name,

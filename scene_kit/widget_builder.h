@@ -40,7 +40,8 @@ public:
     // An object with a rect only: a box for others to sit in.
     platform::GameObject&
     place(std::string name, platform::GameObject* parent, platform::Vec2 at, platform::Vec2 size);
-    // A layer over the whole canvas that catches every touch under a modal panel.
+    // A layer over the whole canvas (its size when the layer is made) that catches every
+    // touch under a modal panel.
     platform::GameObject&
     modalLayer(std::string name, platform::GameObject* parent, platform::Color dim);
     platform::GameObject& image(std::string name,

@@ -1,6 +1,6 @@
-#include "rules/coordinate_move.h"
 #include "notation/fen.h"
 #include "notation/san.h"
+#include "rules/coordinate_move.h"
 
 #include <gtest/gtest.h>
 

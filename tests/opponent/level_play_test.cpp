@@ -1,8 +1,8 @@
-#include "rules/coordinate_move.h"
 #include "opponent/level_play.h"
 #include "opponent/level_position.h"
 #include "opponent/strength.h"
 #include "opponent/uci_level_session.h"
+#include "rules/coordinate_move.h"
 #include "second_engine/mailbox_board.h"
 
 #include <gtest/gtest.h>

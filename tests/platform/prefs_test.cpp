@@ -320,18 +320,33 @@ TEST(FilePreferencesCrash, KilledWriterNeverLeavesATornOrOlderFile) {
     int lastCounter = -1;
     int kills       = 0;
     for (int round = 0; round < 40; ++round) {
+        // The child says when its first step is on disk, so that every kill lands among
+        // writes however slowly the child starts (sanitizer builds, a loaded machine).
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(started[0]);
             FilePreferenceStore s(file);
             int n = s.getInt("counter", 0);
             for (int i = 0; i < 100000; ++i) {
                 ++n;
                 s.setString("blob", payload(n));
                 s.setInt("counter", n);
+                if (i == 0) {
+                    s.flush();
+                    const char ready = 1;
+                    (void)!::write(started[1], &ready, 1);
+                    ::close(started[1]);
+                }
             }
             ::_exit(0);
         }
+        ::close(started[1]);
+        char ready = 0;
+        (void)!::read(started[0], &ready, 1);
+        ::close(started[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 20000));
         ::kill(child, SIGKILL);
         int status = 0;
