@@ -37,8 +37,11 @@ void addCameraLock(platform::Scene& scene) {
     if (orbit == nullptr) {
         return;
     }
-    platform::GameObject& holder = scene.createObject("CameraLockHolder");
-    platform::GameObject& button = scene.createObject(CAMERA_LOCK_OBJECT, &holder);
+    // Among the board's own controls, so the pause and dialog layers built after them
+    // cover the lock as they cover every other control.
+    platform::GameObject* controls = scene.findIncludingInactive("ingameUI");
+    platform::GameObject& holder   = scene.createObject("CameraLockHolder", controls);
+    platform::GameObject& button   = scene.createObject(CAMERA_LOCK_OBJECT, &holder);
     button.setPosition(lockCentre);
     button.addComponent<platform::UiRect>().size = {lockSize, lockSize};
     auto& look                                   = button.addComponent<platform::Button>();

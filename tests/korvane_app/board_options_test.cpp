@@ -62,3 +62,17 @@ TEST(BoardOptions, TheLockHidesWhileTheCameraDoesNotOrbitAndTheOverlayNeedsAskin
     ASSERT_NE(overlay, nullptr);
     EXPECT_NE(overlay->getComponent<platform::Text>()->text.find(" ms ("), std::string::npos);
 }
+
+TEST(BoardOptions, ThePausePanelCoversTheLockAsItCoversTheOtherControls) {
+    WrappedBoard b;
+    auto* lock = b.h.find(CAMERA_LOCK_OBJECT);
+    ASSERT_NE(lock, nullptr);
+    const platform::Vec3 centre = lock->position();
+    b.h.tapKey(platform::Key::Escape);
+    b.h.step(30);
+    ASSERT_NE(b.h.find("PausePanel"), nullptr);
+    b.h.tap({centre.x, centre.y});
+    b.h.step(3);
+    EXPECT_TRUE(b.orbit()->acceptInput) << "a tap on the dimmed board reached the lock";
+    EXPECT_EQ(b.lockPicture(), LOCK_OPEN_IMAGE);
+}
