@@ -102,6 +102,7 @@ std::optional<Frontend> openFrontend(const CommandLine& options) {
         return frontend;
     }
     korvane::sdl::SdlBackend::Options windowOptions;
+    windowOptions.title   = "Korvane Chess";
     windowOptions.width   = options.width;
     windowOptions.height  = options.height;
     windowOptions.content = korvane::app::makeGameContent();

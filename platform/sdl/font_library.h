@@ -48,7 +48,7 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };
 
-// The fonts offered to a content provider, which draws piece symbols and labels with them.
+// The fonts offered to a content provider, which draws symbols and labels with them.
 class FontGlyphPainter : public platform::GlyphPainter {
 public:
     explicit FontGlyphPainter(FontLibrary& fonts) : fonts_(fonts) {}

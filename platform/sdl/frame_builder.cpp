@@ -278,7 +278,7 @@ void buildFrameDraw(const platform::RenderFrame& scene,
                                s.renderer->flipX, s.renderer->flipY});
     }
     for (const platform::ShadowDraw& b : scene.shadows) {
-        // The disc's soft edge reaches past its nominal size, so it shows around a piece's
+        // The disc's soft edge reaches past its nominal size, so it shows around an object's
         // foot rather than only beneath it.
         const float spread = b.size * 1.5f;
         out.blobs.push_back({Mat4::translation(b.groundPoint + Vec3{0, 0.004f, 0})

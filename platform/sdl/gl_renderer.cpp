@@ -14,7 +14,7 @@ namespace korvane::sdl {
 
 namespace {
 
-// The light's view covers the board and a margin (13 units): about 79 texels a unit, which
+// The light's view covers the scene's middle and a margin (13 units): about 79 texels a unit, which
 // the four filtered taps smooth into soft edges, at a fill a software rasteriser affords.
 constexpr int shadowMapSize = 1024;
 
@@ -127,7 +127,7 @@ void main() {
     float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8, h32 = h16 * h16;
     float highlight = h32 * h8 * 0.28 * sh;
     float r = 1.0 - max(dot(n, v), 0.0);
-    // A stronger rim on dark surfaces keeps black pieces' outlines readable.
+    // A stronger rim on dark surfaces keeps the outlines of dark objects readable.
     float darkness = 1.0 - dot(base, vec3(0.2126, 0.7152, 0.0722));
     float rim = r * r * r * (0.1 + 0.22 * darkness);
     vec3 color = base * (ambient + diffuse * uLightColor * 0.78 * sh) + vec3(highlight + rim);
@@ -262,7 +262,7 @@ void setColor(GLuint program, const char* name, const Rgba& c) {
 Mat4 lightViewProjection(const FrameDraw& frame) {
     Vec3 dir = frame.lightDir.normalized();
     Vec3 up  = std::abs(dir.y) > 0.95f ? Vec3{0, 0, -1} : Vec3{0, 1, 0};
-    // The light's camera sits out along the light and looks at the board's centre.
+    // The light's camera sits out along the light and looks at the scene's centre.
     Mat4 view = Mat4::trs(dir * 20, platform::Quat::lookRotation(-dir, up), {1, 1, 1}).inverse();
     return Mat4::orthographic(-6.5f, 6.5f, -6.5f, 6.5f, 1, 45) * view;
 }
@@ -464,8 +464,8 @@ void GlRenderer::trimTextCache() {
 }
 
 void GlRenderer::buildBatches(const FrameDraw& frame) {
-    // Meshes of one name, texture and material are drawn in one instanced call: the board
-    // alone is 64 squares, and a software rasteriser pays dearly per draw call.
+    // Meshes of one name, texture and material are drawn in one instanced call: a tiled
+    // floor alone can be dozens of meshes, and a software rasteriser pays dearly per draw call.
     batches_.clear();
     instanceData_.clear();
     struct Group {

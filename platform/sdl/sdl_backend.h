@@ -24,7 +24,7 @@ struct FrameDraw;
 class SdlBackend : public platform::Backend {
 public:
     struct Options {
-        std::string title = "Korvane Chess";
+        std::string title;  // the window's caption, given by the program
         // 0: the reference 1280x720, made smaller to fit the screen's usable area.
         int width        = 0;
         int height       = 0;

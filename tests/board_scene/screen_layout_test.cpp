@@ -140,8 +140,8 @@ TEST_P(ScreenLayout, EveryPartOnTheCanvasAndClearOfTheOthers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WindowShapes, ScreenLayout, ::testing::ValuesIn(SHAPES), [](const auto& info) {
-        std::string name = info.param.name;
+    WindowShapes, ScreenLayout, ::testing::ValuesIn(SHAPES), [](const auto& shapeInfo) {
+        std::string name = shapeInfo.param.name;
         std::replace_if(
             name.begin(), name.end(), [](char c) { return c == ':' || c == '.'; }, '_');
         return name;
