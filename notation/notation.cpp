@@ -1,9 +1,14 @@
 #include "notation/notation.h"
 
+#include "notation/piece_letters.h"
+
 #include <ctime>
 #include <optional>
 
 namespace {
+
+using notation::kindOfLetter;
+using notation::pieceLetter;
 
 // Name of a square, or nothing for an index off the board.
 std::optional<std::string_view> squareName(const cgBoard& b, std::uint8_t square) {
@@ -38,40 +43,6 @@ std::string headerLines(const std::string& date) {
     tag(" [Black ", "Chessplayer2");
     tag(" [Result ", "1/2-1/2");
     return h;
-}
-
-char pieceLetter(int kind) {
-    switch (kind) {
-    case 2:
-        return 'R';
-    case 3:
-        return 'N';
-    case 4:
-        return 'B';
-    case 5:
-        return 'Q';
-    case 6:
-        return 'K';
-    default:
-        return 0;
-    }
-}
-
-int kindOfLetter(char c) {
-    switch (c) {
-    case 'R':
-        return 2;
-    case 'N':
-        return 3;
-    case 'B':
-        return 4;
-    case 'Q':
-        return 5;
-    case 'K':
-        return 6;
-    default:
-        return 1;
-    }
 }
 
 int absCode(std::int8_t code) {
@@ -166,7 +137,8 @@ ReadOutcome resolveToken(cgBoard& replay, std::string token, cgSimpleMove& chose
     }
 
     const std::uint8_t destination = replay.IndexFromCellName(token.substr(token.size() - 2));
-    const int kind                 = kindOfLetter(token[0]);
+    // A token without a piece letter is a pawn move.
+    const int kind = kindOfLetter(token[0]) != 0 ? kindOfLetter(token[0]) : 1;
     std::vector<cgSimpleMove> candidates;
     for (const cgSimpleMove& m : legal) {
         if (!m.isCastling() && m.to == destination && onBoard(replay, m)

@@ -1,45 +1,16 @@
 #include "notation/san.h"
 
+#include "notation/piece_letters.h"
+
 #include <cstdlib>
 
 namespace {
 
+using notation::kindOfLetter;
+using notation::pieceLetter;
+
 int kindAt(const cgBoard& b, std::uint8_t square) {
     return square < b.squares.size() ? std::abs(b.squares[square]) : 0;
-}
-
-char pieceLetter(int kind) {
-    switch (kind) {
-    case 2:
-        return 'R';
-    case 3:
-        return 'N';
-    case 4:
-        return 'B';
-    case 5:
-        return 'Q';
-    case 6:
-        return 'K';
-    default:
-        return 0;
-    }
-}
-
-int kindOfLetter(char c) {
-    switch (c) {
-    case 'R':
-        return 2;
-    case 'N':
-        return 3;
-    case 'B':
-        return 4;
-    case 'Q':
-        return 5;
-    case 'K':
-        return 6;
-    default:
-        return 0;
-    }
 }
 
 bool onBoard(const cgBoard& b, const cgSimpleMove& m) {
