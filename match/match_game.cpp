@@ -77,10 +77,10 @@ GameRecord playGame(UciEngine& white,
                     const std::vector<std::string>& opening,
                     const ArbiterSettings& settings) {
     GameRecord record;
-    record.white        = white.spec().name.empty() ? white.name() : white.spec().name;
-    record.black        = black.spec().name.empty() ? black.name() : black.spec().name;
-    record.whiteControl = white.spec().control.pgn();
-    record.blackControl = black.spec().control.pgn();
+    record.white        = white.engineSpec().name.empty() ? white.name() : white.engineSpec().name;
+    record.black        = black.engineSpec().name.empty() ? black.name() : black.engineSpec().name;
+    record.whiteControl = white.engineSpec().control.pgn();
+    record.blackControl = black.engineSpec().control.pgn();
     record.date         = today();
 
     GamePosition position;
@@ -108,11 +108,12 @@ GameRecord playGame(UciEngine& white,
         }
     }
 
-    std::array<long long, 2> clock{white.spec().control.baseMs, black.spec().control.baseMs};
+    std::array<long long, 2> clock{white.engineSpec().control.baseMs,
+                                   black.engineSpec().control.baseMs};
     for (;;) {
         const int side        = position.whiteToMove() ? 0 : 1;
         UciEngine& engine     = *engines[side];
-        const auto& control   = engine.spec().control;
+        const auto& control   = engine.engineSpec().control;
         const std::string who = sides[side];
         std::string go;
         milliseconds limit{0};
@@ -127,7 +128,7 @@ GameRecord playGame(UciEngine& white,
             break;
         case TimeControl::Kind::Clock: {
             // An opponent without a clock is shown the same time as the side to move.
-            const auto& other       = engines[1 - side]->spec().control;
+            const auto& other       = engines[1 - side]->engineSpec().control;
             const bool otherClocked = other.kind == TimeControl::Kind::Clock;
             const long long whiteMs = side == 0 || !otherClocked ? clock[side] : clock[0];
             const long long blackMs = side == 1 || !otherClocked ? clock[side] : clock[1];

@@ -202,15 +202,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return line;
     }
     const auto build = [&](const std::pair<std::string, EngineSettings>& engine) {
-        EngineSpec spec;
-        spec.command = engine.first;
-        spec.name    = engine.second.name.value_or(shared.name.value_or(""));
-        spec.options = shared.options;
-        spec.options.insert(spec.options.end(), engine.second.options.begin(),
-                            engine.second.options.end());
-        spec.control =
+        EngineSpec engineSpec;
+        engineSpec.command = engine.first;
+        engineSpec.name    = engine.second.name.value_or(shared.name.value_or(""));
+        engineSpec.options = shared.options;
+        engineSpec.options.insert(engineSpec.options.end(), engine.second.options.begin(),
+                                  engine.second.options.end());
+        engineSpec.control =
             engine.second.control.value_or(shared.control.value_or(TimeControl::perMove(100)));
-        return spec;
+        return engineSpec;
     };
     line.config.first  = build(engines[0]);
     line.config.second = build(engines[1]);

@@ -15,13 +15,13 @@ double MatchGame::firstScore() const {
     return whiteWon == firstIsWhite ? 1.0 : 0.0;
 }
 
-std::string checkEngine(EngineSpec& spec, const ArbiterSettings& limits) {
-    UciEngine engine(spec);
+std::string checkEngine(EngineSpec& engineSpec, const ArbiterSettings& limits) {
+    UciEngine engine(engineSpec);
     if (!engine.startUp(limits.startupLimit)) {
         return engine.failure();
     }
-    if (spec.name.empty()) {
-        spec.name = engine.name();
+    if (engineSpec.name.empty()) {
+        engineSpec.name = engine.name();
     }
     engine.stop();
     return {};

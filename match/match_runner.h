@@ -36,9 +36,9 @@ struct MatchTotals {
 };
 
 // Starts an engine once and completes its hand-shake, so that a wrong command line is
-// reported before any game; fills the spec's name from `id name` when it has none.
+// reported before any game; fills the engineSpec's name from `id name` when it has none.
 // Returns the failure text, empty when the engine answered.
-std::string checkEngine(EngineSpec& spec, const ArbiterSettings& limits);
+std::string checkEngine(EngineSpec& engineSpec, const ArbiterSettings& limits);
 
 // Plays the match. Game k uses opening k/2 (cycling), the first engine White in even
 // games. Each of `concurrency` workers runs its own pair of engine processes, restarted

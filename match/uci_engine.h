@@ -26,7 +26,7 @@ struct EngineSpec {
 // malformed answer is reported, and no wait outlasts the deadline it is given.
 class UciEngine {
 public:
-    explicit UciEngine(EngineSpec spec) : _spec(std::move(spec)) {}
+    explicit UciEngine(EngineSpec engineSpec) : _spec(std::move(engineSpec)) {}
 
     // Starts the program and completes the hand-shake within `limit`; false with
     // `failure()` saying why.
@@ -55,7 +55,7 @@ public:
     void stop();
 
     const std::string& name() const { return _name; }
-    const EngineSpec& spec() const { return _spec; }
+    const EngineSpec& engineSpec() const { return _spec; }
     const std::string& failure() const { return _failure; }
     bool running() const { return _process.running(); }
 

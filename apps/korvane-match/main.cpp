@@ -37,10 +37,11 @@ int main(int argc, char** argv) {
     if (!line.gamesGiven) {
         config.games = config.openings.empty() ? 2 : 2 * static_cast<int>(config.openings.size());
     }
-    for (EngineSpec* spec : {&config.first, &config.second}) {
-        const auto failure = checkEngine(*spec, config.arbiter);
+    for (EngineSpec* engineSpec : {&config.first, &config.second}) {
+        const auto failure = checkEngine(*engineSpec, config.arbiter);
         if (!failure.empty()) {
-            std::cerr << "korvane-match: the engine '" << spec->command << "' " << failure << "\n";
+            std::cerr << "korvane-match: the engine '" << engineSpec->command << "' " << failure
+                      << "\n";
             return 2;
         }
     }

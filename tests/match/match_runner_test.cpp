@@ -10,10 +10,10 @@ using std::chrono::milliseconds;
 namespace {
 
 EngineSpec fake(const std::string& mode, int goodMoves = 0) {
-    EngineSpec spec;
-    spec.command = std::string(FAKE_ENGINE) + " " + mode + " " + std::to_string(goodMoves);
-    spec.control = TimeControl::perMove(20);
-    return spec;
+    EngineSpec engineSpec;
+    engineSpec.command = std::string(FAKE_ENGINE) + " " + mode + " " + std::to_string(goodMoves);
+    engineSpec.control = TimeControl::perMove(20);
+    return engineSpec;
 }
 
 ArbiterSettings quickLimits() {
