@@ -195,6 +195,8 @@ public:
     bool _resumeTwoPlayerGame();
     // The one-player game kept as a PGN (it started from another position), if any.
     bool _resumeOnePlayerPgn();
+    // Resumes the game kept as PGN under `key`; false when there is none to resume.
+    bool _resumeKeptGame(std::string_view key);
     // Forgets the saved game of this mode (the game ended by resignation, agreement or time).
     void _clearSavedGame();
     // The move number and half-move clock of the game's first position (FEN counters).

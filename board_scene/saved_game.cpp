@@ -133,18 +133,15 @@ void cgChessBoardScript::_saveTwoPlayerGame() {
 }
 
 bool cgChessBoardScript::_resumeTwoPlayerGame() {
-    std::optional<PgnGame> game = keptGame(prefs(), korvane::pref::SAVED_TWO_PLAYER_GAME);
-    if (!game) {
-        return false;
-    }
-    startHalfMoveClock = game->start.halfMoveClock;
-    startFullMove      = game->start.fullMoveNumber;
-    _restoreGame(std::move(game->board));
-    return true;
+    return _resumeKeptGame(korvane::pref::SAVED_TWO_PLAYER_GAME);
 }
 
 bool cgChessBoardScript::_resumeOnePlayerPgn() {
-    std::optional<PgnGame> game = keptGame(prefs(), korvane::pref::SAVED_GAME_PGN);
+    return _resumeKeptGame(korvane::pref::SAVED_GAME_PGN);
+}
+
+bool cgChessBoardScript::_resumeKeptGame(std::string_view key) {
+    std::optional<PgnGame> game = keptGame(prefs(), key);
     if (!game) {
         return false;
     }
