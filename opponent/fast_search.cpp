@@ -306,12 +306,13 @@ struct cgFastSearch::State {
             return;
         }
         const Move& m = history.back();
-        if (m.to >= SquareCount || absCode(sq[m.to]) != 1
-            || std::abs(int{m.from} - int{m.to}) != 16) {
+        if (m.to >= SquareCount) {
             return;
         }
-        square     = static_cast<std::uint8_t>(m.from < 32 ? m.from + 8 : m.from - 8);
-        capturesOn = m.to;
+        square = cgPassedSquare(m.from, m.to, sq[m.to], 8, 32, NoSquare);
+        if (square != NoSquare) {
+            capturesOn = m.to;
+        }
     }
 
     // Exactly the moves of cgBoard::findLegalMoves(asWhite), in an order of our own.

@@ -131,15 +131,14 @@ void cgBoard::_updateEnPassantState() {
         return;
     }
     const cgSimpleMove& m = moves.back();
-    if (m.to == illegalCellIndex || m.to >= squares.size() || std::abs(squares[m.to]) != 1) {
+    if (m.to == illegalCellIndex || m.to >= squares.size()) {
         return;
     }
-    if (std::abs(int{m.from} - int{m.to}) != _pawnDoubleMoveDistance) {
-        return;
+    _enPassantSquare =
+        cgPassedSquare(m.from, m.to, squares[m.to], boardWidth, _halfwaySquare, illegalCellIndex);
+    if (_enPassantSquare != illegalCellIndex) {
+        _enPassantCapturesOn = m.to;
     }
-    _enPassantSquare     = static_cast<std::uint8_t>(m.from < _halfwaySquare ? m.from + boardWidth
-                                                                             : m.from - boardWidth);
-    _enPassantCapturesOn = m.to;
 }
 
 namespace {

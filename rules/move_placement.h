@@ -154,3 +154,20 @@ struct cgCodeSquares {
 };
 template <class Codes>
 cgCodeSquares(Codes&) -> cgCodeSquares<Codes>;
+
+// The en-passant chance the last move leaves: when it was a pawn's double step (`arrived`
+// is the code now on `to`, a row is `width` squares, two rows `2 * width`), the square the
+// pawn passed over, else `none`. A pawn in the upper half of the board (index below
+// `halfway`) steps down, one in the lower half up.
+constexpr std::uint8_t cgPassedSquare(std::uint8_t from,
+                                      std::uint8_t to,
+                                      std::int8_t arrived,
+                                      std::uint8_t width,
+                                      std::uint8_t halfway,
+                                      std::uint8_t none) {
+    const int distance = from > to ? from - to : to - from;
+    if ((arrived != 1 && arrived != -1) || distance != 2 * width) {
+        return none;
+    }
+    return static_cast<std::uint8_t>(from < halfway ? from + width : from - width);
+}
