@@ -209,7 +209,8 @@ std::uint64_t signatureOf(const FrameDraw& f, int widthPx, int heightPx) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
+SdlBackend::SdlBackend(Options options)
+    : options_(std::move(options)), heldEvent_(std::make_unique<SDL_Event>()) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start video: ") + SDL_GetError();
         return;
@@ -509,6 +510,10 @@ void SdlBackend::pollInput(platform::InputFrame& frame) {
         return;
     }
     wakePosted_.store(false);
+    if (hasHeldEvent_) {
+        hasHeldEvent_ = false;
+        handleEvent(heldEvent_.get(), frame);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         handleEvent(&e, frame);
@@ -528,9 +533,15 @@ void SdlBackend::waitForInput(double seconds) {
     if (!ok_ || seconds <= 0) {
         return;
     }
-    // Waits without taking the event, so pollInput reads it with the rest of the frame's.
-    const int ms = static_cast<int>(std::min(seconds, 10.0) * 1000.0 + 0.5);
-    SDL_WaitEventTimeout(nullptr, std::max(ms, 1));
+    if (hasHeldEvent_) {
+        return;
+    }
+    // The event that ends the wait is taken and kept for pollInput, which reads it first.
+    // Waiting without taking it (a null event) would leave the end-of-poll mark that SDL
+    // adds when it reads the system's queue in front of later events, and the next
+    // pollInput would stop at that mark and see none of them until a frame later.
+    const int ms  = static_cast<int>(std::min(seconds, 10.0) * 1000.0 + 0.5);
+    hasHeldEvent_ = SDL_WaitEventTimeout(heldEvent_.get(), std::max(ms, 1)) == 1;
 }
 
 void SdlBackend::wake() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+union SDL_Event;
+
 namespace korvane::sdl {
 
 class FontLibrary;
@@ -117,6 +119,9 @@ private:
     bool hidden_                 = false;
     std::uint32_t wakeEvent_     = 0;
     std::atomic<bool> wakePosted_{false};
+    // The event that ended the last wait for input, read first by the next pollInput.
+    std::unique_ptr<SDL_Event> heldEvent_;
+    bool hasHeldEvent_ = false;
     Phases phases_;
     bool measurePhases_ = false;
 };
