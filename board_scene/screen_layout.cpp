@@ -141,21 +141,9 @@ BoardScreenLayout boardScreenLayout(Vec2 canvas) {
     return l;
 }
 
-void ScreenLayoutScript::start() {
-    _apply();
-}
-
-void ScreenLayoutScript::update() {
-    const Vec2 canvas = engine().canvasSize();
-    if (canvas.x != _laidOutFor.x || canvas.y != _laidOutFor.y) {
-        _apply();
-    }
-}
-
-void ScreenLayoutScript::_apply() {
+void ScreenLayoutScript::layOut(Vec2 canvas) {
     platform::Scene& s        = scene();
-    const BoardScreenLayout l = boardScreenLayout(engine().canvasSize());
-    _laidOutFor               = l.canvas;
+    const BoardScreenLayout l = boardScreenLayout(canvas);
     auto find                 = [&s](const char* name) { return s.findIncludingInactive(name); };
 
     if (platform::Camera* camera = s.mainCamera()) {

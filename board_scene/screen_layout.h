@@ -10,8 +10,8 @@
 //    and the log, the toolbar at the bottom.
 // The layout is redone whenever the canvas changes (a window resized).
 
-#include "platform/component.h"
 #include "platform/math.h"
+#include "scene_kit/canvas_layout.h"
 
 namespace korvane::board {
 
@@ -55,14 +55,9 @@ int logLinesFor(float height);
 
 // Places the scene's widgets and the camera's frame for the current canvas, at start and
 // again whenever the canvas changes.
-class ScreenLayoutScript : public platform::Component {
-public:
-    void start() override;
-    void update() override;
-
-private:
-    void _apply();
-    platform::Vec2 _laidOutFor;
+class ScreenLayoutScript : public kit::CanvasLayout {
+protected:
+    void layOut(platform::Vec2 canvas) override;
 };
 
 }  // namespace korvane::board
