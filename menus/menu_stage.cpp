@@ -44,7 +44,20 @@ MenuStage menuStageFor(Vec2 canvas) {
     return m;
 }
 
-void MenuStageScript::layOut(Vec2 canvas) {
+void MenuStageScript::start() {
+    _apply();
+}
+
+void MenuStageScript::update() {
+    const Vec2 canvas = engine().canvasSize();
+    if (canvas.x != _laidOutFor.x || canvas.y != _laidOutFor.y) {
+        _apply();
+    }
+}
+
+void MenuStageScript::_apply() {
+    const Vec2 canvas  = engine().canvasSize();
+    _laidOutFor        = canvas;
     const MenuStage m  = menuStageFor(canvas);
     platform::Scene& s = scene();
     GameObject* stage  = s.findIncludingInactive("GamePanel");

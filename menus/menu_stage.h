@@ -4,8 +4,8 @@
 // consent, dialogs) cover the whole canvas with their contents scaled alike. Redone when
 // the canvas changes (a window resized).
 
+#include "platform/component.h"
 #include "platform/math.h"
-#include "scene_kit/canvas_layout.h"
 
 namespace korvane::menus {
 
@@ -16,9 +16,14 @@ struct MenuStage {
 
 MenuStage menuStageFor(platform::Vec2 canvas);
 
-class MenuStageScript : public kit::CanvasLayout {
-protected:
-    void layOut(platform::Vec2 canvas) override;
+class MenuStageScript : public platform::Component {
+public:
+    void start() override;
+    void update() override;
+
+private:
+    void _apply();
+    platform::Vec2 _laidOutFor;
 };
 
 }  // namespace korvane::menus
