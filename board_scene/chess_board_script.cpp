@@ -102,7 +102,7 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
     const bool resume = curgame != korvane::pref::SAVED_GAME_NONE && TwoPlayers == 0;
     if (Mode == BoardMode::EngineVsPlayer) {
         if (auto* orbit = scene().findComponent<platform::OrbitCamera>()) {
-            orbit->turnToBlack();
+            orbit->turnToBack();  // the player has black, at -z
         }
     }
     // At the scene's start a game handed over (pasted or from the command line) comes

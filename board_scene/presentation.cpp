@@ -258,7 +258,7 @@ void cgChessBoardScript::twoPlayersCamera() {
     _applyTwoDTurn();
     if (TwoPlayers == 1 && displayAs3d) {
         if (auto* orbit = scene().findComponent<platform::OrbitCamera>()) {
-            orbit->turnToSide(whiteTurnToMove);
+            whiteTurnToMove ? orbit->turnToFront() : orbit->turnToBack();  // white plays at +z
         }
     }
 }
