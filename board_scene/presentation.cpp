@@ -223,7 +223,7 @@ void cgChessBoardScript::cameraSwitch() {
         if (!displayAs3d) {
             platform::GameObject& object = camera->gameObject();
             object.setPosition(TWO_D_CAMERA_POSITION);
-            camera->orthographicSize = TWO_D_CAMERA_SIZE;
+            camera->orthographicSize = boardScreenLayout(engine().canvasSize()).twoDViewSize;
         }
     }
     if (chessPieceHolder) {
