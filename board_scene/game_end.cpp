@@ -107,7 +107,19 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
     if (gameOverDetail) {
         kit::showFitted(*gameOverDetail, detail, gameOverDetail->fontSize, RESULT_MIN_FONT_SIZE);
     }
-    showResult(true);
+    // The banner follows the last move onto the board: a piece still sliding there (the
+    // mating move) lands first.
+    if (animStart) {
+        startRoutine([this] {
+            if (animStart) {
+                return true;
+            }
+            showResult(true);
+            return false;
+        });
+    } else {
+        showResult(true);
+    }
     _refreshMarks();
 }
 
