@@ -10,6 +10,7 @@ namespace korvane::kit {
 namespace {
 
 constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";
+constexpr float kFitShare           = 0.95f;  // of a label's box that a fitted line may use
 
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -57,20 +58,33 @@ void showFitted(platform::Text& label, const std::string& text, int maxFontSize,
         label.text = text;
         return;
     }
+    // Text is measured at its canvas size but drawn at the window's, where rounding and
+    // hinting can make a line a few per cent wider; a line fitted to the whole box could
+    // then break in two.
     const FittedText fitted =
-        fitTextToWidth(measureFor(label), text, box->size.x, maxFontSize, minFontSize);
+        fitTextToWidth(measureFor(label), text, box->size.x * kFitShare, maxFontSize, minFontSize);
     label.text     = fitted.text;
     label.fontSize = fitted.fontSize;
 }
 
 void FitTextToWidth::lateUpdate() {
     auto* label = gameObject().getComponent<platform::Text>();
-    if (label == nullptr || gameObject().getComponent<platform::UiRect>() == nullptr
-        || (_fitted && label->text == _shown)) {
+    auto* box   = gameObject().getComponent<platform::UiRect>();
+    if (label == nullptr || box == nullptr) {
         return;
     }
-    showFitted(*label, std::string(label->text), maxFontSize, minFontSize);
+    // A new text is fitted from whole; the same text in a box of another width (the menu
+    // laid out for another shape) is fitted again from the text as it was given.
+    const bool sameText = _fitted && label->text == _shown;
+    if (sameText && box->size.x == _width) {
+        return;
+    }
+    if (!sameText) {
+        _given = label->text;
+    }
+    showFitted(*label, _given, maxFontSize, minFontSize);
     _shown  = label->text;
+    _width  = box->size.x;
     _fitted = true;
 }
 

@@ -35,7 +35,8 @@ FittedText fitTextToWidth(
 // `maxFontSize` down to `minFontSize`. A label without a box shows the text unchanged.
 void showFitted(platform::Text& label, const std::string& text, int maxFontSize, int minFontSize);
 
-// Fits the Text on the same object after the frame's updates, whenever its text changes.
+// Fits the Text on the same object after the frame's updates, whenever its text or the
+// width of its box changes.
 class FitTextToWidth : public platform::Component {
 public:
     int maxFontSize = 30;
@@ -44,7 +45,9 @@ public:
     void lateUpdate() override;
 
 private:
+    std::string _given;  // the text as set, before fitting
     std::string _shown;
+    float _width = 0;
     bool _fitted = false;
 };
 
