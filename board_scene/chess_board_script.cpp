@@ -94,7 +94,7 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
         Mode = mode;
     }
     _engine = std::make_unique<cgEngine>(searchDepthWeak, searchDepthStrong);
-    ++_gameGeneration;
+    _engineRequests.cancelAll();
     setBoardTo(std::move(board));
 
     // A saved game replaces the board at once; the engine's first move is then asked for
@@ -298,7 +298,7 @@ void cgChessBoardScript::update() {
     _pulseTurnIndicator();
     SwitchPauseButton(!animStart && !courRunning);
     _refreshControls();
-    _reapFinishedWorkers();
+    _engineRequests.reapFinished();
 }
 
 void cgChessBoardScript::_refreshControls() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board_scene/engine_requests.h"
 #include "board_scene/game_result.h"
 #include "notation/notation.h"
 #include "opponent/engine.h"
@@ -38,11 +39,10 @@ class cgSquareScript;
 // thread, applies every move to the board and the views, and after each move writes the log,
 // saves the game and tests for the end of the game.
 //
-// Engine answers are routed by request: every search carries a ticket naming its own
-// callback, the game it was made for and the position's move count, and an answer whose game
-// or position has since been replaced (new game, take-back, restore, a move made meanwhile)
-// is dropped. Each threaded search runs on its own engine object, so a hint and a reply
-// never share one.
+// Engine answers are routed by request (see EngineRequests): replacing the game (new game,
+// take-back, restore) cancels the requests outstanding, and an answer for a position since
+// changed is dropped. Each threaded search runs on its own engine object, so a hint and a
+// reply never share one.
 class cgChessBoardScript : public platform::Component {
 public:
     using MoveCallback = std::function<void(cgMoveList)>;
@@ -227,31 +227,19 @@ public:
     void openURL();
 
     // --- engine turns ----------------------------------------------------------------------
-    void MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback);
+    // Asks for a search of `board` for the side named; `callback` gets its ranked moves on
+    // the main thread unless the request is dropped first. Returns the request's id.
+    std::uint64_t MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback);
     void makeAImove();
     void _engineCallback(cgMoveList moves);
     static cgMoveList _findAllMovesNear(const cgMoveList& moves, int spill);
     void _startCoroutine(std::unique_ptr<cgSteppedRoutine> routine);
     // Searches started and not yet answered or dropped (for tests and the frame bench).
-    int pendingEngineRequests() const { return static_cast<int>(_requests.size()); }
+    int pendingEngineRequests() const { return _engineRequests.pending(); }
     // A search is running on a worker thread.
-    bool engineThinking() const;
+    bool engineThinking() const { return _engineRequests.thinking(); }
 
 private:
-    struct EngineAnswer {
-        std::uint64_t request = 0;
-        cgMoveList moves;
-    };
-    struct EngineProgressValue {
-        std::uint64_t request = 0;
-        float value           = 0;
-    };
-    struct EngineRequest {
-        MoveCallback callback;
-        std::uint64_t game = 0;
-        std::size_t ply    = 0;
-    };
-
     void _readStoredSettings();
     void _keyboardShortcuts();
     void _pulseTurnIndicator();
@@ -268,7 +256,6 @@ private:
     void _refreshMarks();
     void _deselect();
     void _playNamedSound(const std::string& objectName);
-    void _reapFinishedWorkers();
     platform::GameObject* _findAny(const std::string& name) const;
     void _setButtonInteractable(const std::string& objectName, bool on);
     void _applyTwoDTurn();
@@ -278,24 +265,11 @@ private:
     void _requestEngineReplyIfDue();
     std::optional<cgSimpleMove> _playableMove(const cgSimpleMove& candidate);
 
-    // Bumped whenever the game on the board is replaced, so that answers for the old game
-    // are recognised and dropped.
-    std::uint64_t _gameGeneration = 0;
-    std::uint64_t _nextRequest    = 1;
-    std::uint64_t _hintRequest    = 0;                 // the latest hint search
-    std::map<std::uint64_t, EngineRequest> _requests;  // main thread only
+    EngineRequests _engineRequests;
+    std::uint64_t _hintRequest = 0;  // the latest hint search
     std::optional<GameEnd> _gameEnd;
     std::optional<cgSimpleMove> _hint;           // shown until the next move
     std::vector<std::uint8_t> _selectedTargets;  // where the selected piece may go
-
-public:
-    // The hand-over queues: workers append, the main thread drains one entry of each per
-    // frame. The queues outlive the workers (declared before them).
-    platform::LockedQueue<EngineAnswer> _engineCallbackParams;
-    platform::LockedQueue<EngineProgressValue> _engineProgress;
-
-private:
-    std::vector<std::unique_ptr<platform::BackgroundWorker>> _engineThreads;
     float _fadeAlpha                          = 0;
     bool _flip2D                              = false;  // the flat board seen from black's side
     bool _boardFlipped                        = false;  // FlipBoard turned the board round

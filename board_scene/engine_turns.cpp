@@ -53,15 +53,14 @@ unsigned searchThreadsBesideTheFrame() {
 
 }  // namespace
 
-void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback) {
-    const std::uint64_t id = _nextRequest++;
+std::uint64_t
+cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback) {
     if (engineProgressBar) {
         // The bar starts empty for every search and fills as its root moves are done.
         const platform::Vec3 scale = engineProgressBar->localScale();
         engineProgressBar->setLocalScale({0, scale.y, scale.z});
     }
-    _requests[id] =
-        EngineRequest{std::move(callback), _gameGeneration, _abstractBoard.moves.size()};
+    const std::size_t ply = _abstractBoard.moves.size();
 
     // Every request searches on an engine object of its own with the game's level, so two
     // outstanding requests (a hint and a reply) never share the fields of one search.
@@ -69,21 +68,18 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
     playing.depths  = {_engine ? _engine->searchDepthWeak : searchDepthWeak,
                       _engine ? _engine->searchDepthStrong : searchDepthStrong};
 
-    auto complete = [this, id](cgMoveList moves) {
-        _engineCallbackParams.push(EngineAnswer{id, std::move(moves)});
-    };
-    auto progress = [this, id](float value) {
-        _engineProgress.push(EngineProgressValue{id, value});
-    };
-
     if (!useMultiThreading && playing.engine == cgLevelEngine::First) {
-        auto engine = std::make_shared<cgEngine>(playing.depths.weak, playing.depths.strong);
-        engine->makeMoveMono(
-            [this, engine](std::unique_ptr<cgSteppedRoutine> routine) {
-                startRoutine(std::make_unique<SteppedSearch>(engine, std::move(routine)));
-            },
-            std::move(board), moveAsWhiteP, complete, progress);
-        return;
+        return _engineRequests.startHere(
+            ply, std::move(callback),
+            [this, &playing, &board, moveAsWhiteP](const EngineRequests::Reports& reports) {
+                auto engine =
+                    std::make_shared<cgEngine>(playing.depths.weak, playing.depths.strong);
+                engine->makeMoveMono(
+                    [this, engine](std::unique_ptr<cgSteppedRoutine> routine) {
+                        startRoutine(std::make_unique<SteppedSearch>(engine, std::move(routine)));
+                    },
+                    std::move(board), moveAsWhiteP, reports.answer, reports.progress);
+            });
     }
 
     auto player           = std::make_shared<cgLevelPlayer>(playing);
@@ -94,23 +90,28 @@ void cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCa
     player->log           = [](const std::string& line) { writeDiagnostic(line); };
     // Searches run below the frame loop, so a thinking computer never makes it stutter.
     player->threadStartHook = platform::lowerThisThreadPriority;
-    auto run = [player, board = std::move(board), moveAsWhiteP, complete, progress]() mutable {
-        cgMoveList moves = player->search(std::move(board), moveAsWhiteP, progress);
+    auto search             = [player, board = std::move(board),
+                   moveAsWhiteP](const EngineRequests::Reports& reports) mutable {
+        cgMoveList moves = player->search(std::move(board), moveAsWhiteP, reports.progress);
         // No legal move, no answer: the game's end was decided after the last move.
         if (!moves.empty()) {
-            complete(std::move(moves));
+            reports.answer(std::move(moves));
         }
     };
     if (useMultiThreading) {
-        _engineThreads.push_back(
-            workers().start([run = std::move(run)](const platform::BackgroundWorker&) mutable {
+        return _engineRequests.startOnWorker(
+            workers(), ply, std::move(callback),
+            [search = std::move(search)](const EngineRequests::Reports& reports) mutable {
                 platform::lowerThisThreadPriority();
-                run();
-            }));
-        return;
+                search(reports);
+            });
     }
     // The second engine searches inside one frame when threads are off.
-    startRoutine(std::make_unique<OneStepSearch>(std::move(run)));
+    return _engineRequests.startHere(
+        ply, std::move(callback), [this, &search](const EngineRequests::Reports& reports) {
+            startRoutine(std::make_unique<OneStepSearch>(
+                [search = std::move(search), reports]() mutable { search(reports); }));
+        });
 }
 
 std::optional<cgSimpleMove> cgChessBoardScript::_playableMove(const cgSimpleMove& candidate) {
@@ -179,59 +180,21 @@ void cgChessBoardScript::_engineCallback(cgMoveList moves) {
 }
 
 void cgChessBoardScript::_handOverEngineResult() {
-    auto answer = _engineCallbackParams.tryPop();
-    if (!answer) {
-        return;
-    }
-    auto it = _requests.find(answer->request);
-    if (it == _requests.end()) {
-        return;
-    }
-    EngineRequest request = std::move(it->second);
-    _requests.erase(it);
-    // An answer for a game or a position that has since been replaced is dropped.
-    if (request.game != _gameGeneration || request.ply != _abstractBoard.moves.size()) {
-        return;
-    }
-    if (request.callback) {
-        request.callback(std::move(answer->moves));
-    }
+    _engineRequests.deliverAnswer(_abstractBoard.moves.size());
 }
 
 void cgChessBoardScript::_handOverEngineProgress() {
     if (!engineProgressBar) {
         return;
     }
-    auto value = _engineProgress.tryPop();
-    if (!value) {
-        return;
+    if (std::optional<float> value = _engineRequests.takeProgress()) {
+        const platform::Vec3 scale = engineProgressBar->localScale();
+        engineProgressBar->setLocalScale({*value, scale.y, scale.z});
     }
-    const platform::Vec3 scale = engineProgressBar->localScale();
-    engineProgressBar->setLocalScale({value->value, scale.y, scale.z});
-}
-
-bool cgChessBoardScript::engineThinking() const {
-    for (const auto& worker : _engineThreads) {
-        if (worker && worker->running()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void cgChessBoardScript::_reapFinishedWorkers() {
-    std::erase_if(_engineThreads, [](const std::unique_ptr<platform::BackgroundWorker>& w) {
-        return !w || !w->running();
-    });
 }
 
 void cgChessBoardScript::onDestroy() {
-    for (auto& worker : _engineThreads) {
-        if (worker) {
-            worker->join();
-        }
-    }
-    _engineThreads.clear();
+    _engineRequests.joinAll();
 }
 
 }  // namespace korvane::board

@@ -156,7 +156,7 @@ void cgChessBoardScript::RevertLastMove() {
         }
     }
     // Answers still on their way were made for the position before the take-back.
-    ++_gameGeneration;
+    _engineRequests.cancelAll();
     setBoardTo(_abstractBoard);
     ColliderUpdate();
 }
@@ -190,14 +190,12 @@ void cgChessBoardScript::SuggestMove() {
         return;
     }
     // One hint search per position: pressing the control again while it runs adds none.
-    if (auto it = _requests.find(_hintRequest); it != _requests.end()
-                                                && it->second.game == _gameGeneration
-                                                && it->second.ply == _abstractBoard.moves.size()) {
+    if (_engineRequests.outstanding(_hintRequest, _abstractBoard.moves.size())) {
         return;
     }
-    _hintRequest = _nextRequest;
-    MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove,
-                   [this](cgMoveList moves) { _engineSuggestion(std::move(moves)); });
+    _hintRequest =
+        MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove,
+                       [this](cgMoveList moves) { _engineSuggestion(std::move(moves)); });
 }
 
 void cgChessBoardScript::_engineSuggestion(cgMoveList moves) {

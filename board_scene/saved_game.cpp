@@ -104,7 +104,7 @@ void cgChessBoardScript::_restoreGame(cgBoard game) {
             scene().destroyNow(holder);
         }
     }
-    ++_gameGeneration;
+    _engineRequests.cancelAll();
     setBoardTo(_abstractBoard);
     // A game saved at its last move (the human mated or stalemated) ends again at once
     // instead of leaving a board on which nobody can move.

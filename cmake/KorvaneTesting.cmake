@@ -13,8 +13,9 @@
 #   A test that runs a command (a program of the build driven by a script) as one entry.
 #
 # Labels steer the sanitizer builds: only 'tsan' tests are registered when
-# KORVANE_SANITIZE=thread, and the target 'korvane_tsan_tests' builds exactly what they run;
-# 'no-asan' tests are left out when KORVANE_SANITIZE=address.
+# KORVANE_SANITIZE=thread, and 'no-asan' tests are left out when KORVANE_SANITIZE=address.
+# The target 'korvane_suite_tests' builds exactly what the registered tests run (their
+# programs and PROGRAMS), so a sanitizer build need not compile benchmarks or tools.
 #
 # korvane_add_bench(NAME SOURCES ... LIBS ... [ARGS ...])
 #   A benchmark program, registered with the label 'bench' so that the default test run
@@ -25,7 +26,7 @@ include(GoogleTest)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
-add_custom_target(korvane_tsan_tests)
+add_custom_target(korvane_suite_tests)
 
 # Whether a test with these labels belongs to this build's suite.
 function(korvane_test_active out labels)
@@ -39,10 +40,10 @@ function(korvane_test_active out labels)
     set(${out} ${active} PARENT_SCOPE)
 endfunction()
 
-# Adds what a registered test needs to the ThreadSanitizer build's target.
-function(korvane_note_tsan_needs labels)
-    if("tsan" IN_LIST labels AND ARGN)
-        add_dependencies(korvane_tsan_tests ${ARGN})
+# Adds what a registered test needs to the suite's target.
+function(korvane_note_suite_needs)
+    if(ARGN)
+        add_dependencies(korvane_suite_tests ${ARGN})
     endif()
 endfunction()
 
@@ -64,7 +65,7 @@ function(korvane_add_test name)
     if(T_PROGRAMS)
         add_dependencies(${name} ${T_PROGRAMS})
     endif()
-    korvane_note_tsan_needs("${T_LABELS}" ${name} ${T_PROGRAMS})
+    korvane_note_suite_needs(${name} ${T_PROGRAMS})
     set(serial FALSE)
     if(T_SERIAL)
         set(serial TRUE)
@@ -105,7 +106,7 @@ function(korvane_add_program_test name)
     if(T_ENVIRONMENT)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
     endif()
-    korvane_note_tsan_needs("${T_LABELS}" ${T_PROGRAMS})
+    korvane_note_suite_needs(${T_PROGRAMS})
 endfunction()
 
 function(korvane_add_bench name)

@@ -326,17 +326,20 @@ TEST_F(BoardScene, NearBestMovesLieWithinTheSpill) {
 }
 
 TEST_F(BoardScene, ProgressValuesMoveTheBarOnePerFrame) {
-    cgChessBoardScript& b = load();
-    for (float p : {0.25f, 0.5f, 1.0f}) {
-        b._engineProgress.push({0, p});
-    }
+    cgChessBoardScript& b     = load();
     platform::GameObject* bar = b.engineProgressBar;
-    h.step();
-    EXPECT_FLOAT_EQ(bar->localScale().x, 0.25f);
-    h.step();
-    EXPECT_FLOAT_EQ(bar->localScale().x, 0.5f);
-    h.step();
-    EXPECT_FLOAT_EQ(bar->localScale().x, 1.0f);
+    ASSERT_NE(bar, nullptr);
+    b.SuggestMove();  // searched at once here; each root move done reports a value
+    std::vector<float> shown;
+    for (int frame = 0; frame < 40; ++frame) {
+        h.step();
+        shown.push_back(bar->localScale().x);
+    }
+    EXPECT_GT(shown.front(), 0.0f);
+    EXPECT_LT(shown.front(), 0.2f);  // one value, not the whole search, in the first frame
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GE(std::set<float>(shown.begin(), shown.end()).size(), 10u);
+    EXPECT_FLOAT_EQ(shown.back(), 1.0f);
 }
 
 // --- game ends ------------------------------------------------------------------------------
