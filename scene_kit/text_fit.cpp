@@ -10,7 +10,10 @@ namespace korvane::kit {
 namespace {
 
 constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";
-constexpr float kFitShare           = 0.95f;  // of a label's box that a fitted line may use
+// Of a label's box that a line fitted by the component may use. Text is measured at its
+// canvas size but drawn at the window's, where rounding and hinting can make a line a few
+// per cent wider; a line fitted to the whole box could then break in two.
+constexpr float kComponentShare = 0.95f;
 
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -52,17 +55,18 @@ FittedText fitTextToWidth(const TextWidth& measure,
     return {std::string(kept) + std::string(ELLIPSIS), minFontSize};
 }
 
-void showFitted(platform::Text& label, const std::string& text, int maxFontSize, int minFontSize) {
+void showFitted(platform::Text& label,
+                const std::string& text,
+                int maxFontSize,
+                int minFontSize,
+                float widthShare) {
     auto* box = label.gameObject().getComponent<platform::UiRect>();
     if (box == nullptr) {
         label.text = text;
         return;
     }
-    // Text is measured at its canvas size but drawn at the window's, where rounding and
-    // hinting can make a line a few per cent wider; a line fitted to the whole box could
-    // then break in two.
     const FittedText fitted =
-        fitTextToWidth(measureFor(label), text, box->size.x * kFitShare, maxFontSize, minFontSize);
+        fitTextToWidth(measureFor(label), text, box->size.x * widthShare, maxFontSize, minFontSize);
     label.text     = fitted.text;
     label.fontSize = fitted.fontSize;
 }
@@ -82,7 +86,7 @@ void FitTextToWidth::lateUpdate() {
     if (!sameText) {
         _given = label->text;
     }
-    showFitted(*label, _given, maxFontSize, minFontSize);
+    showFitted(*label, _given, maxFontSize, minFontSize, kComponentShare);
     _shown  = label->text;
     _width  = box->size.x;
     _fitted = true;
