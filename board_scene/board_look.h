@@ -19,5 +19,7 @@ inline constexpr platform::Color BUTTON{0.24f, 0.33f, 0.50f, 1};
 inline constexpr platform::Color BUTTON_QUIET{0.26f, 0.27f, 0.32f, 1};
 inline constexpr platform::Color TEXT_SOFT{0.80f, 0.82f, 0.86f, 1};
 inline constexpr platform::Color SLOT_EMPTY{1, 1, 1, 1};
+// Behind the pieces a side has taken: the board's light square, a little see-through.
+inline constexpr platform::Color TAKEN_TRAY{0.93f, 0.86f, 0.72f, 0.9f};
 
 }  // namespace korvane::board::look

@@ -3,6 +3,7 @@
 #include "board_scene/board_look.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
+#include "board_scene/engine_progress_view.h"
 #include "board_scene/game_actions_ui.h"
 #include "board_scene/game_over_script.h"
 #include "board_scene/ingame_player_info.h"
@@ -238,6 +239,11 @@ SidePanel buildSidePanel(kit::WidgetBuilder& ui,
             .image(prefix + "Avatar", &root, {55, 55}, {90, 90}, picture, {1, 1, 1, 1}));
     panel.name = &widgetOf<platform::Text>(ui.text(prefix + "Name", &root, {110, 74}, {180, 30}, "",
                                                    24, platform::TextAlign::MiddleLeft));
+    // A light tray behind the taken pieces, so that dark pieces read on a dark panel; the
+    // screen layout sizes it to the pieces shown.
+    ui.image(prefix + "Tray", &root, {0, 0}, {0, 0}, "ui.white", TAKEN_TRAY)
+        .getComponent<platform::Image>()
+        ->setEnabled(false);
     for (int k = 0; k < DEAD_SLOTS; ++k) {
         const float x         = 110.0f + 23.0f * static_cast<float>(k % 8);
         const float y         = k < 8 ? 36.0f : 10.0f;
@@ -273,12 +279,12 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
         buildSidePanel(ui, "P2", &ingame, {SIDE_PANEL_TOP.x, SIDE_PANEL_TOP.y}, "avatar.7");
     SidePanel white =
         buildSidePanel(ui, "P1", &ingame, {SIDE_PANEL_BOTTOM.x, SIDE_PANEL_BOTTOM.y}, "avatar.0");
-    board.p1Bg         = white.background;
-    board.p2Bg         = black.background;
-    board.p1Name       = white.name;
-    board.p2Name       = black.name;
-    board.b_dead_array = white.slots;  // black pieces taken by white
-    board.w_dead_array = black.slots;  // white pieces taken by black
+    board.p1Bg   = white.background;
+    board.p2Bg   = black.background;
+    board.p1Name = white.name;
+    board.p2Name = black.name;
+    // White's panel shows the black pieces it has taken, black's the white ones.
+    board.capturedPieces().setSlots(black.slots, white.slots);
 
     ui.image("ProgressTrack", &ingame, {440, 700}, {400, 8}, "ui.white", {1, 1, 1, 0.12f});
     GameObject& bar = ui.image("EngineProgress", &ingame, {440, 700}, {400, 8}, "ui.white",
@@ -412,12 +418,12 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
 
     // Rate-the-app panel after a win, in the left column between the players' panels, clear
     // of the board and of the banner.
-    GameObject& rate =
-        ui.image("RateApp", &canvas, {20, 250}, {300, 150}, "ui.white", PANEL_DARK, true);
-    ui.text("RateText", &rate, {10, 92}, {280, 44}, "Enjoying Korvane Chess?", 22);
-    ui.button("Rate", &rate, {15, 20}, {130, 48}, "Rate it", [&board] { board.openURL(); });
+    GameObject& rate = ui.image("RateApp", &canvas, {20, 250}, {RATE_SIZE.x, RATE_SIZE.y},
+                                "ui.white", PANEL_DARK, true);
+    ui.text("RateText", &rate, {10, 58}, {280, 36}, "Enjoying Korvane Chess?", 22);
+    ui.button("Rate", &rate, {15, 10}, {130, 44}, "Rate it", [&board] { board.openURL(); });
     ui.button(
-        "Later", &rate, {155, 20}, {130, 48}, "Later", [&board] { board.hideRateApp(); },
+        "Later", &rate, {155, 10}, {130, 44}, "Later", [&board] { board.hideRateApp(); },
         BUTTON_QUIET);
     rate.setActive(false);
     board.RateApp = &rate;
@@ -436,6 +442,7 @@ void buildChessScene(Scene& scene) {
     buildInterface(scene, board);
     buildGameActions(scene, board);
     controllerObject.addComponent<ScreenLayoutScript>();
+    controllerObject.addComponent<EngineProgressView>();
     auto& shadows         = controllerObject.addComponent<kit::ShadowManager>();
     shadows.mainLight     = scene.find("Directional Light");
     shadows.shadowPref    = &pieceShadowTemplate;

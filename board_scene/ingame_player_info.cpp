@@ -44,8 +44,11 @@ void IngamePlayerInfo::ensureFilled() {
 
     auto setName = [this](platform::Text* label, const std::string& text) {
         if (label) {
+            if (_nameFont == 0) {
+                _nameFont = label->fontSize;
+            }
             // Long names keep to one line of the panel: a smaller font, then an ellipsis.
-            kit::showFitted(*label, text, label->fontSize, NAME_MIN_FONT_SIZE);
+            kit::showFitted(*label, text, _nameFont, NAME_MIN_FONT_SIZE);
             const int side    = label == pl2name ? 1 : 0;
             _fullNames[side]  = text;
             _shownNames[side] = label->text;
@@ -79,6 +82,19 @@ void IngamePlayerInfo::ensureFilled() {
         setPicture(p1AvatarIcon, _avatar(COMPUTER_AVATAR, COMPUTER_AVATAR));
         setName(pl2name, player1);
         setPicture(p2AvatarIcon, _avatar(avatar1, 0));
+    }
+}
+
+void IngamePlayerInfo::refitNames() {
+    if (!_filled) {
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        platform::Text* label = side == 0 ? pl1name : pl2name;
+        if (label && label->text == _shownNames[side] && !_fullNames[side].empty()) {
+            kit::showFitted(*label, _fullNames[side], _nameFont, NAME_MIN_FONT_SIZE);
+            _shownNames[side] = label->text;
+        }
     }
 }
 

@@ -39,13 +39,16 @@ public:
     // Fills the panel from the store once; start() and an early game end both use it.
     void ensureFilled();
     void checkUndoButton();
+    // Fits the names again to their labels' boxes (after the layout resized them).
+    void refitNames();
     void FinalImage(int winID);
     // The name a name label stands for: the full name when the label shows it shortened,
     // else the label's text.
     std::string fullName(const platform::Text& label) const;
 
 private:
-    bool _filled = false;
+    bool _filled  = false;
+    int _nameFont = 0;  // the names' largest font, as the labels were made
     // What each name label was given and what it shows (white, black).
     std::string _fullNames[2];
     std::string _shownNames[2];

@@ -1,6 +1,8 @@
 #include "board_scene/screen_layout.h"
 
+#include "board_scene/ingame_player_info.h"
 #include "board_scene/log_view.h"
+#include "board_scene/scene_layout.h"
 #include "board_scene/toolbar_row.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -24,15 +26,49 @@ constexpr int LOG_MOST_LINES  = 19;
 constexpr int LOG_LEAST_LINES = 4;
 constexpr float LOG_LINE      = 26;
 // The widest toolbar (every button shown) and the row it stands on.
-constexpr float TOOLBAR_WIDTH = 560;
-constexpr float TOOLBAR_TOP   = 76;
-constexpr float MARGIN        = 20;
-// Narrower than this the board no longer fits between the two columns.
-constexpr float WIDE_LEAST_WIDTH = 1240;
+constexpr float TOOLBAR_WIDTH  = 560;
+constexpr float TOOLBAR_HEIGHT = 56;
+constexpr float TOOLBAR_BOTTOM = 20;
+constexpr float TOOLBAR_TOP    = TOOLBAR_BOTTOM + TOOLBAR_HEIGHT;
+constexpr float MARGIN         = 20;
+constexpr float GAP            = 10;
+constexpr Vec2 PROGRESS_SIZE{400, 8};
+constexpr Vec2 SHOW_RESULT_SIZE{120, 40};
+constexpr Vec2 CLOSE_LOG_SIZE{120, 40};
+constexpr float LOCK_SIZE = 56;
+// Side panels: the wide screen's side columns have room for taller ones.
+constexpr float PANEL_WIDTH       = 300;
+constexpr float PANEL_HEIGHT      = 130;
+constexpr float WIDE_PANEL_HEIGHT = 150;
+constexpr float TAKEN_PITCH       = 35;
+// The board drawn on the 16:9 canvas, 2D or 3D, with its frame: narrower than this
+// between the two columns and the board no longer fits.
+constexpr float WIDE_BOARD_WIDTH = 640;
+constexpr float WIDE_LEAST_WIDTH = WIDE_BOARD_WIDTH + 2 * (MARGIN + PANEL_WIDTH) - 2;
+// Half the flat board's width with its frame and a little room, in board units.
+constexpr float TWO_D_HALF_WIDTH = 4.9f;
+// The board camera's narrowest aspect (set where the scene is built).
+constexpr float NARROWEST_ASPECT = 0.95f;
+// Narrower than this (width over height) the board goes above a band of panel and log.
+constexpr float TABLET_LEAST_ASPECT = 0.75f;
 
 // The log panel's height for a number of lines.
 float logHeight(int lines) {
     return LOG_FULL_HEIGHT - LOG_LINE * static_cast<float>(LOG_MOST_LINES - lines);
+}
+
+Rect toolbarAt(float centreX) {
+    return {centreX - TOOLBAR_WIDTH / 2, TOOLBAR_BOTTOM, TOOLBAR_WIDTH, TOOLBAR_HEIGHT};
+}
+
+// The end-of-game banner centred on `centreX` with its top at `top`, and the button that
+// brings it back in its place.
+void placeBanner(BoardScreenLayout& l, float centreX, float top, float scale) {
+    l.bannerScale = scale;
+    const Vec2 size{BANNER_SIZE.x * scale, BANNER_SIZE.y * scale};
+    l.banner     = {centreX - size.x / 2, top - size.y, size.x, size.y};
+    l.showResult = {centreX - SHOW_RESULT_SIZE.x / 2, top - SHOW_RESULT_SIZE.y - 6,
+                    SHOW_RESULT_SIZE.x, SHOW_RESULT_SIZE.y};
 }
 
 BoardScreenLayout wideLayout(Vec2 c) {
@@ -41,61 +77,69 @@ BoardScreenLayout wideLayout(Vec2 c) {
     // A 16:9 board framed as on the 1280x720 canvas, centred on wider ones.
     const float frameWidth = std::min(c.x, 1280.0f);
     l.boardFrame           = {(c.x - frameWidth) / 2, 0, frameWidth, c.y};
-    l.topPanel             = {MARGIN, c.y - 130};
-    l.bottomPanel          = {MARGIN, 100};
-    l.log                  = {c.x - MARGIN - LOG_WIDTH, 100, LOG_WIDTH, LOG_FULL_HEIGHT};
-    l.toolbarCentreX       = c.x / 2;
-    l.progressBar          = {c.x / 2 - 200, c.y - 20};
-    l.banner               = {c.x / 2 - BANNER_SIZE.x / 2, c.y - 6 - BANNER_SIZE.y};
-    l.showResult           = {c.x / 2 - 60, c.y - 52};
-    l.rateApp              = {MARGIN, 250};
-    l.closeLog             = {c.x - 250, 40};
+    placeBanner(l, c.x / 2, c.y - 6, 1);
+    l.boardArea     = {c.x / 2 - WIDE_BOARD_WIDTH / 2, TOOLBAR_TOP + MARGIN, WIDE_BOARD_WIDTH,
+                       l.banner.y - TOOLBAR_TOP - MARGIN};
+    l.topPanel      = {MARGIN, c.y - MARGIN - WIDE_PANEL_HEIGHT, PANEL_WIDTH, WIDE_PANEL_HEIGHT};
+    l.bottomPanel   = {MARGIN, 100, PANEL_WIDTH, WIDE_PANEL_HEIGHT};
+    l.log           = {c.x - MARGIN - LOG_WIDTH, 100, LOG_WIDTH, LOG_FULL_HEIGHT};
+    l.logBesideRate = l.log;
+    l.toolbar       = toolbarAt(c.x / 2);
+    l.progressBar   = {c.x / 2 - PROGRESS_SIZE.x / 2, c.y - 20, PROGRESS_SIZE.x, PROGRESS_SIZE.y};
+    // The rate panel between the two players' panels.
+    const float between = (l.bottomPanel.y + l.bottomPanel.h + l.topPanel.y) / 2;
+    l.rateApp           = {MARGIN, between - RATE_SIZE.y / 2, RATE_SIZE.x, RATE_SIZE.y};
     return l;
 }
 
+// The board on the left over the toolbar; one column on the right with a panel at each end
+// and the log between them. The rate panel takes the top of the log's room while it shows.
 BoardScreenLayout tabletLayout(Vec2 c) {
     BoardScreenLayout l;
-    l.shape                 = ScreenShape::Tablet;
-    const float columnX     = c.x - MARGIN - LOG_WIDTH;
-    const float boardWidth  = columnX - 10;
-    l.boardFrame            = {0, TOOLBAR_TOP + 10, boardWidth, c.y - TOOLBAR_TOP - 10};
-    l.topPanel              = {columnX, c.y - 130};
-    l.bottomPanel           = {columnX, 96};
-    const float logBottom   = l.bottomPanel.y + SIDE_PANEL_SIZE.y + 10;
-    const int lines         = logLinesFor(l.topPanel.y - 10 - logBottom);
-    l.log                   = {columnX, logBottom, LOG_WIDTH, logHeight(lines)};
-    l.toolbarCentreX        = std::max(boardWidth / 2, TOOLBAR_WIDTH / 2 + 10);
-    l.progressBar           = {std::max(10.0f, boardWidth / 2 - 200), c.y - 12};
-    l.bannerScale           = std::min(1.0f, (boardWidth - 10) / BANNER_SIZE.x);
-    const float bannerWidth = BANNER_SIZE.x * l.bannerScale;
-    l.banner     = {(boardWidth - bannerWidth) / 2, c.y - 6 - BANNER_SIZE.y * l.bannerScale};
-    l.showResult = {boardWidth / 2 - 60, c.y - 52};
-    l.rateApp    = {columnX, l.log.y + 10};
-    l.closeLog   = {columnX + 70, 40};
+    l.shape                = ScreenShape::Tablet;
+    const float columnX    = c.x - MARGIN - LOG_WIDTH;
+    const float boardWidth = columnX - GAP;
+    placeBanner(l, boardWidth / 2, c.y - 6, std::min(1.0f, (boardWidth - GAP) / BANNER_SIZE.x));
+    l.boardFrame          = {0, TOOLBAR_TOP + GAP, boardWidth, l.banner.y - TOOLBAR_TOP - GAP};
+    l.boardArea           = l.boardFrame;
+    l.topPanel            = {columnX, c.y - MARGIN - PANEL_HEIGHT, PANEL_WIDTH, PANEL_HEIGHT};
+    l.bottomPanel         = {columnX, TOOLBAR_TOP + MARGIN, PANEL_WIDTH, PANEL_HEIGHT};
+    const float logBottom = l.bottomPanel.y + l.bottomPanel.h + GAP;
+    const float room      = l.topPanel.y - GAP - logBottom;
+    l.log                 = {columnX, logBottom, LOG_WIDTH, logHeight(logLinesFor(room))};
+    l.rateApp             = {columnX, l.topPanel.y - GAP - RATE_SIZE.y, RATE_SIZE.x, RATE_SIZE.y};
+    l.logBesideRate       = {columnX, logBottom, LOG_WIDTH,
+                             logHeight(logLinesFor(l.rateApp.y - GAP - logBottom))};
+    // Under a narrow board the row runs on under the column, clear of the camera lock.
+    l.toolbar            = toolbarAt(std::max(boardWidth / 2, TOOLBAR_WIDTH / 2 + GAP));
+    const float barWidth = std::min(PROGRESS_SIZE.x, boardWidth - 2 * GAP);
+    l.progressBar        = {boardWidth / 2 - barWidth / 2, c.y - 12, barWidth, PROGRESS_SIZE.y};
     return l;
 }
 
+// Phones: from the top, a panel (the rate panel beside it), the banner's row, the board, a
+// band with the other panel and the log, the toolbar.
 BoardScreenLayout portraitLayout(Vec2 c) {
     BoardScreenLayout l;
-    l.shape = ScreenShape::Portrait;
-    // From the bottom: the toolbar, a band with a panel and the log, the board, a panel.
-    const float bandBottom = TOOLBAR_TOP + 20;
-    const float topBand    = SIDE_PANEL_SIZE.y + 30;
+    l.shape    = ScreenShape::Portrait;
+    l.topPanel = {MARGIN, c.y - MARGIN - PANEL_HEIGHT, PANEL_WIDTH, PANEL_HEIGHT};
+    l.rateApp  = {c.x - MARGIN - RATE_SIZE.x, l.topPanel.y + (PANEL_HEIGHT - RATE_SIZE.y) / 2,
+                  RATE_SIZE.x, RATE_SIZE.y};
+    placeBanner(l, c.x / 2, l.topPanel.y - 8, std::min(1.0f, (c.x - 2 * GAP) / BANNER_SIZE.x));
+    const float boardTop   = l.banner.y - 6;
+    const float bandBottom = TOOLBAR_TOP + MARGIN;
+    // The board keeps a square of the canvas's width; the log takes what is left.
     const int lines =
-        logLinesFor(std::clamp(c.y - topBand - bandBottom - c.x - 10, 0.0f, LOG_FULL_HEIGHT));
-    const float band        = logHeight(lines);
-    const float boardBottom = bandBottom + band + 10;
-    l.boardFrame            = {0, boardBottom, c.x, c.y - topBand - boardBottom};
-    l.topPanel              = {MARGIN, c.y - 130};
-    l.bottomPanel           = {MARGIN, bandBottom + band - SIDE_PANEL_SIZE.y};
-    l.log                   = {c.x - MARGIN - LOG_WIDTH, bandBottom, LOG_WIDTH, band};
-    l.toolbarCentreX        = (c.x - 80) / 2;
-    l.progressBar           = {c.x / 2 - 200, c.y - 12};
-    l.bannerScale           = std::min(1.0f, (c.x - 20) / BANNER_SIZE.x);
-    l.banner                = {(c.x - BANNER_SIZE.x * l.bannerScale) / 2, c.y - 6 - BANNER_SIZE.y};
-    l.showResult            = {c.x - MARGIN - 120, c.y - 52};
-    l.rateApp               = {MARGIN, std::max(bandBottom, l.bottomPanel.y - 160)};
-    l.closeLog              = {l.log.x + 70, l.log.y + l.log.h + 10};
+        logLinesFor(std::clamp(boardTop - bandBottom - c.x - GAP, 0.0f, LOG_FULL_HEIGHT));
+    const float band        = std::max(logHeight(lines), PANEL_HEIGHT);
+    const float boardBottom = bandBottom + band + GAP;
+    l.boardFrame            = {0, boardBottom, c.x, boardTop - boardBottom};
+    l.boardArea             = l.boardFrame;
+    l.bottomPanel           = {MARGIN, bandBottom + band - PANEL_HEIGHT, PANEL_WIDTH, PANEL_HEIGHT};
+    l.log                   = {c.x - MARGIN - LOG_WIDTH, bandBottom, LOG_WIDTH, logHeight(lines)};
+    l.logBesideRate         = l.log;
+    l.toolbar               = toolbarAt(c.x / 2);
+    l.progressBar = {c.x / 2 - PROGRESS_SIZE.x / 2, c.y - 12, PROGRESS_SIZE.x, PROGRESS_SIZE.y};
     return l;
 }
 
@@ -130,36 +174,152 @@ BoardScreenLayout boardScreenLayout(Vec2 canvas) {
     BoardScreenLayout l;
     if (canvas.x >= WIDE_LEAST_WIDTH && canvas.x >= canvas.y) {
         l = wideLayout(canvas);
-    } else if (canvas.x >= canvas.y * 0.9f) {
+    } else if (canvas.x >= canvas.y * TABLET_LEAST_ASPECT) {
         l = tabletLayout(canvas);
     } else {
         l = portraitLayout(canvas);
     }
-    l.canvas      = canvas;
-    l.cameraLock  = {canvas.x - MARGIN - 28, 48};
-    l.dialogShift = {std::round((canvas.x - 1280) / 2), std::round((canvas.y - 720) / 2)};
+    l.canvas     = canvas;
+    l.takenPitch = TAKEN_PITCH;
+    // The flat board fills its frame where the frame is the board's own area; the wide
+    // screen's frame is the whole canvas, the board between the banner and the toolbar.
+    const Rect& frame = l.boardFrame;
+    // A frame narrower than the camera's narrowest aspect is widened by the camera itself.
+    const float aspect = frame.w / std::max(frame.h, 1.0f);
+    l.twoDViewSize     = l.shape == ScreenShape::Wide
+                             ? TWO_D_CAMERA_SIZE
+                             : TWO_D_HALF_WIDTH / std::min(1.0f, std::max(aspect, NARROWEST_ASPECT));
+    l.cameraLock       = {canvas.x - MARGIN - LOCK_SIZE, TOOLBAR_BOTTOM, LOCK_SIZE, LOCK_SIZE};
+    // The end-of-game log's close button stands on the log panel, in its lower right corner.
+    const Rect& log = l.log;
+    l.closeLog      = {log.x + log.w - GAP - CLOSE_LOG_SIZE.x, log.y + GAP, CLOSE_LOG_SIZE.x,
+                       CLOSE_LOG_SIZE.y};
+    l.dialogShift   = {std::round((canvas.x - 1280) / 2), std::round((canvas.y - 720) / 2)};
     return l;
 }
 
+Vec2 SidePanelLayout::taken(int index) const {
+    const int row    = index / TAKEN_PER_ROW;
+    const int column = index % TAKEN_PER_ROW;
+    return {firstTaken.x + takenPitch * static_cast<float>(column),
+            firstTaken.y - takenPitch * static_cast<float>(row)};
+}
+
+SidePanelLayout sidePanelLayout(Vec2 panelSize, float takenPitch) {
+    SidePanelLayout p;
+    p.takenPitch = takenPitch;
+    p.takenSize  = takenPitch - 3;
+    // Two rows of taken pieces along the bottom, centred across the panel.
+    const float rowWidth = takenPitch * TAKEN_PER_ROW - (takenPitch - p.takenSize);
+    p.firstTaken         = {(panelSize.x - rowWidth) / 2, 8 + takenPitch};
+    // The picture and the name (the clock at its right end) in the row above.
+    const float rowBottom = p.firstTaken.y + takenPitch + 2;
+    const float rowHeight = std::max(30.0f, panelSize.y - rowBottom - 6);
+    const float avatar    = std::min(rowHeight, 90.0f);
+    p.avatar              = {p.firstTaken.x, rowBottom + (rowHeight - avatar) / 2, avatar, avatar};
+    const float nameX     = p.avatar.x + avatar + 10;
+    p.name                = {nameX, rowBottom + (rowHeight - 30) / 2, panelSize.x - 8 - nameX, 30};
+    p.clock               = {panelSize.x - 104, p.name.y, 96, 30};
+    return p;
+}
+
 void ScreenLayoutScript::start() {
+    // What the layout follows besides the canvas, found once.
+    platform::Scene& s = scene();
+    _rate              = s.findIncludingInactive("RateApp");
+    if (GameObject* clock = s.findIncludingInactive("P1Clock")) {
+        _clock = clock->getComponent<platform::Text>();
+    }
+    for (int side = 0; side < 2; ++side) {
+        for (int k = 0; k < 2 * TAKEN_PER_ROW; ++k) {
+            const std::string name = (side == 0 ? "P1Slot" : "P2Slot") + std::to_string(k);
+            GameObject* slot       = s.findIncludingInactive(name);
+            _slots[side][k]        = slot ? slot->getComponent<platform::Image>() : nullptr;
+        }
+    }
     _apply();
 }
 
+ScreenLayoutScript::Watched ScreenLayoutScript::_watched() const {
+    Watched w;
+    w.canvas = engine().canvasSize();
+    w.rate   = _rate && _rate->activeInHierarchy();
+    w.clocks = _clock && _clock->enabled();
+    for (int side = 0; side < 2; ++side) {
+        for (const platform::Image* slot : _slots[side]) {
+            w.taken[side] += slot && slot->enabled() ? 1 : 0;
+        }
+    }
+    return w;
+}
+
 void ScreenLayoutScript::update() {
-    const Vec2 canvas = engine().canvasSize();
-    if (canvas.x != _laidOutFor.x || canvas.y != _laidOutFor.y) {
+    if (!(_watched() == _laidOut)) {
         _apply();
+    }
+}
+
+void ScreenLayoutScript::_placeSidePanel(const std::string& prefix, const BoardScreenLayout& l) {
+    platform::Scene& s = scene();
+    GameObject* panel  = s.findIncludingInactive(prefix + "Panel");
+    if (!panel) {
+        return;
+    }
+    const Vec2 size{l.topPanel.w, l.topPanel.h};
+    if (auto* rect = panel->getComponent<platform::UiRect>()) {
+        rect->size = size;
+    }
+    const SidePanelLayout p = sidePanelLayout(size, l.takenPitch);
+    auto fit                = [&s, &prefix](const std::string& part, const Rect& r) {
+        GameObject* object = s.findIncludingInactive(prefix + part);
+        auto* rect         = object ? object->getComponent<platform::UiRect>() : nullptr;
+        if (!rect) {
+            return;
+        }
+        rect->size = {r.w, r.h};
+        placeAt(object, {r.x + r.w * rect->pivot.x, r.y + r.h * rect->pivot.y});
+    };
+    fit("Avatar", p.avatar);
+    Rect name = p.name;
+    if (_laidOut.clocks) {
+        name.w = p.clock.x - 6 - name.x;
+    }
+    fit("Name", name);
+    fit("Clock", p.clock);
+    for (int k = 0; k < 2 * TAKEN_PER_ROW; ++k) {
+        const Vec2 at = p.taken(k);
+        fit("Slot" + std::to_string(k), {at.x, at.y, p.takenSize, p.takenSize});
+    }
+    // The tray covers the rows in use.
+    const int taken = _laidOut.taken[prefix == "P1" ? 0 : 1];
+    if (GameObject* tray = s.findIncludingInactive(prefix + "Tray")) {
+        if (auto* image = tray->getComponent<platform::Image>()) {
+            image->setEnabled(taken > 0);
+        }
+        if (taken > 0) {
+            const int columns  = std::min(taken, TAKEN_PER_ROW);
+            const float lowest = p.taken(taken > TAKEN_PER_ROW ? TAKEN_PER_ROW : 0).y;
+            const float top    = p.firstTaken.y + p.takenSize;
+            const float pad    = 4;
+            fit("Tray", {p.firstTaken.x - pad, lowest - pad,
+                         p.takenPitch * static_cast<float>(columns) - (p.takenPitch - p.takenSize)
+                             + 2 * pad,
+                         top - lowest + 2 * pad});
+        }
     }
 }
 
 void ScreenLayoutScript::_apply() {
     platform::Scene& s        = scene();
-    const BoardScreenLayout l = boardScreenLayout(engine().canvasSize());
-    _laidOutFor               = l.canvas;
+    _laidOut                  = _watched();
+    const BoardScreenLayout l = boardScreenLayout(_laidOut.canvas);
     auto find                 = [&s](const char* name) { return s.findIncludingInactive(name); };
 
     if (platform::Camera* camera = s.mainCamera()) {
         camera->frame = l.boardFrame;
+        if (camera->orthographic) {
+            camera->orthographicSize = l.twoDViewSize;
+        }
     }
 
     // The side panels keep their order (which side is at the bottom is the game's choice).
@@ -167,22 +327,30 @@ void ScreenLayoutScript::_apply() {
     GameObject* black = find("P2Panel");
     if (white && black) {
         const bool whiteOnTop = white->localPosition().y > black->localPosition().y;
-        placeAt(whiteOnTop ? white : black, l.topPanel);
-        placeAt(whiteOnTop ? black : white, l.bottomPanel);
+        placeAt(whiteOnTop ? white : black, {l.topPanel.x, l.topPanel.y});
+        placeAt(whiteOnTop ? black : white, {l.bottomPanel.x, l.bottomPanel.y});
+    }
+    _placeSidePanel("P1", l);
+    _placeSidePanel("P2", l);
+    if (GameObject* info = find("ingameUI")) {
+        if (auto* names = info->getComponent<IngamePlayerInfo>()) {
+            names->refitNames();
+        }
     }
 
     // The log: a shorter panel drops its upper lines and brings its title down.
+    const Rect& logRect = _laidOut.rate ? l.logBesideRate : l.log;
     if (GameObject* log = find("MoveLog")) {
-        placeAt(log, {l.log.x, l.log.y});
+        placeAt(log, {logRect.x, logRect.y});
         if (auto* rect = log->getComponent<platform::UiRect>()) {
-            rect->size = {l.log.w, l.log.h};
+            rect->size = {logRect.w, logRect.h};
         }
-        const float drop = LOG_FULL_HEIGHT - l.log.h;
+        const float drop = LOG_FULL_HEIGHT - logRect.h;
         placeAt(find("MoveLogTitle"), {15, 560 - drop});
         placeAt(find("LogOlder"), {196, 560 - drop});
         placeAt(find("LogNewer"), {246, 560 - drop});
         placeAt(find("Log"), {10, 550 - drop});
-        const int hidden = LOG_MOST_LINES - logLinesFor(l.log.h);
+        const int hidden = LOG_MOST_LINES - logLinesFor(logRect.h);
         for (int i = 0; i < LOG_MOST_LINES; ++i) {
             if (GameObject* line = find(("LogLine" + std::to_string(i)).c_str())) {
                 line->setActive(i >= hidden);
@@ -195,20 +363,26 @@ void ScreenLayoutScript::_apply() {
 
     if (GameObject* controls = find("Controls")) {
         if (auto* row = controls->getComponent<ToolbarRow>()) {
-            row->centreX = l.toolbarCentreX;
+            row->centreX = l.toolbar.x + l.toolbar.w / 2;
         }
     }
-    placeAt(find("ProgressTrack"), l.progressBar);
-    placeAt(find("EngineProgress"), l.progressBar);
+    for (const char* bar : {"ProgressTrack", "EngineProgress"}) {
+        if (GameObject* object = find(bar)) {
+            placeAt(object, {l.progressBar.x, l.progressBar.y});
+            if (auto* rect = object->getComponent<platform::UiRect>()) {
+                rect->size.x = l.progressBar.w;
+            }
+        }
+    }
     if (GameObject* banner = find("GameOver")) {
-        placeAt(banner, l.banner);
+        placeAt(banner, {l.banner.x, l.banner.y});
         banner->setLocalScale({l.bannerScale, l.bannerScale, 1});
     }
-    placeAt(find("ShowResult"), l.showResult);
-    placeAt(find("RateApp"), l.rateApp);
-    placeAt(find("CloseLog"), l.closeLog);
+    placeAt(find("ShowResult"), {l.showResult.x, l.showResult.y});
+    placeAt(find("RateApp"), {l.rateApp.x, l.rateApp.y});
+    placeAt(find("CloseLog"), {l.closeLog.x, l.closeLog.y});
     if (GameObject* lock = find("CameraLock")) {
-        placeAt(lock, l.cameraLock);
+        placeAt(lock, l.cameraLock.center());
     }
 
     for (const char* name : {"PausePanel", "ConfirmPanel", "ResignPanel", "DrawOfferPanel"}) {

@@ -13,6 +13,14 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
+namespace platform {
+class GameObject;
+class Image;
+class Text;
+}  // namespace platform
+
+#include <string>
+
 namespace korvane::board {
 
 enum class ScreenShape {
@@ -21,48 +29,90 @@ enum class ScreenShape {
     Portrait
 };
 
-inline constexpr platform::Vec2 SIDE_PANEL_SIZE{300, 110};
 inline constexpr platform::Vec2 BANNER_SIZE{620, 94};
+inline constexpr platform::Vec2 RATE_SIZE{300, 100};
 inline constexpr float LOG_WIDTH       = 300;
 inline constexpr float LOG_FULL_HEIGHT = 600;
+// Pieces a side has taken stand in rows of this many in its panel.
+inline constexpr int TAKEN_PER_ROW = 8;
 
+// Every rectangle is in canvas pixels, bottom-left corner first.
 struct BoardScreenLayout {
     ScreenShape shape = ScreenShape::Wide;
     platform::Vec2 canvas;
-    // The camera's frame: the board is drawn inside it.
+    // The camera's frame, and the part of it the board is drawn in, 2D and 3D.
     platform::Rect boardFrame;
-    // Bottom-left corners of the side panels: the side seen at the bottom of the board
-    // takes the bottom one.
-    platform::Vec2 topPanel;
-    platform::Vec2 bottomPanel;
+    platform::Rect boardArea;
+    float twoDViewSize = 6.45f;  // the flat view's half height, in board units
+    // The side panels: the side seen at the bottom of the board takes the bottom one. The
+    // pieces a side has taken stand in two rows across its panel's lower part, `takenPitch`
+    // apart.
+    platform::Rect topPanel;
+    platform::Rect bottomPanel;
+    float takenPitch = 35;
+    // The move log, and the log while the rate panel is shown (shorter where the two share
+    // a column).
     platform::Rect log;
-    float toolbarCentreX = 640;
-    platform::Vec2 progressBar;  // bottom-left of the engine's progress bar
-    platform::Vec2 banner;       // bottom-left of the end-of-game banner
+    platform::Rect logBesideRate;
+    platform::Rect toolbar;  // the widest row of game buttons, centred
+    platform::Rect progressBar;
+    platform::Rect banner;  // the end-of-game banner, at its scale
     float bannerScale = 1;
-    platform::Vec2 showResult;  // bottom-left of the button that brings the banner back
-    platform::Vec2 rateApp;
-    platform::Vec2 closeLog;
-    platform::Vec2 cameraLock;  // centre
+    platform::Rect showResult;  // the button that brings the banner back
+    platform::Rect rateApp;
+    platform::Rect closeLog;
+    platform::Rect cameraLock;
     // Shift of the centred dialogs (authored around the 16:9 canvas's centre).
     platform::Vec2 dialogShift;
 };
 
 BoardScreenLayout boardScreenLayout(platform::Vec2 canvas);
 
+// Where one panel's parts go, in the panel's own pixels: its picture and name in a row at
+// the top, the taken pieces in two rows of TAKEN_PER_ROW under them.
+struct SidePanelLayout {
+    platform::Rect avatar;
+    platform::Rect name;
+    platform::Rect clock;
+    float takenSize = 32;
+    // The bottom-left corner of taken piece `index` (0 = the first taken).
+    platform::Vec2 taken(int index) const;
+
+    float takenPitch = 35;
+    platform::Vec2 firstTaken;  // the first row's first slot
+};
+SidePanelLayout sidePanelLayout(platform::Vec2 panelSize, float takenPitch);
+
 // Lines the move log shows at a panel height.
 int logLinesFor(float height);
 
 // Places the scene's widgets and the camera's frame for the current canvas, at start and
-// again whenever the canvas changes.
+// again whenever the canvas changes, the rate panel comes or goes, the clocks appear or a
+// piece is taken.
 class ScreenLayoutScript : public platform::Component {
 public:
     void start() override;
     void update() override;
 
 private:
+    // What the layout follows besides the canvas.
+    struct Watched {
+        platform::Vec2 canvas;
+        bool rate    = false;   // the rate panel shown: the log makes room for it
+        bool clocks  = false;   // the clocks shown: the names make room for them
+        int taken[2] = {0, 0};  // taken pieces shown in the white and the black panel
+        bool operator==(const Watched& o) const {
+            return canvas.x == o.canvas.x && canvas.y == o.canvas.y && rate == o.rate
+                   && clocks == o.clocks && taken[0] == o.taken[0] && taken[1] == o.taken[1];
+        }
+    };
+    Watched _watched() const;
     void _apply();
-    platform::Vec2 _laidOutFor;
+    void _placeSidePanel(const std::string& prefix, const BoardScreenLayout& layout);
+    Watched _laidOut;
+    platform::GameObject* _rate                   = nullptr;
+    platform::Text* _clock                        = nullptr;
+    platform::Image* _slots[2][2 * TAKEN_PER_ROW] = {};
 };
 
 }  // namespace korvane::board

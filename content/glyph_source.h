@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/rgba_image.h"
+#include "platform/content_data.h"
 
 #include <functional>
 #include <string_view>
@@ -11,14 +11,14 @@ namespace korvane::content {
 // at a pixel size. The backend that owns the fonts fills it in; a source left empty (or a
 // font without the symbol) gives empty images, and the pictures fall back to plain shapes.
 struct GlyphSource {
-    std::function<RgbaImage(char32_t codepoint, int pixelSize)> glyph;
-    std::function<RgbaImage(std::string_view utf8, int pixelSize, bool bold)> text;
+    std::function<platform::Picture(char32_t codepoint, int pixelSize)> glyph;
+    std::function<platform::Picture(std::string_view utf8, int pixelSize, bool bold)> text;
 
-    RgbaImage renderGlyph(char32_t codepoint, int pixelSize) const {
-        return glyph ? glyph(codepoint, pixelSize) : RgbaImage{};
+    platform::Picture renderGlyph(char32_t codepoint, int pixelSize) const {
+        return glyph ? glyph(codepoint, pixelSize) : platform::Picture{};
     }
-    RgbaImage renderText(std::string_view utf8, int pixelSize, bool bold) const {
-        return text ? text(utf8, pixelSize, bold) : RgbaImage{};
+    platform::Picture renderText(std::string_view utf8, int pixelSize, bool bold) const {
+        return text ? text(utf8, pixelSize, bold) : platform::Picture{};
     }
 };
 

@@ -17,7 +17,7 @@ struct Paint {
 };
 
 // Source-over blend of one colour with the given coverage into a pixel.
-void blendPixel(RgbaImage& img, int x, int y, Paint c, float coverage) {
+void blendPixel(platform::Picture& img, int x, int y, Paint c, float coverage) {
     if (x < 0 || y < 0 || x >= img.width || y >= img.height || coverage <= 0) {
         return;
     }
@@ -40,7 +40,7 @@ void blendPixel(RgbaImage& img, int x, int y, Paint c, float coverage) {
 // Fills the area where `distance` (in pixels, negative inside) is below zero, with a
 // one-pixel soft edge for anti-aliasing.
 template <class Distance>
-void fillShape(RgbaImage& img, Paint c, Distance distance) {
+void fillShape(platform::Picture& img, Paint c, Distance distance) {
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
             float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
@@ -49,11 +49,11 @@ void fillShape(RgbaImage& img, Paint c, Distance distance) {
     }
 }
 
-void circle(RgbaImage& img, float cx, float cy, float r, Paint c) {
+void circle(platform::Picture& img, float cx, float cy, float r, Paint c) {
     fillShape(img, c, [&](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
 }
 
-void ellipse(RgbaImage& img, float cx, float cy, float rx, float ry, Paint c) {
+void ellipse(platform::Picture& img, float cx, float cy, float rx, float ry, Paint c) {
     fillShape(img, c, [&](float x, float y) {
         float dx = (x - cx) / rx, dy = (y - cy) / ry;
         float k = std::sqrt(dx * dx + dy * dy);
@@ -61,7 +61,8 @@ void ellipse(RgbaImage& img, float cx, float cy, float rx, float ry, Paint c) {
     });
 }
 
-void roundedRect(RgbaImage& img, float x0, float y0, float x1, float y1, float radius, Paint c) {
+void roundedRect(
+    platform::Picture& img, float x0, float y0, float x1, float y1, float radius, Paint c) {
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
     fillShape(img, c, [&](float x, float y) {
         float qx = std::abs(x - cx) - (hx - radius), qy = std::abs(y - cy) - (hy - radius);
@@ -71,7 +72,7 @@ void roundedRect(RgbaImage& img, float x0, float y0, float x1, float y1, float r
 }
 
 // Draws a white-on-transparent mask tinted with `c`, its top-left corner at (ox, oy).
-void stamp(RgbaImage& img, const RgbaImage& mask, int ox, int oy, Paint c) {
+void stamp(platform::Picture& img, const platform::Picture& mask, int ox, int oy, Paint c) {
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
             blendPixel(img, ox + x, oy + y, c, static_cast<float>(mask.at(x, y)[3]) / 255);
@@ -83,7 +84,7 @@ void stamp(RgbaImage& img, const RgbaImage& mask, int ox, int oy, Paint c) {
 struct Box {
     int x0, y0, x1, y1;
 };
-Box coverageBox(const RgbaImage& mask) {
+Box coverageBox(const platform::Picture& mask) {
     Box b{mask.width, mask.height, -1, -1};
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
@@ -107,7 +108,7 @@ int pieceIndex(std::string_view piece) {
 }
 
 // A glyph's coverage (0..1) centred on a size x size grid; empty when the font lacks it.
-std::vector<float> centredCoverage(const RgbaImage& glyph, int size, Box b) {
+std::vector<float> centredCoverage(const platform::Picture& glyph, int size, Box b) {
     std::vector<float> out(static_cast<std::size_t>(size * size), 0);
     const int ox = (size - (b.x1 - b.x0 + 1)) / 2 - b.x0;
     const int oy = (size - (b.y1 - b.y0 + 1)) / 2 - b.y0;
@@ -195,17 +196,17 @@ std::vector<int> stepsFrom(int size, int cap, Seed seed) {
 // cut-outs are the lines between its parts. A white piece is ivory with a dark contour and
 // dark part lines, so it reads as white on either square colour; a black piece is dark with
 // light part lines. A wide cut-out (the king's crown) shows only its rim as a line.
-RgbaImage pieceImage(bool white, int index, const GlyphSource& fonts) {
+platform::Picture pieceImage(bool white, int index, const GlyphSource& fonts) {
     constexpr int size     = 256;
     constexpr int extent   = 236;  // the symbol's larger side: 0.85 of a square at 0.92 a sprite
     constexpr int contour  = 7;    // the white piece's outer line, in pixels of this picture
     constexpr int partLine = 4;    // the widest cut-out drawn whole; wider ones show their rim
     const Paint ivory{0.98f, 0.97f, 0.93f}, ebony{0.15f, 0.15f, 0.17f};
     const Paint ink{0.1f, 0.09f, 0.09f}, silver{0.8f, 0.79f, 0.76f};
-    RgbaImage img(size, size);
-    const auto symbol = static_cast<char32_t>(0x265A + index);
-    RgbaImage glyph   = fonts.renderGlyph(symbol, 212);
-    Box box           = glyph.empty() ? Box{0, 0, -1, -1} : coverageBox(glyph);
+    platform::Picture img(size, size);
+    const auto symbol       = static_cast<char32_t>(0x265A + index);
+    platform::Picture glyph = fonts.renderGlyph(symbol, 212);
+    Box box                 = glyph.empty() ? Box{0, 0, -1, -1} : coverageBox(glyph);
     if (box.x1 >= 0) {
         const int larger = std::max(box.x1 - box.x0 + 1, box.y1 - box.y0 + 1);
         glyph            = fonts.renderGlyph(symbol, 212 * extent / std::max(larger, 1));
@@ -257,10 +258,10 @@ RgbaImage pieceImage(bool white, int index, const GlyphSource& fonts) {
 
 // Player pictures: a coloured disc with a head-and-shoulders figure, each with its own
 // colours; index 7 is the computer, drawn as a small robot face.
-RgbaImage avatarImage(int index) {
+platform::Picture avatarImage(int index) {
     constexpr int size = 192;
     const float c      = size / 2.0f;
-    RgbaImage img(size, size);
+    platform::Picture img(size, size);
     struct Look {
         Paint disc, body, skin, hair;
     };
@@ -277,7 +278,7 @@ RgbaImage avatarImage(int index) {
         const Look& l = looks[index];
         circle(img, c, c, c - 2, l.disc);
         // Shoulders, clipped to the disc by drawing them only inside it.
-        RgbaImage figure(size, size);
+        platform::Picture figure(size, size);
         ellipse(figure, c, size * 0.98f, size * 0.36f, size * 0.3f, l.body);
         circle(figure, c, size * 0.42f, size * 0.19f, l.skin);
         ellipse(figure, c, size * 0.32f, size * 0.2f, size * 0.1f, l.hair);
@@ -308,12 +309,12 @@ RgbaImage avatarImage(int index) {
     return img;
 }
 
-RgbaImage logoImage(const GlyphSource& fonts) {
+platform::Picture logoImage(const GlyphSource& fonts) {
     constexpr int size = 256;
-    RgbaImage img(size, size);
+    platform::Picture img(size, size);
     circle(img, size / 2.f, size / 2.f, size / 2.f - 2, Paint{0.83f, 0.63f, 0.27f});
     circle(img, size / 2.f, size / 2.f, size / 2.f - 12, Paint{0.12f, 0.13f, 0.16f});
-    RgbaImage knight = fonts.renderGlyph(U'\u265E', 170);
+    platform::Picture knight = fonts.renderGlyph(U'\u265E', 170);
     if (!knight.empty()) {
         Box b = coverageBox(knight);
         if (b.x1 >= 0) {
@@ -329,19 +330,19 @@ RgbaImage logoImage(const GlyphSource& fonts) {
 // picture, on all four rails, every one upright for a player sitting at white's edge, or
 // for one at black's edge when `forBlack` (turned half round). The renderer shows the
 // picture that suits the side the camera looks from, so no label reads upside down.
-RgbaImage frameLabels(const GlyphSource& fonts, bool forBlack) {
+platform::Picture frameLabels(const GlyphSource& fonts, bool forBlack) {
     constexpr int size    = 1024;
     constexpr float outer = BOARD_FRAME_OUTER;
-    RgbaImage img(size, size);
+    platform::Picture img(size, size);
     auto toPx = [&](float world) { return (world + outer) / (2 * outer) * size; };
     const Paint ink{1, 1, 1, 1};
     auto put = [&](const std::string& s, float wx, float wz, bool turned) {
-        RgbaImage t = fonts.renderText(s, 44, true);
+        platform::Picture t = fonts.renderText(s, 44, true);
         if (t.empty()) {
             return;
         }
         if (turned) {
-            RgbaImage r(t.width, t.height);
+            platform::Picture r(t.width, t.height);
             for (int y = 0; y < t.height; ++y) {
                 for (int x = 0; x < t.width; ++x) {
                     std::copy_n(t.at(x, y), 4, r.at(t.width - 1 - x, t.height - 1 - y));
@@ -366,9 +367,9 @@ RgbaImage frameLabels(const GlyphSource& fonts, bool forBlack) {
 }
 
 // A padlock in white, its shackle closed into the body or lifted and open on the right.
-RgbaImage lockImage(bool closed) {
+platform::Picture lockImage(bool closed) {
     constexpr int size = 96;
-    RgbaImage img(size, size);
+    platform::Picture img(size, size);
     const Paint ink{1, 1, 1, 1};
     const float cx = 48, radius = 17, thick = 9;
     const float lift = closed ? 0 : 12;
@@ -391,7 +392,7 @@ RgbaImage lockImage(bool closed) {
     });
     roundedRect(img, 20, bodyTop, 76, 88, 8, ink);
     // The keyhole, cut out of the body.
-    RgbaImage hole(size, size);
+    platform::Picture hole(size, size);
     circle(hole, cx, 62, 6, ink);
     roundedRect(hole, cx - 3, 62, cx + 3, 76, 2, ink);
     for (int y = 0; y < size; ++y) {
@@ -405,7 +406,7 @@ RgbaImage lockImage(bool closed) {
 
 }  // namespace
 
-RgbaImage buildNamedImage(std::string_view name, const GlyphSource& fonts) {
+platform::Picture buildNamedImage(std::string_view name, const GlyphSource& fonts) {
     if (name.starts_with("piece2d.")) {
         std::string_view rest = name.substr(8);
         bool white            = rest.starts_with("white.");
@@ -414,7 +415,7 @@ RgbaImage buildNamedImage(std::string_view name, const GlyphSource& fonts) {
             return {};
         }
         int index = pieceIndex(rest.substr(6));
-        return index < 0 ? RgbaImage{} : pieceImage(white, index, fonts);
+        return index < 0 ? platform::Picture{} : pieceImage(white, index, fonts);
     }
     if (name.starts_with("avatar.")) {
         std::string_view n = name.substr(7);
@@ -424,18 +425,18 @@ RgbaImage buildNamedImage(std::string_view name, const GlyphSource& fonts) {
         return {};
     }
     if (name == "ui.white") {
-        RgbaImage img(4, 4);
-        std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{255});
+        platform::Picture img(4, 4);
+        std::fill(img.rgba.begin(), img.rgba.end(), std::uint8_t{255});
         return img;
     }
     if (name == "ui.circle") {
-        RgbaImage img(128, 128);
+        platform::Picture img(128, 128);
         circle(img, 64, 64, 62, Paint{1, 1, 1});
         return img;
     }
     if (name == "ui.ring") {
         // A thick ring inside a square's edge: the hint's look, apart from the dots and tints.
-        RgbaImage img(128, 128);
+        platform::Picture img(128, 128);
         fillShape(img, Paint{1, 1, 1},
                   [](float x, float y) { return std::abs(std::hypot(x - 64, y - 64) - 54) - 7; });
         return img;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/glyph_source.h"
-#include "content/rgba_image.h"
+#include "platform/content_data.h"
 
 #include <string_view>
 
@@ -10,6 +10,6 @@ namespace korvane::content {
 // Generates the pictures the scenes name: piece2d.<white|black>.<piece> from the chess
 // symbols of the system font, avatar.0 ... avatar.7, ui.white, ui.circle, ui.ring, ui.logo and the
 // board frame's label texture. An unknown name gives an empty image.
-RgbaImage buildNamedImage(std::string_view name, const GlyphSource& fonts);
+platform::Picture buildNamedImage(std::string_view name, const GlyphSource& fonts);
 
 }  // namespace korvane::content

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/content_data.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -10,12 +12,7 @@ namespace korvane::content {
 // keep the board's near corners clear of the interface panels beside it.
 inline constexpr float BOARD_FRAME_OUTER = 4.6f;
 
-// One vertex of a generated mesh: position, unit normal and texture coordinate.
-struct MeshVertex {
-    float px, py, pz;
-    float nx, ny, nz;
-    float u, v;
-};
+using platform::MeshVertex;
 
 // A triangle mesh in model space, built on the CPU and uploaded once by the renderer.
 // `texture` names a generated image that the mesh samples (empty: plain colour).

@@ -1,8 +1,8 @@
 #include "opponent/fast_search.h"
 
 #include "opponent/engine.h"
-#include "rules/diagnostic_log.h"
 #include "rules/evaluation_terms.h"
+#include "rules/move_placement.h"
 
 #include <algorithm>
 #include <array>
@@ -95,11 +95,7 @@ int nearest(int d, Bits blockers) {
     return ascending(d) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
 }
 
-enum class Kind : std::uint8_t {
-    Simple,
-    Castling,
-    EnPassant,
-};
+using Kind = cgMoveKind;
 
 // A move of the search: the rules' record in a compact form, plus an ordering key.
 struct Move {
@@ -187,6 +183,7 @@ struct cgFastSearch::State {
     }
 
     // --- position updates ------------------------------------------------------------
+    std::int8_t at(std::uint8_t s) const { return sq[s]; }
     void put(int s, std::int8_t code) {
         const std::int8_t old = sq[static_cast<std::size_t>(s)];
         if (old != 0) {
@@ -210,6 +207,11 @@ struct cgFastSearch::State {
         cgCountCastlingMove(castling, p, m.from, m.to, m.captured, m.kind == Kind::Simple, delta);
     }
 
+    // The squares of the search's move in the rules' shape, for the shared piece moves.
+    static cgMovePlaces places(const Move& m) {
+        return {m.kind, m.from, m.to, m.second, m.secondTo};
+    }
+
     void make(Move m) {
         ++nodes;
         if (m.to >= SquareCount) {
@@ -217,33 +219,9 @@ struct cgFastSearch::State {
             return;
         }
         if (m.kind == Kind::Castling) {
-            const std::int8_t rook = sq[m.second];
-            put(m.to, sq[m.from]);
-            put(m.from, 0);
-            put(m.secondTo, rook);
-            if (absCode(sq[m.second]) == 2) {
-                put(m.second, 0);
-            }
             (whiteTurn ? whiteHasCastled : blackHasCastled) = true;
-        } else {
-            m.captured = sq[m.to];
-            put(m.to, sq[m.from]);
-            put(m.from, 0);
         }
-        if (m.kind == Kind::EnPassant) {
-            m.captured = sq[m.second];
-            put(m.second, 0);
-        }
-        // Every promotion is logged, trial moves of the search included, as the rules do.
-        if (m.to < 8 && sq[m.to] == 1) {
-            writeDiagnostic("White_Pawn_Queened");
-            m.queened = true;
-            put(m.to, 5);
-        } else if (m.to >= 56 && sq[m.to] == -1) {
-            writeDiagnostic("Black_Pawn_Queened-1");
-            m.queened = true;
-            put(m.to, -5);
-        }
+        cgPlacePieces(*this, places(m), 8, 56, m.captured, m.queened);
         countMove(m, sq[m.to], +1);
         history.push_back(m);
         whiteTurn = !whiteTurn;
@@ -256,27 +234,9 @@ struct cgFastSearch::State {
             return;
         }
         if (m.kind == Kind::Castling) {
-            const std::int8_t rook = sq[m.secondTo];
-            put(m.from, sq[m.to]);
-            if (m.to != m.from) {
-                put(m.to, 0);
-            }
-            put(m.second, rook);
-            if (absCode(sq[m.secondTo]) == 2) {
-                put(m.secondTo, 0);
-            }
             (whiteTurn ? blackHasCastled : whiteHasCastled) = false;
-        } else {
-            put(m.from, sq[m.to]);
-            put(m.to, m.captured);
-            if (m.kind == Kind::EnPassant) {
-                put(m.second, m.captured);
-                put(m.to, 0);
-            }
         }
-        if (m.queened) {
-            put(m.from, m.from <= 32 ? 1 : -1);
-        }
+        cgUnplacePieces(*this, places(m), m.captured, m.queened);
         countMove(m, sq[m.from], -1);
         whiteTurn = !whiteTurn;
     }
@@ -346,12 +306,13 @@ struct cgFastSearch::State {
             return;
         }
         const Move& m = history.back();
-        if (m.to >= SquareCount || absCode(sq[m.to]) != 1
-            || std::abs(int{m.from} - int{m.to}) != 16) {
+        if (m.to >= SquareCount) {
             return;
         }
-        square     = static_cast<std::uint8_t>(m.from < 32 ? m.from + 8 : m.from - 8);
-        capturesOn = m.to;
+        square = cgPassedSquare(m.from, m.to, sq[m.to], 8, 32, NoSquare);
+        if (square != NoSquare) {
+            capturesOn = m.to;
+        }
     }
 
     // Exactly the moves of cgBoard::findLegalMoves(asWhite), in an order of our own.
@@ -487,64 +448,21 @@ struct cgFastSearch::State {
         if (!castlingAllowed) {
             return n;
         }
-        const std::int8_t rook     = asWhite ? 2 : -2;
-        const std::int8_t king     = asWhite ? 6 : -6;
-        const cgCastlingSide& side = castling[asWhite ? 0 : 1];
-        const auto& rooksStart     = side.rooksStart;
-        const std::uint8_t from    = side.kingStart;
-        if (from >= SquareCount || sq[from] != king) {
-            return n;
-        }
-        const bool castled = asWhite ? whiteHasCastled : blackHasCastled;
-        auto rookHome      = [&](std::size_t entry) {
-            return entry < rooksStart.size() && rooksStart[entry] < SquareCount
-                   && sq[rooksStart[entry]] == rook;
-        };
-        // The left wing first, then the right one, as the rules list them.
-        for (bool leftWing : {true, false}) {
-            const std::size_t entry    = leftWing ? 0 : 1;
-            const cgCastlingWing& wing = side.wing(leftWing);
-            if (!side.keepsRight(leftWing, castled) || !rookHome(entry)
-                || wing.rookTo >= SquareCount
-                || !pathSafe(asWhite, from, wing.kingTo, wing.crossSquares)) {
-                continue;
-            }
-            // The landing square also passes the king-step test (non-pawn attackers).
-            if (sq[wing.kingTo] == 0 && attacked(wing.kingTo, asWhite ? 1 : 0, false)) {
-                continue;
-            }
-            Move& m    = out[n++];
-            m          = Move{};
-            m.from     = from;
-            m.to       = wing.kingTo;
-            m.kind     = Kind::Castling;
-            m.second   = rooksStart[entry];
-            m.secondTo = wing.rookTo;
-        }
+        const int them = asWhite ? 1 : 0;
+        cgForEachOpenCastling(
+            *this, SquareCount, castling[asWhite ? 0 : 1], asWhite,
+            asWhite ? whiteHasCastled : blackHasCastled,
+            [&](std::uint8_t s) { return attacked(s, them, true); },
+            [&](const cgCastlingWing& wing, std::uint8_t rookFrom) {
+                Move& m    = out[n++];
+                m          = Move{};
+                m.from     = castling[asWhite ? 0 : 1].kingStart;
+                m.to       = wing.kingTo;
+                m.kind     = Kind::Castling;
+                m.second   = rookFrom;
+                m.secondTo = wing.rookTo;
+            });
         return n;
-    }
-
-    bool pathSafe(bool asWhite,
-                  std::uint8_t kingStart,
-                  std::uint8_t kingTo,
-                  const std::vector<std::uint8_t>& cross) const {
-        for (std::uint8_t s : cross) {
-            if (s >= SquareCount || sq[s] != 0) {
-                return false;
-            }
-        }
-        if (kingTo >= SquareCount || kingTo == kingStart) {
-            return false;
-        }
-        const int step = kingTo > kingStart ? 1 : -1;
-        for (int s = kingStart;; s += step) {
-            if (attacked(s, asWhite ? 1 : 0, true)) {
-                return false;
-            }
-            if (s == kingTo) {
-                return true;
-            }
-        }
     }
 
     // Captures of the most valuable piece by the least valuable first (a king capture

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/content_data.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,22 +9,6 @@
 #include <vector>
 
 namespace platform {
-
-// An 8-bit RGBA picture, rows top to bottom, tightly packed.
-struct Picture {
-    int width  = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    bool empty() const { return width <= 0 || height <= 0; }
-};
-
-// One vertex of a mesh: position, unit normal and texture coordinate.
-struct MeshVertex {
-    float px, py, pz;
-    float nx, ny, nz;
-    float u, v;
-};
 
 // A triangle mesh in model space; `texture` names a picture the mesh samples (empty:
 // plain colour).

@@ -1,8 +1,8 @@
 #pragma once
 // Orbit camera on the main camera: circles a target point at a pitch and distance.
 // Dragging the pointer (a press that did not start on UI) turns it, the scroll wheel
-// zooms. The orbit root's yaw puts the camera on white's side (0: behind white, at +z)
-// or black's (-180). With acceptInput off it ignores the pointer but still follows its
+// zooms. The orbit root's yaw puts the camera at the front (0: on the +z side, looking
+// towards -z) or at the back (-180). With acceptInput off it ignores the pointer but still follows its
 // root; a disabled component leaves the camera alone.
 
 #include "platform/component.h"
@@ -25,10 +25,9 @@ public:
     bool acceptInput      = true;
 
     void setAcceptInput(bool on) { acceptInput = on; }
-    // Turns the orbit root to white's (yaw 0) or black's (yaw -180) side at once.
-    void turnToWhite() { _rootYaw = 0.0f; }
-    void turnToBlack() { _rootYaw = -180.0f; }
-    void turnToSide(bool white) { white ? turnToWhite() : turnToBlack(); }
+    // Turns the orbit root to the front (yaw 0) or the back (yaw -180) at once.
+    void turnToFront() { _rootYaw = 0.0f; }
+    void turnToBack() { _rootYaw = -180.0f; }
     float rootYaw() const { return _rootYaw; }
 
     void start() override;

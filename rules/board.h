@@ -185,9 +185,5 @@ private:
                            const std::int16_t* lineBegin,
                            const std::int16_t* lineEnd) const;
     void _appendCastlingMoves(bool asWhite, std::vector<cgSimpleMove>& own) const;
-    bool _castlingPathSafe(bool asWhite,
-                           std::uint8_t kingStart,
-                           std::uint8_t kingTo,
-                           const std::vector<std::uint8_t>& cross) const;
     bool _squareAttackedBySlow(std::uint8_t square, bool byWhite, bool withPawns) const;
 };

@@ -1,4 +1,5 @@
 #include "rules/board.h"
+#include "rules/move_placement.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -130,15 +131,14 @@ void cgBoard::_updateEnPassantState() {
         return;
     }
     const cgSimpleMove& m = moves.back();
-    if (m.to == illegalCellIndex || m.to >= squares.size() || std::abs(squares[m.to]) != 1) {
+    if (m.to == illegalCellIndex || m.to >= squares.size()) {
         return;
     }
-    if (std::abs(int{m.from} - int{m.to}) != _pawnDoubleMoveDistance) {
-        return;
+    _enPassantSquare =
+        cgPassedSquare(m.from, m.to, squares[m.to], boardWidth, _halfwaySquare, illegalCellIndex);
+    if (_enPassantSquare != illegalCellIndex) {
+        _enPassantCapturesOn = m.to;
     }
-    _enPassantSquare     = static_cast<std::uint8_t>(m.from < _halfwaySquare ? m.from + boardWidth
-                                                                             : m.from - boardWidth);
-    _enPassantCapturesOn = m.to;
 }
 
 namespace {
@@ -251,58 +251,20 @@ void cgBoard::_removePinnedMovesByAttackers(bool asWhite, std::vector<cgSimpleMo
     }
 }
 
-bool cgBoard::_castlingPathSafe(bool asWhite,
-                                std::uint8_t kingStart,
-                                std::uint8_t kingTo,
-                                const std::vector<std::uint8_t>& cross) const {
-    for (std::uint8_t sq : cross) {
-        if (sq >= squares.size() || squares[sq] != 0) {
-            return false;
-        }
-    }
-    if (kingTo >= squares.size() || kingTo == kingStart) {
-        return false;
-    }
-    // The king may not leave, cross or land on an attacked square; squares it does not
-    // pass (the rook's neighbour on the long side) need only be empty.
-    const int step = kingTo > kingStart ? 1 : -1;
-    for (int sq = kingStart;; sq += step) {
-        if (_squareAttackedBy(static_cast<std::uint8_t>(sq), !asWhite, true)) {
-            return false;
-        }
-        if (sq == kingTo) {
-            return true;
-        }
-    }
-}
-
 void cgBoard::_appendCastlingMoves(bool asWhite, std::vector<cgSimpleMove>& own) const {
     if (!castlingAllowed) {
         return;
     }
-    const std::int8_t rook     = asWhite ? 2 : -2;
-    const std::int8_t king     = asWhite ? 6 : -6;
     const cgCastlingSide& side = castling(asWhite);
-    const auto& rooksStart     = side.rooksStart;
-    const std::uint8_t from    = side.kingStart;
-    if (from >= squares.size() || squares[from] != king) {
-        return;
-    }
-    auto rookHome = [&](std::size_t entry) {
-        return entry < rooksStart.size() && rooksStart[entry] < squares.size()
-               && squares[rooksStart[entry]] == rook;
-    };
     // The left wing (long castling on the standard board) first, then the right one.
-    for (bool leftWing : {true, false}) {
-        const std::size_t entry    = leftWing ? 0 : 1;
-        const cgCastlingWing& wing = side.wing(leftWing);
-        const bool right = leftWing ? longCastlingRights(asWhite) : shortCastlingRights(asWhite);
-        if (right && rookHome(entry) && wing.rookTo < squares.size()
-            && _castlingPathSafe(asWhite, from, wing.kingTo, wing.crossSquares)) {
+    cgForEachOpenCastling(
+        cgCodeSquares{squares}, squares.size(), side, asWhite,
+        asWhite ? whiteHasCastled : blackHasCastled,
+        [&](std::uint8_t s) { return _squareAttackedBy(s, !asWhite, true); },
+        [&](const cgCastlingWing& wing, std::uint8_t rookFrom) {
             own.push_back(
-                cgCastlingMove(from, wing.kingTo, CastlingValue, rooksStart[entry], wing.rookTo));
-        }
-    }
+                cgCastlingMove(side.kingStart, wing.kingTo, CastlingValue, rookFrom, wing.rookTo));
+        });
 }
 
 void cgBoard::findLegalMoves(bool asWhite, std::vector<cgSimpleMove>& out) {

@@ -1,7 +1,5 @@
 #include "rules/board.h"
-#include "rules/diagnostic_log.h"
-
-#include <cstdlib>
+#include "rules/move_placement.h"
 
 // A record applies when every square it names is on this board. One that does not (the
 // null move, whose target is illegalCellIndex, or a record meant for another board) is
@@ -24,32 +22,11 @@ void cgBoard::move(cgSimpleMove& m) {
         return;  // the null move: recorded, nothing else changes and the turn stays
     }
     if (m.isCastling()) {
-        std::int8_t rook    = squares[m.secondFrom];
-        squares[m.to]       = squares[m.from];
-        squares[m.from]     = 0;
-        squares[m.secondTo] = rook;
-        if (std::abs(squares[m.secondFrom]) == 2) {
-            squares[m.secondFrom] = 0;
-        }
         (_whiteTurnToMove ? whiteHasCastled : blackHasCastled) = true;
-    } else {
-        m.capturedType  = squares[m.to];
-        squares[m.to]   = squares[m.from];
-        squares[m.from] = 0;
     }
-    if (m.isEnPassant()) {
-        m.capturedType             = squares[m.attackingSquare];
-        squares[m.attackingSquare] = 0;
-    }
-    if (m.to < _whitePromotionBelow && squares[m.to] == 1) {
-        writeDiagnostic("White_Pawn_Queened");
-        m.queened     = true;
-        squares[m.to] = 5;
-    } else if (m.to >= _blackPromotionAbove && squares[m.to] == -1) {
-        writeDiagnostic("Black_Pawn_Queened-1");
-        m.queened     = true;
-        squares[m.to] = -5;
-    }
+    cgCodeSquares board{squares};
+    cgPlacePieces(board, cgMovePlaces::of(m), _whitePromotionBelow, _blackPromotionAbove,
+                  m.capturedType, m.queened);
 
     cgCountCastlingMove(_castling, squares[m.to], m.from, m.to, m.capturedType,
                         m.kind == cgMoveKind::Simple, +1);
@@ -68,29 +45,10 @@ void cgBoard::revert() {
         return;
     }
     if (m.isCastling()) {
-        std::int8_t rook = squares[m.secondTo];
-        squares[m.from]  = squares[m.to];
-        if (m.to != m.from) {
-            squares[m.to] = 0;
-        }
-        squares[m.secondFrom] = rook;
-        if (std::abs(squares[m.secondTo]) == 2) {
-            squares[m.secondTo] = 0;
-        }
         (_whiteTurnToMove ? blackHasCastled : whiteHasCastled) = false;
-    } else {
-        squares[m.from] = squares[m.to];
-        squares[m.to]   = m.capturedType;
-        if (m.isEnPassant()) {
-            squares[m.attackingSquare] = m.capturedType;
-            squares[m.to]              = 0;
-        }
     }
-    // The queen that came back to the origin becomes a pawn of its own colour again (on the
-    // standard board that is the colour that promotes from that half of the board).
-    if (m.queened) {
-        squares[m.from] = squares[m.from] >= 0 ? 1 : -1;
-    }
+    cgCodeSquares board{squares};
+    cgUnplacePieces(board, cgMovePlaces::of(m), m.capturedType, m.queened);
 
     cgCountCastlingMove(_castling, squares[m.from], m.from, m.to, m.capturedType,
                         m.kind == cgMoveKind::Simple, -1);

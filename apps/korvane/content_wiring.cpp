@@ -10,42 +10,24 @@ namespace korvane::app {
 
 namespace {
 
-content::RgbaImage toContentImage(platform::Picture picture) {
-    content::RgbaImage img;
-    if (picture.empty()
-        || picture.rgba.size() != static_cast<std::size_t>(picture.width * picture.height * 4)) {
-        return img;
-    }
-    img.width  = picture.width;
-    img.height = picture.height;
-    img.pixels = std::move(picture.rgba);
-    return img;
-}
-
 class GameContent : public platform::ContentProvider {
 public:
     platform::MeshGeometry mesh(std::string_view name) override {
         content::MeshData data = content::buildNamedMesh(name);
         platform::MeshGeometry out;
-        out.vertices.reserve(data.vertices.size());
-        for (const content::MeshVertex& v : data.vertices) {
-            out.vertices.push_back({v.px, v.py, v.pz, v.nx, v.ny, v.nz, v.u, v.v});
-        }
-        out.indices = std::move(data.indices);
-        out.texture = std::string(data.texture);
+        out.vertices = std::move(data.vertices);
+        out.indices  = std::move(data.indices);
+        out.texture  = std::string(data.texture);
         return out;
     }
 
     platform::Picture image(std::string_view name, platform::GlyphPainter& glyphs) override {
         content::GlyphSource fonts;
-        fonts.glyph = [&glyphs](char32_t codepoint, int px) {
-            return toContentImage(glyphs.glyph(codepoint, px));
+        fonts.glyph = [&glyphs](char32_t codepoint, int px) { return glyphs.glyph(codepoint, px); };
+        fonts.text  = [&glyphs](std::string_view utf8, int px, bool bold) {
+            return glyphs.text(utf8, px, bold);
         };
-        fonts.text = [&glyphs](std::string_view utf8, int px, bool bold) {
-            return toContentImage(glyphs.text(utf8, px, bold));
-        };
-        content::RgbaImage img = content::buildNamedImage(name, fonts);
-        return platform::Picture{img.width, img.height, std::move(img.pixels)};
+        return content::buildNamedImage(name, fonts);
     }
 
     platform::SoundClip clip(std::string_view name) override {

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     korvane::sdl::FontLibrary fonts;
     korvane::sdl::FontGlyphPainter glyphs(fonts);
     auto content                 = korvane::app::makeGameContent();
-    korvane::sdl::RgbaImage logo = korvane::sdl::fromPicture(content->image("ui.logo", glyphs));
+    const platform::Picture logo = content->image("ui.logo", glyphs);
     if (!korvane::sdl::writePng(argv[1], logo)) {
         std::fprintf(stderr, "korvane-icon: cannot write %s\n", argv[1]);
         return 1;

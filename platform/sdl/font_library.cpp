@@ -31,8 +31,8 @@ std::string findFont(const char* file) {
     return {};
 }
 
-RgbaImage fromSurface(SDL_Surface* surface) {
-    RgbaImage img;
+platform::Picture fromSurface(SDL_Surface* surface) {
+    platform::Picture img;
     if (!surface) {
         return img;
     }
@@ -41,7 +41,7 @@ RgbaImage fromSurface(SDL_Surface* surface) {
     if (!rgba) {
         return img;
     }
-    img = RgbaImage(rgba->w, rgba->h);
+    img = platform::Picture(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
@@ -105,7 +105,7 @@ int FontLibrary::lineWidth(std::string_view utf8, int pixelSize) {
     return w;
 }
 
-RgbaImage FontLibrary::renderText(
+platform::Picture FontLibrary::renderText(
     std::string_view utf8, int pixelSize, bool bold, int wrapPx, TextAlign align) {
     TTF_Font* f = font(pixelSize, bold);
     if (!f || utf8.empty()) {
@@ -147,7 +147,7 @@ RgbaImage FontLibrary::renderText(
     return fromSurface(TTF_RenderUTF8_Blended(f, text.c_str(), white));
 }
 
-RgbaImage FontLibrary::renderGlyph(char32_t codepoint, int pixelSize) {
+platform::Picture FontLibrary::renderGlyph(char32_t codepoint, int pixelSize) {
     TTF_Font* f = font(pixelSize);
     if (!f || !TTF_GlyphIsProvided32(f, codepoint)) {
         return {};

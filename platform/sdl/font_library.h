@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sdl/rgba_image.h"
+#include "platform/content_provider.h"
 
 #include <map>
 #include <string>
@@ -29,16 +29,16 @@ public:
     bool ok() const { return ok_; }
     TTF_Font* font(int pixelSize, bool bold = false);
     // Text breaks at line feeds, and at word ends when wider than wrapPx (> 0).
-    RgbaImage renderText(std::string_view utf8,
-                         int pixelSize,
-                         bool bold       = false,
-                         int wrapPx      = 0,
-                         TextAlign align = TextAlign::Left);
+    platform::Picture renderText(std::string_view utf8,
+                                 int pixelSize,
+                                 bool bold       = false,
+                                 int wrapPx      = 0,
+                                 TextAlign align = TextAlign::Left);
     // The width in pixels of `utf8` drawn on one line at `pixelSize`; 0 without a font.
     int lineWidth(std::string_view utf8, int pixelSize);
     // One glyph drawn white on transparent, in an image of the font's line height and
     // the glyph's advance; empty when the font lacks it.
-    RgbaImage renderGlyph(char32_t codepoint, int pixelSize);
+    platform::Picture renderGlyph(char32_t codepoint, int pixelSize);
 
 private:
     bool ok_      = false;
@@ -53,10 +53,10 @@ class FontGlyphPainter : public platform::GlyphPainter {
 public:
     explicit FontGlyphPainter(FontLibrary& fonts) : fonts_(fonts) {}
     platform::Picture glyph(char32_t codepoint, int pixelSize) override {
-        return toPicture(fonts_.renderGlyph(codepoint, pixelSize));
+        return fonts_.renderGlyph(codepoint, pixelSize);
     }
     platform::Picture text(std::string_view utf8, int pixelSize, bool bold) override {
-        return toPicture(fonts_.renderText(utf8, pixelSize, bold));
+        return fonts_.renderText(utf8, pixelSize, bold);
     }
 
 private:

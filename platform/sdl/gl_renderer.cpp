@@ -308,8 +308,8 @@ GlRenderer::GlRenderer(MeshSource meshes, ImageSource images, TextSource text)
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
-    RgbaImage white(1, 1);
-    std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
+    platform::Picture white(1, 1);
+    std::fill(white.rgba.begin(), white.rgba.end(), std::uint8_t{255});
     whiteTex_ = upload(white, false).id;
 
     glGenTextures(1, &shadowTex_);
@@ -360,7 +360,7 @@ GlRenderer::~GlRenderer() {
     }
 }
 
-GlRenderer::GpuTexture GlRenderer::upload(const RgbaImage& image, bool mipmaps) {
+GlRenderer::GpuTexture GlRenderer::upload(const platform::Picture& image, bool mipmaps) {
     GpuTexture t;
     t.width  = image.width;
     t.height = image.height;
@@ -368,7 +368,7 @@ GlRenderer::GpuTexture GlRenderer::upload(const RgbaImage& image, bool mipmaps) 
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.pixels.data());
+                 GL_UNSIGNED_BYTE, image.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -419,7 +419,7 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(const std::string& name) {
 const GlRenderer::GpuTexture& GlRenderer::texture(const std::string& name) {
     auto it = textures_.find(name);
     if (it == textures_.end()) {
-        RgbaImage img = images_ ? images_(name) : RgbaImage{};
+        platform::Picture img = images_ ? images_(name) : platform::Picture{};
         GpuTexture t;
         if (img.empty()) {
             t.id = 0;  // unknown picture: drawn as plain colour
@@ -437,7 +437,7 @@ GlRenderer::textTexture(const std::string& text, int pixelSize, int wrapPx, int 
                       + std::to_string(align) + '|' + text;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        RgbaImage img = text_ ? text_(text, pixelSize, wrapPx, align) : RgbaImage{};
+        platform::Picture img = text_ ? text_(text, pixelSize, wrapPx, align) : platform::Picture{};
         GpuTexture t;
         if (!img.empty()) {
             t = upload(img, false);
@@ -813,22 +813,21 @@ void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
     trimTextCache();
 }
 
-RgbaImage GlRenderer::readPixels(int widthPx, int heightPx) const {
-    RgbaImage img(widthPx, heightPx);
+platform::Picture GlRenderer::readPixels(int widthPx, int heightPx) const {
+    platform::Picture img(widthPx, heightPx);
     if (img.empty()) {
         return img;
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    std::vector<std::uint8_t> raw(img.pixels.size());
+    std::vector<std::uint8_t> raw(img.rgba.size());
     glReadPixels(0, 0, widthPx, heightPx, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     const auto row = static_cast<std::size_t>(widthPx * 4);
     for (int y = 0; y < heightPx; ++y) {
         std::copy_n(
             raw.begin()
                 + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(heightPx - 1 - y)),
-            row,
-            img.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+            row, img.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
     }
     return img;
 }

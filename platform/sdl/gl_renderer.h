@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/content_data.h"
 #include "platform/content_provider.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/gl_api.h"
-#include "platform/sdl/rgba_image.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,11 +34,11 @@ struct CanvasMapping {
 class GlRenderer {
 public:
     using MeshSource  = std::function<platform::MeshGeometry(std::string_view name)>;
-    using ImageSource = std::function<RgbaImage(std::string_view name)>;
+    using ImageSource = std::function<platform::Picture(std::string_view name)>;
     // Text white on transparent at a pixel size; wrapPx > 0 breaks lines at that width.
     // align: 0 left, 1 centre, 2 right, for the lines of a text that breaks.
-    using TextSource =
-        std::function<RgbaImage(std::string_view text, int pixelSize, int wrapPx, int align)>;
+    using TextSource = std::function<platform::Picture(
+        std::string_view text, int pixelSize, int wrapPx, int align)>;
 
     GlRenderer(MeshSource meshes, ImageSource images, TextSource text);
     ~GlRenderer();
@@ -48,7 +48,7 @@ public:
     bool ok() const { return ok_; }
     void render(const FrameDraw& frame, int widthPx, int heightPx);
     // Reads the last drawn frame (before the swap) as RGBA, top row first.
-    RgbaImage readPixels(int widthPx, int heightPx) const;
+    platform::Picture readPixels(int widthPx, int heightPx) const;
 
 private:
     struct GpuMesh {
@@ -78,7 +78,7 @@ private:
     void bindInstances(const Batch& batch);
     const GpuTexture& texture(const std::string& name);
     const GpuTexture& textTexture(const std::string& text, int pixelSize, int wrapPx, int align);
-    GpuTexture upload(const RgbaImage& image, bool mipmaps);
+    GpuTexture upload(const platform::Picture& image, bool mipmaps);
     void drawMeshes(const FrameDraw& frame, const Mat4& viewProj, const Mat4& lightViewProj);
     void drawShadowMap(const Mat4& lightViewProj);
     std::uint64_t castersSignature(const Mat4& lightViewProj) const;

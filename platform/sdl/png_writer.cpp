@@ -6,7 +6,7 @@
 
 namespace korvane::sdl {
 
-bool writePng(const std::string& path, const RgbaImage& image) {
+bool writePng(const std::string& path, const platform::Picture& image) {
     if (image.empty()) {
         return false;
     }

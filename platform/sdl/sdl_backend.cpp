@@ -255,7 +255,7 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
             return content ? content->mesh(name) : platform::MeshGeometry{};
         },
         [content, glyphs](std::string_view name) {
-            return content ? fromPicture(content->image(name, *glyphs)) : RgbaImage{};
+            return content ? content->image(name, *glyphs) : platform::Picture{};
         },
         [fonts](std::string_view text, int px, int wrapPx, int align) {
             const TextAlign lines = align == 1   ? TextAlign::Center
@@ -273,10 +273,10 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
     });
     draw_  = std::make_unique<FrameDraw>();
 
-    RgbaImage icon = content ? fromPicture(content->image("ui.logo", *glyphs_)) : RgbaImage{};
+    platform::Picture icon = content ? content->image("ui.logo", *glyphs_) : platform::Picture{};
     if (!icon.empty()) {
         SDL_Surface* s =
-            SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+            SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
                                                icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
         if (s) {
             SDL_SetWindowIcon(win(window_), s);

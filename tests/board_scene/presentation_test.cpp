@@ -161,11 +161,10 @@ TEST_F(BoardScene, CapturedPiecesLineUpAndTakeBacksHideThem) {
     for (cgChessPieceScript* p : whites) {
         b._setDeadPiece(*p);
     }
-    const platform::Vec3 third = whites[2]->gameObject().position();
-    EXPECT_NEAR(third.z, b.whiteDeadPiecesLocation.z + 0.85f * 3, 1e-4f);  // one was taken before
+    const platform::Vec3 third               = whites[2]->gameObject().position();
+    const korvane::board::CapturedTray& tray = b.capturedPieces().whiteTray;
+    EXPECT_NEAR(third.z, tray.first.z + 0.85f * 3, 1e-4f);  // one was taken before
     // Taken pieces stand in rows of eight, none on another's foot.
-    using korvane::board::CapturedTray;
-    const CapturedTray tray{b.whiteDeadPiecesLocation, -1};
     for (int i = 0; i < 15; ++i) {
         for (int j = i + 1; j < 15; ++j) {
             EXPECT_GT(platform::Vec3::distance(tray.place(i), tray.place(j)), 0.75f)
@@ -174,22 +173,88 @@ TEST_F(BoardScene, CapturedPiecesLineUpAndTakeBacksHideThem) {
     }
     EXPECT_LT(tray.place(8).x, tray.place(0).x);  // the second row lies further out
     EXPECT_LE(tray.place(7).z, 3.5f);
-    EXPECT_TRUE(b.w_dead_array[3]->enabled());
-    EXPECT_EQ(b._deadWhitePieces, 4);
+    EXPECT_TRUE(b.capturedPieces().slots(true)[3]->enabled());
+    EXPECT_EQ(b.capturedPieces().lost(true), 4);
 
     // A take-back of the capture pair hides the newest image of each colour.
     cgChessBoardScript& again = load();
-    ASSERT_EQ(again._deadWhitePieces, 1);
+    ASSERT_EQ(again.capturedPieces().lost(true), 1);
     play("d1", "h5");  // a quiet move and the engine's reply
     again.CheckStepBack();
-    EXPECT_EQ(again._deadWhitePieces, 1);
+    EXPECT_EQ(again.capturedPieces().lost(true), 1);
     again.CheckStepBack();  // takes back 3. Nc3 Qa5
     again.CheckStepBack();  // takes back 2. exd5 Qxd5: both captures
-    EXPECT_EQ(again._deadWhitePieces, 0);
-    EXPECT_EQ(again._deadBlackPieces, 0);
-    EXPECT_FALSE(again.w_dead_array[0]->enabled());
-    EXPECT_FALSE(again.b_dead_array[0]->enabled());
+    EXPECT_EQ(again.capturedPieces().lost(true), 0);
+    EXPECT_EQ(again.capturedPieces().lost(false), 0);
+    EXPECT_FALSE(again.capturedPieces().slots(true)[0]->enabled());
+    EXPECT_FALSE(again.capturedPieces().slots(false)[0]->enabled());
     EXPECT_EQ(again.movesMade, 2);
+}
+
+// The taken pieces in the panels: each picture at the layout's size inside its panel, on a
+// tray that covers the rows in use and goes once the take-backs have emptied it.
+TEST_F(BoardScene, TakenPiecesStandOnATrayInTheirPanel) {
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 ");
+    cgChessBoardScript& b = load();
+    h.step();
+    auto rectOf = [this](const char* name) {
+        return h.scene()
+            .findIncludingInactive(name)
+            ->getComponent<platform::UiRect>()
+            ->screenRect();
+    };
+    // Black lost a pawn (shown in white's panel), white a pawn (shown in black's).
+    for (const char* prefix : {"P1", "P2"}) {
+        const std::string p(prefix);
+        const platform::Rect panel = rectOf((p + "Panel").c_str());
+        const platform::Rect slot  = rectOf((p + "Slot0").c_str());
+        const platform::Rect tray  = rectOf((p + "Tray").c_str());
+        EXPECT_GE(slot.w, 30) << p;
+        EXPECT_TRUE(panel.x <= tray.x && tray.x + tray.w <= panel.x + panel.w && panel.y <= tray.y
+                    && tray.y + tray.h <= panel.y + panel.h)
+            << p;
+        EXPECT_TRUE(tray.x <= slot.x && slot.x + slot.w <= tray.x + tray.w && tray.y <= slot.y
+                    && slot.y + slot.h <= tray.y + tray.h)
+            << p;
+        EXPECT_TRUE(h.component<platform::Image>(p + "Tray")->enabled()) << p;
+    }
+    b.CheckStepBack();  // 3. Nc3 Qa5
+    b.CheckStepBack();  // 2. exd5 Qxd5
+    h.step(2);
+    EXPECT_FALSE(h.component<platform::Image>("P1Tray")->enabled());
+    EXPECT_FALSE(h.component<platform::Image>("P2Tray")->enabled());
+}
+
+// The computer's progress bar shows while it searches and goes, empty, once it has moved;
+// a two-player game never shows it.
+TEST_F(BoardScene, ProgressBarShowsOnlyWhileTheComputerThinks) {
+    h.engine().workers().setInline(false);
+    h.prefs().setInt(korvane::pref::CHESS_STR, 3);
+    cgChessBoardScript& b = load();
+    EXPECT_FALSE(active("EngineProgress"));
+    EXPECT_FALSE(active("ProgressTrack"));
+    touchPiece("e2");
+    touchSquare("e4");
+    // The search runs on a worker over many frames; the bar is in view meanwhile.
+    bool seenWhileThinking = false;
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            seenWhileThinking =
+                seenWhileThinking
+                || (b.engineThinking() && active("EngineProgress") && active("ProgressTrack"));
+            return b.movesMade == 2 && b.pendingEngineRequests() == 0 && !b.animStart;
+        },
+        20000));
+    EXPECT_TRUE(seenWhileThinking);
+    settle();
+    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_FALSE(active("EngineProgress"));
+    EXPECT_FALSE(active("ProgressTrack"));
+
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    load();
+    play("e2", "e4");
+    EXPECT_FALSE(active("ProgressTrack"));
 }
 
 TEST_F(BoardScene, FlatShadowsFollowTheOption) {

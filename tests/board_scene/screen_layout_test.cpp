@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,13 @@ protected:
                     << parts[j].name << " " << describe(parts[j].rect);
             }
         }
+        // The board lies in the layout's board area, which the layout keeps clear of the
+        // banner, the rate panel and everything else (checked on the layout's own rects).
+        const Rect area = korvane::board::boardScreenLayout(canvas).boardArea;
+        EXPECT_TRUE(board.x >= area.x - 4 && board.y >= area.y - 4
+                    && board.x + board.w <= area.x + area.w + 4
+                    && board.y + board.h <= area.y + area.h + 4)
+            << view << ": board " << describe(board) << " outside its area " << describe(area);
         // The board keeps a size a player can use: at least 40% of the canvas's short side across.
         EXPECT_GT(std::max(board.w, board.h), 0.4f * std::min(canvas.x, canvas.y)) << view;
     }
@@ -146,6 +154,74 @@ INSTANTIATE_TEST_SUITE_P(
             name.begin(), name.end(), [](char c) { return c == ':' || c == '.'; }, '_');
         return name;
     });
+
+// The layout itself, over every canvas a window can give (720 on the short side, the long
+// side up to 2.5 times that): what can be on screen at once never overlaps and stays on
+// the canvas, the rate panel included.
+TEST(ScreenLayoutRects, NothingShownTogetherOverlaps) {
+    using korvane::board::BoardScreenLayout;
+    struct Named {
+        const char* name;
+        Rect rect;
+    };
+    std::vector<Vec2> canvases;
+    for (float aspect = 0.4f; aspect <= 2.5001f; aspect += 0.01f) {
+        canvases.push_back(aspect >= 1 ? Vec2{std::round(720 * aspect), 720}
+                                       : Vec2{720, std::round(720 / aspect)});
+    }
+    for (const Vec2 canvas : canvases) {
+        const BoardScreenLayout l = korvane::board::boardScreenLayout(canvas);
+        const std::string shape   = std::to_string(static_cast<int>(canvas.x)) + "x"
+                                  + std::to_string(static_cast<int>(canvas.y));
+        const std::vector<Named> always = {{"board", l.boardArea},
+                                           {"top panel", l.topPanel},
+                                           {"bottom panel", l.bottomPanel},
+                                           {"toolbar", l.toolbar},
+                                           {"camera lock", l.cameraLock}};
+        std::vector<std::vector<Named>> together;
+        auto with = [&always](std::vector<Named> more) {
+            more.insert(more.begin(), always.begin(), always.end());
+            return more;
+        };
+        together.push_back(with({{"log", l.log}, {"progress bar", l.progressBar}}));
+        together.push_back(with({{"log", l.log}, {"banner", l.banner}}));
+        together.push_back(
+            with({{"log", l.logBesideRate}, {"banner", l.banner}, {"rate panel", l.rateApp}}));
+        together.push_back(with({{"log", l.logBesideRate},
+                                 {"result button", l.showResult},
+                                 {"rate panel", l.rateApp}}));
+        for (const auto& shown : together) {
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const Rect& r = shown[i].rect;
+                EXPECT_TRUE(r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= canvas.x
+                            && r.y + r.h <= canvas.y)
+                    << shape << ": " << shown[i].name << " " << describe(r);
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    EXPECT_FALSE(cover(r, shown[j].rect))
+                        << shape << ": " << shown[i].name << " " << describe(r) << " and "
+                        << shown[j].name << " " << describe(shown[j].rect);
+                }
+            }
+        }
+        // The log keeps lines to read beside the rate panel, the end log's close button
+        // stands on the log, and the banner keeps a readable size.
+        EXPECT_GE(l.logBesideRate.h, korvane::board::LOG_FULL_HEIGHT - 15 * 26) << shape;
+        EXPECT_TRUE(cover(l.closeLog, l.log) && l.closeLog.x >= l.log.x
+                    && l.closeLog.x + l.closeLog.w <= l.log.x + l.log.w)
+            << shape;
+        EXPECT_GE(l.bannerScale, 0.55f) << shape;
+        // Taken pieces: two rows inside the panel, under its name row, each piece at least
+        // 30 pixels across.
+        const auto panel =
+            korvane::board::sidePanelLayout({l.topPanel.w, l.topPanel.h}, l.takenPitch);
+        EXPECT_GE(panel.takenSize, 30) << shape;
+        const Vec2 last = panel.taken(2 * korvane::board::TAKEN_PER_ROW - 1);
+        EXPECT_GE(last.y, 0) << shape;
+        EXPECT_LE(last.x + panel.takenSize, l.topPanel.w) << shape;
+        EXPECT_LE(panel.taken(0).y + panel.takenSize, panel.name.y) << shape;
+        EXPECT_LE(panel.avatar.y + panel.avatar.h, l.topPanel.h) << shape;
+    }
+}
 
 // A window turned from landscape to portrait lays the scene out again.
 TEST(ScreenLayoutResize, FollowsTheWindow) {

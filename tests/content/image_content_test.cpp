@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-using korvane::content::RgbaImage;
+using platform::Picture;
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Coverage {
     int extent           = 0;  // the larger side of the opaque pixels' bounding box
 };
 
-Coverage coverage(const RgbaImage& img) {
+Coverage coverage(const Picture& img) {
     Coverage c;
     long opaque = 0, light = 0, dark = 0;
     double lum = 0;
@@ -51,17 +51,10 @@ Coverage coverage(const RgbaImage& img) {
 class ImageContent : public ::testing::Test {
 protected:
     ImageContent() {
-        fonts.glyph = [this](char32_t c, int px) { return copy(library.renderGlyph(c, px)); };
+        fonts.glyph = [this](char32_t c, int px) { return library.renderGlyph(c, px); };
         fonts.text  = [this](std::string_view s, int px, bool bold) {
-            return copy(library.renderText(s, px, bold));
+            return library.renderText(s, px, bold);
         };
-    }
-    static RgbaImage copy(const korvane::sdl::RgbaImage& from) {
-        RgbaImage img;
-        img.width  = from.width;
-        img.height = from.height;
-        img.pixels = from.pixels;
-        return img;
     }
     korvane::sdl::FontLibrary library;
     korvane::content::GlyphSource fonts;
@@ -71,8 +64,8 @@ TEST_F(ImageContent, EveryPieceHasALightAndADarkPicture) {
     ASSERT_TRUE(library.ok()) << "DejaVu Sans is needed (fonts-dejavu-core)";
     for (std::string piece : {"pawn", "rook", "knight", "bishop", "queen", "king"}) {
         SCOPED_TRACE(piece);
-        RgbaImage white = korvane::content::buildNamedImage("piece2d.white." + piece, fonts);
-        RgbaImage black = korvane::content::buildNamedImage("piece2d.black." + piece, fonts);
+        Picture white = korvane::content::buildNamedImage("piece2d.white." + piece, fonts);
+        Picture black = korvane::content::buildNamedImage("piece2d.black." + piece, fonts);
         ASSERT_FALSE(white.empty());
         ASSERT_FALSE(black.empty());
         Coverage w = coverage(white), b = coverage(black);
@@ -98,7 +91,7 @@ TEST_F(ImageContent, NamedPicturesExistAndUnknownNamesAreEmpty) {
     for (std::string name :
          {"avatar.0", "avatar.3", "avatar.7", "ui.white", "ui.circle", "ui.logo"}) {
         SCOPED_TRACE(name);
-        RgbaImage img = korvane::content::buildNamedImage(name, fonts);
+        Picture img = korvane::content::buildNamedImage(name, fonts);
         ASSERT_FALSE(img.empty());
         EXPECT_GT(coverage(img).opaqueShare, 0.3);
     }
@@ -108,19 +101,19 @@ TEST_F(ImageContent, NamedPicturesExistAndUnknownNamesAreEmpty) {
     EXPECT_GT(labels, 0.002);
     EXPECT_LT(labels, 0.1);
     // The labels for a view from black's side are the same marks turned half round.
-    RgbaImage forWhite = korvane::content::buildNamedImage("board.frame.labels", fonts);
-    RgbaImage forBlack = korvane::content::buildNamedImage("board.frame.labels.black", fonts);
+    Picture forWhite = korvane::content::buildNamedImage("board.frame.labels", fonts);
+    Picture forBlack = korvane::content::buildNamedImage("board.frame.labels.black", fonts);
     ASSERT_EQ(forBlack.width, forWhite.width);
-    EXPECT_NE(forBlack.pixels, forWhite.pixels);
+    EXPECT_NE(forBlack.rgba, forWhite.rgba);
     EXPECT_NEAR(coverage(forBlack).opaqueShare, labels, labels * 0.05);
     // The camera lock's two pictures.
-    RgbaImage closed = korvane::content::buildNamedImage("ui.lock.closed", fonts);
-    RgbaImage open   = korvane::content::buildNamedImage("ui.lock.open", fonts);
+    Picture closed = korvane::content::buildNamedImage("ui.lock.closed", fonts);
+    Picture open   = korvane::content::buildNamedImage("ui.lock.open", fonts);
     ASSERT_FALSE(closed.empty());
-    EXPECT_NE(closed.pixels, open.pixels);
+    EXPECT_NE(closed.rgba, open.rgba);
     EXPECT_EQ(closed.at(0, 0)[3], 0);
-    EXPECT_NE(korvane::content::buildNamedImage("avatar.0", fonts).pixels,
-              korvane::content::buildNamedImage("avatar.1", fonts).pixels);
+    EXPECT_NE(korvane::content::buildNamedImage("avatar.0", fonts).rgba,
+              korvane::content::buildNamedImage("avatar.1", fonts).rgba);
     for (std::string name : {"avatar.8", "avatar.", "avatar.-1", "piece2d.red.king",
                              "piece2d.white.dragon", "piece2d.", "nothing"}) {
         EXPECT_TRUE(korvane::content::buildNamedImage(name, fonts).empty()) << name;

@@ -89,6 +89,6 @@ TEST_P(ScreenShape, MenuAndBoardFillTheWindowWithTheBoardClearOfThePanels) {
 INSTANTIATE_TEST_SUITE_P(Windows,
                          ScreenShape,
                          ::testing::Values("1280x720", "1680x720", "1024x768", "720x1280"),
-                         [](const auto& info) { return std::string("w") + info.param; });
+                         [](const auto& window) { return std::string("w") + window.param; });
 
 }  // namespace

@@ -97,11 +97,11 @@ TEST_F(PickFixture, OrbitCameraSitsBehindTheChosenSide) {
     orbit.pitch    = 45;
     orbit.distance = 10;
     h.step();
-    EXPECT_GT(cam->position().z, 5);  // behind white at +z
+    EXPECT_GT(cam->position().z, 5);  // at the front, +z
     Vec3 f = cam->forward();
     EXPECT_LT(f.z, 0);
     EXPECT_LT(f.y, 0);
-    orbit.turnToBlack();
+    orbit.turnToBack();
     h.step();
     EXPECT_LT(cam->position().z, -5);
     orbit.setAcceptInput(false);

@@ -7,10 +7,10 @@
 #include <png.h>
 #include <string>
 
-using korvane::sdl::RgbaImage;
+using platform::Picture;
 
 TEST(PngWriter, WritesAPictureThatReadsBack) {
-    RgbaImage img(3, 2);
+    Picture img(3, 2);
     for (int i = 0; i < 6; ++i) {
         std::uint8_t* p = img.at(i % 3, i / 3);
         p[0] = static_cast<std::uint8_t>(40 * i), p[1] = 7, p[2] = 200, p[3] = 255;
@@ -25,11 +25,11 @@ TEST(PngWriter, WritesAPictureThatReadsBack) {
     ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr));
     EXPECT_EQ(read.width, 3u);
     EXPECT_EQ(read.height, 2u);
-    EXPECT_EQ(pixels, img.pixels);
+    EXPECT_EQ(pixels, img.rgba);
     std::filesystem::remove(path);
     // A folder that does not exist: a clear failure and no stray file.
     EXPECT_FALSE(korvane::sdl::writePng("/nonexistent-folder/x.png", img));
-    EXPECT_FALSE(korvane::sdl::writePng(path.string(), RgbaImage{}));
+    EXPECT_FALSE(korvane::sdl::writePng(path.string(), Picture{}));
 }
 
 // A line feed breaks the line whether or not the text is wider than its box, and is never
@@ -37,7 +37,7 @@ TEST(PngWriter, WritesAPictureThatReadsBack) {
 TEST(FontLibrary, LineFeedsBreakLines) {
     korvane::sdl::FontLibrary fonts;
     ASSERT_TRUE(fonts.ok());
-    RgbaImage one = fonts.renderText("Checkmate", 24);
+    Picture one = fonts.renderText("Checkmate", 24);
     ASSERT_FALSE(one.empty());
     struct Case {
         const char* text;
@@ -46,11 +46,11 @@ TEST(FontLibrary, LineFeedsBreakLines) {
     for (Case c : {Case{"Checkmate\nWhite wins", 0}, Case{"Checkmate\nWhite wins", 2000},
                    Case{"Checkmate\r\nWhite wins", 2000}, Case{"Checkmate\nWhite wins", 40}}) {
         SCOPED_TRACE(std::string(c.text) + " wrap " + std::to_string(c.wrapPx));
-        RgbaImage two = fonts.renderText(c.text, 24, false, c.wrapPx);
+        Picture two = fonts.renderText(c.text, 24, false, c.wrapPx);
         ASSERT_FALSE(two.empty());
         EXPECT_GE(two.height, 2 * one.height - 4);
         // Each line alone: no box glyph and no second line glued to the first.
-        RgbaImage longer = fonts.renderText("White wins", 24);
+        Picture longer = fonts.renderText("White wins", 24);
         if (c.wrapPx == 0 || c.wrapPx > longer.width) {
             EXPECT_LE(two.width, std::max(one.width, longer.width) + 2);
         }
