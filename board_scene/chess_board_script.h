@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board_scene/captured_pieces.h"
 #include "board_scene/engine_requests.h"
 #include "board_scene/game_result.h"
 #include "notation/notation.h"
@@ -54,8 +55,6 @@ public:
     platform::GameObject* Log = nullptr;
     platform::Prefab MoveItem;
     std::vector<platform::GameObject*> MovesLog;
-    std::vector<platform::Image*> b_dead_array;
-    std::vector<platform::Image*> w_dead_array;
     platform::Image* p1Bg = nullptr;
     platform::Image* p2Bg = nullptr;
     platform::Color baseColor{0.16f, 0.17f, 0.21f, 0.92f};
@@ -80,15 +79,11 @@ public:
     platform::Prefab ChessPiecePrefab;
 
     // --- game state ----------------------------------------------------------------------
-    bool whiteTurnToMove     = true;
-    bool highlightLastMove   = true;
-    bool highlightLegalMoves = true;
-    bool displayAs3d         = true;
-    BoardMode Mode           = BoardMode::PlayerVsEngine;
-    // Where the first captured piece of each colour stands beside the board; the others
-    // follow in rows (see CapturedTray).
-    platform::Vec3 blackDeadPiecesLocation{5.15f, 0.0f, -3.0f};
-    platform::Vec3 whiteDeadPiecesLocation{-5.15f, 0.0f, -3.0f};
+    bool whiteTurnToMove           = true;
+    bool highlightLastMove         = true;
+    bool highlightLegalMoves       = true;
+    bool displayAs3d               = true;
+    BoardMode Mode                 = BoardMode::PlayerVsEngine;
     ::NotationType NotationType    = ::NotationType::Algebraic;
     bool randomizeEarlyEngineMoves = true;
     bool startOnLoad               = true;
@@ -100,11 +95,8 @@ public:
     bool useMultiThreading = true;
     bool GameOver          = false;
     cgBoard _abstractBoard;
-    std::vector<cgChessPieceScript*> _deadPieces;
     std::vector<cgChessPieceScript*> _livePieces;
     std::unique_ptr<cgEngine> _engine;
-    int _deadWhitePieces           = 0;
-    int _deadBlackPieces           = 0;
     cgChessPieceScript* _downPiece = nullptr;
     platform::Vec3 point_At;
     bool animStart   = false;
@@ -212,9 +204,11 @@ public:
 
     // --- presentation ------------------------------------------------------------------------
     void placePieces();
+    // Takes a captured piece's view off the board to its side's tray.
     void _setDeadPiece(cgChessPieceScript& cp);
-    void setDeadSprites(cgChessPieceScript& cpType);
-    void loadDeadSprites(cgChessPieceScript& cpType);
+    // The pieces each side has lost: models beside the board, images in the panels.
+    const CapturedPieces& capturedPieces() const { return _captured; }
+    CapturedPieces& capturedPieces() { return _captured; }
     void FlipBoard();
     void fadeSwitchDelay();
     void switchViewMode();
@@ -266,6 +260,7 @@ private:
     std::optional<cgSimpleMove> _playableMove(const cgSimpleMove& candidate);
 
     EngineRequests _engineRequests;
+    CapturedPieces _captured;
     std::uint64_t _hintRequest = 0;  // the latest hint search
     std::optional<GameEnd> _gameEnd;
     std::optional<cgSimpleMove> _hint;           // shown until the next move

@@ -279,12 +279,12 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
         buildSidePanel(ui, "P2", &ingame, {SIDE_PANEL_TOP.x, SIDE_PANEL_TOP.y}, "avatar.7");
     SidePanel white =
         buildSidePanel(ui, "P1", &ingame, {SIDE_PANEL_BOTTOM.x, SIDE_PANEL_BOTTOM.y}, "avatar.0");
-    board.p1Bg         = white.background;
-    board.p2Bg         = black.background;
-    board.p1Name       = white.name;
-    board.p2Name       = black.name;
-    board.b_dead_array = white.slots;  // black pieces taken by white
-    board.w_dead_array = black.slots;  // white pieces taken by black
+    board.p1Bg   = white.background;
+    board.p2Bg   = black.background;
+    board.p1Name = white.name;
+    board.p2Name = black.name;
+    // White's panel shows the black pieces it has taken, black's the white ones.
+    board.capturedPieces().setSlots(black.slots, white.slots);
 
     ui.image("ProgressTrack", &ingame, {440, 700}, {400, 8}, "ui.white", {1, 1, 1, 0.12f});
     GameObject& bar = ui.image("EngineProgress", &ingame, {440, 700}, {400, 8}, "ui.white",

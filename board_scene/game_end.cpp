@@ -173,28 +173,12 @@ void cgChessBoardScript::RevertLastMove() {
     ColliderUpdate();
 }
 
-namespace {
-
-// Hides the newest filled captured-piece slot and counts it out.
-void hideNewestSlot(std::vector<platform::Image*>& slots, int& filled) {
-    const int slot = filled - 1;
-    if (slot >= 0 && slot < static_cast<int>(slots.size())
-        && slots[static_cast<std::size_t>(slot)]) {
-        slots[static_cast<std::size_t>(slot)]->setEnabled(false);
-    }
-    if (filled > 0) {
-        --filled;
-    }
-}
-
-}  // namespace
-
 void cgChessBoardScript::RestoreWhite() {
-    hideNewestSlot(w_dead_array, _deadWhitePieces);
+    _captured.giveBack(true);
 }
 
 void cgChessBoardScript::RestoreBlack() {
-    hideNewestSlot(b_dead_array, _deadBlackPieces);
+    _captured.giveBack(false);
 }
 
 void cgChessBoardScript::SuggestMove() {

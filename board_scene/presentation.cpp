@@ -1,5 +1,4 @@
 #include "board_scene/board_pref_keys.h"
-#include "board_scene/captured_tray.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/scene_layout.h"
@@ -19,6 +18,7 @@
 #include "scene_kit/shadow_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvane::board {
 
@@ -89,62 +89,9 @@ void cgChessBoardScript::placePieces() {
 void cgChessBoardScript::_setDeadPiece(cgChessPieceScript& cp) {
     cp.square = nullptr;
     cp.dead   = true;
-    if (std::find(_deadPieces.begin(), _deadPieces.end(), &cp) != _deadPieces.end()) {
-        return;
-    }
-    tweens().stop(cp.gameObject());
-    if (cp.white()) {
-        cp.gameObject().setPosition(
-            CapturedTray{whiteDeadPiecesLocation, -1}.place(_deadWhitePieces));
-        setDeadSprites(cp);
-        ++_deadWhitePieces;
-    } else {
-        cp.gameObject().setPosition(
-            CapturedTray{blackDeadPiecesLocation, 1}.place(_deadBlackPieces));
-        setDeadSprites(cp);
-        ++_deadBlackPieces;
-    }
-    _deadPieces.push_back(&cp);
-}
-
-namespace {
-
-// Shows the image of `cp`'s type in slot `index` of `slots`; out-of-range slots are ignored.
-void showInSlot(const cgChessPieceScript& cp, std::vector<platform::Image*>& slots, int index) {
-    if (index < 0 || index >= static_cast<int>(slots.size()) || !slots[index]) {
-        return;
-    }
-    std::string image;
-    const std::string name = cgChessPieceScript::typeName(static_cast<int>(cp.type));
-    if (cp.twoDPieceHolder) {
-        if (platform::GameObject* child = cp.twoDPieceHolder->findChild(name)) {
-            if (auto* sprite = child->getComponent<platform::SpriteRenderer>()) {
-                image = sprite->image;
-            }
-        }
-    }
-    if (image.empty()) {
-        image = pieceImageName(static_cast<int>(cp.type));
-    }
-    slots[index]->image = image;
-    slots[index]->setEnabled(true);
-}
-
-}  // namespace
-
-void cgChessBoardScript::setDeadSprites(cgChessPieceScript& cpType) {
-    if (cpType.white()) {
-        showInSlot(cpType, w_dead_array, _deadWhitePieces);
-    } else {
-        showInSlot(cpType, b_dead_array, _deadBlackPieces);
-    }
-}
-
-void cgChessBoardScript::loadDeadSprites(cgChessPieceScript& cpType) {
-    if (cpType.white()) {
-        showInSlot(cpType, w_dead_array, _deadWhitePieces - 1);
-    } else {
-        showInSlot(cpType, b_dead_array, _deadBlackPieces - 1);
+    if (!_captured.holds(cp)) {
+        tweens().stop(cp.gameObject());
+        _captured.take(cp);
     }
 }
 
@@ -156,7 +103,8 @@ void cgChessBoardScript::FlipBoard() {
     // upright for the viewer, while the models keep facing their opponent.
     flipTarget->rotateAround({0, 0, 0}, {0, 1, 0}, 180.0f);
     _boardFlipped = !_boardFlipped;
-    for (auto* list : {&_livePieces, &_deadPieces}) {
+    for (const std::vector<cgChessPieceScript*>* list :
+         {&std::as_const(_livePieces), &_captured.views()}) {
         for (cgChessPieceScript* piece : *list) {
             setHolderTurned(*piece, _boardFlipped != _flip2D);
         }
@@ -257,7 +205,8 @@ void cgChessBoardScript::_applyTwoDTurn() {
             camera->gameObject().setRotation(down);
         }
     }
-    for (auto* list : {&_livePieces, &_deadPieces}) {
+    for (const std::vector<cgChessPieceScript*>* list :
+         {&std::as_const(_livePieces), &_captured.views()}) {
         for (cgChessPieceScript* piece : *list) {
             setHolderTurned(*piece, _boardFlipped != turned);
         }

@@ -77,29 +77,16 @@ void cgChessBoardScript::_restoreGame(cgBoard game) {
         _writeLog(m);
     }
     // The restored game replaces the one on the board, captured pieces included.
-    for (auto* slots : {&w_dead_array, &b_dead_array}) {
-        for (platform::Image* slot : *slots) {
-            if (slot) {
-                slot->setEnabled(false);
-            }
-        }
-    }
-    _deadWhitePieces = 0;
-    _deadBlackPieces = 0;
+    _captured.clear();
     for (const cgSimpleMove& m : _abstractBoard.moves) {
         if (m.capturedType == 0) {
             continue;
-        }
-        if (m.capturedType > 0) {
-            ++_deadWhitePieces;
-        } else {
-            ++_deadBlackPieces;
         }
         if (platform::GameObject* holder = scene().instantiate(ChessPiecePrefab)) {
             if (auto* piece = holder->getComponent<cgChessPieceScript>()) {
                 piece->displayAs3D = false;
                 piece->SetType(m.capturedType);
-                loadDeadSprites(*piece);
+                _captured.countRestored(*piece);
             }
             scene().destroyNow(holder);
         }

@@ -29,16 +29,16 @@ GameView viewOf(cgChessBoardScript& b) {
                b.movesMade,
                b.whiteTurnToMove,
                b.moveLog->text,
-               b._deadWhitePieces,
-               b._deadBlackPieces,
+               b.capturedPieces().lost(true),
+               b.capturedPieces().lost(false),
                {},
                {}};
-    for (auto* slot : b.w_dead_array) {
+    for (auto* slot : b.capturedPieces().slots(true)) {
         if (slot->enabled()) {
             v.whiteSlots.push_back(slot->image);
         }
     }
-    for (auto* slot : b.b_dead_array) {
+    for (auto* slot : b.capturedPieces().slots(false)) {
         if (slot->enabled()) {
             v.blackSlots.push_back(slot->image);
         }
