@@ -154,19 +154,7 @@ void cgChessBoardScript::RevertLastMove() {
         }
         _abstractBoard.revert();
     }
-    if (!MovesLog.empty()) {
-        platform::GameObject* row = MovesLog.back();
-        MovesLog.pop_back();
-        scene().destroyNow(row);
-        --createdLogBoxes;
-        if (Mode == BoardMode::EngineVsPlayer && !MovesLog.empty()) {
-            if (platform::GameObject* blackHalf = MovesLog.back()->child(2)) {
-                if (auto* text = blackHalf->getComponent<platform::Text>()) {
-                    text->text = "";
-                }
-            }
-        }
-    }
+    _log.takeBackRow(scene(), Mode == BoardMode::EngineVsPlayer);
     // Answers still on their way were made for the position before the take-back.
     _engineRequests.cancelAll();
     setBoardTo(_abstractBoard);

@@ -307,8 +307,8 @@ void cgChessBoardScript::_refreshBlocker() {
         return;
     }
     bool modal = false;
-    for (platform::GameObject* panel :
-         {gameOver, RateApp, EndGameLog, _findAny("PausePanel"), _findAny("ConfirmPanel")}) {
+    for (platform::GameObject* panel : {gameOver, RateApp, _log.endGamePanel(),
+                                        _findAny("PausePanel"), _findAny("ConfirmPanel")}) {
         modal = modal || (panel && panel->activeInHierarchy());
     }
     collider->setEnabled(modal);

@@ -285,7 +285,7 @@ TEST_F(BoardScene, EndOfGameLogAndBoardFlip) {
     cgChessBoardScript& b = load();
     b.ShowLog();
     EXPECT_TRUE(active("EndGameLog"));
-    EXPECT_EQ(b.MoveLog->parent(), b.EndGameLog);
+    EXPECT_EQ(b.moveLogPanel().panel()->parent(), b.moveLogPanel().endGamePanel());
     b.ShowLog();
     EXPECT_FALSE(active("EndGameLog"));
 
@@ -326,7 +326,7 @@ TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
     h.step();
     ASSERT_GE(b.movesMade, 60);
     ASSERT_FALSE(b.GameOver);
-    const auto tail = LogView::lastLines(b.moveLog->text, 19);
+    const auto tail = LogView::lastLines(b.moveLogPanel().text()->text, 19);
     ASSERT_EQ(tail.size(), 19u);
     // Each line starts at the panel's edge with its move number.
     EXPECT_EQ(text("LogLine0"), tail.front());
