@@ -118,7 +118,7 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
             if (!_resumeOnePlayerPgn()) {
                 _pasteGameFromClipboard();
             }
-            _loggedMoves = movesMade;
+            _log.setLoggedMoves(movesMade);
         }
     }
     _requestEngineReplyIfDue();
@@ -128,7 +128,7 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
 void cgChessBoardScript::setBoardTo(cgBoard board) {
     _abstractBoard = std::move(board);
     _livePieces.clear();
-    _deadPieces.clear();
+    _captured.forgetViews();
     _downPiece = nullptr;
     // Every view is placed anew (a moving one stops where it belongs), so no move animation
     // is left running to clear this flag.
@@ -323,12 +323,12 @@ void cgChessBoardScript::_refreshControls() {
 
 void cgChessBoardScript::_removeCapturedPieces() {
     for (cgChessPieceScript* piece : _livePieces) {
-        if (piece->dead
-            && std::find(_deadPieces.begin(), _deadPieces.end(), piece) == _deadPieces.end()) {
+        if (piece->dead && !_captured.holds(*piece)) {
             _setDeadPiece(*piece);
         }
     }
-    for (auto it = _deadPieces.rbegin(); it != _deadPieces.rend(); ++it) {
+    const std::vector<cgChessPieceScript*>& dead = _captured.views();
+    for (auto it = dead.rbegin(); it != dead.rend(); ++it) {
         auto live = std::find(_livePieces.begin(), _livePieces.end(), *it);
         if (live != _livePieces.end()) {
             _livePieces.erase(live);

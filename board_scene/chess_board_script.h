@@ -1,7 +1,9 @@
 #pragma once
 
+#include "board_scene/captured_pieces.h"
 #include "board_scene/engine_requests.h"
 #include "board_scene/game_result.h"
+#include "board_scene/move_log_panel.h"
 #include "notation/notation.h"
 #include "opponent/engine.h"
 #include "opponent/strength.h"
@@ -48,14 +50,8 @@ public:
     using MoveCallback = std::function<void(cgMoveList)>;
 
     // --- scene content -----------------------------------------------------------------
-    std::string moveSound     = "move";
-    int movesMade             = 0;
-    platform::Text* moveLog   = nullptr;
-    platform::GameObject* Log = nullptr;
-    platform::Prefab MoveItem;
-    std::vector<platform::GameObject*> MovesLog;
-    std::vector<platform::Image*> b_dead_array;
-    std::vector<platform::Image*> w_dead_array;
+    std::string moveSound = "move";
+    int movesMade         = 0;
     platform::Image* p1Bg = nullptr;
     platform::Image* p2Bg = nullptr;
     platform::Color baseColor{0.16f, 0.17f, 0.21f, 0.92f};
@@ -68,27 +64,20 @@ public:
     platform::Text* gameOverText            = nullptr;
     platform::Text* gameOverDetail          = nullptr;
     bool threefold                          = false;
-    int createdLogBoxes                     = 0;
     platform::GameObject* engineProgressBar = nullptr;
     platform::GameObject* flipTarget        = nullptr;
     platform::GameObject* chessPieceHolder  = nullptr;
     platform::GameObject* chessSquareHolder = nullptr;
-    platform::GameObject* EndGameLog        = nullptr;
-    platform::GameObject* MoveLog           = nullptr;
     platform::Prefab MainMenuPrefab;
     platform::GameObject* PauseButton = nullptr;
     platform::Prefab ChessPiecePrefab;
 
     // --- game state ----------------------------------------------------------------------
-    bool whiteTurnToMove     = true;
-    bool highlightLastMove   = true;
-    bool highlightLegalMoves = true;
-    bool displayAs3d         = true;
-    BoardMode Mode           = BoardMode::PlayerVsEngine;
-    // Where the first captured piece of each colour stands beside the board; the others
-    // follow in rows (see CapturedTray).
-    platform::Vec3 blackDeadPiecesLocation{5.15f, 0.0f, -3.0f};
-    platform::Vec3 whiteDeadPiecesLocation{-5.15f, 0.0f, -3.0f};
+    bool whiteTurnToMove           = true;
+    bool highlightLastMove         = true;
+    bool highlightLegalMoves       = true;
+    bool displayAs3d               = true;
+    BoardMode Mode                 = BoardMode::PlayerVsEngine;
     ::NotationType NotationType    = ::NotationType::Algebraic;
     bool randomizeEarlyEngineMoves = true;
     bool startOnLoad               = true;
@@ -100,16 +89,12 @@ public:
     bool useMultiThreading = true;
     bool GameOver          = false;
     cgBoard _abstractBoard;
-    std::vector<cgChessPieceScript*> _deadPieces;
     std::vector<cgChessPieceScript*> _livePieces;
     std::unique_ptr<cgEngine> _engine;
-    int _deadWhitePieces           = 0;
-    int _deadBlackPieces           = 0;
     cgChessPieceScript* _downPiece = nullptr;
     platform::Vec3 point_At;
     bool animStart   = false;
     bool courRunning = false;
-    int _loggedMoves = 0;
     std::string curgame;
     std::vector<cgSquareScript*> _squares;
     int Chess_str              = 0;
@@ -209,12 +194,17 @@ public:
     // Writes the displayed log anew from the game on the board.
     void _refreshLogText();
     void ShowLog();
+    // The move log on screen: its text, the coordinate rows, the end-of-game log panel.
+    const MoveLogPanel& moveLogPanel() const { return _log; }
+    MoveLogPanel& moveLogPanel() { return _log; }
 
     // --- presentation ------------------------------------------------------------------------
     void placePieces();
+    // Takes a captured piece's view off the board to its side's tray.
     void _setDeadPiece(cgChessPieceScript& cp);
-    void setDeadSprites(cgChessPieceScript& cpType);
-    void loadDeadSprites(cgChessPieceScript& cpType);
+    // The pieces each side has lost: models beside the board, images in the panels.
+    const CapturedPieces& capturedPieces() const { return _captured; }
+    CapturedPieces& capturedPieces() { return _captured; }
     void FlipBoard();
     void fadeSwitchDelay();
     void switchViewMode();
@@ -266,6 +256,8 @@ private:
     std::optional<cgSimpleMove> _playableMove(const cgSimpleMove& candidate);
 
     EngineRequests _engineRequests;
+    CapturedPieces _captured;
+    MoveLogPanel _log;
     std::uint64_t _hintRequest = 0;  // the latest hint search
     std::optional<GameEnd> _gameEnd;
     std::optional<cgSimpleMove> _hint;           // shown until the next move

@@ -99,17 +99,6 @@ GameObject& buildPieceView(Scene& scene, GameObject* parent) {
     return root;
 }
 
-// The flat shadow under a board piece: 0.8 units across at the template's scale of 0.06, so
-// the shadow manager's pawn scale of 0.045 makes a 0.6 disc under the pawns.
-GameObject& pieceShadowTemplate(Scene& scene, GameObject* parent) {
-    constexpr float TEMPLATE_SCALE = 0.06f;
-    GameObject& shadow             = scene.createObject("Shadow", parent);
-    shadow.setTag("shadow");
-    shadow.setLocalScale({TEMPLATE_SCALE, TEMPLATE_SCALE, TEMPLATE_SCALE});
-    shadow.addComponent<platform::BlobShadow>().size = 0.8f / TEMPLATE_SCALE;
-    return shadow;
-}
-
 // --- world --------------------------------------------------------------------------------
 
 void buildWorld(Scene& scene, cgChessBoardScript& board) {
@@ -279,12 +268,12 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
         buildSidePanel(ui, "P2", &ingame, {SIDE_PANEL_TOP.x, SIDE_PANEL_TOP.y}, "avatar.7");
     SidePanel white =
         buildSidePanel(ui, "P1", &ingame, {SIDE_PANEL_BOTTOM.x, SIDE_PANEL_BOTTOM.y}, "avatar.0");
-    board.p1Bg         = white.background;
-    board.p2Bg         = black.background;
-    board.p1Name       = white.name;
-    board.p2Name       = black.name;
-    board.b_dead_array = white.slots;  // black pieces taken by white
-    board.w_dead_array = black.slots;  // white pieces taken by black
+    board.p1Bg   = white.background;
+    board.p2Bg   = black.background;
+    board.p1Name = white.name;
+    board.p2Name = black.name;
+    // White's panel shows the black pieces it has taken, black's the white ones.
+    board.capturedPieces().setSlots(black.slots, white.slots);
 
     ui.image("ProgressTrack", &ingame, {440, 700}, {400, 8}, "ui.white", {1, 1, 1, 0.12f});
     GameObject& bar = ui.image("EngineProgress", &ingame, {440, 700}, {400, 8}, "ui.white",
@@ -299,12 +288,12 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
             platform::TextAlign::MiddleLeft);
     // The controller writes the whole log into MoveLogText; the panel shows its newest lines,
     // one label each.
-    board.moveLog =
-        &widgetOf<platform::Text>(ui.text("MoveLogText", &moveLogPanel, {15, 15}, {270, 540}, "",
-                                          22, platform::TextAlign::UpperLeft));
-    board.moveLog->setEnabled(false);
+    MoveLogPanel::Parts log;
+    log.text = &widgetOf<platform::Text>(ui.text("MoveLogText", &moveLogPanel, {15, 15}, {270, 540},
+                                                 "", 22, platform::TextAlign::UpperLeft));
+    log.text->setEnabled(false);
     auto& logView  = moveLogPanel.addComponent<LogView>();
-    logView.source = board.moveLog;
+    logView.source = log.text;
     logView.area   = moveLogPanel.getComponent<platform::UiRect>();
     ui.button(
         "LogOlder", &moveLogPanel, {196, 560}, {44, 32}, "\u25B2",
@@ -318,9 +307,9 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
                                               {15, 522.0f - 26.0f * static_cast<float>(i)},
                                               {270, 26}, "", 22, platform::TextAlign::MiddleLeft)));
     }
-    board.Log      = &ui.pivoted({0, 1}).place("Log", &moveLogPanel, {10, 550}, {280, 0});
-    board.MoveItem = logRowTemplate();
-    board.MoveLog  = &moveLogPanel;
+    log.rowParent   = &ui.pivoted({0, 1}).place("Log", &moveLogPanel, {10, 550}, {280, 0});
+    log.rowTemplate = logRowTemplate();
+    log.panel       = &moveLogPanel;
 
     // Controls, bottom centre.
     GameObject& controls = ui.group("Controls", &ingame);
@@ -414,7 +403,8 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
         "CloseLog", &endLog, {1030, 40}, {160, 48}, "Close", [&board] { board.ShowLog(); },
         BUTTON_QUIET);
     endLog.setActive(false);
-    board.EndGameLog = &endLog;
+    log.endGamePanel = &endLog;
+    board.moveLogPanel().setParts(std::move(log));
 
     // Rate-the-app panel after a win, in the left column between the players' panels, clear
     // of the board and of the banner.
@@ -443,9 +433,10 @@ void buildChessScene(Scene& scene) {
     buildGameActions(scene, board);
     controllerObject.addComponent<ScreenLayoutScript>();
     controllerObject.addComponent<EngineProgressView>();
-    auto& shadows         = controllerObject.addComponent<kit::ShadowManager>();
-    shadows.mainLight     = scene.find("Directional Light");
-    shadows.shadowPref    = &pieceShadowTemplate;
+    auto& shadows     = controllerObject.addComponent<kit::ShadowManager>();
+    shadows.mainLight = scene.find("Directional Light");
+    // 0.8 units across under a piece, so a pawn gets a 0.6 disc.
+    shadows.shadowPref    = kit::ShadowManager::shadowTemplate(0.8f);
     shadows.pieceTypeName = [](const GameObject& piece) {
         const auto* view = piece.getComponent<cgChessPieceScript>();
         return view != nullptr ? cgChessPieceScript::typeName(static_cast<int>(view->type))

@@ -1,5 +1,4 @@
 #include "board_scene/board_pref_keys.h"
-#include "board_scene/captured_tray.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/scene_layout.h"
@@ -19,6 +18,7 @@
 #include "scene_kit/shadow_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvane::board {
 
@@ -89,62 +89,9 @@ void cgChessBoardScript::placePieces() {
 void cgChessBoardScript::_setDeadPiece(cgChessPieceScript& cp) {
     cp.square = nullptr;
     cp.dead   = true;
-    if (std::find(_deadPieces.begin(), _deadPieces.end(), &cp) != _deadPieces.end()) {
-        return;
-    }
-    tweens().stop(cp.gameObject());
-    if (cp.white()) {
-        cp.gameObject().setPosition(
-            CapturedTray{whiteDeadPiecesLocation, -1}.place(_deadWhitePieces));
-        setDeadSprites(cp);
-        ++_deadWhitePieces;
-    } else {
-        cp.gameObject().setPosition(
-            CapturedTray{blackDeadPiecesLocation, 1}.place(_deadBlackPieces));
-        setDeadSprites(cp);
-        ++_deadBlackPieces;
-    }
-    _deadPieces.push_back(&cp);
-}
-
-namespace {
-
-// Shows the image of `cp`'s type in slot `index` of `slots`; out-of-range slots are ignored.
-void showInSlot(const cgChessPieceScript& cp, std::vector<platform::Image*>& slots, int index) {
-    if (index < 0 || index >= static_cast<int>(slots.size()) || !slots[index]) {
-        return;
-    }
-    std::string image;
-    const std::string name = cgChessPieceScript::typeName(static_cast<int>(cp.type));
-    if (cp.twoDPieceHolder) {
-        if (platform::GameObject* child = cp.twoDPieceHolder->findChild(name)) {
-            if (auto* sprite = child->getComponent<platform::SpriteRenderer>()) {
-                image = sprite->image;
-            }
-        }
-    }
-    if (image.empty()) {
-        image = pieceImageName(static_cast<int>(cp.type));
-    }
-    slots[index]->image = image;
-    slots[index]->setEnabled(true);
-}
-
-}  // namespace
-
-void cgChessBoardScript::setDeadSprites(cgChessPieceScript& cpType) {
-    if (cpType.white()) {
-        showInSlot(cpType, w_dead_array, _deadWhitePieces);
-    } else {
-        showInSlot(cpType, b_dead_array, _deadBlackPieces);
-    }
-}
-
-void cgChessBoardScript::loadDeadSprites(cgChessPieceScript& cpType) {
-    if (cpType.white()) {
-        showInSlot(cpType, w_dead_array, _deadWhitePieces - 1);
-    } else {
-        showInSlot(cpType, b_dead_array, _deadBlackPieces - 1);
+    if (!_captured.holds(cp)) {
+        tweens().stop(cp.gameObject());
+        _captured.take(cp);
     }
 }
 
@@ -156,7 +103,8 @@ void cgChessBoardScript::FlipBoard() {
     // upright for the viewer, while the models keep facing their opponent.
     flipTarget->rotateAround({0, 0, 0}, {0, 1, 0}, 180.0f);
     _boardFlipped = !_boardFlipped;
-    for (auto* list : {&_livePieces, &_deadPieces}) {
+    for (const std::vector<cgChessPieceScript*>* list :
+         {&std::as_const(_livePieces), &_captured.views()}) {
         for (cgChessPieceScript* piece : *list) {
             setHolderTurned(*piece, _boardFlipped != _flip2D);
         }
@@ -167,7 +115,10 @@ void cgChessBoardScript::fadeSwitchDelay() {
     if (animStart || courRunning) {
         return;
     }
-    if (TwoPlayers == 0 && !playerCanMove()) {
+    // Against the computer the view changes on the player's turn, and once the game is over
+    // (to look at the final position) when no search is left running.
+    const bool overAndIdle = GameOver && pendingEngineRequests() == 0 && !animStart;
+    if (TwoPlayers == 0 && !playerCanMove() && !overAndIdle) {
         return;
     }
     courRunning = true;
@@ -254,7 +205,8 @@ void cgChessBoardScript::_applyTwoDTurn() {
             camera->gameObject().setRotation(down);
         }
     }
-    for (auto* list : {&_livePieces, &_deadPieces}) {
+    for (const std::vector<cgChessPieceScript*>* list :
+         {&std::as_const(_livePieces), &_captured.views()}) {
         for (cgChessPieceScript* piece : *list) {
             setHolderTurned(*piece, _boardFlipped != turned);
         }
@@ -264,6 +216,8 @@ void cgChessBoardScript::_applyTwoDTurn() {
 void cgChessBoardScript::cameraSwitch() {
     platform::Camera* camera = scene().mainCamera();
     if (camera) {
+        const BoardScreenLayout layout = boardScreenLayout(engine().canvasSize());
+        camera->frame                  = displayAs3d ? layout.boardFrame : layout.flatFrame;
         if (auto* orbit = camera->gameObject().getComponent<platform::OrbitCamera>()) {
             orbit->setEnabled(displayAs3d);
             if (displayAs3d) {
@@ -274,7 +228,7 @@ void cgChessBoardScript::cameraSwitch() {
         if (!displayAs3d) {
             platform::GameObject& object = camera->gameObject();
             object.setPosition(TWO_D_CAMERA_POSITION);
-            camera->orthographicSize = boardScreenLayout(engine().canvasSize()).twoDViewSize;
+            camera->orthographicSize = layout.twoDViewSize;
         }
     }
     if (chessPieceHolder) {
@@ -353,8 +307,8 @@ void cgChessBoardScript::_refreshBlocker() {
         return;
     }
     bool modal = false;
-    for (platform::GameObject* panel :
-         {gameOver, RateApp, EndGameLog, _findAny("PausePanel"), _findAny("ConfirmPanel")}) {
+    for (platform::GameObject* panel : {gameOver, RateApp, _log.endGamePanel(),
+                                        _findAny("PausePanel"), _findAny("ConfirmPanel")}) {
         modal = modal || (panel && panel->activeInHierarchy());
     }
     collider->setEnabled(modal);

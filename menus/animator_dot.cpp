@@ -107,19 +107,9 @@ void AnimatorDot::registerOperations() {
     });
 }
 
-// Geometry of the canvas. Integer divisions where the layout asks for them, so the screen
-// positions are whole pixels.
-float AnimatorDot::thirdX() const {
-    return static_cast<float>(screenWidth() / 3);
-}
-float AnimatorDot::twoThirdsX() const {
-    return static_cast<float>(2 * (screenWidth() / 3));
-}
-float AnimatorDot::bottomRowY() const {
-    return static_cast<float>(screenHeight() / 10);
-}
-float AnimatorDot::titleY() const {
-    return static_cast<float>(screenHeight()) / 1.4f;
+// Where the current canvas's arrangement puts each screen's elements.
+MenuSpots AnimatorDot::spots() const {
+    return menuLayoutFor(engine().canvasSize()).spots;
 }
 
 void AnimatorDot::MoveByX(platform::GameObject* object,
@@ -140,13 +130,6 @@ void AnimatorDot::MoveByXY(platform::GameObject* object, float x, float y) {
     slide(object, x, y, true, true, kSlideTime, {});
 }
 
-int AnimatorDot::screenWidth() const {
-    return static_cast<int>(platform::CANVAS_WIDTH);
-}
-int AnimatorDot::screenHeight() const {
-    return static_cast<int>(platform::CANVAS_HEIGHT);
-}
-
 void AnimatorDot::slide(platform::GameObject* object,
                         float x,
                         float y,
@@ -161,7 +144,7 @@ void AnimatorDot::slide(platform::GameObject* object,
     platform::TweenOptions options;
     options.time = time;
     options.ease = platform::Ease::InOutSine;
-    // Positions on the menu's 16:9 stage, which the stage script fits into the canvas.
+    // Positions on the menu's stage, which the stage script fits into the canvas.
     options.local = true;
     std::string then(endParam);
     options.onComplete = [this, object, then] {
@@ -237,15 +220,17 @@ void AnimatorDot::showToggle(platform::GameObject* toggle, int value) {
 
 void AnimatorDot::start() {
     showName(versa, "ver. " + app().version());
-    OptState = "Main";
-    MoveByX(pve, thirdX(), kSlideTime, "enableButs");
-    MoveByX(pvp, twoThirdsX(), kSlideTime, "");
+    OptState           = "Main";
+    const MenuSpots at = spots();
+    _shownSpots        = at;
+    MoveByX(pve, at.modeLeftX, kSlideTime, "enableButs");
+    MoveByX(pvp, at.modeRightX, kSlideTime, "");
     LastGame = prefs().getString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
     disableButs();
-    MoveByY(qb, bottomRowY(), kSlideTime, "");
-    MoveByY(fb, bottomRowY(), kSlideTime, "");
-    MoveByY(ob, bottomRowY(), kSlideTime, "");
-    MoveByY(mainTXT, titleY(), kSlideTime, "");
+    MoveByY(qb, at.rowY, kSlideTime, "");
+    MoveByY(fb, at.rowY, kSlideTime, "");
+    MoveByY(ob, at.rowY, kSlideTime, "");
+    MoveByY(mainTXT, at.titleY, kSlideTime, "");
     // Tweens move nothing before the next frame, so these are the authored positions.
     pvpStartPosition     = positionOf(pvp).x;
     pveStartPosition     = positionOf(pve).x;
@@ -292,7 +277,72 @@ void AnimatorDot::lateUpdate() {
     }
 }
 
+// After the canvas changed shape, the shown screen's elements move to where the new
+// arrangement wants them, once the slides of a change of screen are over.
+void AnimatorDot::placeScreen(const MenuSpots& at) {
+    platform::GameObject* movers[] = {pve,     pvp,      qb,       fb,       ob,
+                                      bb,      pb,       fbg,      newGame,  lastGame,
+                                      aiLevel, Settings, p1Avatar, p2Avatar, mainTXT};
+    for (auto* mover : movers) {
+        if (mover != nullptr && tweens().isSliding(*mover)) {
+            return;
+        }
+    }
+    _shownSpots = at;
+    auto setX   = [](platform::GameObject* o, float x) {
+        if (o != nullptr) {
+            const platform::Vec3 p = o->localPosition();
+            o->setLocalPosition({x, p.y, p.z});
+        }
+    };
+    auto setY = [](platform::GameObject* o, float y) {
+        if (o != nullptr) {
+            const platform::Vec3 p = o->localPosition();
+            o->setLocalPosition({p.x, y, p.z});
+        }
+    };
+    setY(mainTXT, at.titleY);
+    if (OptState == "Main") {
+        setX(pve, at.modeLeftX);
+        setX(pvp, at.modeRightX);
+        for (auto* o : {qb, fb, ob}) {
+            setY(o, at.rowY);
+        }
+    } else if (OptState == "MainCont") {
+        setX(pve, at.centreX);
+        for (auto* o : {bb, fb, ob}) {
+            setY(o, at.rowY);
+        }
+        setX(newGame, at.newGame.x);
+        setY(newGame, at.newGame.y);
+        setX(lastGame, at.lastGame.x);
+        setY(lastGame, at.lastGame.y);
+    } else if (OptState == "AI") {
+        setX(aiLevel, at.centreX);
+        setY(bb, at.rowY);
+        setY(ob, at.rowY);
+        setY(pb, at.playY);
+    } else if (OptState == "TwoPlayers") {
+        setX(p1Avatar, at.player1X);
+        setX(p2Avatar, at.player2X);
+        setY(bb, at.rowY);
+        setY(ob, at.rowY);
+        setY(pb, at.playY);
+    } else if (OptState == "Options") {
+        setX(Settings, at.centreX);
+        setY(bb, at.rowY);
+        setY(fb, at.rowY);
+        setY(fbg, at.noteY);
+    }
+}
+
 void AnimatorDot::update() {
+    if (ButsAvalible) {
+        const MenuSpots at = spots();
+        if (at != _shownSpots) {
+            placeScreen(at);
+        }
+    }
     sidePref = prefs().getInt(korvane::pref::SIDE_PREF, 2);
     setInteractable(ob, OptState != "Options");
 
@@ -330,7 +380,7 @@ void AnimatorDot::checkIfLastGame() {
     disableButs();
     click();
     if (LastGame != "empty") {
-        MoveByX(pve, static_cast<float>(screenWidth() / 2), kSlideTime, "moveXY");
+        MoveByX(pve, spots().centreX, kSlideTime, "moveXY");
         MoveByX(pvp, pvpStartPosition, kSlideTime, "");
         MoveByY(qb, qbStartPosition, kSlideTime, "");
         OptState = "MainCont";
@@ -348,10 +398,10 @@ void AnimatorDot::moveXY() {
     disableButs();
     setActive(lastGame, true);
     setActive(newGame, true);
-    const platform::Vec3 at = positionOf(pve);
-    MoveByXY(newGame, at.x / 1.55f, at.y / 1.5f);
-    MoveByXY(lastGame, at.x * 1.35f, at.y / 1.5f);
-    MoveByY(bb, bottomRowY(), kSlideTime, "enableButs");
+    const MenuSpots at = spots();
+    MoveByXY(newGame, at.newGame.x, at.newGame.y);
+    MoveByXY(lastGame, at.lastGame.x, at.lastGame.y);
+    MoveByY(bb, at.rowY, kSlideTime, "enableButs");
 }
 
 void AnimatorDot::hideStartButs(bool newG) {
@@ -385,14 +435,16 @@ void AnimatorDot::moveMainTextAI() {
     disableButs();
     setActive(Settings, false);
     setTitle("Play the Computer");
-    MoveByY(mainTXT, titleY(), kSlideTime, "enableButs");
-    MoveByX(aiLevel, static_cast<float>(screenWidth()) * 0.5f, kSlideTime, "");
-    MoveByY(pb, bottomRowY(), kSlideTime, "");
+    const MenuSpots at = spots();
+    MoveByY(mainTXT, at.titleY, kSlideTime, "enableButs");
+    MoveByX(aiLevel, at.centreX, kSlideTime, "");
+    MoveByY(pb, at.playY, kSlideTime, "");
 }
 
 void AnimatorDot::onePlayerHudButs() {
-    MoveByY(bb, bottomRowY(), kSlideTime, "");
-    MoveByY(pb, bottomRowY(), kSlideTime, "");
+    const MenuSpots at = spots();
+    MoveByY(bb, at.rowY, kSlideTime, "");
+    MoveByY(pb, at.playY, kSlideTime, "");
 }
 
 void AnimatorDot::twoPlayersGame() {
@@ -410,12 +462,13 @@ void AnimatorDot::twoPlayersGame() {
 }
 
 void AnimatorDot::twoPlayersHudButs() {
-    MoveByY(bb, bottomRowY(), kSlideTime, "enableButs");
-    MoveByY(pb, bottomRowY(), kSlideTime, "");
+    const MenuSpots at = spots();
+    MoveByY(bb, at.rowY, kSlideTime, "enableButs");
+    MoveByY(pb, at.playY, kSlideTime, "");
     setTitle("Two Players");
-    MoveByY(mainTXT, titleY(), kSlideTime, "");
-    MoveByX(p1Avatar, thirdX(), kSlideTime, "");
-    MoveByX(p2Avatar, twoThirdsX(), kSlideTime, "");
+    MoveByY(mainTXT, at.titleY, kSlideTime, "");
+    MoveByX(p1Avatar, at.player1X, kSlideTime, "");
+    MoveByX(p2Avatar, at.player2X, kSlideTime, "");
     setActive(Settings, false);
 }
 
@@ -463,16 +516,17 @@ void AnimatorDot::hidePB() {
 }
 
 void AnimatorDot::returnFB() {
-    MoveByY(fb, bottomRowY(), kSlideTime, "");
+    MoveByY(fb, spots().rowY, kSlideTime, "");
 }
 
 void AnimatorDot::optionsCall() {
     setActive(Settings, true);
-    MoveByY(mainTXT, titleY(), kSlideTime, "");
+    const MenuSpots at = spots();
+    MoveByY(mainTXT, at.titleY, kSlideTime, "");
     setTitle("");
-    MoveByY(bb, bottomRowY(), kSlideTime, "");
-    MoveByY(fbg, bottomRowY(), kSlideTime, "");
-    MoveByX(Settings, static_cast<float>(screenWidth()) * 0.5f, kSlideTime, "enableButs");
+    MoveByY(bb, at.rowY, kSlideTime, "");
+    MoveByY(fbg, at.noteY, kSlideTime, "");
+    MoveByX(Settings, at.centreX, kSlideTime, "enableButs");
 }
 
 void AnimatorDot::checkBB() {
@@ -505,31 +559,32 @@ void AnimatorDot::checkBB() {
 }
 
 void AnimatorDot::backFromOptions() {
+    const MenuSpots at = spots();
     if (LastOptState == "Main") {
         click();
         MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
-        MoveByX(pve, thirdX(), kSlideTime, "enableButs");
+        MoveByX(pve, at.modeLeftX, kSlideTime, "enableButs");
         MoveByX(Settings, pvpStartPosition, kSlideTime, "");
         MoveByY(fbg, qbStartPosition, kSlideTime, "");
-        MoveByX(pvp, twoThirdsX(), kSlideTime, "hideAI");
+        MoveByX(pvp, at.modeRightX, kSlideTime, "hideAI");
         hideBB();
         OptState = "Main";
-        MoveByY(ob, bottomRowY(), kSlideTime, "");
+        MoveByY(ob, at.rowY, kSlideTime, "");
     } else if (LastOptState == "MainCont") {
         click();
         MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "");
         MoveByX(Settings, pvpStartPosition, kSlideTime, "");
         MoveByY(fbg, qbStartPosition, kSlideTime, "");
-        MoveByX(pve, thirdX(), kSlideTime, "enableButs");
-        MoveByX(pvp, twoThirdsX(), kSlideTime, "hideAI");
+        MoveByX(pve, at.modeLeftX, kSlideTime, "enableButs");
+        MoveByX(pvp, at.modeRightX, kSlideTime, "hideAI");
         hideBB();
         OptState = "Main";
-        MoveByY(ob, bottomRowY(), kSlideTime, "");
+        MoveByY(ob, at.rowY, kSlideTime, "");
     } else if (LastOptState == "TwoPlayers") {
         click();
         MoveByY(mainTXT, mainTXTStartPosition, kSlideTime, "twoPlayersHudButs");
         OptState = "TwoPlayers";
-        MoveByY(ob, bottomRowY(), kSlideTime, "enableButs");
+        MoveByY(ob, at.rowY, kSlideTime, "enableButs");
         MoveByY(fb, qbStartPosition, kSlideTime, "");
         MoveByX(Settings, pvpStartPosition, kSlideTime, "");
         MoveByY(fbg, qbStartPosition, kSlideTime, "");
@@ -539,7 +594,7 @@ void AnimatorDot::backFromOptions() {
         MoveByX(Settings, pvpStartPosition, kSlideTime, "");
         MoveByY(fbg, qbStartPosition, kSlideTime, "");
         OptState = "AI";
-        MoveByY(ob, bottomRowY(), kSlideTime, "");
+        MoveByY(ob, at.rowY, kSlideTime, "");
         MoveByY(fb, qbStartPosition, kSlideTime, "");
     }
 }
@@ -549,24 +604,26 @@ void AnimatorDot::hideBB() {
 }
 
 void AnimatorDot::returnQB() {
-    MoveByY(qb, bottomRowY(), kSlideTime, "enableButs");
+    MoveByY(qb, spots().rowY, kSlideTime, "enableButs");
 }
 
 void AnimatorDot::hideAI() {
+    const MenuSpots at = spots();
     disableButs();
     setActive(Settings, false);
     setTitle("Choose Game Mode");
-    MoveByX(pve, thirdX(), kSlideTime, "");
-    MoveByX(pvp, twoThirdsX(), kSlideTime, "");
-    MoveByY(mainTXT, titleY(), kSlideTime, "");
+    MoveByX(pve, at.modeLeftX, kSlideTime, "");
+    MoveByX(pvp, at.modeRightX, kSlideTime, "");
+    MoveByY(mainTXT, at.titleY, kSlideTime, "");
 }
 
 void AnimatorDot::hideNC() {
+    const MenuSpots at = spots();
     disableButs();
     setActive(lastGame, false);
     setActive(newGame, false);
-    MoveByX(pve, thirdX(), kSlideTime, "");
-    MoveByX(pvp, twoThirdsX(), kSlideTime, "returnQB");
+    MoveByX(pve, at.modeLeftX, kSlideTime, "");
+    MoveByX(pvp, at.modeRightX, kSlideTime, "returnQB");
 }
 
 void AnimatorDot::returnXY() {

@@ -6,6 +6,7 @@
 // a slide that carries enableButs. The menu's outputs are preference keys and the loading
 // of the board scene "Chess_3D".
 
+#include "menus/menu_layout.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/tween.h"
@@ -140,10 +141,6 @@ public:
     void LoadPanel();
     void LoadChess();
 
-    // Screen geometry: the canvas size in pixels.
-    int screenWidth() const;
-    int screenHeight() const;
-
 private:
     void registerOperations();
     void slide(platform::GameObject* object,
@@ -159,13 +156,14 @@ private:
     void showName(platform::GameObject* label, const std::string& name);
     void showToggle(platform::GameObject* toggle, int value);
     void backFromOptions();
-    float thirdX() const;
-    float twoThirdsX() const;
-    float bottomRowY() const;
-    float titleY() const;
+    MenuSpots spots() const;
+    void placeScreen(const MenuSpots& at);
 
     // Running slides that end in enableButs, by object.
     std::map<platform::GameObject*, platform::TweenId> _enablingSlides;
+    // The spots the shown screen was laid out for; a canvas of another shape moves the
+    // shown elements to its own once nothing slides.
+    MenuSpots _shownSpots;
     // Completion actions of the slides that arrived this frame.
     std::vector<std::string> _arrived;
 };

@@ -1,12 +1,20 @@
 #pragma once
-// Where the menu's elements are authored on the 1280x720 canvas (the game panel, fitted into
-// canvases of other shapes by the menu stage). Every moving element starts off screen;
-// these positions double as the places elements slide back to when they are hidden, so
-// each one must lie fully outside the canvas for its widest user on every canvas shape:
-// beside the 1280-wide stage on a 2.5:1 canvas, and above and below the stage shrunk to
-// fit a 1:2.5 phone.
+// Where the menu's elements stand, for each shape of canvas. The menu has two
+// arrangements: the landscape one, authored on a 1280x720 stage that is scaled by one
+// factor and centred in the canvas, and the portrait one for canvases taller than wide,
+// a 720-wide column at least 1280 tall whose top and bottom rows follow the canvas's
+// height. Both are pure functions of the canvas, so a test can check every shape without
+// a scene.
+//
+// Every moving element starts off screen; the homes below double as the places elements
+// slide back to when they are hidden, so each one lies fully outside the canvas for its
+// widest user on every canvas shape: beside the 1280-wide stage on a 2.5:1 canvas, and
+// above and below the portrait column of a 1:2.5 phone.
 
 #include "platform/math.h"
+
+#include <string_view>
+#include <vector>
 
 namespace korvane::menus::layout {
 
@@ -18,7 +26,8 @@ inline constexpr float kBelowHome  = -1300.0f;
 inline constexpr float kLaunchHome = -1400.0f;
 inline constexpr float kAboveHome  = 2050.0f;
 
-// The rows the controller slides things into.
+// The landscape stage as authored: the rows the controller slides things into.
+inline constexpr platform::Vec2 kLandscapeStage{1280, 720};
 inline constexpr float kModeButtonsY = 375.0f;
 inline constexpr float kPanelY       = 300.0f;
 
@@ -34,4 +43,75 @@ inline constexpr float kLinkColumnX  = 260.0f;
 inline constexpr float kRightColumnX = 1185.0f;
 inline constexpr float kCentreX      = 640.0f;
 
+// The portrait column: its width, its least height, and the smallest side of anything a
+// thumb presses on it, in stage pixels (on a 9:16 phone one stage pixel is 1.5 screen
+// pixels of a 1080-wide screen, so 72 is about 7 mm).
+inline constexpr float kPortraitWidth       = 720.0f;
+inline constexpr float kPortraitLeastHeight = 1280.0f;
+inline constexpr float kPortraitTouch       = 72.0f;
+
 }  // namespace korvane::menus::layout
+
+namespace korvane::menus {
+
+enum class MenuArrangement {
+    Landscape,
+    Portrait
+};
+
+// Where each screen puts its moving elements, on the axis they slide along (the other axis
+// is the element's placement), in stage pixels.
+struct MenuSpots {
+    float modeLeftX  = 0;  // the one-player button on the main screen
+    float modeRightX = 0;  // the two-player button on the main screen
+    float centreX    = 0;  // the one-player button with a game to continue, the panels
+    float player1X   = 0;  // the two-player screen's profile cards
+    float player2X   = 0;
+    float rowY       = 0;  // Quit, Back, Rules, Options
+    float playY      = 0;  // Play
+    float noteY      = 0;  // the options screen's "saved at once" note
+    float titleY     = 0;
+    platform::Vec2 newGame;  // the choices that come out from under the one-player button
+    platform::Vec2 lastGame;
+    friend bool operator==(const MenuSpots&, const MenuSpots&) = default;
+};
+
+struct MenuLayout {
+    MenuArrangement arrangement = MenuArrangement::Landscape;
+    platform::Vec2 stage;   // the stage's size in stage pixels
+    float scale = 1;        // canvas pixels per stage pixel
+    platform::Vec2 offset;  // canvas position of the stage's bottom-left corner
+    MenuSpots spots;
+};
+
+// The arrangement for a canvas: portrait when it is taller than wide.
+MenuLayout menuLayoutFor(platform::Vec2 canvas);
+
+// Which axis of an element the menu's slides own; the stage sets only the other one.
+enum class SlideAxis {
+    None,
+    X,
+    Y,
+    XY
+};
+
+// One element of the portrait arrangement, by object name: its position in its parent (in
+// stage pixels for the stage's children), its size before scaling ({0, 0} keeps the
+// authored one) and its scale. In the landscape arrangement every element is as built.
+struct Placement {
+    std::string_view name;
+    platform::Vec2 at;
+    platform::Vec2 size;
+    float scale    = 1;
+    SlideAxis axis = SlideAxis::None;
+};
+
+std::vector<Placement> portraitPlacements(float stageHeight);
+
+// Objects drawn in one arrangement only (the consent text is broken into shorter lines
+// for the narrow column).
+inline constexpr std::string_view kLandscapeOnly[] = {"CookieText1", "CookieText2", "CookieText3"};
+inline constexpr std::string_view kPortraitOnly[]  = {"CookieTall1", "CookieTall2", "CookieTall3",
+                                                      "CookieTall4", "CookieTall5"};
+
+}  // namespace korvane::menus

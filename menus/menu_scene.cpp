@@ -200,15 +200,32 @@ void buildConsentPanel(Builder& b, Policy& policy) {
     auto& box =
         b.image("CookieBox", policy.Cookie, {0, 0}, {780, 380}, "ui.white", palette::panel, true);
     b.text("CookieTitle", &box, {0, 140}, {720, 44}, "Before you play", 34);
-    const char* lines[] = {
+    // The same words in three long lines for a wide screen and five short ones for a
+    // narrow column; the stage shows the set that fits.
+    const char* wideLines[] = {
         "Korvane Chess keeps your settings, your player profiles",
         "and the running game on this device, and nowhere else.",
         "The privacy policy explains what is stored and why.",
     };
     float y = 70;
-    for (const char* line : lines) {
-        b.text("CookieText", &box, {0, y}, {720, 30}, line, 21, palette::muted);
+    int n   = 0;
+    for (const char* line : wideLines) {
+        b.text("CookieText" + std::to_string(++n), &box, {0, y}, {720, 30}, line, 21,
+               palette::muted);
         y -= 34;
+    }
+    const char* tallLines[] = {
+        "Korvane Chess keeps your settings,",
+        "your player profiles and the running",
+        "game on this device, and nowhere else.",
+        "The privacy policy explains",
+        "what is stored and why.",
+    };
+    n = 0;
+    for (const char* line : tallLines) {
+        b.text("CookieTall" + std::to_string(++n), &box, {0, 0}, {640, 34}, line, 24,
+               palette::muted)
+            .setActive(false);
     }
     b.button("PrivacyPolicy", &box, {-150, -120}, {240, 60}, "Privacy Policy",
              [&policy] { policy.OpenLinkPP(); });
@@ -262,8 +279,10 @@ void buildMenuScene(platform::Scene& scene) {
     menu.p2ProfName   = p2.field;
     buildOptionsPanel(b, &gamePanel, menu);
     buildBottomRow(b, &gamePanel, menu, engine);
-    buildQuitPanel(b, &gamePanel, menu, engine);
     buildGameImportPanel(b, gamePanel, controller);
+    // Made after every other control of the game panel, so its dimmed cover is drawn over
+    // them all and takes the pointer while the question is up.
+    buildQuitPanel(b, &gamePanel, menu, engine);
 
     menu.loadPanel = &b.image("loadPanel", nullptr, kCanvasCentre, kCanvasSize, "ui.white",
                               palette::background, true);

@@ -1,20 +1,19 @@
 #pragma once
-// Fits the menu, drawn on the 16:9 canvas (1280x720), into a canvas of any shape: the game
-// panel is scaled by one factor and centred, the full-screen layers (background, loading,
-// consent, dialogs) cover the whole canvas with their contents scaled alike. Redone when
-// the canvas changes (a window resized).
+// Lays the menu out for the canvas (menus/menu_layout.h): places the stage, the game
+// panel, by the layout's scale and offset; puts every element where the arrangement wants
+// it (the portrait one moves, resizes and scales them; the landscape one keeps them as
+// built); and makes the full-screen layers (background, loading, consent, dialogs) cover
+// the whole canvas with their contents scaled as the stage is. Redone when the canvas
+// changes (a window resized). The axis an element slides along is the menu controller's.
 
+#include "menus/menu_layout.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
+#include <map>
+#include <string>
+
 namespace korvane::menus {
-
-struct MenuStage {
-    float scale = 1;
-    platform::Vec2 offset;  // canvas position of the 16:9 stage's bottom-left corner
-};
-
-MenuStage menuStageFor(platform::Vec2 canvas);
 
 class MenuStageScript : public platform::Component {
 public:
@@ -22,8 +21,17 @@ public:
     void update() override;
 
 private:
+    struct Built {
+        platform::Vec3 position;
+        platform::Vec3 scale;
+        platform::Vec2 size;
+    };
+    void _recordBuilt();
     void _apply();
+    void _place(const Placement& p, bool portrait);
     platform::Vec2 _laidOutFor;
+    // Each placed element as the scene built it: the landscape arrangement.
+    std::map<std::string, Built, std::less<>> _built;
 };
 
 }  // namespace korvane::menus

@@ -10,6 +10,10 @@ namespace korvane::kit {
 namespace {
 
 constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";
+// Of a label's box that a line fitted by the component may use. Text is measured at its
+// canvas size but drawn at the window's, where rounding and hinting can make a line a few
+// per cent wider; a line fitted to the whole box could then break in two.
+constexpr float kComponentShare = 0.95f;
 
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -51,26 +55,40 @@ FittedText fitTextToWidth(const TextWidth& measure,
     return {std::string(kept) + std::string(ELLIPSIS), minFontSize};
 }
 
-void showFitted(platform::Text& label, const std::string& text, int maxFontSize, int minFontSize) {
+void showFitted(platform::Text& label,
+                const std::string& text,
+                int maxFontSize,
+                int minFontSize,
+                float widthShare) {
     auto* box = label.gameObject().getComponent<platform::UiRect>();
     if (box == nullptr) {
         label.text = text;
         return;
     }
     const FittedText fitted =
-        fitTextToWidth(measureFor(label), text, box->size.x, maxFontSize, minFontSize);
+        fitTextToWidth(measureFor(label), text, box->size.x * widthShare, maxFontSize, minFontSize);
     label.text     = fitted.text;
     label.fontSize = fitted.fontSize;
 }
 
 void FitTextToWidth::lateUpdate() {
     auto* label = gameObject().getComponent<platform::Text>();
-    if (label == nullptr || gameObject().getComponent<platform::UiRect>() == nullptr
-        || (_fitted && label->text == _shown)) {
+    auto* box   = gameObject().getComponent<platform::UiRect>();
+    if (label == nullptr || box == nullptr) {
         return;
     }
-    showFitted(*label, std::string(label->text), maxFontSize, minFontSize);
+    // A new text is fitted from whole; the same text in a box of another width (the menu
+    // laid out for another shape) is fitted again from the text as it was given.
+    const bool sameText = _fitted && label->text == _shown;
+    if (sameText && box->size.x == _width) {
+        return;
+    }
+    if (!sameText) {
+        _given = label->text;
+    }
+    showFitted(*label, _given, maxFontSize, minFontSize, kComponentShare);
     _shown  = label->text;
+    _width  = box->size.x;
     _fitted = true;
 }
 

@@ -31,11 +31,17 @@ struct FittedText {
 FittedText fitTextToWidth(
     const TextWidth& measure, std::string_view text, float width, int maxFontSize, int minFontSize);
 
-// Shows `text` on `label`, fitted to the width of the label's box, with a font from
-// `maxFontSize` down to `minFontSize`. A label without a box shows the text unchanged.
-void showFitted(platform::Text& label, const std::string& text, int maxFontSize, int minFontSize);
+// Shows `text` on `label`, fitted to `widthShare` of the width of the label's box, with a
+// font from `maxFontSize` down to `minFontSize`. A label without a box shows the text
+// unchanged.
+void showFitted(platform::Text& label,
+                const std::string& text,
+                int maxFontSize,
+                int minFontSize,
+                float widthShare = 1);
 
-// Fits the Text on the same object after the frame's updates, whenever its text changes.
+// Fits the Text on the same object after the frame's updates, whenever its text or the
+// width of its box changes, with a small margin for the drawn text.
 class FitTextToWidth : public platform::Component {
 public:
     int maxFontSize = 30;
@@ -44,7 +50,9 @@ public:
     void lateUpdate() override;
 
 private:
+    std::string _given;  // the text as set, before fitting
     std::string _shown;
+    float _width = 0;
     bool _fitted = false;
 };
 

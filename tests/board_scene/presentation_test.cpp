@@ -80,6 +80,18 @@ TEST_F(BoardScene, ViewSwitchIsRefusedWhilePiecesMoveTheEngineThinksOrAFadeRuns)
     EXPECT_TRUE(b._livePieces.front()->threeDPieceHolder->activeSelf());
 }
 
+// Once the player has mated the computer, the view still changes, to look at the final
+// position.
+TEST_F(BoardScene, ViewSwitchesAfterTheGameIsOver) {
+    cgChessBoardScript& b = load();
+    startPosition({{"b6", 6}, {"h1", 2}, {"a8", -6}}, BoardMode::PlayerVsEngine);
+    play("h1", "h8");
+    ASSERT_TRUE(b.GameOver);
+    b.fadeSwitchDelay();
+    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 120));
+    EXPECT_FALSE(b.displayAs3d);
+}
+
 TEST_F(BoardScene, FlatViewAsBlackTurnsTheCameraAndTheImages) {
     h.prefs().setInt(korvane::pref::SIDE_PREF, 1);
     cgChessBoardScript& b = load();
@@ -161,11 +173,10 @@ TEST_F(BoardScene, CapturedPiecesLineUpAndTakeBacksHideThem) {
     for (cgChessPieceScript* p : whites) {
         b._setDeadPiece(*p);
     }
-    const platform::Vec3 third = whites[2]->gameObject().position();
-    EXPECT_NEAR(third.z, b.whiteDeadPiecesLocation.z + 0.85f * 3, 1e-4f);  // one was taken before
+    const platform::Vec3 third               = whites[2]->gameObject().position();
+    const korvane::board::CapturedTray& tray = b.capturedPieces().whiteTray;
+    EXPECT_NEAR(third.z, tray.first.z + 0.85f * 3, 1e-4f);  // one was taken before
     // Taken pieces stand in rows of eight, none on another's foot.
-    using korvane::board::CapturedTray;
-    const CapturedTray tray{b.whiteDeadPiecesLocation, -1};
     for (int i = 0; i < 15; ++i) {
         for (int j = i + 1; j < 15; ++j) {
             EXPECT_GT(platform::Vec3::distance(tray.place(i), tray.place(j)), 0.75f)
@@ -174,21 +185,21 @@ TEST_F(BoardScene, CapturedPiecesLineUpAndTakeBacksHideThem) {
     }
     EXPECT_LT(tray.place(8).x, tray.place(0).x);  // the second row lies further out
     EXPECT_LE(tray.place(7).z, 3.5f);
-    EXPECT_TRUE(b.w_dead_array[3]->enabled());
-    EXPECT_EQ(b._deadWhitePieces, 4);
+    EXPECT_TRUE(b.capturedPieces().slots(true)[3]->enabled());
+    EXPECT_EQ(b.capturedPieces().lost(true), 4);
 
     // A take-back of the capture pair hides the newest image of each colour.
     cgChessBoardScript& again = load();
-    ASSERT_EQ(again._deadWhitePieces, 1);
+    ASSERT_EQ(again.capturedPieces().lost(true), 1);
     play("d1", "h5");  // a quiet move and the engine's reply
     again.CheckStepBack();
-    EXPECT_EQ(again._deadWhitePieces, 1);
+    EXPECT_EQ(again.capturedPieces().lost(true), 1);
     again.CheckStepBack();  // takes back 3. Nc3 Qa5
     again.CheckStepBack();  // takes back 2. exd5 Qxd5: both captures
-    EXPECT_EQ(again._deadWhitePieces, 0);
-    EXPECT_EQ(again._deadBlackPieces, 0);
-    EXPECT_FALSE(again.w_dead_array[0]->enabled());
-    EXPECT_FALSE(again.b_dead_array[0]->enabled());
+    EXPECT_EQ(again.capturedPieces().lost(true), 0);
+    EXPECT_EQ(again.capturedPieces().lost(false), 0);
+    EXPECT_FALSE(again.capturedPieces().slots(true)[0]->enabled());
+    EXPECT_FALSE(again.capturedPieces().slots(false)[0]->enabled());
     EXPECT_EQ(again.movesMade, 2);
 }
 
@@ -274,7 +285,7 @@ TEST_F(BoardScene, EndOfGameLogAndBoardFlip) {
     cgChessBoardScript& b = load();
     b.ShowLog();
     EXPECT_TRUE(active("EndGameLog"));
-    EXPECT_EQ(b.MoveLog->parent(), b.EndGameLog);
+    EXPECT_EQ(b.moveLogPanel().panel()->parent(), b.moveLogPanel().endGamePanel());
     b.ShowLog();
     EXPECT_FALSE(active("EndGameLog"));
 
@@ -315,7 +326,7 @@ TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
     h.step();
     ASSERT_GE(b.movesMade, 60);
     ASSERT_FALSE(b.GameOver);
-    const auto tail = LogView::lastLines(b.moveLog->text, 19);
+    const auto tail = LogView::lastLines(b.moveLogPanel().text()->text, 19);
     ASSERT_EQ(tail.size(), 19u);
     // Each line starts at the panel's edge with its move number.
     EXPECT_EQ(text("LogLine0"), tail.front());

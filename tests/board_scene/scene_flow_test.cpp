@@ -408,6 +408,7 @@ TEST_F(BoardScene, GameEndsWithItsTextAndSound) {
         touchPiece(c.from);
         touchSquare(c.to);
         EXPECT_EQ(b.GameOver, c.over) << c.what;
+        settle();  // the banner shows once the move has landed
         EXPECT_EQ(active("GameOver"), c.over) << c.what;
         EXPECT_TRUE(active("ingameUI")) << c.what;
         if (c.over) {
@@ -531,9 +532,9 @@ TEST_F(BoardScene, PromotionAndEnPassantUpdateTheViews) {
     EXPECT_EQ(code("d5"), 0);
     EXPECT_EQ(b._getPieceOn("d5"), nullptr);
     EXPECT_TRUE(victim->dead);
-    EXPECT_EQ(b._deadBlackPieces, 1);
-    EXPECT_EQ(b.b_dead_array[0]->image, "piece2d.black.pawn");
-    EXPECT_TRUE(b.b_dead_array[0]->enabled());
+    EXPECT_EQ(b.capturedPieces().lost(false), 1);
+    EXPECT_EQ(b.capturedPieces().slots(false)[0]->image, "piece2d.black.pawn");
+    EXPECT_TRUE(b.capturedPieces().slots(false)[0]->enabled());
 }
 
 TEST_F(BoardScene, TouchesOnAPanelOrTheTableDoNothing) {

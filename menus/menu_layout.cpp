@@ -1,0 +1,179 @@
+#include "menus/menu_layout.h"
+
+#include <algorithm>
+
+namespace korvane::menus {
+
+namespace {
+
+using platform::Vec2;
+namespace L = layout;
+
+// The portrait column, bottom to top: the row of Quit / Back, Rules and Options, the Play
+// row, the free middle where the screens' panels stand, the title, the notice of a pasted
+// game and the top bar (logo, clock, paste).
+constexpr float kRowY        = 76;
+constexpr float kPlayY       = 190;
+constexpr float kMiddleFloor = 260;  // the middle's lowest pixel
+constexpr float kTitleDrop   = 230;  // from the top to the title's centre
+constexpr float kMiddleRoof  = 290;  // from the top to the middle's highest pixel
+constexpr float kTopBarDrop  = 62;
+constexpr float kNoticeDrop  = 138;
+
+constexpr float kModeScale = 1.45f;  // the mode buttons, 493x247 in the column
+constexpr float kModeGap   = 155;    // from the middle to each mode button's centre
+constexpr float kCardGap   = 180;    // from the middle to each profile card's centre
+
+float portraitMiddle(float stageHeight) {
+    return (kMiddleFloor + stageHeight - kMiddleRoof) / 2;
+}
+
+MenuSpots landscapeSpots() {
+    // Whole pixels where the stage was first laid out by integer division.
+    const int width  = static_cast<int>(L::kLandscapeStage.x);
+    const int height = static_cast<int>(L::kLandscapeStage.y);
+    MenuSpots s;
+    s.modeLeftX  = static_cast<float>(width / 3);
+    s.modeRightX = static_cast<float>(2 * (width / 3));
+    s.centreX    = L::kLandscapeStage.x * 0.5f;
+    s.player1X   = s.modeLeftX;
+    s.player2X   = s.modeRightX;
+    s.rowY       = static_cast<float>(height / 10);
+    s.playY      = s.rowY;
+    s.noteY      = s.rowY;
+    s.titleY     = L::kLandscapeStage.y / 1.4f;
+    s.newGame    = {s.centreX / 1.55f, L::kModeButtonsY / 1.5f};
+    s.lastGame   = {s.centreX * 1.35f, L::kModeButtonsY / 1.5f};
+    return s;
+}
+
+MenuSpots portraitSpots(float stageHeight) {
+    const float centre = L::kPortraitWidth / 2;
+    const float middle = portraitMiddle(stageHeight);
+    MenuSpots s;
+    s.modeLeftX  = centre;
+    s.modeRightX = centre;
+    s.centreX    = centre;
+    s.player1X   = centre;
+    s.player2X   = centre;
+    s.rowY       = kRowY;
+    s.playY      = kPlayY;
+    s.noteY      = kPlayY;
+    s.titleY     = stageHeight - kTitleDrop;
+    // Continue first, New game under it, where the two-player button stood.
+    s.lastGame = {centre, middle - 95};
+    s.newGame  = {centre, middle - 215};
+    return s;
+}
+
+}  // namespace
+
+MenuLayout menuLayoutFor(Vec2 canvas) {
+    MenuLayout m;
+    canvas = {std::max(canvas.x, 1.0f), std::max(canvas.y, 1.0f)};
+    if (canvas.y > canvas.x) {
+        m.arrangement = MenuArrangement::Portrait;
+        m.scale       = std::min(canvas.x / L::kPortraitWidth, canvas.y / L::kPortraitLeastHeight);
+        m.stage       = {L::kPortraitWidth, canvas.y / m.scale};
+        m.offset      = {(canvas.x - L::kPortraitWidth * m.scale) / 2, 0};
+        m.spots       = portraitSpots(m.stage.y);
+        return m;
+    }
+    m.stage  = L::kLandscapeStage;
+    m.scale  = std::min(canvas.x / m.stage.x, canvas.y / m.stage.y);
+    m.offset = {(canvas.x - m.stage.x * m.scale) / 2, (canvas.y - m.stage.y * m.scale) / 2};
+    m.spots  = landscapeSpots();
+    return m;
+}
+
+std::vector<Placement> portraitPlacements(float h) {
+    const float centre = L::kPortraitWidth / 2;
+    const float middle = portraitMiddle(h);
+    const float top    = h - kTopBarDrop;
+    using A            = SlideAxis;
+    return {
+        // The top bar and the bottom corner.
+        {"Logo", {56, top}, {}, 1},
+        {"TimeControlButton", {300, top}, {}, 1.65f},
+        {"PasteGame", {593, top}, {}, 1.65f},
+        {"PasteNotice", {centre, h - kNoticeDrop}, {680, 28}, 1},
+        {"versa", {610, 12}, {}, 1},
+        {"mainTXT", {centre, 0}, {680, 64}, 1, A::Y},
+
+        // The main screen: the two mode buttons in a column, the choices under the first.
+        {"pve", {0, middle + kModeGap}, {}, kModeScale, A::X},
+        {"pvp", {0, middle - kModeGap}, {}, kModeScale, A::X},
+        {"newGame", {}, {}, 1.5f, A::XY},
+        {"lastGame", {}, {}, 1.5f, A::XY},
+
+        // The bottom rows.
+        {"qb", {130, 0}, {}, 1.45f, A::Y},
+        {"bb", {130, 0}, {}, 1.45f, A::Y},
+        {"fb", {centre, 0}, {}, 1.45f, A::Y},
+        {"ob", {590, 0}, {}, 1.45f, A::Y},
+        {"pb", {centre, 0}, {}, 1.5f, A::Y},
+        {"fbg", {centre, 0}, {}, 1.2f, A::Y},
+
+        // Play the computer: strength over the side, in one narrow panel.
+        {"aiLevel", {0, middle}, {680, 560}, 1, A::X},
+        {"StrengthHeading", {0, 230}, {600, 36}, 1},
+        {"StrengthDown", {-275, 150}, {}, 1.5f},
+        {"StrengthSlider", {0, 150}, {380, 72}, 1},
+        {"StrengthUp", {275, 150}, {}, 1.5f},
+        {"ChessStrength", {0, 60}, {540, 40}, 1.2f},
+        {"StrengthDetail", {0, 12}, {540, 26}, 1.2f},
+        {"SideHeading", {0, -70}, {540, 32}, 1.1f},
+        {"wSide", {-215, -170}, {}, 1.2f},
+        {"bSide", {0, -170}, {}, 1.2f},
+        {"rSide", {215, -170}, {}, 1.2f},
+
+        // Two players: the cards one above the other, picture beside the name.
+        {"p1Avatar", {0, middle + kCardGap}, {680, 330}, 1, A::X},
+        {"p2Avatar", {0, middle - kCardGap}, {680, 330}, 1, A::X},
+        {"p1Heading", {0, 135}, {600, 40}, 1},
+        {"p2Heading", {0, 135}, {600, 40}, 1},
+        {"p1AvatarButton", {-230, 10}, {}, 1},
+        {"p2AvatarButton", {-230, 10}, {}, 1},
+        {"p1Place", {90, 50}, {420, 40}, 1},
+        {"p2Place", {90, 50}, {420, 40}, 1},
+        {"p1ProfName", {90, -30}, {260, 46}, 1.65f},
+        {"p2ProfName", {90, -30}, {260, 46}, 1.65f},
+        {"p1Hint", {0, -135}, {600, 24}, 1},
+        {"p2Hint", {0, -135}, {600, 24}, 1},
+
+        // Options: the toggles in a column, player 1's profile under them.
+        {"Settings", {0, middle}, {680, 730}, 1, A::X},
+        {"OptionsHeading", {0, 320}, {600, 40}, 1},
+        {"soundTog", {0, 230}, {380, 46}, 1.65f},
+        {"sbTog", {0, 140}, {380, 46}, 1.65f},
+        {"amTog", {0, 50}, {380, 46}, 1.65f},
+        {"rtsTog", {0, -40}, {380, 46}, 1.65f},
+        {"ProfileHeading", {0, -110}, {600, 32}, 1},
+        {"playerAvatarButton", {-220, -220}, {}, 1},
+        {"playerOptPlace", {100, -180}, {400, 40}, 1},
+        {"playerName", {90, -255}, {260, 46}, 1.65f},
+        {"ProfileHint", {0, -335}, {600, 24}, 1},
+
+        // The dialogs, over the whole canvas.
+        {"QuitBox", {0, 0}, {640, 320}, 1},
+        {"QuitQuestion", {0, 70}, {600, 44}, 1},
+        {"QuitConfirm", {-150, -70}, {}, 1.4f},
+        {"QuitCancel", {150, -70}, {}, 1.4f},
+        {"PasteBox", {0, 0}, {640, 460}, 1},
+        {"PasteQuestion", {0, 160}, {600, 40}, 1},
+        {"PasteVsComputer", {0, 60}, {320, 60}, 1.5f},
+        {"PasteTwoPlayers", {0, -50}, {320, 60}, 1.5f},
+        {"PasteCancel", {0, -160}, {}, 1.6f},
+        {"CookieBox", {0, 0}, {680, 640}, 1},
+        {"CookieTitle", {0, 250}, {620, 44}, 1},
+        {"CookieTall1", {0, 160}, {640, 34}, 1},
+        {"CookieTall2", {0, 122}, {640, 34}, 1},
+        {"CookieTall3", {0, 84}, {640, 34}, 1},
+        {"CookieTall4", {0, 46}, {640, 34}, 1},
+        {"CookieTall5", {0, 8}, {640, 34}, 1},
+        {"PrivacyPolicy", {-160, -200}, {}, 1.3f},
+        {"ConfirmPolicy", {160, -200}, {}, 1.3f},
+    };
+}
+
+}  // namespace korvane::menus
