@@ -118,7 +118,7 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
             if (!_resumeOnePlayerPgn()) {
                 _pasteGameFromClipboard();
             }
-            _loggedMoves = movesMade;
+            _log.setLoggedMoves(movesMade);
         }
     }
     _requestEngineReplyIfDue();

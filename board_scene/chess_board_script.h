@@ -3,6 +3,7 @@
 #include "board_scene/captured_pieces.h"
 #include "board_scene/engine_requests.h"
 #include "board_scene/game_result.h"
+#include "board_scene/move_log_panel.h"
 #include "notation/notation.h"
 #include "opponent/engine.h"
 #include "opponent/strength.h"
@@ -49,12 +50,8 @@ public:
     using MoveCallback = std::function<void(cgMoveList)>;
 
     // --- scene content -----------------------------------------------------------------
-    std::string moveSound     = "move";
-    int movesMade             = 0;
-    platform::Text* moveLog   = nullptr;
-    platform::GameObject* Log = nullptr;
-    platform::Prefab MoveItem;
-    std::vector<platform::GameObject*> MovesLog;
+    std::string moveSound = "move";
+    int movesMade         = 0;
     platform::Image* p1Bg = nullptr;
     platform::Image* p2Bg = nullptr;
     platform::Color baseColor{0.16f, 0.17f, 0.21f, 0.92f};
@@ -67,13 +64,10 @@ public:
     platform::Text* gameOverText            = nullptr;
     platform::Text* gameOverDetail          = nullptr;
     bool threefold                          = false;
-    int createdLogBoxes                     = 0;
     platform::GameObject* engineProgressBar = nullptr;
     platform::GameObject* flipTarget        = nullptr;
     platform::GameObject* chessPieceHolder  = nullptr;
     platform::GameObject* chessSquareHolder = nullptr;
-    platform::GameObject* EndGameLog        = nullptr;
-    platform::GameObject* MoveLog           = nullptr;
     platform::Prefab MainMenuPrefab;
     platform::GameObject* PauseButton = nullptr;
     platform::Prefab ChessPiecePrefab;
@@ -101,7 +95,6 @@ public:
     platform::Vec3 point_At;
     bool animStart   = false;
     bool courRunning = false;
-    int _loggedMoves = 0;
     std::string curgame;
     std::vector<cgSquareScript*> _squares;
     int Chess_str              = 0;
@@ -201,6 +194,9 @@ public:
     // Writes the displayed log anew from the game on the board.
     void _refreshLogText();
     void ShowLog();
+    // The move log on screen: its text, the coordinate rows, the end-of-game log panel.
+    const MoveLogPanel& moveLogPanel() const { return _log; }
+    MoveLogPanel& moveLogPanel() { return _log; }
 
     // --- presentation ------------------------------------------------------------------------
     void placePieces();
@@ -261,6 +257,7 @@ private:
 
     EngineRequests _engineRequests;
     CapturedPieces _captured;
+    MoveLogPanel _log;
     std::uint64_t _hintRequest = 0;  // the latest hint search
     std::optional<GameEnd> _gameEnd;
     std::optional<cgSimpleMove> _hint;           // shown until the next move

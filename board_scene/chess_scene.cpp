@@ -299,12 +299,12 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
             platform::TextAlign::MiddleLeft);
     // The controller writes the whole log into MoveLogText; the panel shows its newest lines,
     // one label each.
-    board.moveLog =
-        &widgetOf<platform::Text>(ui.text("MoveLogText", &moveLogPanel, {15, 15}, {270, 540}, "",
-                                          22, platform::TextAlign::UpperLeft));
-    board.moveLog->setEnabled(false);
+    MoveLogPanel::Parts log;
+    log.text = &widgetOf<platform::Text>(ui.text("MoveLogText", &moveLogPanel, {15, 15}, {270, 540},
+                                                 "", 22, platform::TextAlign::UpperLeft));
+    log.text->setEnabled(false);
     auto& logView  = moveLogPanel.addComponent<LogView>();
-    logView.source = board.moveLog;
+    logView.source = log.text;
     logView.area   = moveLogPanel.getComponent<platform::UiRect>();
     ui.button(
         "LogOlder", &moveLogPanel, {196, 560}, {44, 32}, "\u25B2",
@@ -318,9 +318,9 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
                                               {15, 522.0f - 26.0f * static_cast<float>(i)},
                                               {270, 26}, "", 22, platform::TextAlign::MiddleLeft)));
     }
-    board.Log      = &ui.pivoted({0, 1}).place("Log", &moveLogPanel, {10, 550}, {280, 0});
-    board.MoveItem = logRowTemplate();
-    board.MoveLog  = &moveLogPanel;
+    log.rowParent   = &ui.pivoted({0, 1}).place("Log", &moveLogPanel, {10, 550}, {280, 0});
+    log.rowTemplate = logRowTemplate();
+    log.panel       = &moveLogPanel;
 
     // Controls, bottom centre.
     GameObject& controls = ui.group("Controls", &ingame);
@@ -414,7 +414,8 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
         "CloseLog", &endLog, {1030, 40}, {160, 48}, "Close", [&board] { board.ShowLog(); },
         BUTTON_QUIET);
     endLog.setActive(false);
-    board.EndGameLog = &endLog;
+    log.endGamePanel = &endLog;
+    board.moveLogPanel().setParts(std::move(log));
 
     // Rate-the-app panel after a win, in the left column between the players' panels, clear
     // of the board and of the banner.

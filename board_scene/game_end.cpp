@@ -107,7 +107,19 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
     if (gameOverDetail) {
         kit::showFitted(*gameOverDetail, detail, gameOverDetail->fontSize, RESULT_MIN_FONT_SIZE);
     }
-    showResult(true);
+    // The banner follows the last move onto the board: a piece still sliding there (the
+    // mating move) lands first.
+    if (animStart) {
+        startRoutine([this] {
+            if (animStart) {
+                return true;
+            }
+            showResult(true);
+            return false;
+        });
+    } else {
+        showResult(true);
+    }
     _refreshMarks();
 }
 
@@ -142,19 +154,7 @@ void cgChessBoardScript::RevertLastMove() {
         }
         _abstractBoard.revert();
     }
-    if (!MovesLog.empty()) {
-        platform::GameObject* row = MovesLog.back();
-        MovesLog.pop_back();
-        scene().destroyNow(row);
-        --createdLogBoxes;
-        if (Mode == BoardMode::EngineVsPlayer && !MovesLog.empty()) {
-            if (platform::GameObject* blackHalf = MovesLog.back()->child(2)) {
-                if (auto* text = blackHalf->getComponent<platform::Text>()) {
-                    text->text = "";
-                }
-            }
-        }
-    }
+    _log.takeBackRow(scene(), Mode == BoardMode::EngineVsPlayer);
     // Answers still on their way were made for the position before the take-back.
     _engineRequests.cancelAll();
     setBoardTo(_abstractBoard);

@@ -115,7 +115,10 @@ void cgChessBoardScript::fadeSwitchDelay() {
     if (animStart || courRunning) {
         return;
     }
-    if (TwoPlayers == 0 && !playerCanMove()) {
+    // Against the computer the view changes on the player's turn, and once the game is over
+    // (to look at the final position) when no search is left running.
+    const bool overAndIdle = GameOver && pendingEngineRequests() == 0 && !animStart;
+    if (TwoPlayers == 0 && !playerCanMove() && !overAndIdle) {
         return;
     }
     courRunning = true;
@@ -213,6 +216,8 @@ void cgChessBoardScript::_applyTwoDTurn() {
 void cgChessBoardScript::cameraSwitch() {
     platform::Camera* camera = scene().mainCamera();
     if (camera) {
+        const BoardScreenLayout layout = boardScreenLayout(engine().canvasSize());
+        camera->frame                  = displayAs3d ? layout.boardFrame : layout.flatFrame;
         if (auto* orbit = camera->gameObject().getComponent<platform::OrbitCamera>()) {
             orbit->setEnabled(displayAs3d);
             if (displayAs3d) {
@@ -223,7 +228,7 @@ void cgChessBoardScript::cameraSwitch() {
         if (!displayAs3d) {
             platform::GameObject& object = camera->gameObject();
             object.setPosition(TWO_D_CAMERA_POSITION);
-            camera->orthographicSize = boardScreenLayout(engine().canvasSize()).twoDViewSize;
+            camera->orthographicSize = layout.twoDViewSize;
         }
     }
     if (chessPieceHolder) {
@@ -302,8 +307,8 @@ void cgChessBoardScript::_refreshBlocker() {
         return;
     }
     bool modal = false;
-    for (platform::GameObject* panel :
-         {gameOver, RateApp, EndGameLog, _findAny("PausePanel"), _findAny("ConfirmPanel")}) {
+    for (platform::GameObject* panel : {gameOver, RateApp, _log.endGamePanel(),
+                                        _findAny("PausePanel"), _findAny("ConfirmPanel")}) {
         modal = modal || (panel && panel->activeInHierarchy());
     }
     collider->setEnabled(modal);

@@ -1,7 +1,6 @@
 #include "board_scene/board_pref_keys.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
-#include "board_scene/move_log_rows.h"
 #include "notation/fen.h"
 #include "notation/game_import.h"
 #include "notation/pgn.h"
@@ -13,24 +12,6 @@
 #include "scene_kit/pref_keys.h"
 
 namespace korvane::board {
-
-namespace {
-
-// Height in canvas pixels of one row of the coordinate move log.
-constexpr float LOG_ROW_HEIGHT = 30.0f;
-
-void setChildText(platform::GameObject* row, std::size_t index, const std::string& text) {
-    if (!row) {
-        return;
-    }
-    if (platform::GameObject* child = row->child(index)) {
-        if (auto* label = child->getComponent<platform::Text>()) {
-            label->text = text;
-        }
-    }
-}
-
-}  // namespace
 
 void cgChessBoardScript::_copyGameToClipboard() {
     if (_endedOffBoard) {
@@ -166,53 +147,15 @@ void cgChessBoardScript::_clearSavedGame() {
 }
 
 void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {
-    // The coordinate log also keeps one row object per full move.
-    if (NotationType == ::NotationType::Coordinate) {
-        const auto& names = _abstractBoard.SquareNames;
-        if (move.from >= names.size() || move.to >= names.size()) {
-            ++_loggedMoves;
-            return;
-        }
-        const std::string t = names[move.from] + "-" + names[move.to];
-        if (_loggedMoves % 2 == 0) {
-            platform::GameObject* row = Log ? scene().instantiate(MoveItem, Log) : nullptr;
-            if (row) {
-                ++createdLogBoxes;
-                MovesLog.push_back(row);
-                row->setLocalScale({1, 1, 1});
-                row->setLocalPosition(
-                    {0, -LOG_ROW_HEIGHT * static_cast<float>(createdLogBoxes - 1), 0});
-                setChildText(row, 1, t);
-                setChildText(row, 3, std::to_string(createdLogBoxes));
-            }
-        } else {
-            const int newest = createdLogBoxes - 1;
-            if (newest >= 0 && newest < static_cast<int>(MovesLog.size())) {
-                setChildText(MovesLog[static_cast<std::size_t>(newest)], 2, t);
-            }
-        }
-    }
-    ++_loggedMoves;
+    _log.writeMove(scene(), _abstractBoard, move, NotationType);
 }
 
 void cgChessBoardScript::_refreshLogText() {
-    if (moveLog) {
-        moveLog->text = MoveLogRows::text(_abstractBoard, NotationType, startFullMove);
-    }
+    _log.refreshText(_abstractBoard, NotationType, startFullMove);
 }
 
 void cgChessBoardScript::ShowLog() {
-    if (!EndGameLog) {
-        return;
-    }
-    if (EndGameLog->activeSelf()) {
-        EndGameLog->setActive(false);
-        return;
-    }
-    EndGameLog->setActive(true);
-    if (MoveLog) {
-        MoveLog->setParent(EndGameLog, true);
-    }
+    _log.toggleEndGameLog();
 }
 
 }  // namespace korvane::board

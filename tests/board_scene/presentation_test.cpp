@@ -80,6 +80,18 @@ TEST_F(BoardScene, ViewSwitchIsRefusedWhilePiecesMoveTheEngineThinksOrAFadeRuns)
     EXPECT_TRUE(b._livePieces.front()->threeDPieceHolder->activeSelf());
 }
 
+// Once the player has mated the computer, the view still changes, to look at the final
+// position.
+TEST_F(BoardScene, ViewSwitchesAfterTheGameIsOver) {
+    cgChessBoardScript& b = load();
+    startPosition({{"b6", 6}, {"h1", 2}, {"a8", -6}}, BoardMode::PlayerVsEngine);
+    play("h1", "h8");
+    ASSERT_TRUE(b.GameOver);
+    b.fadeSwitchDelay();
+    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 120));
+    EXPECT_FALSE(b.displayAs3d);
+}
+
 TEST_F(BoardScene, FlatViewAsBlackTurnsTheCameraAndTheImages) {
     h.prefs().setInt(korvane::pref::SIDE_PREF, 1);
     cgChessBoardScript& b = load();
@@ -273,7 +285,7 @@ TEST_F(BoardScene, EndOfGameLogAndBoardFlip) {
     cgChessBoardScript& b = load();
     b.ShowLog();
     EXPECT_TRUE(active("EndGameLog"));
-    EXPECT_EQ(b.MoveLog->parent(), b.EndGameLog);
+    EXPECT_EQ(b.moveLogPanel().panel()->parent(), b.moveLogPanel().endGamePanel());
     b.ShowLog();
     EXPECT_FALSE(active("EndGameLog"));
 
@@ -314,7 +326,7 @@ TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
     h.step();
     ASSERT_GE(b.movesMade, 60);
     ASSERT_FALSE(b.GameOver);
-    const auto tail = LogView::lastLines(b.moveLog->text, 19);
+    const auto tail = LogView::lastLines(b.moveLogPanel().text()->text, 19);
     ASSERT_EQ(tail.size(), 19u);
     // Each line starts at the panel's edge with its move number.
     EXPECT_EQ(text("LogLine0"), tail.front());

@@ -28,7 +28,7 @@ GameView viewOf(cgChessBoardScript& b) {
     GameView v{b._abstractBoard.squares,
                b.movesMade,
                b.whiteTurnToMove,
-               b.moveLog->text,
+               b.moveLogPanel().text()->text,
                b.capturedPieces().lost(true),
                b.capturedPieces().lost(false),
                {},
@@ -51,7 +51,7 @@ TEST_F(BoardScene, ReturningToTheBoardRestoresTheGame) {
     cgChessBoardScript& b = load();
     EXPECT_EQ(b.movesMade, 6);
     EXPECT_TRUE(b.whiteTurnToMove);
-    EXPECT_EQ(b.moveLog->text, "1. e4 d5\n2. exd5 Qxd5\n3. Nc3 Qa5");
+    EXPECT_EQ(b.moveLogPanel().text()->text, "1. e4 d5\n2. exd5 Qxd5\n3. Nc3 Qa5");
     EXPECT_EQ(viewOf(b).whiteSlots, std::vector<std::string>{"piece2d.white.pawn"});
     EXPECT_EQ(viewOf(b).blackSlots, std::vector<std::string>{"piece2d.black.pawn"});
     EXPECT_EQ(b._livePieces.size(), 30u);
@@ -193,7 +193,7 @@ TEST_F(BoardScene, TwoPlayerGamesNeitherSaveNorRestore) {
 
 std::vector<std::vector<std::string>> logRows(cgChessBoardScript& b) {
     std::vector<std::vector<std::string>> rows;
-    for (platform::GameObject* row : b.MovesLog) {
+    for (platform::GameObject* row : b.moveLogPanel().rows()) {
         std::vector<std::string> cells;
         for (std::size_t i = 1; i <= 3; ++i) {
             cells.push_back(row->child(i)->getComponent<platform::Text>()->text);
@@ -217,11 +217,11 @@ TEST_F(BoardScene, CoordinateLogKeepsOneRowPerFullMove) {
     EXPECT_EQ(rows[0][2], "1");
     EXPECT_EQ(rows[1][2], "2");
     EXPECT_FALSE(rows[1][1].empty());  // the engine's reply
-    EXPECT_EQ(b.moveLog->text.rfind("1. e2-e4 | ", 0), 0u);
+    EXPECT_EQ(b.moveLogPanel().text()->text.rfind("1. e2-e4 | ", 0), 0u);
 
     b.CheckStepBack();
     EXPECT_EQ(logRows(b).size(), 1u);
-    EXPECT_EQ(b.createdLogBoxes, 1);
+    EXPECT_EQ(b.moveLogPanel().rows().size(), 1u);
 }
 
 TEST_F(BoardScene, CoordinateLogTakeBackAsBlackClearsBlacksHalf) {
@@ -243,11 +243,11 @@ TEST_F(BoardScene, CoordinateLogTakeBackAsBlackClearsBlacksHalf) {
 TEST_F(BoardScene, AlgebraicLogShowsTheGameAndMakesNoRows) {
     cgChessBoardScript& b = load();
     play("e2", "e4");
-    EXPECT_EQ(b.moveLog->text.rfind("1. e4 ", 0), 0u);
+    EXPECT_EQ(b.moveLogPanel().text()->text.rfind("1. e4 ", 0), 0u);
     b.CheckStepBack();
-    EXPECT_TRUE(b.MovesLog.empty());
+    EXPECT_TRUE(b.moveLogPanel().rows().empty());
     play("d2", "d4");
-    EXPECT_EQ(b.moveLog->text.rfind("1. d4 ", 0), 0u);
+    EXPECT_EQ(b.moveLogPanel().text()->text.rfind("1. d4 ", 0), 0u);
 }
 
 // The restore shortcut replaces the game on the board: its captured pieces are shown once,
