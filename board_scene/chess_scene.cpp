@@ -99,17 +99,6 @@ GameObject& buildPieceView(Scene& scene, GameObject* parent) {
     return root;
 }
 
-// The flat shadow under a board piece: 0.8 units across at the template's scale of 0.06, so
-// the shadow manager's pawn scale of 0.045 makes a 0.6 disc under the pawns.
-GameObject& pieceShadowTemplate(Scene& scene, GameObject* parent) {
-    constexpr float TEMPLATE_SCALE = 0.06f;
-    GameObject& shadow             = scene.createObject("Shadow", parent);
-    shadow.setTag("shadow");
-    shadow.setLocalScale({TEMPLATE_SCALE, TEMPLATE_SCALE, TEMPLATE_SCALE});
-    shadow.addComponent<platform::BlobShadow>().size = 0.8f / TEMPLATE_SCALE;
-    return shadow;
-}
-
 // --- world --------------------------------------------------------------------------------
 
 void buildWorld(Scene& scene, cgChessBoardScript::SceneViews& views) {
@@ -448,9 +437,10 @@ void buildChessScene(Scene& scene) {
     buildGameActions(scene, board);
     controllerObject.addComponent<ScreenLayoutScript>();
     controllerObject.addComponent<EngineProgressView>();
-    auto& shadows         = controllerObject.addComponent<kit::ShadowManager>();
-    shadows.mainLight     = scene.find("Directional Light");
-    shadows.shadowPref    = &pieceShadowTemplate;
+    auto& shadows     = controllerObject.addComponent<kit::ShadowManager>();
+    shadows.mainLight = scene.find("Directional Light");
+    // 0.8 units across under a piece, so a pawn gets a 0.6 disc.
+    shadows.shadowPref    = kit::ShadowManager::shadowTemplate(0.8f);
     shadows.pieceTypeName = [](const GameObject& piece) {
         const auto* view = piece.getComponent<cgChessPieceScript>();
         return view != nullptr ? cgChessPieceScript::typeName(static_cast<int>(view->type))

@@ -113,7 +113,19 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
         kit::showFitted(*_views.gameOverDetail, detail, _views.gameOverDetail->fontSize,
                         RESULT_MIN_FONT_SIZE);
     }
-    showResult(true);
+    // The banner follows the last move onto the board: a piece still sliding there (the
+    // mating move) lands first.
+    if (animStart) {
+        startRoutine([this] {
+            if (animStart) {
+                return true;
+            }
+            showResult(true);
+            return false;
+        });
+    } else {
+        showResult(true);
+    }
     _refreshMarks();
 }
 

@@ -116,7 +116,10 @@ void cgChessBoardScript::fadeSwitchDelay() {
     if (animStart || courRunning) {
         return;
     }
-    if (TwoPlayers == 0 && !playerCanMove()) {
+    // Against the computer the view changes on the player's turn, and once the game is over
+    // (to look at the final position) when no search is left running.
+    const bool overAndIdle = GameOver && pendingEngineRequests() == 0 && !animStart;
+    if (TwoPlayers == 0 && !playerCanMove() && !overAndIdle) {
         return;
     }
     courRunning = true;
@@ -214,6 +217,8 @@ void cgChessBoardScript::_applyTwoDTurn() {
 void cgChessBoardScript::cameraSwitch() {
     platform::Camera* camera = scene().mainCamera();
     if (camera) {
+        const BoardScreenLayout layout = boardScreenLayout(engine().canvasSize());
+        camera->frame                  = displayAs3d ? layout.boardFrame : layout.flatFrame;
         if (auto* orbit = camera->gameObject().getComponent<platform::OrbitCamera>()) {
             orbit->setEnabled(displayAs3d);
             if (displayAs3d) {
@@ -224,7 +229,7 @@ void cgChessBoardScript::cameraSwitch() {
         if (!displayAs3d) {
             platform::GameObject& object = camera->gameObject();
             object.setPosition(TWO_D_CAMERA_POSITION);
-            camera->orthographicSize = boardScreenLayout(engine().canvasSize()).twoDViewSize;
+            camera->orthographicSize = layout.twoDViewSize;
         }
     }
     if (_views.chessPieceHolder) {

@@ -77,6 +77,7 @@ BoardScreenLayout wideLayout(Vec2 c) {
     // A 16:9 board framed as on the 1280x720 canvas, centred on wider ones.
     const float frameWidth = std::min(c.x, 1280.0f);
     l.boardFrame           = {(c.x - frameWidth) / 2, 0, frameWidth, c.y};
+    l.flatFrame            = l.boardFrame;
     placeBanner(l, c.x / 2, c.y - 6, 1);
     l.boardArea     = {c.x / 2 - WIDE_BOARD_WIDTH / 2, TOOLBAR_TOP + MARGIN, WIDE_BOARD_WIDTH,
                        l.banner.y - TOOLBAR_TOP - MARGIN};
@@ -100,8 +101,11 @@ BoardScreenLayout tabletLayout(Vec2 c) {
     const float columnX    = c.x - MARGIN - LOG_WIDTH;
     const float boardWidth = columnX - GAP;
     placeBanner(l, boardWidth / 2, c.y - 6, std::min(1.0f, (boardWidth - GAP) / BANNER_SIZE.x));
-    l.boardFrame          = {0, TOOLBAR_TOP + GAP, boardWidth, l.banner.y - TOOLBAR_TOP - GAP};
-    l.boardArea           = l.boardFrame;
+    // The board seen in perspective keeps its far edge clear of the banner in the full
+    // height; the flat board fills the room under the banner.
+    l.boardFrame          = {0, TOOLBAR_TOP + GAP, boardWidth, c.y - TOOLBAR_TOP - GAP};
+    l.boardArea           = {0, TOOLBAR_TOP + GAP, boardWidth, l.banner.y - TOOLBAR_TOP - GAP};
+    l.flatFrame           = l.boardArea;
     l.topPanel            = {columnX, c.y - MARGIN - PANEL_HEIGHT, PANEL_WIDTH, PANEL_HEIGHT};
     l.bottomPanel         = {columnX, TOOLBAR_TOP + MARGIN, PANEL_WIDTH, PANEL_HEIGHT};
     const float logBottom = l.bottomPanel.y + l.bottomPanel.h + GAP;
@@ -135,6 +139,7 @@ BoardScreenLayout portraitLayout(Vec2 c) {
     const float boardBottom = bandBottom + band + GAP;
     l.boardFrame            = {0, boardBottom, c.x, boardTop - boardBottom};
     l.boardArea             = l.boardFrame;
+    l.flatFrame             = l.boardFrame;
     l.bottomPanel           = {MARGIN, bandBottom + band - PANEL_HEIGHT, PANEL_WIDTH, PANEL_HEIGHT};
     l.log                   = {c.x - MARGIN - LOG_WIDTH, bandBottom, LOG_WIDTH, logHeight(lines)};
     l.logBesideRate         = l.log;
@@ -183,7 +188,7 @@ BoardScreenLayout boardScreenLayout(Vec2 canvas) {
     l.takenPitch = TAKEN_PITCH;
     // The flat board fills its frame where the frame is the board's own area; the wide
     // screen's frame is the whole canvas, the board between the banner and the toolbar.
-    const Rect& frame = l.boardFrame;
+    const Rect& frame = l.flatFrame;
     // A frame narrower than the camera's narrowest aspect is widened by the camera itself.
     const float aspect = frame.w / std::max(frame.h, 1.0f);
     l.twoDViewSize     = l.shape == ScreenShape::Wide
@@ -243,6 +248,9 @@ void ScreenLayoutScript::start() {
 ScreenLayoutScript::Watched ScreenLayoutScript::_watched() const {
     Watched w;
     w.canvas = engine().canvasSize();
+    if (const platform::Camera* camera = scene().mainCamera()) {
+        w.flat = camera->orthographic;
+    }
     w.rate   = _rate && _rate->activeInHierarchy();
     w.clocks = _clock && _clock->enabled();
     for (int side = 0; side < 2; ++side) {
@@ -316,8 +324,8 @@ void ScreenLayoutScript::_apply() {
     auto find                 = [&s](const char* name) { return s.findIncludingInactive(name); };
 
     if (platform::Camera* camera = s.mainCamera()) {
-        camera->frame = l.boardFrame;
-        if (camera->orthographic) {
+        camera->frame = _laidOut.flat ? l.flatFrame : l.boardFrame;
+        if (_laidOut.flat) {
             camera->orthographicSize = l.twoDViewSize;
         }
     }

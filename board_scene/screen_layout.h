@@ -40,8 +40,9 @@ inline constexpr int TAKEN_PER_ROW = 8;
 struct BoardScreenLayout {
     ScreenShape shape = ScreenShape::Wide;
     platform::Vec2 canvas;
-    // The camera's frame, and the part of it the board is drawn in, 2D and 3D.
+    // The camera's frame in 3D and in 2D, and the part of them the board is drawn in.
     platform::Rect boardFrame;
+    platform::Rect flatFrame;
     platform::Rect boardArea;
     float twoDViewSize = 6.45f;  // the flat view's half height, in board units
     // The side panels: the side seen at the bottom of the board takes the bottom one. The
@@ -98,12 +99,14 @@ private:
     // What the layout follows besides the canvas.
     struct Watched {
         platform::Vec2 canvas;
+        bool flat    = false;   // the flat board: its camera frames the board's area
         bool rate    = false;   // the rate panel shown: the log makes room for it
         bool clocks  = false;   // the clocks shown: the names make room for them
         int taken[2] = {0, 0};  // taken pieces shown in the white and the black panel
         bool operator==(const Watched& o) const {
-            return canvas.x == o.canvas.x && canvas.y == o.canvas.y && rate == o.rate
-                   && clocks == o.clocks && taken[0] == o.taken[0] && taken[1] == o.taken[1];
+            return canvas.x == o.canvas.x && canvas.y == o.canvas.y && flat == o.flat
+                   && rate == o.rate && clocks == o.clocks && taken[0] == o.taken[0]
+                   && taken[1] == o.taken[1];
         }
     };
     Watched _watched() const;

@@ -21,20 +21,22 @@ bool realTimeShadows(const platform::Component& self) {
 }  // namespace
 
 ShadowManager::ShadowManager() {
-    shadowPref    = &ShadowManager::defaultShadowTemplate;
+    shadowPref    = shadowTemplate(0.9f);
     pieceTypeName = [](const platform::GameObject& piece) { return piece.name(); };
     addOperation("InitShadows", [this] { InitShadows(); });
     addOperation("DestroyShadows", [this] { DestroyShadows(); });
 }
 
-platform::GameObject& ShadowManager::defaultShadowTemplate(platform::Scene& scene,
-                                                           platform::GameObject* parent) {
-    auto& shadow = scene.createObject("Shadow", parent);
-    shadow.setTag("shadow");
-    shadow.setLocalScale({kTemplateScale, kTemplateScale, kTemplateScale});
-    // The drawn size scales with the object: 15 x 0.06 = 0.9 units across.
-    shadow.addComponent<platform::BlobShadow>().size = 0.9f / kTemplateScale;
-    return shadow;
+platform::Prefab ShadowManager::shadowTemplate(float unitsAcross) {
+    return [unitsAcross](platform::Scene& scene,
+                         platform::GameObject* parent) -> platform::GameObject& {
+        auto& shadow = scene.createObject("Shadow", parent);
+        shadow.setTag("shadow");
+        shadow.setLocalScale({kTemplateScale, kTemplateScale, kTemplateScale});
+        // The drawn size scales with the object.
+        shadow.addComponent<platform::BlobShadow>().size = unitsAcross / kTemplateScale;
+        return shadow;
+    };
 }
 
 void ShadowManager::start() {

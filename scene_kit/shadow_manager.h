@@ -37,10 +37,10 @@ public:
     // The flat shadows standing now.
     int shadowCount() const;
 
-    // A flat blob shadow tagged "shadow", sized so that the template's scale of 0.06 makes
-    // a disc about as wide as a square's piece and a pawn's 0.045 a smaller one.
-    static platform::GameObject& defaultShadowTemplate(platform::Scene& scene,
-                                                       platform::GameObject* parent);
+    // A flat blob shadow tagged "shadow", `unitsAcross` wide at the template's scale of
+    // 0.06; a pawn's shadow, at 0.045, is three quarters of that. The default is 0.9, about
+    // as wide as a square's piece.
+    static platform::Prefab shadowTemplate(float unitsAcross);
 };
 
 }  // namespace korvane::kit

@@ -6,24 +6,20 @@
 // (default 3), the levels of the game's menu; Seed, which fixes the variety of the opening
 // moves. The end of input is taken as quit.
 
+#include "apps/common/help_only.h"
 #include "opponent/uci_level_session.h"
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::printf("usage: korvane-uci\n"
-                        "The game's computer levels as a UCI engine on standard input and output.\n"
-                        "Options: Level 0..7 (default 3), Seed (opening variety, default 0).\n");
-            return 0;
-        }
-        std::fprintf(stderr, "korvane-uci: unknown argument '%s' (try --help)\n", argv[i]);
-        return 2;
+    constexpr std::string_view usage =
+        "usage: korvane-uci\n"
+        "The game's computer levels as a UCI engine on standard input and output.\n"
+        "Options: Level 0..7 (default 3), Seed (opening variety, default 0).\n";
+    if (auto status = korvane::app::answerHelpOnly(argc, argv, "korvane-uci", usage)) {
+        return *status;
     }
     std::ios::sync_with_stdio(false);
     cgUciLevelSession session(std::cout);

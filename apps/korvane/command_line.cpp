@@ -117,6 +117,7 @@ std::string usageText(const std::string& program) {
              "pressed\n"
              "  click-square SQ   click the board square SQ, for example e2\n"
              "  locate-square SQ  print where the square is on the canvas\n"
+             "  print-text NAME   print the text on object NAME and where it is, if shown\n"
              "  key COMBO         press a key, for example ctrl+c, escape, f5\n"
              "  type TEXT         type text into the field being edited\n"
              "  wait-frames N     let N frames pass\n"

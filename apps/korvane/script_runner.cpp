@@ -1,6 +1,7 @@
 #include "apps/korvane/script_runner.h"
 
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -162,6 +163,12 @@ ParsedScript parseScript(std::string_view text) {
             }
             c.kind = ScriptCommand::Kind::LocateSquare;
             c.name = sq;
+        } else if (verb == "print-text") {
+            if (!argCount(1)) {
+                return bad("print-text needs the name of a text's object");
+            }
+            c.kind = ScriptCommand::Kind::PrintText;
+            c.name = w[1];
         } else if (verb == "key") {
             if (!argCount(1)) {
                 return bad("key needs a key such as ctrl+c");
@@ -393,6 +400,22 @@ bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) 
                         static_cast<double>(p->y));
             std::fflush(stdout);
         }
+        return false;
+    }
+    case Kind::PrintText: {
+        // "text NAME at X Y W H: TEXT" for a text in view, "text NAME hidden" otherwise.
+        platform::GameObject* object =
+            engine.scene() ? engine.scene()->findIncludingInactive(c.name) : nullptr;
+        const auto* text = object ? object->getComponent<platform::Text>() : nullptr;
+        if (text && text->visible()) {
+            const platform::Rect r = text->screenRect();
+            std::printf("text %s at %.1f %.1f %.1f %.1f: %s\n", c.name.c_str(),
+                        static_cast<double>(r.x), static_cast<double>(r.y),
+                        static_cast<double>(r.w), static_cast<double>(r.h), text->text.c_str());
+        } else {
+            std::printf("text %s hidden\n", c.name.c_str());
+        }
+        std::fflush(stdout);
         return false;
     }
     case Kind::Key:

@@ -23,6 +23,7 @@ struct ScriptCommand {
         WaitFor,       // name, seconds
         ClickSquare,   // name (square)
         LocateSquare,  // name (square): prints where it is on the canvas
+        PrintText,     // name (object): prints its text and where it is, if it is shown
         Key,           // keys (modifiers first, then the key)
         Type,          // name (the text typed)
         WaitFrames,    // count

@@ -1,6 +1,7 @@
 // vantor-bridge: the second engine's text bridge over standard input and output.
 // Each line "<Operation> <argument>" (JSRequest <FEN>, JSSetDeep <depth>) calls the
 // bridge operation and runs one frame; labels and answers come back as lines.
+#include "apps/common/help_only.h"
 #include "second_engine/vantor_bridge_host.h"
 
 #include <iostream>
@@ -8,20 +9,16 @@
 #include <string_view>
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: vantor-bridge\n"
-                         "The second engine behind its text bridge, one operation a line:\n"
-                         "  JSSetDeep DEPTH      search depth (1..10)\n"
-                         "  JSRequest FEN        the move for the position\n"
-                         "Answers: 'label TEXT' for each change of the label,\n"
-                         "'EngineAnswer e2-e4' (e7-e8=Q for a promotion), and 'error TEXT'\n"
-                         "for a bad request.\n";
-            return 0;
-        }
-        std::cerr << "vantor-bridge: unknown argument '" << arg << "' (try --help)\n";
-        return 2;
+    constexpr std::string_view usage =
+        "usage: vantor-bridge\n"
+        "The second engine behind its text bridge, one operation a line:\n"
+        "  JSSetDeep DEPTH      search depth (1..10)\n"
+        "  JSRequest FEN        the move for the position\n"
+        "Answers: 'label TEXT' for each change of the label,\n"
+        "'EngineAnswer e2-e4' (e7-e8=Q for a promotion), and 'error TEXT'\n"
+        "for a bad request.\n";
+    if (auto status = korvane::app::answerHelpOnly(argc, argv, "vantor-bridge", usage)) {
+        return *status;
     }
     Vantor::Chess::Engine::VantorBridgeHost host(std::cout);
     std::string line;

@@ -1,4 +1,5 @@
 // vantor-uci: the second engine as a UCI engine over standard input and output.
+#include "apps/common/help_only.h"
 #include "second_engine/uci_session.h"
 
 #include <iostream>
@@ -6,19 +7,15 @@
 #include <string_view>
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: vantor-uci\n"
-                         "The second engine as a UCI engine on standard input and output:\n"
-                         "  uci | isready | ucinewgame | stop | quit\n"
-                         "  position startpos|fen FEN [moves e2e4 e7e5 ...]\n"
-                         "  go depth N | movetime MS | nodes N | infinite |\n"
-                         "     wtime MS btime MS [winc MS binc MS movestogo N] | perft N\n";
-            return 0;
-        }
-        std::cerr << "vantor-uci: unknown argument '" << arg << "' (try --help)\n";
-        return 2;
+    constexpr std::string_view usage =
+        "usage: vantor-uci\n"
+        "The second engine as a UCI engine on standard input and output:\n"
+        "  uci | isready | ucinewgame | stop | quit\n"
+        "  position startpos|fen FEN [moves e2e4 e7e5 ...]\n"
+        "  go depth N | movetime MS | nodes N | infinite |\n"
+        "     wtime MS btime MS [winc MS binc MS movestogo N] | perft N\n";
+    if (auto status = korvane::app::answerHelpOnly(argc, argv, "vantor-uci", usage)) {
+        return *status;
     }
     std::ios::sync_with_stdio(false);
     // Reading a line would otherwise flush standard output from the reading thread, racing

@@ -80,6 +80,18 @@ TEST_F(BoardScene, ViewSwitchIsRefusedWhilePiecesMoveTheEngineThinksOrAFadeRuns)
     EXPECT_TRUE(b.livePieces().front()->threeDPieceHolder->activeSelf());
 }
 
+// Once the player has mated the computer, the view still changes, to look at the final
+// position.
+TEST_F(BoardScene, ViewSwitchesAfterTheGameIsOver) {
+    cgChessBoardScript& b = load();
+    startPosition({{"b6", 6}, {"h1", 2}, {"a8", -6}}, BoardMode::PlayerVsEngine);
+    play("h1", "h8");
+    ASSERT_TRUE(b.isGameOver());
+    b.fadeSwitchDelay();
+    ASSERT_TRUE(h.stepUntil([&] { return !b.boardTurning(); }, 120));
+    EXPECT_FALSE(b.displaysIn3d());
+}
+
 TEST_F(BoardScene, FlatViewAsBlackTurnsTheCameraAndTheImages) {
     h.prefs().setInt(korvane::pref::SIDE_PREF, 1);
     cgChessBoardScript& b = load();

@@ -407,6 +407,7 @@ TEST_F(BoardScene, GameEndsWithItsTextAndSound) {
         touchPiece(c.from);
         touchSquare(c.to);
         EXPECT_EQ(b.isGameOver(), c.over) << c.what;
+        settle();  // the banner shows once the move has landed
         EXPECT_EQ(active("GameOver"), c.over) << c.what;
         EXPECT_TRUE(active("ingameUI")) << c.what;
         if (c.over) {

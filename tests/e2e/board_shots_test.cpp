@@ -10,7 +10,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -46,84 +49,221 @@ std::string locate(std::initializer_list<const char*> squares) {
     return s;
 }
 
+// One way a game ends, from a start given on the command line.
 struct EndCase {
     const char* name;
-    const char* savedGame;
     const char* size;
+    const char* fen;  // the position to start from, or none
+    const char* pgn;  // a game text to start from (written to a file), or none
+    bool twoPlayers;
+    const char* settings;  // more stored values, for example a time control
+    bool flat;             // played on the flat board
+    const char* actions;   // the script lines that end the game
+    const char* title;     // the banner's headline
+    // Empty squares in the board's far half, next to the banner: they stay in view.
+    std::vector<const char*> clear;
 };
 
-class EndOfGame : public ::testing::TestWithParam<EndCase> {};
+constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-// Each end of game restored from the saved game: the banner stands above the board in 3D,
-// the flat board is shown after putting the banner aside, and nothing spills beside the
-// canvas on a 4:3 or 21:9 screen.
-TEST_P(EndOfGame, ShowsTheBannerAndLeavesTheBoardInView) {
-    ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is missing";
-    const EndCase& c      = GetParam();
-    const fs::path config = workDir / (std::string(c.name) + "-config");
-    writeSettings(config, c.savedGame);
-    const fs::path banner    = workDir / (std::string(c.name) + "-banner.png");
-    const fs::path flat      = workDir / (std::string(c.name) + "-flat.png");
-    const std::string script = "wait-for pve 30\npress pve\nwait-for lastGame 30\n"
-                               "press lastGame\nwait-for HideResult 60\nwait-seconds 0.5\n"
-                               + locate({"b8", "g8", "c6", "f5"}) + "screenshot " + banner.string()
-                               + "\npress HideResult\npress ViewBut\nwait-seconds 1.5\n"
-                               + locate({"a3", "d8", "h4", "e1", "e2"}) + "screenshot "
-                               + flat.string() + "\nquit\n";
-    const GameRun run = runGame(workDir, config, c.name, script, c.size);
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const PngPicture withBanner = readPng(banner.string());
-    const PngPicture board      = readPng(flat.string());
-    ASSERT_GT(withBanner.width, 0);
-    ASSERT_GT(board.width, 0);
-    EXPECT_LT(barsSpread(withBanner), 8) << "something is drawn beside the canvas";
-    EXPECT_LT(barsSpread(board), 8) << "something is drawn beside the canvas";
-    // The banner's dark box across the top of the canvas, and the board's top rank below it
-    // still in view.
-    const Canvas canvas                            = Canvas::of(withBanner);
-    const korvane::board::BoardScreenLayout layout = korvane::board::boardScreenLayout(
-        {static_cast<float>(canvas.width), static_cast<float>(canvas.height)});
-    const Rgb box = patch(withBanner, layout.banner.x + 310 * layout.bannerScale, 705);
-    EXPECT_LT(box.luminance(), 40);
-    auto at = squarePoints(run.output);
-    ASSERT_EQ(at.size(), 9u) << run.output;
-    // The board's far rank (b8, g8 in 3D) lies below the banner, and its empty squares show
-    // board colours, not the banner's.
-    for (const char* far : {"b8", "g8"}) {
-        EXPECT_LT(at[far].second + 40, 620) << far << " under the banner";
+const EndCase END_CASES[] = {
+    {"mate-by-white",
+     "1280x720",
+     "k7/8/1K6/8/8/8/8/7R w - - 0 1",
+     nullptr,
+     false,
+     "",
+     true,
+     "click-square h1\nwait-frames 5\nclick-square h8\n",
+     "Checkmate \u2014 White wins, 1\u20130",
+     {"c8", "e7"}},
+    {"mate-by-black",
+     "1024x768",
+     "7r/8/8/8/8/1k6/8/K7 b - - 0 1",
+     nullptr,
+     false,
+     "",
+     true,
+     "click-square h8\nwait-frames 5\nclick-square h1\n",
+     "Checkmate \u2014 Black wins, 0\u20131",
+     {"c1", "e2"}},
+    {"stalemate",
+     "720x1280",
+     "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1",
+     nullptr,
+     false,
+     "",
+     false,
+     "click-square c1\nwait-frames 5\nclick-square c7\n",
+     "Stalemate \u2014 draw, \u00BD\u2013\u00BD",
+     {"e8", "f7"}},
+    {"repetition",
+     "2560x1080",
+     nullptr,
+     "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 5. Nf3 Nf6 *",
+     true,
+     "",
+     true,
+     "",
+     "Draw by repetition, \u00BD\u2013\u00BD",
+     {"g8", "d6"}},
+    {"insufficient-material",
+     "1440x960",
+     "k7/8/8/8/8/8/1r6/K6N w - - 0 1",
+     nullptr,
+     false,
+     "",
+     false,
+     "click-square a1\nwait-frames 5\nclick-square b2\n",
+     "Draw \u2014 insufficient material, \u00BD\u2013\u00BD",
+     {"d8", "f7"}},
+    {"resignation",
+     "1080x2340",
+     START,
+     nullptr,
+     true,
+     "",
+     true,
+     "press PauseButton\nwait-for Resign 10\npress Resign\nwait-for ConfirmResign 10\n"
+     "press ConfirmResign\n",
+     "White resigns \u2014 Black wins, 0\u20131",
+     {"e6", "d5"}},
+    {"draw-agreed",
+     "800x600",
+     START,
+     nullptr,
+     true,
+     "",
+     false,
+     "press PauseButton\nwait-for OfferDraw 10\npress OfferDraw\nwait-for AcceptDraw 10\n"
+     "press AcceptDraw\n",
+     "Draw agreed, \u00BD\u2013\u00BD",
+     {"c6", "f6"}},
+    {"out-of-time",
+     "1280x720",
+     START,
+     nullptr,
+     true,
+     "\"TimeControl\": \"2+0\"",
+     true,
+     "",
+     "White out of time \u2014 Black wins, 0\u20131",
+     {"e6", "d5"}},
+    {"time-draw",
+     "320x240",
+     "k7/8/8/8/8/8/8/K5Q1 w - - 0 1",
+     nullptr,
+     true,
+     "\"TimeControl\": \"2+0\"",
+     false,
+     "",
+     "Time \u2014 draw, \u00BD\u2013\u00BD",
+     {"c8", "f7"}},
+};
+
+std::string endScript(const EndCase& c, const fs::path& banner, const fs::path& aside) {
+    std::string script = "wait-for PauseButton 60\nwait-seconds 1\n";
+    if (c.flat) {
+        script += "press ViewBut\nwait-seconds 1.5\n";
     }
-    for (const char* empty : {"c6", "f5"}) {
-        const Rgb square = patch(withBanner, at[empty].first, at[empty].second);
-        EXPECT_GT(distance(square, box), 80) << empty << " is covered";
+    script += std::string(c.actions) + "wait-for HideResult 60\nwait-seconds 0.5\n"
+              + "print-text GameOverText\n";
+    for (const char* square : c.clear) {
+        script += std::string("locate-square ") + square + "\n";
     }
-    // Put aside: the flat board's squares are the board's own colours there.
-    EXPECT_GT(patch(board, at["a3"].first, at["a3"].second).luminance(), 60);
-    if (std::string(c.name) == "checkmate") {
-        // The mated king's square in red; the mating queen's two squares in amber.
-        const float size   = std::abs(at["e2"].second - at["e1"].second);
-        const Rgb plain    = patch(board, at["a3"].first, at["a3"].second);
-        const auto kingAt  = cornerOf(at, "e1", size);
-        const auto queenAt = cornerOf(at, "h4", size);
-        const auto plainAt = cornerOf(at, "a3", size);
-        EXPECT_TRUE(reddish(patch(board, kingAt.first, kingAt.second)));
-        EXPECT_TRUE(amberOver(patch(board, at["d8"].first, at["d8"].second), plain));
-        EXPECT_TRUE(amberOver(patch(board, queenAt.first, queenAt.second),
-                              patch(board, plainAt.first, plainAt.second)));
-    }
+    script += locate({"a8", "h8", "h1", "a3", "b3"}) + "screenshot " + banner.string()
+              + "\npress HideResult\nwait-seconds 0.5\nprint-text GameOverText\nscreenshot "
+              + aside.string() + "\nquit\n";
+    return script;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BoardScreenshots,
-    EndOfGame,
-    ::testing::Values(EndCase{"checkmate", "1. f3 e5 2. g4 Qh4 ", "1280x720"},
-                      EndCase{"stalemate",
-                              "1. e3 a5 2. Qh5 Ra6 3. Qxa5 h5 4. h4 Rah6 5. Qxc7 f6 6. Qxd7+ Kf7 "
-                              "7. Qxb7 Qd3 8. Qxb8 Qh7 9. Qxc8 Kg6 10. Qe6 ",
-                              "1024x768"},
-                      EndCase{"repetition",
-                              "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 5. Nf3 Nf6 ",
-                              "2560x1080"}),
-    [](const ::testing::TestParamInfo<EndCase>& end) { return std::string(end.param.name); });
+// Every way a game ends, each started from its position or game text in a real window of
+// its own shape: the banner names the end, stands clear of the board, whose squares next
+// to it stay in view, and can be put aside. The runs go three at a time.
+TEST(BoardScreenshots, EveryEndOfGameShowsItsBannerAndCanPutItAside) {
+    ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is missing";
+    std::vector<std::future<GameRun>> runs;
+    constexpr std::size_t AT_ONCE = 3;
+    const std::size_t count       = std::size(END_CASES);
+    std::vector<GameRun> results(count);
+    for (std::size_t first = 0; first < count; first += AT_ONCE) {
+        for (std::size_t i = first; i < std::min(count, first + AT_ONCE); ++i) {
+            const EndCase& c      = END_CASES[i];
+            const fs::path config = workDir / (std::string(c.name) + "-config");
+            writeSettings(config, "empty", c.settings);
+            RunOptions options;
+            options.firstDisplay = 300 + 20 * static_cast<int>(i - first);
+            if (c.fen) {
+                options.arguments = std::string("--fen '") + c.fen + "'";
+            } else {
+                const fs::path game = workDir / (std::string(c.name) + ".pgn");
+                fs::create_directories(workDir);
+                std::ofstream(game) << c.pgn << "\n";
+                options.arguments = "--pgn '" + game.string() + "'";
+            }
+            if (c.twoPlayers) {
+                options.arguments += " --two-players";
+            }
+            const std::string script = endScript(c, workDir / (std::string(c.name) + "-banner.png"),
+                                                 workDir / (std::string(c.name) + "-aside.png"));
+            runs.push_back(std::async(std::launch::async, [=] {
+                return runGame(workDir, config, c.name, script, c.size, options);
+            }));
+        }
+        for (std::size_t i = first; i < std::min(count, first + AT_ONCE); ++i) {
+            results[i] = runs[i].get();
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const EndCase& c = END_CASES[i];
+        SCOPED_TRACE(c.name);
+        const GameRun& run = results[i];
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(shownTexts(run.output)["GameOverText"], c.title);
+        const std::size_t shown = run.output.find("text GameOverText at");
+        EXPECT_NE(run.output.find("text GameOverText hidden", shown), std::string::npos)
+            << "the banner could not be put aside";
+        const PngPicture banner =
+            readPng((workDir / (std::string(c.name) + "-banner.png")).string());
+        const PngPicture aside = readPng((workDir / (std::string(c.name) + "-aside.png")).string());
+        ASSERT_GT(banner.width, 0);
+        ASSERT_GT(aside.width, 0);
+        EXPECT_LT(barsSpread(banner), 8) << "something is drawn beside the canvas";
+        // The banner's dark box, at a point right of its headline and above its buttons;
+        // the same point shows what lies under it once the banner is put aside.
+        const Canvas canvas                            = Canvas::of(banner);
+        const korvane::board::BoardScreenLayout layout = korvane::board::boardScreenLayout(
+            {static_cast<float>(canvas.width), static_cast<float>(canvas.height)});
+        const float bx = layout.banner.x + 590 * layout.bannerScale;
+        const float by = layout.banner.y + 78 * layout.bannerScale;
+        const Rgb box  = patch(banner, bx, by);
+        EXPECT_LT(box.luminance(), 40);
+        EXPECT_GT(distance(patch(aside, bx, by), box), 25) << "the banner is still drawn";
+        // The board's empty squares next to the banner lie below it and show board colours.
+        auto at = squarePoints(run.output);
+        for (const char* square : c.clear) {
+            ASSERT_TRUE(at.count(square)) << square << "\n" << run.output;
+            EXPECT_LT(at[square].second + 10, layout.banner.y) << square << " under the banner";
+            EXPECT_GT(distance(patch(banner, at[square].first, at[square].second), box), 80)
+                << square << " is covered";
+        }
+        if (std::string(c.name) == "mate-by-white") {
+            // The mated king's square in red; the mating rook's two squares in amber.
+            const float size = std::abs(at["h8"].first - at["a8"].first) / 7;
+            const auto king  = cornerOf(at, "a8", size);
+            const auto rook  = cornerOf(at, "h8", size);
+            const auto from  = cornerOf(at, "h1", size);
+            const auto dark  = cornerOf(at, "a3", size);
+            const auto light = cornerOf(at, "b3", size);
+            EXPECT_TRUE(reddish(patch(aside, king.first, king.second)));
+            // h8 is a dark square as a3 is, h1 a light one as b3 is.
+            EXPECT_TRUE(amberOver(patch(aside, rook.first, rook.second),
+                                  patch(aside, dark.first, dark.second)));
+            EXPECT_TRUE(amberOver(patch(aside, from.first, from.second),
+                                  patch(aside, light.first, light.second)));
+        }
+    }
+}
 
 // Two players, black to move and in check, on the flat board: the board is turned for
 // black, the king's square is red, the checking move's squares are amber.

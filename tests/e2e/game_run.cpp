@@ -24,15 +24,18 @@ GameRun runGame(const fs::path& workDir,
                 const fs::path& config,
                 const std::string& name,
                 const std::string& script,
-                const std::string& size) {
+                const std::string& size,
+                const RunOptions& options) {
     fs::create_directories(workDir);
     const fs::path scriptFile = workDir / (name + ".script");
     std::ofstream(scriptFile) << script;
     const fs::path out = workDir / (name + ".out"), err = workDir / (name + ".err");
+    const std::string display =
+        options.firstDisplay > 0 ? " -n " + std::to_string(options.firstDisplay) : "";
     const std::string command =
-        "KORVANE_CONFIG_DIR='" + config.string() + "' xvfb-run -a -s '-screen 0 " + size
-        + "x24' '" KORVANE_GAME "' --size " + size + " --script '" + scriptFile.string()
-        + "' --stats > '" + out.string() + "' 2> '" + err.string() + "'";
+        "KORVANE_CONFIG_DIR='" + config.string() + "' xvfb-run -a" + display + " -s '-screen 0 "
+        + size + "x24' '" KORVANE_GAME "' --size " + size + " --script '" + scriptFile.string()
+        + "' --stats " + options.arguments + " > '" + out.string() + "' 2> '" + err.string() + "'";
     GameRun run;
     const int status = std::system(command.c_str());
     run.exitCode     = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -41,14 +44,32 @@ GameRun runGame(const fs::path& workDir,
     return run;
 }
 
-void writeSettings(const fs::path& config, const std::string& savedGame) {
+void writeSettings(const fs::path& config,
+                   const std::string& savedGame,
+                   const std::string& moreValues) {
     fs::remove_all(config);
     fs::create_directories(config);
     std::ofstream(config / "prefs.json")
         << "{\"format\": \"korvane-preferences\", \"version\": 1, \"values\": {"
            "\"PolicyNotShowed\": 0, \"Sounds\": 0, \"TwoPlayers\": 0, \"GameState\": 0, "
            "\"SavedGameList\": \""
-        << savedGame << "\"}}\n";
+        << savedGame << "\"" << (moreValues.empty() ? "" : ", " + moreValues) << "}}\n";
+}
+
+std::map<std::string, std::string> shownTexts(const std::string& output) {
+    std::map<std::string, std::string> texts;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream l(line);
+        std::string word, name, at;
+        if (l >> word >> name >> at && word == "text" && at == "at") {
+            const std::size_t colon = line.find(": ");
+            if (colon != std::string::npos) {
+                texts[name] = line.substr(colon + 2);
+            }
+        }
+    }
+    return texts;
 }
 
 std::map<std::string, std::pair<float, float>> squarePoints(const std::string& output) {

@@ -18,6 +18,14 @@ struct GameRun {
 
 std::string readFile(const std::filesystem::path& p);
 
+// What else a run is started with.
+struct RunOptions {
+    std::string arguments;  // more command-line arguments, quoted as a shell reads them
+    // Runs started at once need a virtual screen each: their search for a free display
+    // begins here (0: the usual place).
+    int firstDisplay = 0;
+};
+
 // Runs the game with `script` in a window of `size` ("WxH") on a virtual screen of that
 // size, with its settings in `config`; the script, its output and its errors are kept in
 // `workDir` under `name`.
@@ -25,11 +33,18 @@ GameRun runGame(const std::filesystem::path& workDir,
                 const std::filesystem::path& config,
                 const std::string& name,
                 const std::string& script,
-                const std::string& size = "1280x720");
+                const std::string& size   = "1280x720",
+                const RunOptions& options = {});
 
 // Writes a settings file: the consent given, sound off, and `savedGame` as the game to
-// continue.
-void writeSettings(const std::filesystem::path& config, const std::string& savedGame);
+// continue; `moreValues` ("\"Key\": value, ...") are added to them.
+void writeSettings(const std::filesystem::path& config,
+                   const std::string& savedGame,
+                   const std::string& moreValues = "");
+
+// "text NAME at X Y W H: TEXT" lines printed by the script's print-text: the text shown on
+// an object, or nothing when it was hidden.
+std::map<std::string, std::string> shownTexts(const std::string& output);
 
 // "square d3 at X Y" lines printed by the script's locate-square (canvas points, y up).
 std::map<std::string, std::pair<float, float>> squarePoints(const std::string& output);

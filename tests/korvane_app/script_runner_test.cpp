@@ -25,6 +25,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
                          "wait-seconds 0.5\n"
                          "wait-engine\n"
                          "screenshot /tmp/shot.png\n"
+                         "print-text GameOverText\n"
                          "\n"
                          "quit\n");
     ASSERT_TRUE(s.error.empty()) << s.error;
@@ -35,7 +36,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Click, Kind::Press, Kind::WaitFor, Kind::ClickSquare,
                                         Kind::LocateSquare, Kind::Key, Kind::Type, Kind::WaitFrames,
                                         Kind::WaitSeconds, Kind::WaitEngine, Kind::Screenshot,
-                                        Kind::Quit}));
+                                        Kind::PrintText, Kind::Quit}));
     EXPECT_FLOAT_EQ(s.commands[0].x, 640);
     EXPECT_EQ(s.commands[1].name, "pve");
     EXPECT_FLOAT_EQ(s.commands[2].seconds, 5);
@@ -45,7 +46,8 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(s.commands[6].name, "Ann Lee");
     EXPECT_EQ(s.commands[7].count, 10);
     EXPECT_EQ(s.commands[10].name, "/tmp/shot.png");
-    EXPECT_EQ(s.commands[11].line, 14);
+    EXPECT_EQ(s.commands[11].name, "GameOverText");
+    EXPECT_EQ(s.commands[12].line, 15);
 }
 
 TEST(ScriptParser, NamesTheLineOfABadCommand) {
