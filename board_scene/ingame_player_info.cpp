@@ -64,7 +64,7 @@ void IngamePlayerInfo::ensureFilled() {
     bool humanPlaysBlack = Side != 0;
     if (platform::GameObject* board = scene().find("ChessBoard")) {
         if (auto* controller = board->getComponent<cgChessBoardScript>()) {
-            humanPlaysBlack = controller->Mode == BoardMode::EngineVsPlayer;
+            humanPlaysBlack = controller->mode() == BoardMode::EngineVsPlayer;
         }
     }
     const std::string player1 = _storedName(korvane::pref::PROF_NAME1, "Player 1");
