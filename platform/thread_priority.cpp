@@ -3,6 +3,8 @@
 #if defined(__linux__)
 #include <algorithm>
 #include <cerrno>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -16,6 +18,12 @@ namespace platform {
 
 void lowerThisThreadPriority() {
 #if defined(__linux__)
+    // SCHED_IDLE gives way at once to any ordinary thread that wakes; a raised nice value
+    // only weighs the shares, so a search could keep a core for its whole slice.
+    sched_param param{};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) {
+        return;
+    }
     const auto tid = static_cast<id_t>(syscall(SYS_gettid));
     errno          = 0;
     const int nice = getpriority(PRIO_PROCESS, tid);

@@ -5,9 +5,12 @@
 namespace platform {
 
 // Lowers the calling thread's scheduling priority; a no-op where the system offers no
-// way to. On Linux the thread's nice value rises by 10 (threads have their own nice
-// values there), so the frame loop wins whenever both want a core, yet a search still
-// runs at full speed on cores the loop leaves free.
+// way to. On Linux the thread moves to the idle scheduling class (SCHED_IDLE): it runs on
+// any core the frame loop and the renderer leave free and gives a core back the moment
+// one of them wakes. The class ranks a thread only against the threads of its own
+// scheduling group (the program's session or cgroup), so a search still gets the
+// program's share of a machine busy with other programs.
+// Where the class is refused, the thread's nice value rises by 10 instead.
 void lowerThisThreadPriority();
 
 }  // namespace platform

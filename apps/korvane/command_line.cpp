@@ -41,6 +41,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             c.stats = true;
         } else if (a == "--every-frame") {
             c.everyFrame = true;
+        } else if (a == "--frame-trace") {
+            if (!value(c.frameTracePath) || c.frameTracePath.empty()) {
+                return {std::nullopt, "--frame-trace needs a file"};
+            }
         } else if (a == "--script") {
             if (!value(c.scriptPath) || c.scriptPath.empty()) {
                 return {std::nullopt, "--script needs a file"};
@@ -106,6 +110,8 @@ std::string usageText(const std::string& program) {
              "  --stats           print frame-time figures when the game ends and, where\n"
              "                    every frame is drawn, show the frame time across the top\n"
              "                    of the board\n"
+             "  --frame-trace FILE  write where each drawn frame's time went to FILE (a\n"
+             "                    window only)\n"
              "  --version         print the version and exit\n"
              "  --help            print this help and exit\n"
              "\n"

@@ -15,11 +15,12 @@ struct CommandLine {
     long maxFrames  = 0;     // 0: run until quit
     int width       = 0;     // 0 by 0: 1280x720, or smaller to fit the screen
     int height      = 0;
-    bool stats      = false;  // print frame-time figures at exit
-    bool everyFrame = false;  // a window draws every frame, not only on a change (benchmarks)
-    std::string pgnPath;      // --pgn: start from this game file
-    std::string fen;          // --fen: start from this position
-    bool twoPlayers = false;  // --two-players: the game started from them is for two
+    bool stats      = false;     // print frame-time figures at exit
+    bool everyFrame = false;     // a window draws every frame, not only on a change (benchmarks)
+    std::string frameTracePath;  // --frame-trace: one line a drawn frame written here
+    std::string pgnPath;         // --pgn: start from this game file
+    std::string fen;             // --fen: start from this position
+    bool twoPlayers = false;     // --two-players: the game started from them is for two
 };
 
 // Parses the arguments after the program name; an error text on a bad argument.

@@ -6,6 +6,7 @@
 #include "apps/korvane/content_wiring.h"
 #include "apps/korvane/diagnostic_relay.h"
 #include "apps/korvane/frame_stats.h"
+#include "apps/korvane/frame_trace.h"
 #include "apps/korvane/headless_script_input.h"
 #include "apps/korvane/script_runner.h"
 #include "apps/korvane/starting_game.h"
@@ -151,6 +152,7 @@ int runFrames(platform::Engine& engine,
               std::optional<ScriptRunner>& runner,
               korvane::app::DiagnosticRelay& diagnostics,
               korvane::app::FrameStats& stats,
+              korvane::app::FrameTrace* trace,
               const CommandLine& options) {
     const bool windowed = frontend.window != nullptr;
     engine.setDrawOnDemand(windowed && !options.everyFrame);
@@ -197,8 +199,16 @@ int runFrames(platform::Engine& engine,
         float dt = std::chrono::duration<float>(begin - last).count();
         dt       = std::clamp(dt, 1.0f / 1000, 0.1f + static_cast<float>(waited));
         last     = begin;
+        if (trace) {
+            trace->beginFrame();
+        }
         engine.step(dt);
-        stats.frameDone(begin, Clock::now(), engine.lastStepDrew());
+        const auto end = Clock::now();
+        stats.frameDone(begin, end, engine.lastStepDrew());
+        if (trace && windowed) {
+            trace->frameDone(begin, end, engine.lastStepDrew(), frontend.window->lastPhases(),
+                             engine.workers().runningJobs());
+        }
         if (windowed && !windowStillOpen(*frontend.window, exitCode)) {
             break;
         }
@@ -296,7 +306,15 @@ int main(int argc, char** argv) {
     if (runner && options.stats) {
         runner->onMark = [&stats](const std::string& label) { stats.mark(label, std::cout); };
     }
-    const int exitCode = runFrames(engine, *frontend, runner, diagnostics, stats, options);
+    std::optional<korvane::app::FrameTrace> trace;
+    if (!options.frameTracePath.empty()) {
+        trace.emplace(options.frameTracePath, started);
+        if (frontend->window) {
+            frontend->window->setMeasurePhases(true);
+        }
+    }
+    const int exitCode = runFrames(engine, *frontend, runner, diagnostics, stats,
+                                   trace ? &*trace : nullptr, options);
     if (options.stats) {
         stats.print(std::cout, engine.frameCounts());
     }

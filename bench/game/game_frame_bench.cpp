@@ -7,7 +7,10 @@
 //                        same with every frame drawn, as a window did before
 //   thinking_slowest_ms  slowest frame while the top level thinks, every frame drawn (the
 //                        worst case: the player turns the board while the computer thinks);
-//                        on all cores and pinned to two, with the medians beside them
+//                        on all cores and pinned to two, with the medians beside them. The
+//                        game starts from a middle-game position, out of the opening book,
+//                        so that the computer really searches (about a second at the top
+//                        level).
 //   shadows_fps          3D with real-time shadows, every frame drawn: mean rate and p99
 //   plain_fps, flat_fps  3D without shadows and 2D, every frame drawn
 // Frame rates are "possible" rates: 1000 / mean frame work, the loop's pacing left out.
@@ -115,9 +118,17 @@ double fps(const Stretch& s) {
 const char* const intoGame =
     "wait-for pve 30\npress pve\nwait-for pb 30\npress pb\nwait-for ViewBut 60\n";
 
-// The player's first move, then the computer's answer at the top level.
+// The player's first move, then the computer's answer.
 const char* const thinking = "mark before\nclick-square e2\nwait-frames 5\nclick-square e4\n"
                              "wait-engine\nmark thinking\nquit\n";
+
+// A quiet middle game with White (the player) to move, which no opening book knows; the
+// player's h2-h3, then the computer's search and answer.
+const char* const middleGame =
+    "--fen 'r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2PP1N2/PP3PPP/RNBQ1RK1 w - - 0 7'";
+const char* const searching =
+    "wait-for ViewBut 60\nwait-seconds 2\nmark warm-up\nwait-seconds 3\nmark before\n"
+    "click-square h2\nwait-frames 5\nclick-square h3\nwait-engine\nmark thinking\nquit\n";
 
 }  // namespace
 
@@ -171,15 +182,13 @@ int main() {
         std::cout << "shadows_moving_fps " << fps(*s) << " p99_ms " << s->p99Ms << "\n";
     }
 
-    // The top level (the second engine) and the most threaded one (level 5, eight threads).
+    // The top level (the second engine) and the most threaded one (level 5, four threads).
     for (int level : {7, 5}) {
         for (const auto& [suffix, wrapper] :
              {std::pair{"", ""}, std::pair{"_two_cores", "taskset -c 0,1"}}) {
             const std::string name = "thinking-" + std::to_string(level) + suffix;
-            const Run r            = keep(run(
-                           name, 0, level,
-                           std::string(intoGame) + "wait-seconds 2\nmark warm-up\nwait-seconds 3\n" + thinking,
-                           "--every-frame", wrapper));
+            const Run r            = keep(run(name, 0, level, searching,
+                                              std::string("--every-frame ") + middleGame, wrapper));
             if (auto s = stretch(r, "thinking")) {
                 std::cout << "thinking_slowest_ms" << suffix << " " << s->slowestMs << " level "
                           << level << " median_ms " << s->medianMs << " frames " << s->frames

@@ -15,7 +15,7 @@ namespace korvane::sdl {
 namespace {
 
 // The light's view covers the scene's middle and a margin (13 units): about 79 texels a unit, which
-// the four filtered taps smooth into soft edges, at a fill a software rasteriser affords.
+// the filtered lookup smooths into soft edges, at a fill a software rasteriser affords.
 constexpr int shadowMapSize = 1024;
 
 // Shader bodies stay within what GLSL ES 3.00 also accepts; only the version line and
@@ -84,13 +84,11 @@ float shadowFactor() {
 #ifdef WITH_SHADOWS
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    // Four filtered taps: each is already a 2x2 comparison through linear filtering.
-    vec2 texel = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * texel, p.z - 0.0015))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * texel, p.z - 0.0015))
-              + texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * texel, p.z - 0.0015))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * texel, p.z - 0.0015));
-    return mix(0.35, 1.0, lit * 0.25);
+    // One tap: linear filtering already makes it a 2x2 comparison, which softens the edge
+    // by a texel. More taps cost the software rasteriser more than all the rest of the
+    // shadow, and at this map size their wider blur hardly shows.
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+    return mix(0.35, 1.0, lit);
 #else
     return 1.0;
 #endif
@@ -166,17 +164,19 @@ in vec2 vUv;
 in vec2 vLocal;
 uniform sampler2D uTex;
 uniform vec4 uColor;
+#ifdef ROUNDED
 uniform vec2 uSizePx;
 uniform float uRadius;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor;
-    if (uRadius > 0.0) {
-        vec2 p = abs(vLocal - 0.5) * uSizePx;
-        vec2 q = p - (uSizePx * 0.5 - vec2(uRadius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    }
+#ifdef ROUNDED
+    vec2 p = abs(vLocal - 0.5) * uSizePx;
+    vec2 q = p - (uSizePx * 0.5 - vec2(uRadius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+#endif
     if (c.a <= 0.002) discard;
     fragColor = c;
 }
@@ -293,8 +293,11 @@ GlRenderer::GlRenderer(MeshSource meshes, ImageSource images, TextSource text)
     : meshSource_(std::move(meshes)), images_(std::move(images)), text_(std::move(text)) {
     // The UI's program is needed at once; the mesh variants, the shadow pass and the blobs
     // are built on first use, which keeps them out of the time to the first (menu) frame.
-    quadProgram_ = link(quadVs, quadFs);
-    if (!quadProgram_) {
+    // Square and rounded quads are two programs: the rounded corner's distance would
+    // otherwise be worked out for every pixel of every panel, text and sprite.
+    quadProgram_        = link(quadVs, quadFs);
+    roundedQuadProgram_ = link(quadVs, quadFs, "#define ROUNDED 1\n");
+    if (!quadProgram_ || !roundedQuadProgram_) {
         return;
     }
     const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
@@ -355,7 +358,7 @@ GlRenderer::~GlRenderer() {
     for (GLuint p : meshProgram_) {
         glDeleteProgram(p);
     }
-    for (GLuint p : {depthProgram_, quadProgram_, blobProgram_}) {
+    for (GLuint p : {depthProgram_, quadProgram_, roundedQuadProgram_, blobProgram_}) {
         glDeleteProgram(p);
     }
 }
@@ -676,9 +679,12 @@ void GlRenderer::drawSprites(const FrameDraw& frame, const Mat4& viewProj) {
     glUseProgram(quadProgram_);
     glBindVertexArray(quadVao_);
     glUniform1i(loc(quadProgram_, "uTex"), 0);
-    glUniform1f(loc(quadProgram_, "uRadius"), 0);
     glDepthMask(GL_FALSE);
     for (const SpriteItem& s : frame.sprites) {
+        // A clear sprite (a square's mark while unmarked) would cost a shaded quad.
+        if (s.color.a <= 0.002f) {
+            continue;
+        }
         const GpuTexture& t = texture(s.image);
         glBindTexture(GL_TEXTURE_2D, t.id ? t.id : whiteTex_);
         setMat(quadProgram_, "uMvp", viewProj * s.model);
@@ -706,17 +712,27 @@ void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
     glScissor(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
               static_cast<GLsizei>(std::lround(map.width * map.scale)),
               static_cast<GLsizei>(std::lround(map.height * map.scale)));
-    glUseProgram(quadProgram_);
     glBindVertexArray(quadVao_);
-    glUniform1i(loc(quadProgram_, "uTex"), 0);
+    for (GLuint program : {quadProgram_, roundedQuadProgram_}) {
+        glUseProgram(program);
+        glUniform1i(loc(program, "uTex"), 0);
+    }
+    GLuint current = 0;
     auto drawQuad = [&](float x, float y, float w, float h, GLuint tex, const Rgba& c, float radius,
                         bool fx, bool fy) {
-        setMat(quadProgram_, "uMvp",
+        const GLuint program = radius > 0 ? roundedQuadProgram_ : quadProgram_;
+        if (program != current) {
+            glUseProgram(program);
+            current = program;
+        }
+        setMat(program, "uMvp",
                proj * Mat4::translation({x + w / 2, y + h / 2, 0}) * Mat4::scaling({w, h, 1}));
-        setColor(quadProgram_, "uColor", c);
-        glUniform2f(loc(quadProgram_, "uSizePx"), w * map.scale, h * map.scale);
-        glUniform1f(loc(quadProgram_, "uRadius"), radius * map.scale);
-        glUniform4f(loc(quadProgram_, "uUvRect"), fx ? 1.f : 0.f, fy ? 1.f : 0.f, fx ? 0.f : 1.f,
+        setColor(program, "uColor", c);
+        if (radius > 0) {
+            glUniform2f(loc(program, "uSizePx"), w * map.scale, h * map.scale);
+            glUniform1f(loc(program, "uRadius"), radius * map.scale);
+        }
+        glUniform4f(loc(program, "uUvRect"), fx ? 1.f : 0.f, fy ? 1.f : 0.f, fx ? 0.f : 1.f,
                     fy ? 0.f : 1.f);
         glBindTexture(GL_TEXTURE_2D, tex);
         glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -811,6 +827,10 @@ void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
     glViewport(0, 0, widthPx, heightPx);
     drawUi(frame, widthPx, heightPx);
     trimTextCache();
+}
+
+void GlRenderer::finish() const {
+    glFinish();
 }
 
 platform::Picture GlRenderer::readPixels(int widthPx, int heightPx) const {

@@ -47,6 +47,8 @@ public:
 
     bool ok() const { return ok_; }
     void render(const FrameDraw& frame, int widthPx, int heightPx);
+    // Waits until everything handed to GL is drawn.
+    void finish() const;
     // Reads the last drawn frame (before the swap) as RGBA, top row first.
     platform::Picture readPixels(int widthPx, int heightPx) const;
 
@@ -96,7 +98,7 @@ private:
     long frameNumber_          = 0;
     GLuint meshProgram_[8]     = {};
     bool meshProgramFailed_[8] = {};
-    GLuint depthProgram_ = 0, quadProgram_ = 0, blobProgram_ = 0;
+    GLuint depthProgram_ = 0, quadProgram_ = 0, roundedQuadProgram_ = 0, blobProgram_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     bool shadowMapValid_              = false;

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <type_traits>
 
@@ -23,6 +24,14 @@ using platform::Key;
 
 SDL_Window* win(void* w) {
     return static_cast<SDL_Window*>(w);
+}
+
+// Milliseconds since `start`, which moves on to now.
+double lap(std::chrono::steady_clock::time_point& start) {
+    const auto now  = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - start).count();
+    start           = now;
+    return ms;
 }
 
 std::optional<Key> mapScancode(SDL_Scancode s) {
@@ -200,7 +209,8 @@ std::uint64_t signatureOf(const FrameDraw& f, int widthPx, int heightPx) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
+SdlBackend::SdlBackend(Options options)
+    : options_(std::move(options)), heldEvent_(std::make_unique<SDL_Event>()) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start video: ") + SDL_GetError();
         return;
@@ -489,6 +499,8 @@ void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
 }
 
 void SdlBackend::pollInput(platform::InputFrame& frame) {
+    auto start = std::chrono::steady_clock::now();
+    phases_    = {};
     // Held keys carry over; edges and text are per frame.
     std::bitset<platform::KEY_COUNT> held = frame.keysHeld;
     frame                                 = platform::InputFrame{};
@@ -498,6 +510,10 @@ void SdlBackend::pollInput(platform::InputFrame& frame) {
         return;
     }
     wakePosted_.store(false);
+    if (hasHeldEvent_) {
+        hasHeldEvent_ = false;
+        handleEvent(heldEvent_.get(), frame);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         handleEvent(&e, frame);
@@ -510,15 +526,22 @@ void SdlBackend::pollInput(platform::InputFrame& frame) {
     if (quitRequested_) {
         frame.closeRequested = true;
     }
+    phases_.inputMs = lap(start);
 }
 
 void SdlBackend::waitForInput(double seconds) {
     if (!ok_ || seconds <= 0) {
         return;
     }
-    // Waits without taking the event, so pollInput reads it with the rest of the frame's.
-    const int ms = static_cast<int>(std::min(seconds, 10.0) * 1000.0 + 0.5);
-    SDL_WaitEventTimeout(nullptr, std::max(ms, 1));
+    if (hasHeldEvent_) {
+        return;
+    }
+    // The event that ends the wait is taken and kept for pollInput, which reads it first.
+    // Waiting without taking it (a null event) would leave the end-of-poll mark that SDL
+    // adds when it reads the system's queue in front of later events, and the next
+    // pollInput would stop at that mark and see none of them until a frame later.
+    const int ms  = static_cast<int>(std::min(seconds, 10.0) * 1000.0 + 0.5);
+    hasHeldEvent_ = SDL_WaitEventTimeout(heldEvent_.get(), std::max(ms, 1)) == 1;
 }
 
 void SdlBackend::wake() {
@@ -541,6 +564,7 @@ bool SdlBackend::render(const platform::Scene& scene) {
         mustRedraw_ = true;
         return false;
     }
+    auto start                 = std::chrono::steady_clock::now();
     platform::RenderFrame walk = platform::buildRenderFrame(scene);
     // Text input (and the on-screen keyboard where there is one) is on only while a field
     // is being edited, so plain typing reaches the game's shortcuts instead.
@@ -561,18 +585,25 @@ bool SdlBackend::render(const platform::Scene& scene) {
         return u.x >= right || u.y >= top || u.x + u.w <= left || u.y + u.h <= bottom;
     });
     const std::uint64_t signature = signatureOf(*draw_, dw, dh);
+    phases_.buildMs               = lap(start);
     if (skipUnchanged_ && signature == lastSignature_ && !mustRedraw_ && screenshotPaths_.empty()) {
         return false;
     }
     lastSignature_ = signature;
     mustRedraw_    = false;
     renderer_->render(*draw_, dw, dh);
+    phases_.drawMs = lap(start);
+    if (measurePhases_) {
+        renderer_->finish();
+        phases_.finishMs = lap(start);
+    }
     for (const std::string& path : screenshotPaths_) {
         bool ok = writePng(path, renderer_->readPixels(dw, dh));
         screenshotResults_.emplace_back(path, ok);
     }
     screenshotPaths_.clear();
     SDL_GL_SwapWindow(win(window_));
+    phases_.swapMs = lap(start);
     return true;
 }
 

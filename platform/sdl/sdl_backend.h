@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+union SDL_Event;
+
 namespace korvane::sdl {
 
 class FontLibrary;
@@ -69,6 +71,14 @@ public:
     bool screenshotPending() const { return !screenshotPaths_.empty(); }
     // Off: every frame offered is drawn, changed or not (for measuring frame rates).
     void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // Where the last step's time went in the window, in milliseconds: reading input,
+    // building the draw list, handing it to GL, rasterising and presenting. Rasterising is
+    // told apart from presenting only when measured (a glFinish before the swap).
+    struct Phases {
+        double inputMs = 0, buildMs = 0, drawMs = 0, finishMs = 0, swapMs = 0;
+    };
+    const Phases& lastPhases() const { return phases_; }
+    void setMeasurePhases(bool on) { measurePhases_ = on; }
     // Screenshots written (true) or failed (false), in request order, since the last call.
     std::vector<std::pair<std::string, bool>> takeScreenshotResults();
 
@@ -109,6 +119,11 @@ private:
     bool hidden_                 = false;
     std::uint32_t wakeEvent_     = 0;
     std::atomic<bool> wakePosted_{false};
+    // The event that ended the last wait for input, read first by the next pollInput.
+    std::unique_ptr<SDL_Event> heldEvent_;
+    bool hasHeldEvent_ = false;
+    Phases phases_;
+    bool measurePhases_ = false;
 };
 
 }  // namespace korvane::sdl

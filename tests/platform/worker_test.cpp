@@ -12,6 +12,7 @@
 #include <vector>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -140,14 +141,20 @@ TEST(ThreadPriority, LowersOnlyTheCallingThread) {
         errno = 0;
         return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
     };
-    const int mine = niceOf();
-    int lowered    = mine;
+    const int mine    = niceOf();
+    const int policy  = sched_getscheduler(0);
+    int lowered       = mine;
+    int loweredPolicy = policy;
     std::thread([&] {
         lowerThisThreadPriority();
-        lowered = niceOf();
+        lowered       = niceOf();
+        loweredPolicy = sched_getscheduler(0);
     }).join();
-    EXPECT_EQ(lowered, std::min(mine + 10, 19));
+    // The idle class where the system grants it, else a raised nice value.
+    EXPECT_TRUE(loweredPolicy == SCHED_IDLE || lowered == std::min(mine + 10, 19))
+        << "policy " << loweredPolicy << ", nice " << lowered;
     EXPECT_EQ(niceOf(), mine) << "the caller keeps its own priority";
+    EXPECT_EQ(sched_getscheduler(0), policy);
 }
 #endif
 
