@@ -1,6 +1,7 @@
 #include "board_scene/chess_board_script.h"
 
 #include "board_scene/chess_piece_script.h"
+#include "board_scene/ingame_player_info.h"
 #include "board_scene/square_script.h"
 #include "opponent/strength.h"
 #include "platform/audio.h"
@@ -84,8 +85,8 @@ void cgChessBoardScript::start() {
 }
 
 void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mode) {
-    if (stepsValue) {
-        stepsValue->text = "\u221E";
+    if (_views.stepsValue) {
+        _views.stepsValue->text = "\u221E";
     }
     curgame = prefs().getString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
     cgBoard board = customBoard ? std::move(*customBoard) : _abstractBoard;
@@ -118,7 +119,7 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
             if (!_resumeOnePlayerPgn()) {
                 _pasteGameFromClipboard();
             }
-            _log.setLoggedMoves(movesMade);
+            _log.setLoggedMoves(_movesMade);
         }
     }
     _requestEngineReplyIfDue();
@@ -133,7 +134,7 @@ void cgChessBoardScript::setBoardTo(cgBoard board) {
     // Every view is placed anew (a moving one stops where it belongs), so no move animation
     // is left running to clear this flag.
     animStart       = false;
-    movesMade       = static_cast<int>(_abstractBoard.moves.size());
+    _movesMade      = static_cast<int>(_abstractBoard.moves.size());
     whiteTurnToMove = _abstractBoard.whiteTurnToMove();
     twoPlayersCamera();
     ColliderUpdate();
@@ -149,6 +150,29 @@ void cgChessBoardScript::setBoardTo(cgBoard board) {
     _refreshMarks();
 }
 
+void cgChessBoardScript::setSceneViews(SceneViews views) {
+    // The panels' slots and the log's parts go to the classes that keep them.
+    _captured.setSlots(std::move(views.whiteLostSlots), std::move(views.blackLostSlots));
+    _log.setParts(std::move(views.log));
+    _views = std::move(views);
+}
+
+std::string cgChessBoardScript::playerName(bool white) const {
+    const platform::Text* label = white ? _views.p1Name : _views.p2Name;
+    if (!label) {
+        return {};
+    }
+    const IngamePlayerInfo* info =
+        _views.ingameUI ? _views.ingameUI->getComponent<IngamePlayerInfo>() : nullptr;
+    return info ? info->fullName(*label) : label->text;
+}
+
+void cgChessBoardScript::endGameOffBoard(const GameEnd& end) {
+    _endedOffBoard = true;
+    endGame(end);
+    _clearSavedGame();
+}
+
 void cgChessBoardScript::ResetBoard() {
     cgBoard b = _abstractBoard.duplicate();
     b.revertToStart();
@@ -157,10 +181,10 @@ void cgChessBoardScript::ResetBoard() {
 
 std::vector<cgSquareScript*> cgChessBoardScript::getSquares() const {
     std::vector<cgSquareScript*> squares;
-    if (!chessSquareHolder) {
+    if (!_views.chessSquareHolder) {
         return squares;
     }
-    for (platform::GameObject* child : chessSquareHolder->children()) {
+    for (platform::GameObject* child : _views.chessSquareHolder->children()) {
         if (auto* square = child->getComponent<cgSquareScript>()) {
             squares.push_back(square);
         }
@@ -172,8 +196,8 @@ bool cgChessBoardScript::_saveDue() const {
     if (TwoPlayers == 1) {
         return true;  // kept under its own key after every move
     }
-    return (Mode == BoardMode::PlayerVsEngine && movesMade % 2 == 0)
-           || (Mode == BoardMode::EngineVsPlayer && movesMade % 2 == 1)
+    return (Mode == BoardMode::PlayerVsEngine && _movesMade % 2 == 0)
+           || (Mode == BoardMode::EngineVsPlayer && _movesMade % 2 == 1)
            || Mode == BoardMode::PlayerVsPlayer;
 }
 
@@ -187,7 +211,7 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     cgChessPieceScript* moving = _getPieceOn(fromName);
     cgChessPieceScript* victim = move.isCastling() ? nullptr : _getPieceOn(toName);
 
-    ++movesMade;
+    ++_movesMade;
     _abstractBoard.move(move);
     _writeLog(move);
     if (_saveDue()) {
@@ -248,10 +272,10 @@ void cgChessBoardScript::playSound(const std::string& clip) {
 }
 
 void cgChessBoardScript::SwitchPauseButton(bool act) {
-    if (!PauseButton) {
+    if (!_views.PauseButton) {
         return;
     }
-    if (auto* button = PauseButton->getComponent<platform::Button>()) {
+    if (auto* button = _views.PauseButton->getComponent<platform::Button>()) {
         button->interactable = act;
     }
 }
@@ -417,11 +441,11 @@ void cgChessBoardScript::_pulseTurnIndicator() {
     r                           = std::clamp(r, 0.0, 4.0);
     const float t               = static_cast<float>(std::clamp(2.0 - std::abs(r - 2.0), 0.0, 1.0));
     const platform::Color pulse = baseColor + (turnColor - baseColor) * t;
-    if (p1Bg) {
-        p1Bg->color = whiteTurnToMove ? pulse : baseColor;
+    if (_views.p1Bg) {
+        _views.p1Bg->color = whiteTurnToMove ? pulse : baseColor;
     }
-    if (p2Bg) {
-        p2Bg->color = whiteTurnToMove ? baseColor : pulse;
+    if (_views.p2Bg) {
+        _views.p2Bg->color = whiteTurnToMove ? baseColor : pulse;
     }
 }
 

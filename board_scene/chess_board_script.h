@@ -49,61 +49,66 @@ class cgChessBoardScript : public platform::Component {
 public:
     using MoveCallback = std::function<void(cgMoveList)>;
 
-    // --- scene content -----------------------------------------------------------------
-    std::string moveSound = "move";
-    int movesMade         = 0;
-    platform::Image* p1Bg = nullptr;
-    platform::Image* p2Bg = nullptr;
-    platform::Color baseColor{0.16f, 0.17f, 0.21f, 0.92f};
-    platform::Color turnColor{0.32f, 0.46f, 0.70f, 0.95f};
-    platform::GameObject* gameOver          = nullptr;
-    platform::GameObject* RateApp           = nullptr;
-    platform::GameObject* ingameUI          = nullptr;
-    platform::Text* p1Name                  = nullptr;
-    platform::Text* p2Name                  = nullptr;
-    platform::Text* gameOverText            = nullptr;
-    platform::Text* gameOverDetail          = nullptr;
-    bool threefold                          = false;
-    platform::GameObject* engineProgressBar = nullptr;
-    platform::GameObject* flipTarget        = nullptr;
-    platform::GameObject* chessPieceHolder  = nullptr;
-    platform::GameObject* chessSquareHolder = nullptr;
-    platform::Prefab MainMenuPrefab;
-    platform::GameObject* PauseButton = nullptr;
-    platform::Prefab ChessPiecePrefab;
+    // The scene's objects the controller works with, handed over once by the scene's
+    // builder before the first frame.
+    struct SceneViews {
+        platform::GameObject* flipTarget        = nullptr;  // the board's root, turned by FlipBoard
+        platform::GameObject* chessPieceHolder  = nullptr;
+        platform::GameObject* chessSquareHolder = nullptr;
+        platform::Prefab ChessPiecePrefab;
+        platform::GameObject* ingameUI          = nullptr;
+        platform::Image* p1Bg                   = nullptr;  // white's panel, pulsing on its turn
+        platform::Image* p2Bg                   = nullptr;
+        platform::Text* p1Name                  = nullptr;
+        platform::Text* p2Name                  = nullptr;
+        platform::GameObject* engineProgressBar = nullptr;
+        platform::Text* stepsValue              = nullptr;  // beside the take-back control
+        platform::GameObject* PauseButton       = nullptr;
+        platform::GameObject* gameOver          = nullptr;  // the result banner
+        platform::Text* gameOverText            = nullptr;
+        platform::Text* gameOverDetail          = nullptr;
+        platform::GameObject* RateApp           = nullptr;
+        std::vector<platform::Image*> whiteLostSlots;  // in black's panel
+        std::vector<platform::Image*> blackLostSlots;  // in white's panel
+        MoveLogPanel::Parts log;
+    };
+    void setSceneViews(SceneViews views);
 
-    // --- game state ----------------------------------------------------------------------
-    bool whiteTurnToMove           = true;
-    bool highlightLastMove         = true;
-    bool highlightLegalMoves       = true;
-    bool displayAs3d               = true;
-    BoardMode Mode                 = BoardMode::PlayerVsEngine;
-    ::NotationType NotationType    = ::NotationType::Algebraic;
-    bool randomizeEarlyEngineMoves = true;
-    bool startOnLoad               = true;
-    std::uint8_t searchDepthWeak   = 4;
-    std::uint8_t searchDepthStrong = 4;
-    // The level that plays (the stored "ChessStr"); for the first engine its depths are
-    // searchDepthWeak and searchDepthStrong, which a scene may set on their own.
-    cgLevel _level         = levelFor(defaultLevel);
-    bool useMultiThreading = true;
-    bool GameOver          = false;
-    cgBoard _abstractBoard;
-    std::vector<cgChessPieceScript*> _livePieces;
-    std::unique_ptr<cgEngine> _engine;
-    cgChessPieceScript* _downPiece = nullptr;
-    platform::Vec3 point_At;
-    bool animStart   = false;
-    bool courRunning = false;
-    std::string curgame;
-    std::vector<cgSquareScript*> _squares;
-    int Chess_str              = 0;
-    int Side                   = 0;
-    int TwoPlayers             = 0;
-    platform::Text* stepsValue = nullptr;
+    // Choices made before the game starts (tests and benches set them in the scene's first
+    // frame): the notation of the log, the engine's early variety, searching on worker
+    // threads or stepped on the frame, and the threads inside each search (0: all hardware
+    // threads but one).
+    void setNotation(::NotationType type) { NotationType = type; }
+    void setEarlyVariety(bool on) { randomizeEarlyEngineMoves = on; }
+    void setSearchOnThreads(bool on) { useMultiThreading = on; }
+    void setEngineSearchThreads(unsigned threads) { engineSearchThreads = threads; }
+    // Who plays which side from now on (the in-scene menu sets it before `start`).
+    void setMode(BoardMode mode) { Mode = mode; }
 
-    // Threads each threaded search uses inside the engine (0: all hardware threads but one).
-    unsigned engineSearchThreads = 0;
+    // --- what the game on the board is ----------------------------------------------------
+    const cgBoard& game() const { return _abstractBoard; }
+    int movesMade() const { return _movesMade; }
+    bool whiteToMove() const { return whiteTurnToMove; }
+    BoardMode mode() const { return Mode; }
+    bool isGameOver() const { return GameOver; }
+    bool endedByRepetition() const { return threefold; }
+    bool twoPlayers() const { return TwoPlayers == 1; }
+    // The stored strength the engine plays at, and the level and depths it searches with.
+    int storedStrength() const { return Chess_str; }
+    const cgLevel& level() const { return _level; }
+    cgSearchDepths searchDepths() const { return {searchDepthWeak, searchDepthStrong}; }
+    bool displaysIn3d() const { return displayAs3d; }
+    // The move number and half-move clock of the game's first position (FEN counters).
+    int startHalfMoveClock() const { return _startHalfMoveClock; }
+    int startFullMove() const { return _startFullMove; }
+    // The name the panel shows for a side's player (the whole name, where it was cut short).
+    std::string playerName(bool white) const;
+    // A piece's move animation, or the two-player board turn, is under way.
+    bool moveAnimating() const { return animStart; }
+    bool boardTurning() const { return courRunning; }
+    cgChessPieceScript* selectedPiece() const { return _downPiece; }
+    const std::vector<cgChessPieceScript*>& livePieces() const { return _livePieces; }
+
     // The app's store page, opened by the rate-the-app panel; read from the store under
     // korvane::pref::STORE_URL, with this default.
     static constexpr const char* DEFAULT_STORE_URL = "https://korvane.org/rate";
@@ -150,6 +155,9 @@ public:
     // through here (mate, stalemate, repetition, bare material, resigning, draw agreement,
     // a flag fall).
     void endGame(const GameEnd& end);
+    // Ends the game off the board (resigned, agreed drawn, a flag fell): it is not kept to be
+    // resumed, and this mode's saved game is forgotten.
+    void endGameOffBoard(const GameEnd& end);
     // How the game ended, once it has.
     const std::optional<GameEnd>& gameEnd() const { return _gameEnd; }
     // Shows the banner, or puts it aside for a look at the final position (a small
@@ -169,34 +177,10 @@ public:
     // --- saved game and move log ----------------------------------------------------------
     void _copyGameToClipboard();
     void _pasteGameFromClipboard();
-    // Replaces the game on the board by `game` (a board with its history): pieces, captured
-    // pieces and the move log follow it, and a game that ended on its last move ends again.
-    void _restoreGame(cgBoard game);
-    // Starts the game handed over under pref::PENDING_GAME, if any; false when there is none
-    // or it does not read (the key is cleared either way).
-    bool _startPendingGame();
-    // The two-player game under its own key, saved after every move and resumed on return.
-    void _saveTwoPlayerGame();
-    bool _resumeTwoPlayerGame();
-    // The one-player game kept as a PGN (it started from another position), if any.
-    bool _resumeOnePlayerPgn();
-    // Resumes the game kept as PGN under `key`; false when there is none to resume.
-    bool _resumeKeptGame(std::string_view key);
-    // Forgets the saved game of this mode (the game ended by resignation, agreement or time).
-    void _clearSavedGame();
-    // The move number and half-move clock of the game's first position (FEN counters).
-    int startHalfMoveClock = 0;
-    int startFullMove      = 1;
-    // The game ended off the board (resigned, agreed drawn, flag fell): it is not saved to
-    // be resumed.
-    bool _endedOffBoard = false;
     void _writeLog(const cgSimpleMove& move);
-    // Writes the displayed log anew from the game on the board.
-    void _refreshLogText();
     void ShowLog();
     // The move log on screen: its text, the coordinate rows, the end-of-game log panel.
     const MoveLogPanel& moveLogPanel() const { return _log; }
-    MoveLogPanel& moveLogPanel() { return _log; }
 
     // --- presentation ------------------------------------------------------------------------
     void placePieces();
@@ -230,6 +214,69 @@ public:
     bool engineThinking() const { return _engineRequests.thinking(); }
 
 private:
+    // --- scene content and settings -------------------------------------------------------
+    std::string moveSound = "move";
+    int _movesMade        = 0;
+    platform::Color baseColor{0.16f, 0.17f, 0.21f, 0.92f};
+    platform::Color turnColor{0.32f, 0.46f, 0.70f, 0.95f};
+    bool threefold = false;
+    platform::Prefab MainMenuPrefab;
+
+    // --- game state ----------------------------------------------------------------------
+    bool whiteTurnToMove           = true;
+    bool highlightLastMove         = true;
+    bool highlightLegalMoves       = true;
+    bool displayAs3d               = true;
+    BoardMode Mode                 = BoardMode::PlayerVsEngine;
+    ::NotationType NotationType    = ::NotationType::Algebraic;
+    bool randomizeEarlyEngineMoves = true;
+    bool startOnLoad               = true;
+    std::uint8_t searchDepthWeak   = 4;
+    std::uint8_t searchDepthStrong = 4;
+    // The level that plays (the stored "ChessStr"); for the first engine its depths are
+    // searchDepthWeak and searchDepthStrong, which a scene may set on their own.
+    cgLevel _level         = levelFor(defaultLevel);
+    bool useMultiThreading = true;
+    bool GameOver          = false;
+    cgBoard _abstractBoard;
+    std::vector<cgChessPieceScript*> _livePieces;
+    std::unique_ptr<cgEngine> _engine;
+    cgChessPieceScript* _downPiece = nullptr;
+    platform::Vec3 point_At;
+    bool animStart   = false;
+    bool courRunning = false;
+    std::string curgame;
+    std::vector<cgSquareScript*> _squares;
+    int Chess_str  = 0;
+    int Side       = 0;
+    int TwoPlayers = 0;
+
+    unsigned engineSearchThreads = 0;
+    SceneViews _views;
+    // The move number and half-move clock of the game's first position (FEN counters).
+    int _startHalfMoveClock = 0;
+    int _startFullMove      = 1;
+    // The game ended off the board (resigned, agreed drawn, flag fell): it is not saved to
+    // be resumed.
+    bool _endedOffBoard = false;
+
+    // Replaces the game on the board by `game` (a board with its history): pieces, captured
+    // pieces and the move log follow it, and a game that ended on its last move ends again.
+    void _restoreGame(cgBoard game);
+    // Starts the game handed over under pref::PENDING_GAME, if any; false when there is none
+    // or it does not read (the key is cleared either way).
+    bool _startPendingGame();
+    // The two-player game under its own key, saved after every move and resumed on return.
+    void _saveTwoPlayerGame();
+    bool _resumeTwoPlayerGame();
+    // The one-player game kept as a PGN (it started from another position), if any.
+    bool _resumeOnePlayerPgn();
+    // Resumes the game kept as PGN under `key`; false when there is none to resume.
+    bool _resumeKeptGame(std::string_view key);
+    // Forgets the saved game of this mode (the game ended by resignation, agreement or time).
+    void _clearSavedGame();
+    // Writes the displayed log anew from the game on the board.
+    void _refreshLogText();
     void _readStoredSettings();
     void _keyboardShortcuts();
     void _pulseTurnIndicator();

@@ -101,7 +101,7 @@ GameObject& buildPieceView(Scene& scene, GameObject* parent) {
 
 // --- world --------------------------------------------------------------------------------
 
-void buildWorld(Scene& scene, cgChessBoardScript& board) {
+void buildWorld(Scene& scene, cgChessBoardScript::SceneViews& views) {
     GameObject& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     auto& camera       = cameraObject.addComponent<platform::Camera>();
@@ -197,10 +197,10 @@ void buildWorld(Scene& scene, cgChessBoardScript& board) {
         source.clip  = clip;
     }
 
-    board.flipTarget        = &root;
-    board.chessSquareHolder = &squares;
-    board.chessPieceHolder  = &pieces;
-    board.ChessPiecePrefab  = [](Scene& s, GameObject* parent) -> GameObject& {
+    views.flipTarget        = &root;
+    views.chessSquareHolder = &squares;
+    views.chessPieceHolder  = &pieces;
+    views.ChessPiecePrefab  = [](Scene& s, GameObject* parent) -> GameObject& {
         return buildPieceView(s, parent);
     };
 }
@@ -257,29 +257,32 @@ platform::Prefab logRowTemplate() {
     };
 }
 
-void buildInterface(Scene& scene, cgChessBoardScript& board) {
+void buildInterface(Scene& scene,
+                    cgChessBoardScript& board,
+                    cgChessBoardScript::SceneViews& views) {
     kit::WidgetBuilder ui = widgets(scene);
     GameObject& canvas    = ui.group("Canvas", nullptr);
     GameObject& ingame    = ui.group("ingameUI", &canvas);
-    board.ingameUI        = &ingame;
+    views.ingameUI        = &ingame;
 
     // Black sits at the far side of the board, so its panel is at the top.
     SidePanel black =
         buildSidePanel(ui, "P2", &ingame, {SIDE_PANEL_TOP.x, SIDE_PANEL_TOP.y}, "avatar.7");
     SidePanel white =
         buildSidePanel(ui, "P1", &ingame, {SIDE_PANEL_BOTTOM.x, SIDE_PANEL_BOTTOM.y}, "avatar.0");
-    board.p1Bg   = white.background;
-    board.p2Bg   = black.background;
-    board.p1Name = white.name;
-    board.p2Name = black.name;
+    views.p1Bg   = white.background;
+    views.p2Bg   = black.background;
+    views.p1Name = white.name;
+    views.p2Name = black.name;
     // White's panel shows the black pieces it has taken, black's the white ones.
-    board.capturedPieces().setSlots(black.slots, white.slots);
+    views.whiteLostSlots = black.slots;
+    views.blackLostSlots = white.slots;
 
     ui.image("ProgressTrack", &ingame, {440, 700}, {400, 8}, "ui.white", {1, 1, 1, 0.12f});
     GameObject& bar = ui.image("EngineProgress", &ingame, {440, 700}, {400, 8}, "ui.white",
                                {0.45f, 0.70f, 1.0f, 0.9f});
     bar.setLocalScale({0, 1, 1});
-    board.engineProgressBar = &bar;
+    views.engineProgressBar = &bar;
 
     // Move log, right column.
     GameObject& moveLogPanel =
@@ -288,7 +291,7 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
             platform::TextAlign::MiddleLeft);
     // The controller writes the whole log into MoveLogText; the panel shows its newest lines,
     // one label each.
-    MoveLogPanel::Parts log;
+    MoveLogPanel::Parts& log = views.log;
     log.text = &widgetOf<platform::Text>(ui.text("MoveLogText", &moveLogPanel, {15, 15}, {270, 540},
                                                  "", 22, platform::TextAlign::UpperLeft));
     log.text->setEnabled(false);
@@ -316,7 +319,7 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     controls.addComponent<ToolbarRow>();
     GameObject& undo = ui.button("StepBack", &controls, {360, 20}, {104, 56}, "Undo",
                                  [&board] { board.CheckStepBack(); });
-    board.stepsValue = &widgetOf<platform::Text>(
+    views.stepsValue = &widgetOf<platform::Text>(
         ui.text("StepsValue", &undo, {76, 4}, {26, 26}, "\u221E", 20, TEXT_SOFT));
     ui.button("Hint", &controls, {474, 20}, {104, 56}, "Hint", [&board] { board.SuggestMove(); });
     ui.button("ViewBut", &controls, {588, 20}, {104, 56}, "2D / 3D",
@@ -330,7 +333,7 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     widgetOf<platform::Button>(sound).addOnClick([&soundSwitch] { soundSwitch.switchSound(); });
     GameObject& pause =
         ui.button("PauseButton", &controls, {816, 20}, {104, 56}, "Menu", nullptr, BUTTON_QUIET);
-    board.PauseButton = &pause;
+    views.PauseButton = &pause;
 
     auto& info        = ingame.addComponent<IngamePlayerInfo>();
     info.pl1name      = white.name;
@@ -341,17 +344,17 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
 
     // Pause panel with the ways out of the game.
     GameObject& pausePanel = ui.modalLayer("PausePanel", &canvas, DIM);
-    ui.image("PauseBox", &pausePanel, {440, 210}, {400, 320}, "ui.white", PANEL_DARK);
-    ui.text("PauseTitle", &pausePanel, {440, 460}, {400, 50}, "Menu", 34);
-    ui.button("Resume", &pausePanel, {490, 390}, {300, 56}, "Resume",
+    ui.image("PauseBox", &pausePanel, {420, 180}, {440, 430}, "ui.white", PANEL_DARK);
+    ui.text("PauseTitle", &pausePanel, {420, 548}, {440, 50}, "Menu", 34);
+    ui.button("Resume", &pausePanel, {490, 478}, {300, 56}, "Resume",
               [&pausePanel] { pausePanel.setActive(false); });
     GameObject& confirm = ui.modalLayer("ConfirmPanel", &canvas, DIM);
-    ui.button("NewGame", &pausePanel, {490, 315}, {300, 56}, "New game", [&pausePanel, &confirm] {
+    ui.button("NewGame", &pausePanel, {490, 410}, {300, 56}, "New game", [&pausePanel, &confirm] {
         pausePanel.setActive(false);
         confirm.setActive(true);
     });
     ui.button(
-        "ExitToMenu", &pausePanel, {490, 240}, {300, 56}, "Main menu",
+        "ExitToMenu", &pausePanel, {490, 342}, {300, 56}, "Main menu",
         [&board] { board.confirmExit(); }, BUTTON_QUIET);
     pausePanel.setActive(false);
     widgetOf<platform::Button>(pause).addOnClick([&pausePanel] { pausePanel.setActive(true); });
@@ -373,13 +376,13 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
     info.finImage = &widgetOf<platform::Image>(
         ui.pivoted({0.5f, 0.5f})
             .image("WinnerImage", &result, {34, 72}, {40, 40}, "avatar.0", {1, 1, 1, 1}));
-    board.gameOverText = &widgetOf<platform::Text>(ui.text(
+    views.gameOverText = &widgetOf<platform::Text>(ui.text(
         "GameOverText", &result, {62, 54}, {546, 36}, "", 26, platform::TextAlign::MiddleLeft));
-    board.gameOverDetail =
+    views.gameOverDetail =
         &widgetOf<platform::Text>(ui.text("GameOverDetail", &result, {16, 8}, {222, 42}, "", 20,
                                           TEXT_SOFT, platform::TextAlign::MiddleLeft));
     auto& panelScript       = result.addComponent<cgGameOverScript>();
-    panelScript.displayText = board.gameOverText;
+    panelScript.displayText = views.gameOverText;
     panelScript.ResetButton =
         &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {246, 8}, {120, 42},
                                               "New game", [&board] { board.confirmNewGame(); }));
@@ -390,7 +393,7 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
         "HideResult", &result, {506, 8}, {102, 42}, "Hide", [&board] { board.showResult(false); },
         BUTTON_QUIET);
     result.setActive(false);
-    board.gameOver = &result;
+    views.gameOver = &result;
     // Brings the banner back after it was put aside.
     ui.button(
           "ShowResult", &canvas, {580, 668}, {120, 40}, "Result",
@@ -404,7 +407,6 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
         BUTTON_QUIET);
     endLog.setActive(false);
     log.endGamePanel = &endLog;
-    board.moveLogPanel().setParts(std::move(log));
 
     // Rate-the-app panel after a win, in the left column between the players' panels, clear
     // of the board and of the banner.
@@ -416,7 +418,7 @@ void buildInterface(Scene& scene, cgChessBoardScript& board) {
         "Later", &rate, {155, 10}, {130, 44}, "Later", [&board] { board.hideRateApp(); },
         BUTTON_QUIET);
     rate.setActive(false);
-    board.RateApp = &rate;
+    views.RateApp = &rate;
 
     // Black fade over everything for view switches and the two-player board turn.
     ui.image("FadePanel", &canvas, {0, 0}, {1280, 720}, "ui.white", {0, 0, 0, 0});
@@ -428,8 +430,10 @@ void buildChessScene(Scene& scene) {
     GameObject& controllerObject = scene.createObject("ChessBoard");
     auto& board                  = controllerObject.addComponent<cgChessBoardScript>();
     controllerObject.addComponent<platform::SoundSource>();
-    buildWorld(scene, board);
-    buildInterface(scene, board);
+    cgChessBoardScript::SceneViews views;
+    buildWorld(scene, views);
+    buildInterface(scene, board, views);
+    board.setSceneViews(std::move(views));
     buildGameActions(scene, board);
     controllerObject.addComponent<ScreenLayoutScript>();
     controllerObject.addComponent<EngineProgressView>();

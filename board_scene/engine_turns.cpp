@@ -55,10 +55,10 @@ unsigned searchThreadsBesideTheFrame() {
 
 std::uint64_t
 cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback) {
-    if (engineProgressBar) {
+    if (_views.engineProgressBar) {
         // The bar starts empty for every search and fills as its root moves are done.
-        const platform::Vec3 scale = engineProgressBar->localScale();
-        engineProgressBar->setLocalScale({0, scale.y, scale.z});
+        const platform::Vec3 scale = _views.engineProgressBar->localScale();
+        _views.engineProgressBar->setLocalScale({0, scale.y, scale.z});
     }
     const std::size_t ply = _abstractBoard.moves.size();
 
@@ -184,12 +184,12 @@ void cgChessBoardScript::_handOverEngineResult() {
 }
 
 void cgChessBoardScript::_handOverEngineProgress() {
-    if (!engineProgressBar) {
+    if (!_views.engineProgressBar) {
         return;
     }
     if (std::optional<float> value = _engineRequests.takeProgress()) {
-        const platform::Vec3 scale = engineProgressBar->localScale();
-        engineProgressBar->setLocalScale({*value, scale.y, scale.z});
+        const platform::Vec3 scale = _views.engineProgressBar->localScale();
+        _views.engineProgressBar->setLocalScale({*value, scale.y, scale.z});
     }
 }
 

@@ -77,25 +77,25 @@ std::string stamp(const char* format) {
 void cgGameActions::start() {
     _date = stamp("%Y.%m.%d");
     if (board) {
-        _plies = board->_abstractBoard.moves.size();
+        _plies = board->game().moves.size();
         // A saved game that ends again on its return was written when it first ended.
-        if (board->GameOver) {
+        if (board->isGameOver()) {
             _ended   = true;
             _written = true;
         }
     }
     // The clock: the saved one when the game on the board was resumed at the same move,
     // else a fresh one for the time control chosen in the menu.
-    const bool twoPlayers = board && board->TwoPlayers == 1;
+    const bool twoPlayers = board && board->twoPlayers();
     const std::string saved =
         prefs().getString(twoPlayers ? pref::SAVED_TWO_PLAYER_CLOCKS : pref::SAVED_CLOCKS, "");
     std::optional<TimeControl> control;
     std::string times;
-    if (!saved.empty() && board && !board->_abstractBoard.moves.empty()) {
+    if (!saved.empty() && board && !board->game().moves.empty()) {
         const std::size_t space = saved.find(' ');
         const std::size_t last  = saved.rfind(' ');
         if (space != std::string::npos && last > space
-            && saved.substr(last + 1) == std::to_string(board->_abstractBoard.moves.size())) {
+            && saved.substr(last + 1) == std::to_string(board->game().moves.size())) {
             control = TimeControl::parse(saved.substr(0, space));
             times   = saved.substr(space + 1, last - space - 1);
         }
@@ -118,15 +118,12 @@ std::string cgGameActions::_name(bool white) const {
     if (!board) {
         return white ? "White" : "Black";
     }
-    const platform::Text* label = white ? board->p1Name : board->p2Name;
-    const IngamePlayerInfo* info =
-        board->ingameUI ? board->ingameUI->getComponent<IngamePlayerInfo>() : nullptr;
-    std::string name    = label ? (info ? info->fullName(*label) : label->text) : std::string();
-    const bool computer = (white && board->Mode == BoardMode::EngineVsPlayer)
-                          || (!white && board->Mode == BoardMode::PlayerVsEngine);
+    const bool computer = (white && board->mode() == BoardMode::EngineVsPlayer)
+                          || (!white && board->mode() == BoardMode::PlayerVsEngine);
     if (computer) {
-        return "Korvane level " + std::to_string(board->Chess_str);
+        return "Korvane level " + std::to_string(board->storedStrength());
     }
+    std::string name = board->playerName(white);
     if (name.empty()) {
         return white ? "White" : "Black";
     }
@@ -150,8 +147,7 @@ std::string cgGameActions::gamePgn() const {
     if (!board) {
         return {};
     }
-    return writePgn(board->_abstractBoard, _tags(), board->startHalfMoveClock,
-                    board->startFullMove);
+    return writePgn(board->game(), _tags(), board->startHalfMoveClock(), board->startFullMove());
 }
 
 void cgGameActions::_closePausePanel() {
@@ -176,7 +172,7 @@ void cgGameActions::copyFen() {
         return;
     }
     app().setClipboardText(
-        writeFen(board->_abstractBoard, board->startHalfMoveClock, board->startFullMove));
+        writeFen(board->game(), board->startHalfMoveClock(), board->startFullMove()));
     _say("The position is on the clipboard as FEN.");
 }
 
@@ -197,7 +193,7 @@ std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
 }
 
 void cgGameActions::askResign() {
-    if (!board || board->GameOver || !resignPanel) {
+    if (!board || board->isGameOver() || !resignPanel) {
         return;
     }
     _closePausePanel();
@@ -208,14 +204,14 @@ void cgGameActions::confirmResign() {
     if (resignPanel) {
         resignPanel->setActive(false);
     }
-    if (!board || board->GameOver) {
+    if (!board || board->isGameOver()) {
         return;
     }
     // Against the computer the player resigns; of two players, the one to move.
-    bool whiteResigns = board->whiteTurnToMove;
-    if (board->Mode == BoardMode::PlayerVsEngine) {
+    bool whiteResigns = board->whiteToMove();
+    if (board->mode() == BoardMode::PlayerVsEngine) {
         whiteResigns = true;
-    } else if (board->Mode == BoardMode::EngineVsPlayer) {
+    } else if (board->mode() == BoardMode::EngineVsPlayer) {
         whiteResigns = false;
     }
     endGame(GameEndReason::Resignation,
@@ -223,14 +219,14 @@ void cgGameActions::confirmResign() {
 }
 
 void cgGameActions::offerDraw() {
-    if (!board || board->GameOver) {
+    if (!board || board->isGameOver()) {
         return;
     }
-    if (board->Mode == BoardMode::PlayerVsPlayer) {
+    if (board->mode() == BoardMode::PlayerVsPlayer) {
         if (drawPanel) {
             if (drawQuestion) {
-                drawQuestion->text = _name(board->whiteTurnToMove) + " offers a draw. "
-                                     + _name(!board->whiteTurnToMove) + ", do you accept?";
+                drawQuestion->text = _name(board->whiteToMove()) + " offers a draw. "
+                                     + _name(!board->whiteToMove()) + ", do you accept?";
             }
             _closePausePanel();
             drawPanel->setActive(true);
@@ -238,8 +234,8 @@ void cgGameActions::offerDraw() {
         return;
     }
     // The computer's own static score of the position, from its side.
-    const bool computerWhite = board->Mode == BoardMode::EngineVsPlayer;
-    const int score          = board->_abstractBoard.Evaluate() * (computerWhite ? 1 : -1);
+    const bool computerWhite = board->mode() == BoardMode::EngineVsPlayer;
+    const int score          = board->game().Evaluate() * (computerWhite ? 1 : -1);
     if (score <= DRAW_DECLINE_MARGIN) {
         endGame(GameEndReason::DrawAgreed, GameOutcome::Draw, "normal");
     } else {
@@ -251,7 +247,7 @@ void cgGameActions::acceptDraw() {
     if (drawPanel) {
         drawPanel->setActive(false);
     }
-    if (board && !board->GameOver) {
+    if (board && !board->isGameOver()) {
         endGame(GameEndReason::DrawAgreed, GameOutcome::Draw, "normal");
     }
 }
@@ -264,23 +260,21 @@ void cgGameActions::declineDraw() {
 }
 
 void cgGameActions::endGame(GameEndReason reason, GameOutcome outcome, std::string termination) {
-    if (!board || board->GameOver) {
+    if (!board || board->isGameOver()) {
         return;
     }
-    _result               = outcome == GameOutcome::WhiteWins   ? "1-0"
-                            : outcome == GameOutcome::BlackWins ? "0-1"
-                                                                : "1/2-1/2";
-    _termination          = std::move(termination);
-    _ended                = true;
-    board->_endedOffBoard = true;
+    _result      = outcome == GameOutcome::WhiteWins   ? "1-0"
+                   : outcome == GameOutcome::BlackWins ? "0-1"
+                                                       : "1/2-1/2";
+    _termination = std::move(termination);
+    _ended       = true;
     _closePausePanel();
-    board->endGame({reason, outcome});
-    board->_clearSavedGame();
+    board->endGameOffBoard({reason, outcome});
     _saveClock();
 }
 
 bool cgGameActions::_clockPaused() const {
-    if (!board || board->GameOver || board->animStart || input().inBackground()) {
+    if (!board || board->isGameOver() || board->moveAnimating() || input().inBackground()) {
         return true;
     }
     for (const char* panel : {"PausePanel", "ConfirmPanel", "ResignPanel", "DrawOfferPanel"}) {
@@ -295,19 +289,19 @@ void cgGameActions::_runClock() {
     if (!_clock.enabled() || !board) {
         return;
     }
-    const std::size_t plies = board->_abstractBoard.moves.size();
+    const std::size_t plies = board->game().moves.size();
     if (plies > _plies) {
-        _clock.moved(!board->whiteTurnToMove);
+        _clock.moved(!board->whiteToMove());
         _saveClock();
     }
     _plies = plies;
     if (_clockPaused()) {
         return;
     }
-    const bool white = board->whiteTurnToMove;
+    const bool white = board->whiteToMove();
     _clock.run(white, std::llround(static_cast<double>(time().deltaTime()) * 1000.0));
     if (_clock.flagged(white)) {
-        const bool otherCanMate   = canMate(board->_abstractBoard.squares, !white);
+        const bool otherCanMate   = canMate(board->game().squares, !white);
         const GameOutcome outcome = !otherCanMate ? GameOutcome::Draw
                                     : white       ? GameOutcome::BlackWins
                                                   : GameOutcome::WhiteWins;
@@ -335,7 +329,7 @@ void cgGameActions::_showClocks() {
     // A frame loop that draws on demand would wait for input: a timed call wakes it when
     // the running clock's text next changes.
     if (_clock.enabled() && !_clockPaused() && !_tickPending && board) {
-        const std::int64_t ms   = _clock.remainingMs(board->whiteTurnToMove);
+        const std::int64_t ms   = _clock.remainingMs(board->whiteToMove());
         const std::int64_t unit = ms < 10000 ? 100 : 1000;
         _tickPending            = true;
         callLater([this] { _tickPending = false; }, static_cast<float>(ms % unit + 1) / 1000.0f);
@@ -343,11 +337,11 @@ void cgGameActions::_showClocks() {
 }
 
 void cgGameActions::_noteNaturalEnd() {
-    if (_ended || !board || !board->GameOver) {
+    if (_ended || !board || !board->isGameOver()) {
         return;
     }
     _ended            = true;
-    cgBoard& b        = board->_abstractBoard;
+    cgBoard b         = board->game();
     const bool toMove = b.whiteTurnToMove();
     const bool mated  = b.findStrictLegalMoves(toMove).empty() && b.isChecked(toMove);
     _result           = mated ? (toMove ? "0-1" : "1-0") : "1/2-1/2";
@@ -358,11 +352,11 @@ void cgGameActions::_saveClock() {
     if (!_clock.enabled() || !board) {
         return;
     }
-    const bool twoPlayers  = board->TwoPlayers == 1;
-    const std::string text = board->GameOver
+    const bool twoPlayers  = board->twoPlayers();
+    const std::string text = board->isGameOver()
                                  ? std::string()
                                  : _clock.control().text() + " " + _clock.saveText() + " "
-                                       + std::to_string(board->_abstractBoard.moves.size());
+                                       + std::to_string(board->game().moves.size());
     prefs().setString(twoPlayers ? pref::SAVED_TWO_PLAYER_CLOCKS : pref::SAVED_CLOCKS, text);
 }
 

@@ -65,7 +65,8 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
     }
     _downPiece = nullptr;
     _selectedTargets.clear();
-    if (auto* info = ingameUI ? ingameUI->getComponent<IngamePlayerInfo>() : nullptr) {
+    if (auto* info =
+            _views.ingameUI ? _views.ingameUI->getComponent<IngamePlayerInfo>() : nullptr) {
         info->ensureFilled();  // a restored game can end before the panel's first frame
         // The winner's picture on the banner; a draw shows none.
         if (info->finImage) {
@@ -75,8 +76,9 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
     }
     // The side panels may show a long name shortened; the banner names the winner in full
     // where there is room.
-    const IngamePlayerInfo* names = ingameUI ? ingameUI->getComponent<IngamePlayerInfo>() : nullptr;
-    auto nameOn                   = [names](const platform::Text* label, const char* fallback) {
+    const IngamePlayerInfo* names =
+        _views.ingameUI ? _views.ingameUI->getComponent<IngamePlayerInfo>() : nullptr;
+    auto nameOn = [names](const platform::Text* label, const char* fallback) {
         if (!label) {
             return std::string(fallback);
         }
@@ -87,8 +89,10 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
         const bool white     = end.outcome == GameOutcome::WhiteWins;
         const bool engineWon = (white && Mode == BoardMode::EngineVsPlayer)
                                || (!white && Mode == BoardMode::PlayerVsEngine);
-        detail = engineWon ? std::string("The computer wins")
-                           : (white ? nameOn(p1Name, "White") : nameOn(p2Name, "Black")) + " wins";
+        detail = engineWon
+                     ? std::string("The computer wins")
+                     : (white ? nameOn(_views.p1Name, "White") : nameOn(_views.p2Name, "Black"))
+                           + " wins";
         // The rate panel follows a win of a person over the board.
         const bool personWon =
             !engineWon && Mode != BoardMode::EngineVsEngine && Mode != BoardMode::Undefined;
@@ -98,14 +102,16 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
     } else {
         detail = "No winner";
     }
-    if (gameOverText) {
+    if (_views.gameOverText) {
         if (_resultFontSize == 0) {
-            _resultFontSize = gameOverText->fontSize;
+            _resultFontSize = _views.gameOverText->fontSize;
         }
-        kit::showFitted(*gameOverText, gameEndTitle(end), _resultFontSize, RESULT_MIN_FONT_SIZE);
+        kit::showFitted(*_views.gameOverText, gameEndTitle(end), _resultFontSize,
+                        RESULT_MIN_FONT_SIZE);
     }
-    if (gameOverDetail) {
-        kit::showFitted(*gameOverDetail, detail, gameOverDetail->fontSize, RESULT_MIN_FONT_SIZE);
+    if (_views.gameOverDetail) {
+        kit::showFitted(*_views.gameOverDetail, detail, _views.gameOverDetail->fontSize,
+                        RESULT_MIN_FONT_SIZE);
     }
     // The banner follows the last move onto the board: a piece still sliding there (the
     // mating move) lands first.
@@ -124,8 +130,8 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
 }
 
 void cgChessBoardScript::showResult(bool shown) {
-    if (gameOver) {
-        gameOver->setActive(shown && GameOver);
+    if (_views.gameOver) {
+        _views.gameOver->setActive(shown && GameOver);
     }
     if (platform::GameObject* back = _findAny("ShowResult")) {
         back->setActive(!shown && GameOver);
@@ -133,8 +139,8 @@ void cgChessBoardScript::showResult(bool shown) {
 }
 
 void cgChessBoardScript::CheckStepBack() {
-    if (stepsValue) {
-        stepsValue->text = "\u221E";
+    if (_views.stepsValue) {
+        _views.stepsValue->text = "\u221E";
     }
     RevertLastMove();
 }
@@ -144,7 +150,7 @@ void cgChessBoardScript::RevertLastMove() {
         ColliderUpdate();
         return;
     }
-    prefs().setInt(korvane::pref::LOGGED_MOVES, movesMade);
+    prefs().setInt(korvane::pref::LOGGED_MOVES, _movesMade);
     for (int half = 0; half < 2; ++half) {
         const cgSimpleMove& last = _abstractBoard.moves.back();
         if (last.capturedType < 0) {

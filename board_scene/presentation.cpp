@@ -34,11 +34,11 @@ void setHolderTurned(const cgChessPieceScript& piece, bool turned) {
 }  // namespace
 
 void cgChessBoardScript::placePieces() {
-    if (!chessPieceHolder) {
+    if (!_views.chessPieceHolder) {
         return;
     }
     std::vector<cgChessPieceScript*> pool;
-    for (platform::GameObject* child : chessPieceHolder->children()) {
+    for (platform::GameObject* child : _views.chessPieceHolder->children()) {
         if (auto* piece = child->getComponent<cgChessPieceScript>(); piece && !child->destroyed()) {
             pool.push_back(piece);
         }
@@ -51,8 +51,9 @@ void cgChessBoardScript::placePieces() {
             continue;
         }
         if (pool.empty()) {
-            platform::GameObject* view = scene().instantiate(ChessPiecePrefab, chessPieceHolder);
-            auto* piece                = view ? view->getComponent<cgChessPieceScript>() : nullptr;
+            platform::GameObject* view =
+                scene().instantiate(_views.ChessPiecePrefab, _views.chessPieceHolder);
+            auto* piece = view ? view->getComponent<cgChessPieceScript>() : nullptr;
             if (!piece) {
                 return;  // the scene supplies no usable piece template
             }
@@ -74,7 +75,7 @@ void cgChessBoardScript::placePieces() {
     for (cgChessPieceScript* unused : pool) {
         scene().destroyNow(&unused->gameObject());
     }
-    for (platform::GameObject* child : chessPieceHolder->children()) {
+    for (platform::GameObject* child : _views.chessPieceHolder->children()) {
         auto* piece = child->getComponent<cgChessPieceScript>();
         if (piece && !piece->square) {
             scene().destroy(child);
@@ -96,12 +97,12 @@ void cgChessBoardScript::_setDeadPiece(cgChessPieceScript& cp) {
 }
 
 void cgChessBoardScript::FlipBoard() {
-    if (!flipTarget) {
+    if (!_views.flipTarget) {
         return;
     }
     // The board turns about its upright axis; the flat images turn back so that they stay
     // upright for the viewer, while the models keep facing their opponent.
-    flipTarget->rotateAround({0, 0, 0}, {0, 1, 0}, 180.0f);
+    _views.flipTarget->rotateAround({0, 0, 0}, {0, 1, 0}, 180.0f);
     _boardFlipped = !_boardFlipped;
     for (const std::vector<cgChessPieceScript*>* list :
          {&std::as_const(_livePieces), &_captured.views()}) {
@@ -231,8 +232,8 @@ void cgChessBoardScript::cameraSwitch() {
             camera->orthographicSize = layout.twoDViewSize;
         }
     }
-    if (chessPieceHolder) {
-        for (platform::GameObject* child : chessPieceHolder->children()) {
+    if (_views.chessPieceHolder) {
+        for (platform::GameObject* child : _views.chessPieceHolder->children()) {
             if (auto* piece = child->getComponent<cgChessPieceScript>()) {
                 piece->displayAs3D = displayAs3d;
                 piece->switchMode();
@@ -280,15 +281,15 @@ void cgChessBoardScript::fadeDelay() {
 }
 
 void cgChessBoardScript::callRateApp() {
-    if (RateApp) {
-        RateApp->setLocalScale({1, 1, 1});
-        RateApp->setActive(true);
+    if (_views.RateApp) {
+        _views.RateApp->setLocalScale({1, 1, 1});
+        _views.RateApp->setActive(true);
     }
 }
 
 void cgChessBoardScript::hideRateApp() {
-    if (RateApp) {
-        RateApp->setActive(false);
+    if (_views.RateApp) {
+        _views.RateApp->setActive(false);
     }
 }
 
@@ -307,7 +308,7 @@ void cgChessBoardScript::_refreshBlocker() {
         return;
     }
     bool modal = false;
-    for (platform::GameObject* panel : {gameOver, RateApp, _log.endGamePanel(),
+    for (platform::GameObject* panel : {_views.gameOver, _views.RateApp, _log.endGamePanel(),
                                         _findAny("PausePanel"), _findAny("ConfirmPanel")}) {
         modal = modal || (panel && panel->activeInHierarchy());
     }

@@ -25,9 +25,9 @@ void cgChessBoardScript::_copyGameToClipboard() {
     // is kept as a PGN of its own instead, and the text then says there is none.
     if (!startsFromStandardPosition(_abstractBoard)) {
         prefs().setString(korvane::pref::SAVED_GAME_PGN,
-                          writePgn(_abstractBoard, PgnTags{}, startHalfMoveClock, startFullMove));
+                          writePgn(_abstractBoard, PgnTags{}, _startHalfMoveClock, _startFullMove));
         prefs().setString(korvane::pref::SAVED_GAME_LIST, " ");
-        prefs().setInt(korvane::pref::LOGGED_MOVES, movesMade);
+        prefs().setInt(korvane::pref::LOGGED_MOVES, _movesMade);
         return;
     }
     if (!prefs().getString(korvane::pref::SAVED_GAME_PGN, "").empty()) {
@@ -38,7 +38,7 @@ void cgChessBoardScript::_copyGameToClipboard() {
     if (!curgame.empty()) {
         prefs().setString(korvane::pref::SAVED_GAME_LIST, curgame);
     }
-    prefs().setInt(korvane::pref::LOGGED_MOVES, movesMade);
+    prefs().setInt(korvane::pref::LOGGED_MOVES, _movesMade);
 }
 
 void cgChessBoardScript::_pasteGameFromClipboard() {
@@ -63,7 +63,7 @@ void cgChessBoardScript::_restoreGame(cgBoard game) {
         if (m.capturedType == 0) {
             continue;
         }
-        if (platform::GameObject* holder = scene().instantiate(ChessPiecePrefab)) {
+        if (platform::GameObject* holder = scene().instantiate(_views.ChessPiecePrefab)) {
             if (auto* piece = holder->getComponent<cgChessPieceScript>()) {
                 piece->displayAs3D = false;
                 piece->SetType(m.capturedType);
@@ -97,7 +97,7 @@ std::optional<PgnGame> keptGame(platform::PreferenceStore& store, std::string_vi
 
 void cgChessBoardScript::_saveTwoPlayerGame() {
     prefs().setString(korvane::pref::SAVED_TWO_PLAYER_GAME,
-                      writePgn(_abstractBoard, PgnTags{}, startHalfMoveClock, startFullMove));
+                      writePgn(_abstractBoard, PgnTags{}, _startHalfMoveClock, _startFullMove));
 }
 
 bool cgChessBoardScript::_resumeTwoPlayerGame() {
@@ -113,8 +113,8 @@ bool cgChessBoardScript::_resumeKeptGame(std::string_view key) {
     if (!game) {
         return false;
     }
-    startHalfMoveClock = game->start.halfMoveClock;
-    startFullMove      = game->start.fullMoveNumber;
+    _startHalfMoveClock = game->start.halfMoveClock;
+    _startFullMove      = game->start.fullMoveNumber;
     _restoreGame(std::move(game->board));
     return true;
 }
@@ -130,8 +130,8 @@ bool cgChessBoardScript::_startPendingGame() {
         app().log("pending game not started: " + in.error);
         return false;
     }
-    startHalfMoveClock = in.imported->game.start.halfMoveClock;
-    startFullMove      = in.imported->game.start.fullMoveNumber;
+    _startHalfMoveClock = in.imported->game.start.halfMoveClock;
+    _startFullMove      = in.imported->game.start.fullMoveNumber;
     _restoreGame(std::move(in.imported->game.board));
     _copyGameToClipboard();
     return true;
@@ -151,7 +151,7 @@ void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {
 }
 
 void cgChessBoardScript::_refreshLogText() {
-    _log.refreshText(_abstractBoard, NotationType, startFullMove);
+    _log.refreshText(_abstractBoard, NotationType, _startFullMove);
 }
 
 void cgChessBoardScript::ShowLog() {

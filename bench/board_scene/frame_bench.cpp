@@ -52,7 +52,7 @@ int main() {
         h.step();
         auto* board     = h.component<korvane::board::cgChessBoardScript>("ChessBoard");
         int afterSearch = -1;
-        for (int frame = 0; frame < 20000 && board->movesMade == 0; ++frame) {
+        for (int frame = 0; frame < 20000 && board->movesMade() == 0; ++frame) {
             const bool searching = board->engineThinking();
             const double us      = stepMicros(h);
             if (searching) {
@@ -64,7 +64,7 @@ int main() {
             if (searching) {
                 afterSearch = -1;
             }
-            if (board->movesMade > 0 && afterSearch >= 0) {
+            if (board->movesMade() > 0 && afterSearch >= 0) {
                 framesToApply.push_back(frame - afterSearch + 1);
             }
         }
@@ -78,10 +78,10 @@ int main() {
     for (int game = 0; game < 3; ++game) {
         h.prefs().setString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
         h.load("Chess_3D");
-        h.component<korvane::board::cgChessBoardScript>("ChessBoard")->useMultiThreading = false;
+        h.component<korvane::board::cgChessBoardScript>("ChessBoard")->setSearchOnThreads(false);
         h.step();
         auto* board = h.component<korvane::board::cgChessBoardScript>("ChessBoard");
-        for (int frame = 0; frame < 2000 && board->movesMade == 0; ++frame) {
+        for (int frame = 0; frame < 2000 && board->movesMade() == 0; ++frame) {
             stepped.push_back(stepMicros(h));
         }
     }

@@ -79,7 +79,7 @@ protected:
         cgChessBoardScript& b = board();
         ASSERT_TRUE(h.stepUntil(
             [&] {
-                return !b.animStart && !b.courRunning && b.pendingEngineRequests() == 0
+                return !b.moveAnimating() && !b.boardTurning() && b.pendingEngineRequests() == 0
                        && !b.engineThinking() && h.scene().tweens().runningCount() == 0;
             },
             maxFrames));
@@ -132,9 +132,7 @@ protected:
             std::count_if(sounds.begin(), sounds.end(),
                           [&](const platform::SoundRecord& s) { return s.clip == clip; }));
     }
-    int code(const std::string& square) {
-        return board()._abstractBoard.squares[squareIndex(square)];
-    }
+    int code(const std::string& square) { return board().game().squares[squareIndex(square)]; }
     std::string saved() { return h.prefs().getString(korvane::pref::SAVED_GAME_LIST, "<none>"); }
 };
 

@@ -65,12 +65,11 @@ TEST_F(BoardMarks, TheMarksAreDistinctColours) {
 }
 
 TEST_F(BoardMarks, LastMoveOfBothSidesStaysThroughSelectionTakeBackAndViewSwitch) {
-    cgChessBoardScript& b =
-        load([](cgChessBoardScript& c) { c.randomizeEarlyEngineMoves = false; });
+    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setEarlyVariety(false); });
     play("e2", "e4");
-    ASSERT_EQ(b.movesMade, 2);
-    const cgSimpleMove reply = b._abstractBoard.moves.back();
-    const auto& n            = b._abstractBoard.SquareNames;
+    ASSERT_EQ(b.movesMade(), 2);
+    const cgSimpleMove reply = b.game().moves.back();
+    const auto& n            = b.game().SquareNames;
     Names engine{n[reply.from], n[reply.to]};
     std::sort(engine.begin(), engine.end());
     EXPECT_EQ(marked("last"), engine);  // the computer's move
@@ -84,7 +83,7 @@ TEST_F(BoardMarks, LastMoveOfBothSidesStaysThroughSelectionTakeBackAndViewSwitch
     EXPECT_TRUE(marked("target").empty());
 
     switchView();
-    EXPECT_FALSE(b.displayAs3d);
+    EXPECT_FALSE(b.displaysIn3d());
     EXPECT_EQ(marked("last"), engine);
 
     play("g1", "f3");
@@ -109,14 +108,14 @@ TEST_F(BoardMarks, TwoPlayersSeeEachOthersLastMoveAndCheck) {
     play("g7", "g6");
     EXPECT_TRUE(marked("check").empty());
     EXPECT_EQ(text("MoveLogText"), "1. e4 f6\n2. Qh5+ g6");
-    EXPECT_EQ(b.movesMade, 4);
+    EXPECT_EQ(b.movesMade(), 4);
 }
 
 TEST_F(BoardMarks, CheckAndMateShowOnTheBoardAndInTheLog) {
     // Fool's mate against the computer, restored from the saved game.
     h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. f3 e5 2. g4 Qh4 ");
     cgChessBoardScript& b = load();
-    ASSERT_TRUE(b.GameOver);
+    ASSERT_TRUE(b.isGameOver());
     EXPECT_EQ(marked("check"), Names{"e1"});
     EXPECT_EQ(marked("last"), (Names{"d8", "h4"}));
     EXPECT_EQ(text("MoveLogText"), "1. f3 e5\n2. g4 Qh4#");
@@ -130,14 +129,13 @@ TEST_F(BoardMarks, CheckAndMateShowOnTheBoardAndInTheLog) {
     ASSERT_TRUE(h.tapObject("HideResult"));
     h.step();
     touchPiece("e1");
-    EXPECT_EQ(b._downPiece, nullptr);
+    EXPECT_EQ(b.selectedPiece(), nullptr);
     switchView();
     EXPECT_EQ(marked("check"), Names{"e1"});
 }
 
 TEST_F(BoardMarks, HintHasItsOwnLookAndClearsAtTheNextMove) {
-    cgChessBoardScript& b =
-        load([](cgChessBoardScript& c) { c.randomizeEarlyEngineMoves = false; });
+    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setEarlyVariety(false); });
     b.SuggestMove();
     h.step(2);
     ASSERT_EQ(marked("hint").size(), 2u);
@@ -152,7 +150,7 @@ TEST_F(BoardMarks, HintHasItsOwnLookAndClearsAtTheNextMove) {
 TEST_F(BoardMarks, LogFollowsTakeBacksAndRestores) {
     h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qe5+ ");
     cgChessBoardScript& b = load();
-    ASSERT_EQ(b.movesMade, 6);
+    ASSERT_EQ(b.movesMade(), 6);
     EXPECT_EQ(marked("check"), Names{"e1"});
     EXPECT_EQ(text("MoveLogText"), "1. e4 d5\n2. exd5 Qxd5\n3. Nc3 Qe5+");
     EXPECT_EQ(text("LogLine2"), "3. Nc3 Qe5+");
@@ -171,7 +169,7 @@ TEST_F(BoardMarks, TwoPlayersFlatBoardTurnsWithItsPieces) {
     h.prefs().setInt(TWO_PLAYERS, 1);
     cgChessBoardScript& b = load();
     switchView();
-    ASSERT_FALSE(b.displayAs3d);
+    ASSERT_FALSE(b.displaysIn3d());
     platform::GameObject& camera = h.scene().mainCamera()->gameObject();
     auto upright                 = [&](float screenUpZ) {
         int shown = 0;
@@ -198,7 +196,7 @@ TEST_F(BoardMarks, TwoPlayersFlatBoardTurnsWithItsPieces) {
     settle();
     EXPECT_NEAR(camera.up().z, -1.0f, 1e-4f);
     upright(-1.0f);
-    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_EQ(b.movesMade(), 2);
 }
 
 TEST(MoveLogRows, GameBegunByBlackOpensWithAnEllipsis) {

@@ -41,15 +41,16 @@ TEST_F(EngineGames, PlayToTheirEndWithoutRacesOrIllegalMoves) {
     for (int strength = 0; strength <= 2; ++strength) {
         for (int game = 0; game < GAMES_PER_STRENGTH; ++game) {
             h.prefs().setInt(korvane::pref::CHESS_STR, strength);
-            cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.engineSearchThreads = 1; });
+            cgChessBoardScript& b =
+                load([](cgChessBoardScript& c) { c.setEngineSearchThreads(1); });
             h.engine().random().seed(static_cast<std::uint64_t>(100 * strength + game + 1));
             b.start(cgBoard(), BoardMode::EngineVsEngine);
-            const bool finished =
-                h.stepUntil([&] { return b.GameOver || b.movesMade >= MAX_HALF_MOVES; }, 200000);
+            const bool finished = h.stepUntil(
+                [&] { return b.isGameOver() || b.movesMade() >= MAX_HALF_MOVES; }, 200000);
             ASSERT_TRUE(finished) << "strength " << strength << " game " << game << " hung at "
-                                  << b.movesMade;
-            ended += b.GameOver ? 1 : 0;
-            EXPECT_TRUE(replaysLegally(b._abstractBoard.moves))
+                                  << b.movesMade();
+            ended += b.isGameOver() ? 1 : 0;
+            EXPECT_TRUE(replaysLegally(b.game().moves))
                 << "strength " << strength << " game " << game;
             // Leaving the scene joins any search still running.
         }
@@ -65,14 +66,14 @@ TEST_F(EngineGames, SecondEngineLevelsReplyAndHintOnTheWorker) {
     for (int level : {6, 7}) {
         h.prefs().setInt(korvane::pref::CHESS_STR, level);
         cgChessBoardScript& b = load();
-        ASSERT_EQ(b._level.engine, cgLevelEngine::Second) << level;
+        ASSERT_EQ(b.level().engine, cgLevelEngine::Second) << level;
         play("e2", "e4");
-        ASSERT_EQ(b.movesMade, 2) << level;
-        EXPECT_TRUE(replaysLegally(b._abstractBoard.moves)) << level;
+        ASSERT_EQ(b.movesMade(), 2) << level;
+        EXPECT_TRUE(replaysLegally(b.game().moves)) << level;
         b.SuggestMove();
         settle();
         EXPECT_EQ(squaresColoured(b._getSquare("a1")->hintColor).size(), 2u) << level;
-        EXPECT_EQ(b.movesMade, 2) << level;  // a hint plays nothing
+        EXPECT_EQ(b.movesMade(), 2) << level;  // a hint plays nothing
     }
 }
 
@@ -82,12 +83,12 @@ TEST_F(EngineGames, LeavingWhileTheEngineThinksIsSafe) {
         cgChessBoardScript& b = load();
         touchPiece("e2");
         touchSquare("e4");
-        ASSERT_TRUE(h.stepUntil([&] { return !b.animStart; }));
+        ASSERT_TRUE(h.stepUntil([&] { return !b.moveAnimating(); }));
         // The reply's search is running (or just done) when the game is left.
         b.confirmNewGame();
         h.step(2);
-        EXPECT_EQ(board().movesMade, 0);
-        EXPECT_EQ(board()._abstractBoard.squares, cgBoard::defaultStartPosition);
+        EXPECT_EQ(board().movesMade(), 0);
+        EXPECT_EQ(board().game().squares, cgBoard::defaultStartPosition);
     }
 }
 

@@ -65,15 +65,15 @@ TEST_F(GameActions, ResigningAsksFirstThenEndsTheGameAndWritesIt) {
     play("e2", "e4");
     pressOnPausePanel("Resign");
     EXPECT_TRUE(active("ResignPanel"));
-    EXPECT_FALSE(b.GameOver);
+    EXPECT_FALSE(b.isGameOver());
     ASSERT_TRUE(h.tapObject("CancelResign"));
     h.step();
-    EXPECT_FALSE(b.GameOver);
+    EXPECT_FALSE(b.isGameOver());
 
     pressOnPausePanel("Resign");
     ASSERT_TRUE(h.tapObject("ConfirmResign"));
     h.step(2);
-    ASSERT_TRUE(b.GameOver);
+    ASSERT_TRUE(b.isGameOver());
     EXPECT_EQ(*b.gameEnd(), (GameEnd{GameEndReason::Resignation, GameOutcome::BlackWins}));
     EXPECT_TRUE(active("GameOver"));
     EXPECT_FALSE(active("PausePanel"));
@@ -97,7 +97,7 @@ TEST_F(GameActions, AGameEndedOnTheBoardIsWrittenOnce) {
     play("e7", "e5");
     play("g2", "g4");
     play("d8", "h4");
-    ASSERT_TRUE(b.GameOver);
+    ASSERT_TRUE(b.isGameOver());
     h.step(2);
     EXPECT_NE(gameFileText().find("[Result \"0-1\"]"), std::string::npos) << gameFileText();
     // The same game saved against the computer ends again on its return: no second file.
@@ -105,7 +105,7 @@ TEST_F(GameActions, AGameEndedOnTheBoardIsWrittenOnce) {
     h.prefs().setString(pref::SAVED_GAME_LIST, "1. f3 e5 2. g4 Qh4 ");
     load();
     h.step(2);
-    EXPECT_TRUE(board().GameOver);
+    EXPECT_TRUE(board().isGameOver());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir),
                             std::filesystem::directory_iterator()),
               1);
@@ -116,7 +116,7 @@ TEST_F(GameActions, TheComputerTakesADrawOnlyWhenItIsNotBetter) {
     // The computer (black) is a queen down: it takes the draw.
     startPosition(queenUp, BoardMode::PlayerVsEngine);
     pressOnPausePanel("OfferDraw");
-    ASSERT_TRUE(board().GameOver);
+    ASSERT_TRUE(board().isGameOver());
     EXPECT_EQ(*board().gameEnd(), (GameEnd{GameEndReason::DrawAgreed, GameOutcome::Draw}));
 
     // The computer (white) is a queen up: it declines, and the game goes on. (The ended
@@ -125,7 +125,7 @@ TEST_F(GameActions, TheComputerTakesADrawOnlyWhenItIsNotBetter) {
     load();
     startPosition(queenUp, BoardMode::EngineVsPlayer, false);
     actions().offerDraw();
-    EXPECT_FALSE(board().GameOver);
+    EXPECT_FALSE(board().isGameOver());
     EXPECT_EQ(text("ActionNotice"), "The computer declines the draw.");
 }
 
@@ -138,12 +138,12 @@ TEST_F(GameActions, InATwoPlayerGameTheOtherSideAnswersTheOffer) {
     ASSERT_TRUE(h.tapObject("DeclineDraw"));
     h.step();
     EXPECT_FALSE(active("DrawOfferPanel"));
-    EXPECT_FALSE(b.GameOver);
+    EXPECT_FALSE(b.isGameOver());
 
     pressOnPausePanel("OfferDraw");
     ASSERT_TRUE(h.tapObject("AcceptDraw"));
     h.step(2);
-    ASSERT_TRUE(b.GameOver);
+    ASSERT_TRUE(b.isGameOver());
     EXPECT_EQ(*b.gameEnd(), (GameEnd{GameEndReason::DrawAgreed, GameOutcome::Draw}));
     EXPECT_NE(gameFileText().find("[Result \"1/2-1/2\"]"), std::string::npos);
 }
@@ -215,7 +215,7 @@ TEST_F(GameActions, AFlagFallLosesOrDrawsWhenTheOtherSideCannotMate) {
         load();
         startPosition(queenUp, BoardMode::PlayerVsPlayer, c.whiteToMove);
         h.stepSeconds(1.5f);
-        ASSERT_TRUE(board().GameOver) << c.whiteToMove;
+        ASSERT_TRUE(board().isGameOver()) << c.whiteToMove;
         EXPECT_EQ(*board().gameEnd(), (GameEnd{GameEndReason::TimeForfeit, c.outcome}));
         EXPECT_EQ(actions().termination(), "time forfeit");
     }
@@ -231,7 +231,7 @@ TEST_F(GameActions, ClocksResumeWithTheSavedGame) {
     // A new time control chosen meanwhile applies to new games only.
     h.prefs().setString(pref::TIME_CONTROL, "300+0");
     load();
-    ASSERT_EQ(board()._abstractBoard.moves.size(), 1u);
+    ASSERT_EQ(board().game().moves.size(), 1u);
     EXPECT_EQ(actions().clock().control().baseMs, 600000);
     EXPECT_NEAR(static_cast<double>(actions().clock().remainingMs(true)),
                 static_cast<double>(white), 100.0);
@@ -244,18 +244,18 @@ TEST_F(GameActions, TwoPlayerGamesResumeUnderTheirOwnKey) {
     play("e2", "e4");
     play("e7", "e5");
     load();
-    EXPECT_EQ(board()._abstractBoard.moves.size(), 2u);
+    EXPECT_EQ(board().game().moves.size(), 2u);
     EXPECT_EQ(code("e4"), 1);
     EXPECT_EQ(saved(), "1. d4 d5 ");  // the one-player game is untouched
 
     // A new two-player game forgets only the two-player game.
     board().confirmNewGame();
     h.step();
-    EXPECT_TRUE(board()._abstractBoard.moves.empty());
+    EXPECT_TRUE(board().game().moves.empty());
     EXPECT_EQ(saved(), "1. d4 d5 ");
     h.prefs().setInt(pref::TWO_PLAYERS, 0);
     load();
-    EXPECT_EQ(board()._abstractBoard.moves.size(), 2u);
+    EXPECT_EQ(board().game().moves.size(), 2u);
     EXPECT_EQ(code("d4"), 1);
 }
 
@@ -265,15 +265,15 @@ TEST_F(GameActions, AGameHandedOverStartsFromItsPosition) {
                         "[FEN \"4k3/8/8/8/8/8/8/4K2R b K - 0 30\"]\n\n30... Kd7 31. O-O *");
     load();
     EXPECT_EQ(h.prefs().getString(pref::PENDING_GAME, "x"), "");
-    EXPECT_EQ(board()._abstractBoard.moves.size(), 2u);
+    EXPECT_EQ(board().game().moves.size(), 2u);
     EXPECT_EQ(code("g1"), 6);
     EXPECT_EQ(code("f1"), 2);
-    EXPECT_FALSE(board().whiteTurnToMove);
+    EXPECT_FALSE(board().whiteToMove());
     EXPECT_EQ(text("MoveLogText"), "30. \u2026 Kd7\n31. O-O");
     // It is kept and resumed like any two-player game, from its own start.
     load();
     EXPECT_EQ(code("g1"), 6);
-    EXPECT_EQ(board().startFullMove, 30);
+    EXPECT_EQ(board().startFullMove(), 30);
     pressOnPausePanel("CopyFen");
     EXPECT_EQ(h.engine().app().clipboardText(), "8/3k4/8/8/8/8/8/5RK1 b - - 2 31");
 
@@ -293,7 +293,7 @@ TEST_F(GameActions, AHandedOverGameThatDoesNotReadChangesNothing) {
         h.prefs().setString(pref::PENDING_GAME, bad);
         load();
         EXPECT_EQ(h.prefs().getString(pref::PENDING_GAME, "x"), "");
-        EXPECT_EQ(board()._abstractBoard.moves.size(), 2u) << bad;
+        EXPECT_EQ(board().game().moves.size(), 2u) << bad;
         EXPECT_EQ(saved(), "1. e4 e5 ");
     }
 }

@@ -23,61 +23,61 @@ TEST_F(BoardScene, TwoPlayerBoardTurnsBehindAFadeAfterEachMove) {
     auto* orbit           = h.scene().findComponent<platform::OrbitCamera>();
     touchPiece("e2");
     touchSquare("e4");
-    ASSERT_TRUE(b.courRunning);
-    ASSERT_TRUE(h.stepUntil([&] { return !b.animStart; }));
+    ASSERT_TRUE(b.boardTurning());
+    ASSERT_TRUE(h.stepUntil([&] { return !b.moveAnimating(); }));
     // A touch during the turn is ignored.
     touchPiece("e7");
-    EXPECT_EQ(b._downPiece, nullptr);
+    EXPECT_EQ(b.selectedPiece(), nullptr);
     h.stepSeconds(0.9f);
     EXPECT_FLOAT_EQ(orbit->rootYaw(), 0.0f);
     EXPECT_LT(h.find("P1Panel")->position().y, h.find("P2Panel")->position().y);
     ASSERT_TRUE(h.stepUntil([&] { return fadeAlpha(h) >= 1.0f; }, 120));
     EXPECT_FLOAT_EQ(orbit->rootYaw(), -180.0f);
     EXPECT_GT(h.find("P1Panel")->position().y, h.find("P2Panel")->position().y);
-    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 60));
+    ASSERT_TRUE(h.stepUntil([&] { return !b.boardTurning(); }, 60));
     EXPECT_FLOAT_EQ(fadeAlpha(h), 0.0f);
     play("e7", "e5");
     EXPECT_FLOAT_EQ(orbit->rootYaw(), 0.0f);
-    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_EQ(b.movesMade(), 2);
 }
 
 TEST_F(BoardScene, ViewSwitchIsRefusedWhilePiecesMoveTheEngineThinksOrAFadeRuns) {
-    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.useMultiThreading = false; });
+    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setSearchOnThreads(false); });
     touchPiece("e2");
     touchSquare("e4");
     b.fadeSwitchDelay();  // a piece is moving
-    EXPECT_FALSE(b.courRunning);
-    ASSERT_TRUE(h.stepUntil([&] { return !b.animStart; }));
+    EXPECT_FALSE(b.boardTurning());
+    ASSERT_TRUE(h.stepUntil([&] { return !b.moveAnimating(); }));
     ASSERT_FALSE(b.playerCanMove());
     b.fadeSwitchDelay();  // the engine is to move
-    EXPECT_FALSE(b.courRunning);
+    EXPECT_FALSE(b.boardTurning());
     settle();
 
     b.fadeSwitchDelay();
-    EXPECT_TRUE(b.courRunning);
+    EXPECT_TRUE(b.boardTurning());
     EXPECT_FALSE(h.component<platform::Button>("ViewBut")->interactable);
     h.step(3);
     b.fadeSwitchDelay();  // during the fade
-    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 120));
-    EXPECT_FALSE(b.displayAs3d);
+    ASSERT_TRUE(h.stepUntil([&] { return !b.boardTurning(); }, 120));
+    EXPECT_FALSE(b.displaysIn3d());
     EXPECT_TRUE(h.component<platform::Button>("ViewBut")->interactable);
     platform::Camera* camera = h.scene().mainCamera();
     EXPECT_TRUE(camera->orthographic);
     EXPECT_FALSE(camera->gameObject().getComponent<platform::OrbitCamera>()->enabled());
     const platform::Vec3 forward = camera->gameObject().forward();
     EXPECT_NEAR(forward.y, -1.0f, 1e-4f);
-    for (cgChessPieceScript* piece : b._livePieces) {
+    for (cgChessPieceScript* piece : b.livePieces()) {
         EXPECT_FALSE(piece->threeDPieceHolder->activeSelf());
         EXPECT_TRUE(piece->twoDPieceHolder->activeSelf());
     }
     // Touches still play in 2D, and the view switches back.
     play("d2", "d4");
-    EXPECT_EQ(b.movesMade, 4);
+    EXPECT_EQ(b.movesMade(), 4);
     b.fadeSwitchDelay();
-    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 120));
-    EXPECT_TRUE(b.displayAs3d);
+    ASSERT_TRUE(h.stepUntil([&] { return !b.boardTurning(); }, 120));
+    EXPECT_TRUE(b.displaysIn3d());
     EXPECT_FALSE(camera->orthographic);
-    EXPECT_TRUE(b._livePieces.front()->threeDPieceHolder->activeSelf());
+    EXPECT_TRUE(b.livePieces().front()->threeDPieceHolder->activeSelf());
 }
 
 // Once the player has mated the computer, the view still changes, to look at the final
@@ -86,10 +86,10 @@ TEST_F(BoardScene, ViewSwitchesAfterTheGameIsOver) {
     cgChessBoardScript& b = load();
     startPosition({{"b6", 6}, {"h1", 2}, {"a8", -6}}, BoardMode::PlayerVsEngine);
     play("h1", "h8");
-    ASSERT_TRUE(b.GameOver);
+    ASSERT_TRUE(b.isGameOver());
     b.fadeSwitchDelay();
-    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 120));
-    EXPECT_FALSE(b.displayAs3d);
+    ASSERT_TRUE(h.stepUntil([&] { return !b.boardTurning(); }, 120));
+    EXPECT_FALSE(b.displaysIn3d());
 }
 
 TEST_F(BoardScene, FlatViewAsBlackTurnsTheCameraAndTheImages) {
@@ -97,7 +97,7 @@ TEST_F(BoardScene, FlatViewAsBlackTurnsTheCameraAndTheImages) {
     cgChessBoardScript& b = load();
     settle();
     b.fadeSwitchDelay();
-    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 120));
+    ASSERT_TRUE(h.stepUntil([&] { return !b.boardTurning(); }, 120));
     platform::GameObject& camera = h.scene().mainCamera()->gameObject();
     EXPECT_NEAR(camera.forward().y, -1.0f, 1e-4f);
     EXPECT_NEAR(camera.up().z, 1.0f, 1e-4f);  // white's side at the top of the screen
@@ -111,7 +111,7 @@ TEST_F(BoardScene, FlatViewAsBlackTurnsTheCameraAndTheImages) {
     // A black piece is picked by a touch from black's side.
     play("e7", "e5");
     EXPECT_EQ(code("e7"), 0);
-    EXPECT_EQ(b.movesMade, 3);
+    EXPECT_EQ(b.movesMade(), 3);
 }
 
 struct NamesCase {
@@ -165,7 +165,7 @@ TEST_F(BoardScene, CapturedPiecesLineUpAndTakeBacksHideThem) {
     cgChessBoardScript& b = load();
     // Three white pieces are taken in turn.
     std::vector<cgChessPieceScript*> whites;
-    for (cgChessPieceScript* p : b._livePieces) {
+    for (cgChessPieceScript* p : b.livePieces()) {
         if (p->white() && whites.size() < 3) {
             whites.push_back(p);
         }
@@ -200,7 +200,7 @@ TEST_F(BoardScene, CapturedPiecesLineUpAndTakeBacksHideThem) {
     EXPECT_EQ(again.capturedPieces().lost(false), 0);
     EXPECT_FALSE(again.capturedPieces().slots(true)[0]->enabled());
     EXPECT_FALSE(again.capturedPieces().slots(false)[0]->enabled());
-    EXPECT_EQ(again.movesMade, 2);
+    EXPECT_EQ(again.movesMade(), 2);
 }
 
 // The taken pieces in the panels: each picture at the layout's size inside its panel, on a
@@ -254,12 +254,12 @@ TEST_F(BoardScene, ProgressBarShowsOnlyWhileTheComputerThinks) {
             seenWhileThinking =
                 seenWhileThinking
                 || (b.engineThinking() && active("EngineProgress") && active("ProgressTrack"));
-            return b.movesMade == 2 && b.pendingEngineRequests() == 0 && !b.animStart;
+            return b.movesMade() == 2 && b.pendingEngineRequests() == 0 && !b.moveAnimating();
         },
         20000));
     EXPECT_TRUE(seenWhileThinking);
     settle();
-    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_EQ(b.movesMade(), 2);
     EXPECT_FALSE(active("EngineProgress"));
     EXPECT_FALSE(active("ProgressTrack"));
 
@@ -324,8 +324,8 @@ TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
     h.prefs().setString(korvane::pref::SAVED_GAME_LIST, game);
     cgChessBoardScript& b = load();
     h.step();
-    ASSERT_GE(b.movesMade, 60);
-    ASSERT_FALSE(b.GameOver);
+    ASSERT_GE(b.movesMade(), 60);
+    ASSERT_FALSE(b.isGameOver());
     const auto tail = LogView::lastLines(b.moveLogPanel().text()->text, 19);
     ASSERT_EQ(tail.size(), 19u);
     // Each line starts at the panel's edge with its move number.
@@ -396,7 +396,7 @@ TEST_F(BoardScene, PanelsFollowTheSideActuallyPlayed) {
         h.prefs().setInt(korvane::pref::SIDE_PREF, side);
         h.prefs().setString(korvane::pref::PROF_NAME1, "Ann");
         cgChessBoardScript& b = load();
-        const bool humanWhite = b.Mode == BoardMode::PlayerVsEngine;
+        const bool humanWhite = b.mode() == BoardMode::PlayerVsEngine;
         EXPECT_EQ(text("P1Name"), humanWhite ? "Ann" : "AI") << side;
         EXPECT_EQ(text("P2Name"), humanWhite ? "AI" : "Ann") << side;
     }
@@ -409,16 +409,16 @@ TEST_F(BoardScene, NoMoveIsCompletedDuringTheViewSwitchFade) {
     cgChessBoardScript& b = load();
     touchPiece("e2");
     b.fadeSwitchDelay();
-    ASSERT_TRUE(b.courRunning);
+    ASSERT_TRUE(b.boardTurning());
     touchSquare("e4");
-    EXPECT_EQ(b.movesMade, 0);
-    ASSERT_TRUE(h.stepUntil([&] { return !b.courRunning; }, 120));
-    EXPECT_FALSE(b.displayAs3d);
+    EXPECT_EQ(b.movesMade(), 0);
+    ASSERT_TRUE(h.stepUntil([&] { return !b.boardTurning(); }, 120));
+    EXPECT_FALSE(b.displaysIn3d());
     // After the fade the game goes on as usual.
     play("e2", "e4");
-    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_EQ(b.movesMade(), 2);
     EXPECT_TRUE(b.playerCanMove());
-    EXPECT_FALSE(b.animStart);
+    EXPECT_FALSE(b.moveAnimating());
 }
 
 // A long stored name keeps to one line of its panel (a smaller font, and past a point an
@@ -438,7 +438,7 @@ TEST_F(BoardScene, LongNamesKeepToTheirLabels) {
     touchPiece("h5");
     touchSquare("f7");
     settle();
-    ASSERT_TRUE(b.GameOver);
+    ASSERT_TRUE(b.isGameOver());
     EXPECT_TRUE(fits("GameOverDetail"));
     EXPECT_EQ(text("GameOverDetail").substr(0, 8), longName.substr(0, 8));
 
@@ -451,6 +451,24 @@ TEST_F(BoardScene, LongNamesKeepToTheirLabels) {
     EXPECT_EQ(shown.substr(0, 11), hugeName.substr(0, 11));
     EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6");
     EXPECT_EQ(h.prefs().getString(korvane::pref::PROF_NAME1, ""), hugeName);  // stored in full
+
+    // With the clocks shown the names make room for them, and still fit.
+    h.prefs().setString(korvane::pref::TIME_CONTROL, "300+5");
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    h.prefs().setString(korvane::pref::PROF_NAME2, "Alexandra Konstantinopoulou");
+    load();
+    h.step(2);
+    for (const char* side : {"P1", "P2"}) {
+        const std::string p(side);
+        EXPECT_TRUE(fits(p + "Name")) << p << ": " << text(p + "Name");
+        auto rectOf = [this](const std::string& name) {
+            return h.scene()
+                .findIncludingInactive(name)
+                ->getComponent<platform::UiRect>()
+                ->screenRect();
+        };
+        EXPECT_LE(rectOf(p + "Name").x + rectOf(p + "Name").w, rectOf(p + "Clock").x) << p;
+    }
 }
 
 }  // namespace

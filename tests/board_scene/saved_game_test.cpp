@@ -25,9 +25,9 @@ struct GameView {
 };
 
 GameView viewOf(cgChessBoardScript& b) {
-    GameView v{b._abstractBoard.squares,
-               b.movesMade,
-               b.whiteTurnToMove,
+    GameView v{b.game().squares,
+               b.movesMade(),
+               b.whiteToMove(),
                b.moveLogPanel().text()->text,
                b.capturedPieces().lost(true),
                b.capturedPieces().lost(false),
@@ -49,20 +49,20 @@ GameView viewOf(cgChessBoardScript& b) {
 TEST_F(BoardScene, ReturningToTheBoardRestoresTheGame) {
     h.prefs().setString(SAVED_GAME_LIST, "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 ");
     cgChessBoardScript& b = load();
-    EXPECT_EQ(b.movesMade, 6);
-    EXPECT_TRUE(b.whiteTurnToMove);
+    EXPECT_EQ(b.movesMade(), 6);
+    EXPECT_TRUE(b.whiteToMove());
     EXPECT_EQ(b.moveLogPanel().text()->text, "1. e4 d5\n2. exd5 Qxd5\n3. Nc3 Qa5");
     EXPECT_EQ(viewOf(b).whiteSlots, std::vector<std::string>{"piece2d.white.pawn"});
     EXPECT_EQ(viewOf(b).blackSlots, std::vector<std::string>{"piece2d.black.pawn"});
-    EXPECT_EQ(b._livePieces.size(), 30u);
+    EXPECT_EQ(b.livePieces().size(), 30u);
 
     play("d2", "d4");
-    ASSERT_EQ(b.movesMade, 8);
+    ASSERT_EQ(b.movesMade(), 8);
     const GameView before     = viewOf(b);
     cgChessBoardScript& again = load();
     EXPECT_EQ(viewOf(again), before);
     play("g1", "f3");  // and the game goes on
-    EXPECT_EQ(again.movesMade, 10);
+    EXPECT_EQ(again.movesMade(), 10);
 }
 
 TEST_F(BoardScene, AKilledProgramFindsTheLastHumanTurn) {
@@ -87,16 +87,16 @@ TEST_F(BoardScene, AKilledProgramFindsTheLastHumanTurn) {
         ASSERT_TRUE(first->tapWorld(korvane::board::squarePosition(squareIndex("e2"))
                                     + platform::Vec3{0, 0.4f, 0}));
         ASSERT_TRUE(first->tapWorld(korvane::board::squarePosition(squareIndex("e4"))));
-        ASSERT_TRUE(first->stepUntil([&] { return b->movesMade == 2 && !b->animStart; }));
+        ASSERT_TRUE(first->stepUntil([&] { return b->movesMade() == 2 && !b->moveAnimating(); }));
         const GameView atHumanTurn = viewOf(*b);
         // The next human move is made and the program dies before the engine answers.
-        b->_makeMove(b->_abstractBoard.findStrictLegalMoves(true).front());
+        b->_makeMove(cgBoard(b->game()).findStrictLegalMoves(true).front());
         // A second program opens the same store file while the first one still holds it.
         auto second    = program();
         auto* restored = second->component<cgChessBoardScript>("ChessBoard");
         EXPECT_EQ(viewOf(*restored).squares, atHumanTurn.squares);
-        EXPECT_EQ(restored->movesMade, 2);
-        EXPECT_TRUE(restored->whiteTurnToMove);
+        EXPECT_EQ(restored->movesMade(), 2);
+        EXPECT_TRUE(restored->whiteToMove());
     }
     std::filesystem::remove_all(dir);
 }
@@ -119,18 +119,17 @@ TEST_F(BoardScene, SavedTextsRestoreWhatTheyCan) {
     for (const Case& c : cases) {
         h.prefs().setString(SAVED_GAME_LIST, c.text);
         cgChessBoardScript& b = load();
-        EXPECT_EQ(b.movesMade, c.moves) << "'" << c.text << "'";
-        EXPECT_EQ(b._livePieces.size(),
-                  static_cast<std::size_t>(std::count_if(b._abstractBoard.squares.begin(),
-                                                         b._abstractBoard.squares.end(),
-                                                         [](auto s) { return s != 0; })));
+        EXPECT_EQ(b.movesMade(), c.moves) << "'" << c.text << "'";
+        EXPECT_EQ(b.livePieces().size(), static_cast<std::size_t>(std::count_if(
+                                             b.game().squares.begin(), b.game().squares.end(),
+                                             [](auto s) { return s != 0; })));
     }
 }
 
 TEST_F(BoardScene, ARestoredFinishedGameShowsItsResult) {
     h.prefs().setString(SAVED_GAME_LIST, "1. f3 e5 2. g4 Qh4 ");
     cgChessBoardScript& b = load();
-    EXPECT_TRUE(b.GameOver);
+    EXPECT_TRUE(b.isGameOver());
     EXPECT_EQ(text("GameOverText"), "Checkmate \u2014 Black wins, 0\u20131");
     EXPECT_EQ(b.pendingEngineRequests(), 0);
 }
@@ -159,10 +158,10 @@ TEST_F(BoardScene, RandomAndCutSavedTextsNeverBreakTheBoard) {
     for (const std::string& t : texts) {
         h.prefs().setString(SAVED_GAME_LIST, t);
         cgChessBoardScript& b = load();
-        ASSERT_LE(b.movesMade, 30);
-        ASSERT_EQ(b.movesMade, static_cast<int>(b._abstractBoard.moves.size()));
+        ASSERT_LE(b.movesMade(), 30);
+        ASSERT_EQ(b.movesMade(), static_cast<int>(b.game().moves.size()));
         // The restored game is one the board can go on with.
-        EXPECT_FALSE(b._abstractBoard.findLegalMoves(b.whiteTurnToMove).empty());
+        EXPECT_FALSE(cgBoard(b.game()).findLegalMoves(b.whiteToMove()).empty());
     }
 }
 
@@ -174,21 +173,21 @@ TEST_F(BoardScene, ConfirmedNewGameStartsFromTheInitialPosition) {
     h.step(2);
     ASSERT_EQ(h.records().scenesLoaded.back(), "Chess_3D");
     cgChessBoardScript& fresh = board();
-    EXPECT_EQ(fresh.movesMade, 0);
-    EXPECT_EQ(fresh._abstractBoard.squares, cgBoard::defaultStartPosition);
+    EXPECT_EQ(fresh.movesMade(), 0);
+    EXPECT_EQ(fresh.game().squares, cgBoard::defaultStartPosition);
 }
 
 TEST_F(BoardScene, TwoPlayerGamesNeitherSaveNorRestore) {
     h.prefs().setString(SAVED_GAME_LIST, "1. e4 e5 ");
     h.prefs().setInt(korvane::pref::TWO_PLAYERS, 1);
     cgChessBoardScript& b = load();
-    EXPECT_EQ(b.movesMade, 0);
+    EXPECT_EQ(b.movesMade(), 0);
     play("d2", "d4");
     EXPECT_EQ(saved(), "1. e4 e5 ");
     b.confirmNewGame();  // a new two-player game keeps the saved one-player game
     h.step(2);
     EXPECT_EQ(saved(), "1. e4 e5 ");
-    EXPECT_EQ(board().movesMade, 0);
+    EXPECT_EQ(board().movesMade(), 0);
 }
 
 std::vector<std::vector<std::string>> logRows(cgChessBoardScript& b) {
@@ -205,8 +204,8 @@ std::vector<std::vector<std::string>> logRows(cgChessBoardScript& b) {
 
 TEST_F(BoardScene, CoordinateLogKeepsOneRowPerFullMove) {
     cgChessBoardScript& b = load([](cgChessBoardScript& c) {
-        c.NotationType              = NotationType::Coordinate;
-        c.randomizeEarlyEngineMoves = false;
+        c.setNotation(NotationType::Coordinate);
+        c.setEarlyVariety(false);
     });
     play("e2", "e4");
     play("g1", "f3");
@@ -227,7 +226,7 @@ TEST_F(BoardScene, CoordinateLogKeepsOneRowPerFullMove) {
 TEST_F(BoardScene, CoordinateLogTakeBackAsBlackClearsBlacksHalf) {
     h.prefs().setInt(korvane::pref::SIDE_PREF, 1);
     cgChessBoardScript& b =
-        load([](cgChessBoardScript& c) { c.NotationType = NotationType::Coordinate; });
+        load([](cgChessBoardScript& c) { c.setNotation(NotationType::Coordinate); });
     settle();
     play("e7", "e5");
     auto rows = logRows(b);
@@ -259,15 +258,15 @@ TEST_F(BoardScene, RestoreShortcutReplacesTheGameOnTheBoard) {
     const GameView restored = viewOf(b);
     touchPiece("d2");
     touchSquare("d4");
-    ASSERT_TRUE(b.animStart);
+    ASSERT_TRUE(b.moveAnimating());
     h.pressKey(platform::Key::LeftControl);
     h.tapKey(platform::Key::V);
     h.releaseKey(platform::Key::LeftControl);
     h.step();
     EXPECT_EQ(viewOf(b), restored);
-    EXPECT_FALSE(b.animStart);
+    EXPECT_FALSE(b.moveAnimating());
     play("d2", "d4");  // the game goes on from the restored position
-    EXPECT_EQ(b.movesMade, 8);
+    EXPECT_EQ(b.movesMade(), 8);
 }
 
 }  // namespace

@@ -14,18 +14,18 @@ using korvane::pref::TWO_PLAYERS;
 
 TEST_F(BoardScene, OnePlayerGameAsWhiteSavesAfterTheEngineReply) {
     cgChessBoardScript& b = load();
-    EXPECT_EQ(b.Mode, BoardMode::PlayerVsEngine);
-    EXPECT_EQ(b.searchDepthWeak, 3);
+    EXPECT_EQ(b.mode(), BoardMode::PlayerVsEngine);
+    EXPECT_EQ(b.searchDepths().weak, 3);
     EXPECT_EQ(b.pendingEngineRequests(), 0);
-    EXPECT_EQ(b._livePieces.size(), 32u);
+    EXPECT_EQ(b.livePieces().size(), 32u);
 
     touchPiece("e2");
     touchSquare("e4");
     EXPECT_EQ(code("e4"), 1);
     EXPECT_EQ(saved(), "<none>");  // the engine is to move: nothing saved yet
     settle();
-    EXPECT_EQ(b.movesMade, 2);
-    EXPECT_TRUE(b.whiteTurnToMove);
+    EXPECT_EQ(b.movesMade(), 2);
+    EXPECT_TRUE(b.whiteToMove());
     EXPECT_GE(soundCount("move"), 2);
     const std::string game = saved();
     EXPECT_EQ(game.rfind("1. e4 ", 0), 0u) << game;
@@ -35,17 +35,17 @@ TEST_F(BoardScene, OnePlayerGameAsWhiteSavesAfterTheEngineReply) {
 TEST_F(BoardScene, AsBlackTheEngineOpensAndTheCameraTurnsToBlack) {
     h.prefs().setInt(SIDE_PREF, 1);
     cgChessBoardScript& b = load();
-    EXPECT_EQ(b.Mode, BoardMode::EngineVsPlayer);
+    EXPECT_EQ(b.mode(), BoardMode::EngineVsPlayer);
     settle();
-    EXPECT_EQ(b.movesMade, 1);
-    EXPECT_FALSE(b.whiteTurnToMove);
+    EXPECT_EQ(b.movesMade(), 1);
+    EXPECT_FALSE(b.whiteToMove());
     EXPECT_FLOAT_EQ(h.scene().findComponent<platform::OrbitCamera>()->rootYaw(), -180.0f);
     EXPECT_GT(h.find("P1Panel")->position().y, h.find("P2Panel")->position().y);  // black's below
     EXPECT_EQ(saved().rfind("1. ", 0), 0u);  // saved with the human (black) to move
 
     // Black answers by touch; the engine replies and the game is saved again.
     play("e7", "e5");
-    EXPECT_EQ(b.movesMade, 3);
+    EXPECT_EQ(b.movesMade(), 3);
     EXPECT_EQ(h.prefs().getInt(korvane::pref::LOGGED_MOVES, -1), 3);
 }
 
@@ -54,7 +54,7 @@ TEST_F(BoardScene, RandomSideIsDrawnAndStored) {
     cgChessBoardScript& b = load();
     const int stored      = h.prefs().getInt(SIDE_PREF, -1);
     ASSERT_TRUE(stored == 0 || stored == 1);
-    EXPECT_EQ(b.Mode, stored == 0 ? BoardMode::PlayerVsEngine : BoardMode::EngineVsPlayer);
+    EXPECT_EQ(b.mode(), stored == 0 ? BoardMode::PlayerVsEngine : BoardMode::EngineVsPlayer);
 }
 
 TEST_F(BoardScene, StoredLevelSetsTheSearchDepths) {
@@ -64,11 +64,11 @@ TEST_F(BoardScene, StoredLevelSetsTheSearchDepths) {
         cgChessBoardScript& b       = load();
         const int level             = stored >= 0 && stored <= 7 ? stored : 3;
         const cgSearchDepths depths = levelTable[static_cast<std::size_t>(level)].depths;
-        EXPECT_EQ(b.Chess_str, level) << stored;
-        EXPECT_EQ(b.searchDepthWeak, depths.weak) << stored;
-        EXPECT_EQ(b.searchDepthStrong, depths.strong) << stored;
+        EXPECT_EQ(b.storedStrength(), level) << stored;
+        EXPECT_EQ(b.searchDepths().weak, depths.weak) << stored;
+        EXPECT_EQ(b.searchDepths().strong, depths.strong) << stored;
         EXPECT_EQ(b.getEngine()->searchDepthStrong, depths.strong) << stored;
-        EXPECT_EQ(b._level.engine, levelTable[static_cast<std::size_t>(level)].engine) << stored;
+        EXPECT_EQ(b.level().engine, levelTable[static_cast<std::size_t>(level)].engine) << stored;
     }
 }
 
@@ -77,14 +77,14 @@ TEST_F(BoardScene, SelectionColoursTheTargetsOfThePiece) {
     touchPiece("g1");
     cgSquareScript* g1 = b._getSquare("g1");
     cgSquareScript* f3 = b._getSquare("f3");
-    ASSERT_EQ(b._downPiece, b._getPieceOn("g1"));
+    ASSERT_EQ(b.selectedPiece(), b._getPieceOn("g1"));
     EXPECT_EQ(squaresColoured(g1->legalMoveToColor), (std::vector<std::string>{"f3", "h3"}));
     EXPECT_EQ(f3->currentSprite(), f3->legalSpr);
     EXPECT_EQ(g1->currentColor(), g1->fromMoveToColor);
 
     // Touching the selected piece again puts it down.
     touchPiece("g1");
-    EXPECT_EQ(b._downPiece, nullptr);
+    EXPECT_EQ(b.selectedPiece(), nullptr);
     EXPECT_TRUE(squaresColoured(g1->legalMoveToColor).empty());
     EXPECT_EQ(g1->currentColor(), g1->startColor);
 
@@ -92,23 +92,23 @@ TEST_F(BoardScene, SelectionColoursTheTargetsOfThePiece) {
     h.prefs().setInt(korvane::pref::AM_BUT, 0);
     touchPiece("g1");
     touchPiece("b1");  // completes nothing (b1 is no target of g1) and selects b1 instead
-    EXPECT_EQ(b._downPiece, b._getPieceOn("b1"));
+    EXPECT_EQ(b.selectedPiece(), b._getPieceOn("b1"));
     EXPECT_TRUE(squaresColoured(g1->legalMoveToColor).empty());
     EXPECT_EQ(b._getSquare("b1")->currentColor(), g1->fromMoveToColor);
 
     // A touch on a square that is no target puts the piece back and keeps it selected.
     touchSquare("b5");
     EXPECT_EQ(code("b1"), 3);
-    EXPECT_EQ(b._downPiece, b._getPieceOn("b1"));
+    EXPECT_EQ(b.selectedPiece(), b._getPieceOn("b1"));
     touchSquare("c3");
     EXPECT_EQ(code("c3"), 3);
-    EXPECT_EQ(b._downPiece, nullptr);
+    EXPECT_EQ(b.selectedPiece(), nullptr);
 }
 
 TEST_F(BoardScene, KingCastlesByTouchingTheRookSquare) {
     h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 ");
     cgChessBoardScript& b = load();
-    ASSERT_EQ(b.movesMade, 6);
+    ASSERT_EQ(b.movesMade(), 6);
     touchPiece("e1");
     cgSquareScript* h1 = b._getSquare("h1");
     EXPECT_EQ(h1->currentColor(), h1->legalMoveToColor);
@@ -120,7 +120,7 @@ TEST_F(BoardScene, KingCastlesByTouchingTheRookSquare) {
     settle();
     EXPECT_EQ(b._getPieceOn("f1")->type, cgChessPieceScript::Type::WhiteRook);
     EXPECT_EQ(b._getPieceOn("g1")->type, cgChessPieceScript::Type::WhiteKing);
-    EXPECT_EQ(b.movesMade, 8);
+    EXPECT_EQ(b.movesMade(), 8);
 }
 
 TEST_F(BoardScene, CastlingShortcutAndSaveShortcut) {
@@ -131,7 +131,7 @@ TEST_F(BoardScene, CastlingShortcutAndSaveShortcut) {
     h.releaseKey(platform::Key::V);
     EXPECT_EQ(code("g1"), 6);
     settle();
-    EXPECT_EQ(b.movesMade, 8);
+    EXPECT_EQ(b.movesMade(), 8);
 
     h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "overwritten");
     h.pressKey(platform::Key::LeftControl);
@@ -147,18 +147,18 @@ TEST_F(BoardScene, RedrawShortcutWaitsForMovingPieces) {
     cgChessBoardScript& b = load();
     touchPiece("e2");
     touchSquare("e4");
-    ASSERT_TRUE(b.animStart);
+    ASSERT_TRUE(b.moveAnimating());
     h.pressKey(platform::Key::U);
     h.step(3);
     h.releaseKey(platform::Key::U);
     settle();
-    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_EQ(b.movesMade(), 2);
     EXPECT_TRUE(b.playerCanMove());
     h.pressKey(platform::Key::U);  // between moves it redraws the board
     h.step();
     h.releaseKey(platform::Key::U);
     play("d2", "d4");
-    EXPECT_EQ(b.movesMade, 4);
+    EXPECT_EQ(b.movesMade(), 4);
 }
 
 TEST_F(BoardScene, TakeBackReturnsTwoHalfMovesAndIsUnlimited) {
@@ -168,36 +168,36 @@ TEST_F(BoardScene, TakeBackReturnsTwoHalfMovesAndIsUnlimited) {
     play("e2", "e4");
     EXPECT_TRUE(undo->interactable);
     ASSERT_TRUE(h.tapObject("StepBack"));
-    EXPECT_EQ(b.movesMade, 0);
+    EXPECT_EQ(b.movesMade(), 0);
     play("e2", "e4");
     play("d2", "d4");
-    ASSERT_EQ(b.movesMade, 4);
+    ASSERT_EQ(b.movesMade(), 4);
     b.CheckStepBack();
-    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_EQ(b.movesMade(), 2);
     EXPECT_EQ(h.prefs().getInt(korvane::pref::LOGGED_MOVES, -1), 4);
     EXPECT_EQ(text("StepsValue"), "\u221E");
     b.CheckStepBack();
-    EXPECT_EQ(b.movesMade, 0);
-    EXPECT_EQ(b._abstractBoard.squares, cgBoard::defaultStartPosition);
-    EXPECT_EQ(b._livePieces.size(), 32u);
+    EXPECT_EQ(b.movesMade(), 0);
+    EXPECT_EQ(b.game().squares, cgBoard::defaultStartPosition);
+    EXPECT_EQ(b.livePieces().size(), 32u);
     b.CheckStepBack();  // nothing left to take back
-    EXPECT_EQ(b.movesMade, 0);
+    EXPECT_EQ(b.movesMade(), 0);
     play("g1", "f3");
-    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_EQ(b.movesMade(), 2);
 }
 
 TEST_F(BoardScene, TakeBackIsRefusedWhileTheEngineIsToMove) {
-    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.useMultiThreading = false; });
+    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setSearchOnThreads(false); });
     play("e2", "e4");
     play("d2", "d4");
     touchPiece("g1");
     touchSquare("f3");
-    h.stepUntil([&] { return !b.animStart; });
+    h.stepUntil([&] { return !b.moveAnimating(); });
     ASSERT_FALSE(b.playerCanMove());
     b.RevertLastMove();
-    EXPECT_EQ(b.movesMade, 5);
+    EXPECT_EQ(b.movesMade(), 5);
     settle();
-    EXPECT_EQ(b.movesMade, 6);
+    EXPECT_EQ(b.movesMade(), 6);
 }
 
 TEST_F(BoardScene, HintColoursALegalMoveOfTheHuman) {
@@ -209,14 +209,14 @@ TEST_F(BoardScene, HintColoursALegalMoveOfTheHuman) {
     const auto hinted = squaresColoured(b._getSquare("a1")->hintColor);
     ASSERT_EQ(hinted.size(), 2u);
     bool legal = false;
-    for (const cgSimpleMove& m : b._abstractBoard.findStrictLegalMoves(true)) {
-        const auto& n = b._abstractBoard.SquareNames;
+    for (const cgSimpleMove& m : cgBoard(b.game()).findStrictLegalMoves(true)) {
+        const auto& n = b.game().SquareNames;
         legal         = legal
                 || (std::find(hinted.begin(), hinted.end(), n[m.from]) != hinted.end()
                     && std::find(hinted.begin(), hinted.end(), n[m.to]) != hinted.end());
     }
     EXPECT_TRUE(legal);
-    EXPECT_EQ(b.movesMade, 0);  // a hint plays nothing
+    EXPECT_EQ(b.movesMade(), 0);  // a hint plays nothing
 }
 
 TEST_F(BoardScene, AHintAndAReplyEachReachTheirOwnCallback) {
@@ -226,8 +226,8 @@ TEST_F(BoardScene, AHintAndAReplyEachReachTheirOwnCallback) {
     touchSquare("e4");
     settle();
     // The hint's list never played for black; the reply did, once.
-    EXPECT_EQ(b.movesMade, 2);
-    EXPECT_TRUE(b.whiteTurnToMove);
+    EXPECT_EQ(b.movesMade(), 2);
+    EXPECT_TRUE(b.whiteToMove());
     EXPECT_TRUE(squaresColoured(b._getSquare("a1")->hintColor).empty());
 }
 
@@ -235,37 +235,36 @@ TEST_F(BoardScene, AnAnswerForAReplacedGameIsDropped) {
     cgChessBoardScript& b = load();
     touchPiece("e2");
     touchSquare("e4");
-    h.stepUntil([&] { return !b.animStart; });  // the reply is now queued
+    h.stepUntil([&] { return !b.moveAnimating(); });  // the reply is now queued
     ASSERT_EQ(b.pendingEngineRequests(), 1);
     b.ResetBoard();
     settle();
-    EXPECT_EQ(b.movesMade, 0);
-    EXPECT_EQ(b._abstractBoard.squares, cgBoard::defaultStartPosition);
+    EXPECT_EQ(b.movesMade(), 0);
+    EXPECT_EQ(b.game().squares, cgBoard::defaultStartPosition);
 }
 
 TEST_F(BoardScene, EngineListFallsBackPastIllegalEntries) {
-    cgChessBoardScript& b =
-        load([](cgChessBoardScript& c) { c.randomizeEarlyEngineMoves = false; });
-    auto moveOf = [](const char* from, const char* to) {
+    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setEarlyVariety(false); });
+    auto moveOf           = [](const char* from, const char* to) {
         return cgSimpleMove(static_cast<std::uint8_t>(squareIndex(from)),
-                            static_cast<std::uint8_t>(squareIndex(to)), 0);
+                                      static_cast<std::uint8_t>(squareIndex(to)), 0);
     };
     b._makeMove(moveOf("e2", "e4"));
     ASSERT_FALSE(b.playerCanMove());
     b._engineCallback({moveOf("a8", "h1"), moveOf("e8", "e6"), moveOf("g8", "f6")});
-    EXPECT_EQ(b.movesMade, 2);
+    EXPECT_EQ(b.movesMade(), 2);
     EXPECT_EQ(code("f6"), -3);
 
     // A list without a legal entry plays nothing and leaves the game running.
     b._makeMove(moveOf("d2", "d4"));
     b._engineCallback({moveOf("a8", "h1")});
-    EXPECT_EQ(b.movesMade, 3);
-    EXPECT_FALSE(b.GameOver);
+    EXPECT_EQ(b.movesMade(), 3);
+    EXPECT_FALSE(b.isGameOver());
 }
 
 // The engine's list after 1. e4 with the first three entries within 24 of the best value.
 cgMoveList scoredReplies(cgChessBoardScript& b) {
-    cgMoveList moves = b._abstractBoard.findStrictLegalMoves(false);
+    cgMoveList moves = cgBoard(b.game()).findStrictLegalMoves(false);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         moves[i].val = i == 0 ? -100 : i == 1 ? -95 : i == 2 ? -80 : 0;
     }
@@ -283,7 +282,7 @@ TEST_F(BoardScene, EarlyEngineMovesVaryAmongTheNearBest) {
                                  static_cast<std::uint8_t>(squareIndex("e4")), 0));
         offered = scoredReplies(b);
         b._engineCallback(offered);
-        const cgSimpleMove& played = b._abstractBoard.moves.back();
+        const cgSimpleMove& played = b.game().moves.back();
         picked.insert({played.from, played.to});
     }
     EXPECT_GT(picked.size(), 1u);
@@ -300,17 +299,17 @@ TEST_F(BoardScene, LaterEngineMovesTakeTheFirstEntry) {
     for (int seed = 1; seed <= 6; ++seed) {
         h.prefs().setString(korvane::pref::SAVED_GAME_LIST,
                             "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nc6 4. Ng1 Nb8 5. e4 ");
-        cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.useMultiThreading = false; });
+        cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setSearchOnThreads(false); });
         h.engine().random().seed(static_cast<std::uint64_t>(seed));
-        ASSERT_EQ(b._abstractBoard.moves.size(), 9u);  // the stepped search has not answered yet
-        b._makeMove(b._abstractBoard.findStrictLegalMoves(false).front());
+        ASSERT_EQ(b.game().moves.size(), 9u);  // the stepped search has not answered yet
+        b._makeMove(cgBoard(b.game()).findStrictLegalMoves(false).front());
         b._makeMove(cgSimpleMove(static_cast<std::uint8_t>(squareIndex("d2")),
                                  static_cast<std::uint8_t>(squareIndex("d4")), 0));
-        cgMoveList offered = b._abstractBoard.findStrictLegalMoves(false);
+        cgMoveList offered = cgBoard(b.game()).findStrictLegalMoves(false);
         offered[0].val     = -100;
         offered[1].val     = -99;
         b._engineCallback(offered);
-        EXPECT_EQ(b._abstractBoard.moves.back().to, offered[0].to);
+        EXPECT_EQ(b.game().moves.back().to, offered[0].to);
     }
 }
 
@@ -327,7 +326,7 @@ TEST_F(BoardScene, NearBestMovesLieWithinTheSpill) {
 
 TEST_F(BoardScene, ProgressValuesMoveTheBarOnePerFrame) {
     cgChessBoardScript& b     = load();
-    platform::GameObject* bar = b.engineProgressBar;
+    platform::GameObject* bar = h.scene().findIncludingInactive("EngineProgress");
     ASSERT_NE(bar, nullptr);
     b.SuggestMove();  // searched at once here; each root move done reports a value
     std::vector<float> shown;
@@ -407,7 +406,7 @@ TEST_F(BoardScene, GameEndsWithItsTextAndSound) {
         h.records().clear();
         touchPiece(c.from);
         touchSquare(c.to);
-        EXPECT_EQ(b.GameOver, c.over) << c.what;
+        EXPECT_EQ(b.isGameOver(), c.over) << c.what;
         settle();  // the banner shows once the move has landed
         EXPECT_EQ(active("GameOver"), c.over) << c.what;
         EXPECT_TRUE(active("ingameUI")) << c.what;
@@ -458,10 +457,10 @@ TEST_F(BoardScene, BannerNamesTheReasonTheScoreAndTheWinner) {
          "Draw agreed, \u00BD\u2013\u00BD", "No winner", false},
     };
     for (const Case& c : cases) {
-        cgChessBoardScript& b = load();
-        b.p1Name->text        = "Player 1";
-        b.p2Name->text        = "Player 2";
-        b.Mode                = c.mode;
+        cgChessBoardScript& b                       = load();
+        h.component<platform::Text>("P1Name")->text = "Player 1";
+        h.component<platform::Text>("P2Name")->text = "Player 2";
+        b.setMode(c.mode);
         b.endGame({c.reason, c.outcome});
         h.step();
         EXPECT_EQ(text("GameOverText"), c.title);
@@ -486,11 +485,11 @@ TEST_F(BoardScene, HumanMatesTheEngineAndHearsTheWin) {
     touchPiece("h5");
     touchSquare("f7");
     settle();
-    EXPECT_TRUE(b.GameOver);
+    EXPECT_TRUE(b.isGameOver());
     EXPECT_EQ(text("GameOverText"), "Checkmate \u2014 White wins, 1\u20130");
     EXPECT_EQ(text("GameOverDetail"), "Player 1 wins");
     EXPECT_EQ(soundCount("win"), 1);
-    EXPECT_EQ(b.movesMade, 7);  // the engine does not play on after the mate
+    EXPECT_EQ(b.movesMade(), 7);  // the engine does not play on after the mate
     h.stepSeconds(2.5f);
     EXPECT_EQ(h.find("RateApp")->localScale(), (platform::Vec3{1, 1, 1}));
     b.openURL();
@@ -505,11 +504,11 @@ TEST_F(BoardScene, RepeatedMovesEndTheGameAsADraw) {
                                 {"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"},
                                 {"g1", "f3"}, {"g8", "f6"}};
     for (int i = 0; i < 10; ++i) {
-        EXPECT_FALSE(b.GameOver) << "after " << i << " half-moves";
+        EXPECT_FALSE(b.isGameOver()) << "after " << i << " half-moves";
         play(shuffle[i][0], shuffle[i][1]);
     }
-    EXPECT_TRUE(b.GameOver);
-    EXPECT_TRUE(b.threefold);
+    EXPECT_TRUE(b.isGameOver());
+    EXPECT_TRUE(b.endedByRepetition());
     EXPECT_EQ(text("GameOverText"), "Draw by repetition, \u00BD\u2013\u00BD");
 }
 
@@ -542,13 +541,13 @@ TEST_F(BoardScene, TouchesOnAPanelOrTheTableDoNothing) {
     touchPiece("g1");
     // The table beside the board is no square.
     ASSERT_TRUE(h.tapWorld({6.5f, -0.25f, 0.0f}));
-    EXPECT_EQ(b._downPiece, b._getPieceOn("g1"));
-    EXPECT_EQ(b.movesMade, 0);
+    EXPECT_EQ(b.selectedPiece(), b._getPieceOn("g1"));
+    EXPECT_EQ(b.movesMade(), 0);
     // With the pause panel open no touch reaches the board.
     ASSERT_TRUE(h.tapObject("PauseButton"));
     ASSERT_TRUE(active("PausePanel"));
     touchSquare("h3");
-    EXPECT_EQ(b.movesMade, 0);
+    EXPECT_EQ(b.movesMade(), 0);
     ASSERT_TRUE(h.tapObject("Resume"));
     EXPECT_FALSE(active("PausePanel"));
     h.tapKey(platform::Key::Escape);
@@ -558,7 +557,7 @@ TEST_F(BoardScene, TouchesOnAPanelOrTheTableDoNothing) {
     h.step();
     EXPECT_FALSE(active("PausePanel"));
     touchSquare("h3");
-    EXPECT_EQ(b.movesMade, 1);
+    EXPECT_EQ(b.movesMade(), 1);
 }
 
 TEST_F(BoardScene, LeavingSavesAndLoadsTheMenu) {
