@@ -133,7 +133,7 @@ SearchFrames searchFrames(const fs::path& trace) {
         double begin = 0, frame = 0, phase = 0;
         int jobs = 0;
         fields >> begin >> frame;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 5; ++i) {
             fields >> phase;  // the phases and the main thread's wait for a core
         }
         if (fields >> jobs && jobs > 0) {
