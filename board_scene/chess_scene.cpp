@@ -344,17 +344,17 @@ void buildInterface(Scene& scene,
 
     // Pause panel with the ways out of the game.
     GameObject& pausePanel = ui.modalLayer("PausePanel", &canvas, DIM);
-    ui.image("PauseBox", &pausePanel, {440, 210}, {400, 320}, "ui.white", PANEL_DARK);
-    ui.text("PauseTitle", &pausePanel, {440, 460}, {400, 50}, "Menu", 34);
-    ui.button("Resume", &pausePanel, {490, 390}, {300, 56}, "Resume",
+    ui.image("PauseBox", &pausePanel, {420, 180}, {440, 430}, "ui.white", PANEL_DARK);
+    ui.text("PauseTitle", &pausePanel, {420, 548}, {440, 50}, "Menu", 34);
+    ui.button("Resume", &pausePanel, {490, 478}, {300, 56}, "Resume",
               [&pausePanel] { pausePanel.setActive(false); });
     GameObject& confirm = ui.modalLayer("ConfirmPanel", &canvas, DIM);
-    ui.button("NewGame", &pausePanel, {490, 315}, {300, 56}, "New game", [&pausePanel, &confirm] {
+    ui.button("NewGame", &pausePanel, {490, 410}, {300, 56}, "New game", [&pausePanel, &confirm] {
         pausePanel.setActive(false);
         confirm.setActive(true);
     });
     ui.button(
-        "ExitToMenu", &pausePanel, {490, 240}, {300, 56}, "Main menu",
+        "ExitToMenu", &pausePanel, {490, 342}, {300, 56}, "Main menu",
         [&board] { board.confirmExit(); }, BUTTON_QUIET);
     pausePanel.setActive(false);
     widgetOf<platform::Button>(pause).addOnClick([&pausePanel] { pausePanel.setActive(true); });

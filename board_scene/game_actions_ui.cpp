@@ -37,14 +37,16 @@ void buildGameActions(platform::Scene& scene, cgChessBoardScript& board) {
     GameObject* canvas     = scene.findIncludingInactive("Canvas");
     GameObject* pause      = scene.findIncludingInactive("PausePanel");
 
-    // Under the pause panel's box: what to do with the game.
+    // In the pause panel's box, under its ways out: what to do with the game, in a row of
+    // two and a row of three.
     if (pause) {
-        const char* names[]  = {"Resign", "OfferDraw", "CopyPgn", "CopyFen", "SavePgn"};
-        const char* labels[] = {"Resign", "Offer draw", "Copy PGN", "Copy FEN", "Save PGN"};
+        const char* names[]       = {"Resign", "OfferDraw", "CopyPgn", "CopyFen", "SavePgn"};
+        const char* labels[]      = {"Resign", "Offer draw", "Copy PGN", "Copy FEN", "Save PGN"};
+        const platform::Vec2 at[] = {{485, 268}, {645, 268}, {440, 202}, {577, 202}, {714, 202}};
         for (int i = 0; i < 5; ++i) {
-            const float x = 290.0f + 142.0f * static_cast<float>(i);
+            const platform::Vec2 size{i < 2 ? 150.0f : 126.0f, 52};
             ui.button(
-                names[i], pause, {x, 130}, {132, 52}, labels[i],
+                names[i], pause, at[i], size, labels[i],
                 [&actions, i] {
                     switch (i) {
                     case 0:
@@ -66,7 +68,7 @@ void buildGameActions(platform::Scene& scene, cgChessBoardScript& board) {
                 },
                 i < 2 ? BUTTON : BUTTON_QUIET);
         }
-        actions.notice = &*ui.text("ActionNotice", pause, {140, 80}, {1000, 36}, "", 20)
+        actions.notice = &*ui.text("ActionNotice", pause, {140, 132}, {1000, 36}, "", 20)
                                .getComponent<platform::Text>();
     }
 

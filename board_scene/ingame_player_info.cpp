@@ -48,7 +48,7 @@ void IngamePlayerInfo::ensureFilled() {
                 _nameFont = label->fontSize;
             }
             // Long names keep to one line of the panel: a smaller font, then an ellipsis.
-            kit::showFitted(*label, text, _nameFont, NAME_MIN_FONT_SIZE);
+            kit::showFitted(*label, text, _nameFont, NAME_MIN_FONT_SIZE, NAME_WIDTH_SHARE);
             const int side    = label == pl2name ? 1 : 0;
             _fullNames[side]  = text;
             _shownNames[side] = label->text;
@@ -92,7 +92,8 @@ void IngamePlayerInfo::refitNames() {
     for (int side = 0; side < 2; ++side) {
         platform::Text* label = side == 0 ? pl1name : pl2name;
         if (label && label->text == _shownNames[side] && !_fullNames[side].empty()) {
-            kit::showFitted(*label, _fullNames[side], _nameFont, NAME_MIN_FONT_SIZE);
+            kit::showFitted(*label, _fullNames[side], _nameFont, NAME_MIN_FONT_SIZE,
+                            NAME_WIDTH_SHARE);
             _shownNames[side] = label->text;
         }
     }

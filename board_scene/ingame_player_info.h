@@ -34,6 +34,9 @@ public:
     static constexpr int COMPUTER_AVATAR = 7;
     // The smallest font a long name shrinks to before it is shortened.
     static constexpr int NAME_MIN_FONT_SIZE = 11;
+    // A name keeps clear of its box's right edge by a little, so that the drawn line,
+    // a few pixels wider than the measured one, is never broken in two.
+    static constexpr float NAME_WIDTH_SHARE = 0.95f;
 
     void start() override;
     // Fills the panel from the store once; start() and an early game end both use it.

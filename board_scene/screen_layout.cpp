@@ -397,7 +397,7 @@ void ScreenLayoutScript::_apply() {
         placeLayer(find(name), l.canvas, l.dialogShift);
     }
     placeLayer(find("FadePanel"), l.canvas, {0, 0});
-    // The notice under the pause panel's buttons spans the canvas less its margins.
+    // The notice under the pause panel spans the canvas less its margins.
     if (GameObject* notice = find("ActionNotice")) {
         const float width = std::min(1000.0f, l.canvas.x - 2 * MARGIN);
         placeAt(notice, {640 - width / 2, notice->localPosition().y});

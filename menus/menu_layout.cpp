@@ -28,22 +28,29 @@ float portraitMiddle(float stageHeight) {
     return (kMiddleFloor + stageHeight - kMiddleRoof) / 2;
 }
 
-MenuSpots landscapeSpots() {
+// How far what is centred on the 1280-wide stage moves on a stage of another width.
+float centreShift(float stageWidth) {
+    return (stageWidth - L::kLandscapeStage.x) / 2;
+}
+
+MenuSpots landscapeSpots(float stageWidth) {
     // Whole pixels where the stage was first laid out by integer division.
     const int width  = static_cast<int>(L::kLandscapeStage.x);
     const int height = static_cast<int>(L::kLandscapeStage.y);
+    const float d    = centreShift(stageWidth);
+    const float mid  = L::kLandscapeStage.x * 0.5f;
     MenuSpots s;
-    s.modeLeftX  = static_cast<float>(width / 3);
-    s.modeRightX = static_cast<float>(2 * (width / 3));
-    s.centreX    = L::kLandscapeStage.x * 0.5f;
+    s.modeLeftX  = static_cast<float>(width / 3) + d;
+    s.modeRightX = static_cast<float>(2 * (width / 3)) + d;
+    s.centreX    = mid + d;
     s.player1X   = s.modeLeftX;
     s.player2X   = s.modeRightX;
     s.rowY       = static_cast<float>(height / 10);
     s.playY      = s.rowY;
     s.noteY      = s.rowY;
     s.titleY     = L::kLandscapeStage.y / 1.4f;
-    s.newGame    = {s.centreX / 1.55f, L::kModeButtonsY / 1.5f};
-    s.lastGame   = {s.centreX * 1.35f, L::kModeButtonsY / 1.5f};
+    s.newGame    = {mid / 1.55f + d, L::kModeButtonsY / 1.5f};
+    s.lastGame   = {mid * 1.35f + d, L::kModeButtonsY / 1.5f};
     return s;
 }
 
@@ -79,10 +86,11 @@ MenuLayout menuLayoutFor(Vec2 canvas) {
         m.spots       = portraitSpots(m.stage.y);
         return m;
     }
-    m.stage  = L::kLandscapeStage;
-    m.scale  = std::min(canvas.x / m.stage.x, canvas.y / m.stage.y);
+    m.scale  = std::min(canvas.y / L::kLandscapeStage.y, canvas.x / L::kLandscapeLeastWidth);
+    m.stage  = {std::clamp(canvas.x / m.scale, L::kLandscapeLeastWidth, L::kLandscapeMostWidth),
+                L::kLandscapeStage.y};
     m.offset = {(canvas.x - m.stage.x * m.scale) / 2, (canvas.y - m.stage.y * m.scale) / 2};
-    m.spots  = landscapeSpots();
+    m.spots  = landscapeSpots(m.stage.x);
     return m;
 }
 
@@ -173,6 +181,23 @@ std::vector<Placement> portraitPlacements(float h) {
         {"CookieTall5", {0, 8}, {640, 34}, 1},
         {"PrivacyPolicy", {-160, -200}, {}, 1.3f},
         {"ConfirmPolicy", {160, -200}, {}, 1.3f},
+    };
+}
+
+std::vector<Shift> landscapeShifts(float w) {
+    const float d     = centreShift(w);
+    const float right = w - L::kLandscapeStage.x;
+    // The saved-at-once note keeps clear of Rules on the narrowest stages.
+    const float note = d + std::max(0.0f, -d / 2);
+    return {
+        {"mainTXT", d, std::min(1000.0f, w - 40)},
+        {"pb", d},
+        {"fbg", note},
+        {"ob", right},
+        {"versa", right},
+        {"TimeControlButton", right},
+        {"PasteGame", right},
+        {"PasteNotice", right},
     };
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Where the menu's elements stand, for each shape of canvas. The menu has two
-// arrangements: the landscape one, authored on a 1280x720 stage that is scaled by one
-// factor and centred in the canvas, and the portrait one for canvases taller than wide,
+// arrangements: the landscape one, authored on a 1280x720 stage (960 to 1800 wide) that
+// is scaled by one factor and centred in the canvas, and the portrait one for canvases
+// taller than wide,
 // a 720-wide column at least 1280 tall whose top and bottom rows follow the canvas's
 // height. Both are pure functions of the canvas, so a test can check every shape without
 // a scene.
@@ -26,10 +27,15 @@ inline constexpr float kBelowHome  = -1300.0f;
 inline constexpr float kLaunchHome = -1400.0f;
 inline constexpr float kAboveHome  = 2050.0f;
 
-// The landscape stage as authored: the rows the controller slides things into.
+// The landscape stage as authored: the rows the controller slides things into. On a
+// canvas of another shape the stage takes the canvas's width, from 960 (4:3) to 1800
+// (2.5:1), instead of shrinking: what is centred stays centred, the right column follows
+// the right edge.
 inline constexpr platform::Vec2 kLandscapeStage{1280, 720};
-inline constexpr float kModeButtonsY = 375.0f;
-inline constexpr float kPanelY       = 300.0f;
+inline constexpr float kLandscapeLeastWidth = 960.0f;
+inline constexpr float kLandscapeMostWidth  = 1800.0f;
+inline constexpr float kModeButtonsY        = 375.0f;
+inline constexpr float kPanelY              = 300.0f;
 
 inline constexpr platform::Vec2 kModeButtonSize{340, 170};
 inline constexpr platform::Vec2 kChoiceButtonSize{250, 60};
@@ -107,6 +113,16 @@ struct Placement {
 };
 
 std::vector<Placement> portraitPlacements(float stageHeight);
+
+// How the landscape arrangement moves an element from where it was built on a stage
+// narrower or wider than 1280 pixels: across by `dx`, and to `width` when that is not 0.
+struct Shift {
+    std::string_view name;
+    float dx    = 0;
+    float width = 0;
+};
+
+std::vector<Shift> landscapeShifts(float stageWidth);
 
 // Objects drawn in one arrangement only (the consent text is broken into shorter lines
 // for the narrow column).

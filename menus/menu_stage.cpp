@@ -80,6 +80,20 @@ void MenuStageScript::_place(const Placement& p, bool portrait) {
     }
 }
 
+void MenuStageScript::_shift(const Shift& shift) {
+    const auto built = _built.find(shift.name);
+    GameObject* o    = scene().findIncludingInactive(shift.name);
+    if (built == _built.end() || o == nullptr) {
+        return;
+    }
+    const Vec3 now = o->localPosition();
+    o->setLocalPosition({built->second.position.x + shift.dx, now.y, now.z});
+    auto* rect = o->getComponent<platform::UiRect>();
+    if (rect != nullptr && shift.width > 0) {
+        rect->size.x = shift.width;
+    }
+}
+
 void MenuStageScript::_apply() {
     const Vec2 canvas   = engine().canvasSize();
     _laidOutFor         = canvas;
@@ -94,6 +108,11 @@ void MenuStageScript::_apply() {
     }
     for (const Placement& p : portraitPlacements(m.stage.y)) {
         _place(p, portrait);
+    }
+    if (!portrait) {
+        for (const Shift& shift : landscapeShifts(m.stage.x)) {
+            _shift(shift);
+        }
     }
     for (std::string_view name : kLandscapeOnly) {
         if (GameObject* o = s.findIncludingInactive(name)) {

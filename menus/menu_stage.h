@@ -2,7 +2,7 @@
 // Lays the menu out for the canvas (menus/menu_layout.h): places the stage, the game
 // panel, by the layout's scale and offset; puts every element where the arrangement wants
 // it (the portrait one moves, resizes and scales them; the landscape one keeps them as
-// built); and makes the full-screen layers (background, loading, consent, dialogs) cover
+// built, only moved across on a stage narrower than 16:9); and makes the full-screen layers (background, loading, consent, dialogs) cover
 // the whole canvas with their contents scaled as the stage is. Redone when the canvas
 // changes (a window resized). The axis an element slides along is the menu controller's.
 
@@ -29,6 +29,7 @@ private:
     void _recordBuilt();
     void _apply();
     void _place(const Placement& p, bool portrait);
+    void _shift(const Shift& shift);
     platform::Vec2 _laidOutFor;
     // Each placed element as the scene built it: the landscape arrangement.
     std::map<std::string, Built, std::less<>> _built;

@@ -475,10 +475,11 @@ bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) 
     case Kind::Screenshot:
         if (input_.requestScreenshot(c.name)) {
             screenshots_.push_back(c.name);
-        } else {
-            std::fprintf(stderr, "korvane: screenshot %s skipped: nothing is drawn\n",
-                         c.name.c_str());
+            // The frame that takes the picture is drawn before the next command runs, so
+            // a key or a press right after it never lands in the picture.
+            return true;
         }
+        std::fprintf(stderr, "korvane: screenshot %s skipped: nothing is drawn\n", c.name.c_str());
         return false;
     case Kind::Mark:
         if (onMark) {

@@ -451,6 +451,24 @@ TEST_F(BoardScene, LongNamesKeepToTheirLabels) {
     EXPECT_EQ(shown.substr(0, 11), hugeName.substr(0, 11));
     EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6");
     EXPECT_EQ(h.prefs().getString(korvane::pref::PROF_NAME1, ""), hugeName);  // stored in full
+
+    // With the clocks shown the names make room for them, and still fit.
+    h.prefs().setString(korvane::pref::TIME_CONTROL, "300+5");
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    h.prefs().setString(korvane::pref::PROF_NAME2, "Alexandra Konstantinopoulou");
+    load();
+    h.step(2);
+    for (const char* side : {"P1", "P2"}) {
+        const std::string p(side);
+        EXPECT_TRUE(fits(p + "Name")) << p << ": " << text(p + "Name");
+        auto rectOf = [this](const std::string& name) {
+            return h.scene()
+                .findIncludingInactive(name)
+                ->getComponent<platform::UiRect>()
+                ->screenRect();
+        };
+        EXPECT_LE(rectOf(p + "Name").x + rectOf(p + "Name").w, rectOf(p + "Clock").x) << p;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-// The menu's screens in real windows of a phone held upright and of a 16:9 screen: each
-// screenshot is checked against the menu laid out for the same window in a headless run.
-// Every widget the layout shows is drawn where it stands (its centre is not background),
-// and nothing is drawn anywhere else (every other point of the canvas is background): no
-// widget parked half on screen, none outside the layout, nothing beside the canvas.
-// Screenshots are kept in the build's e2e folder.
+// The menu's screens in real windows of a phone held upright, a 16:9 screen and a 4:3
+// one: each screenshot is checked against the menu laid out for the same window in a
+// headless run. Every widget the layout shows is drawn where it stands (its centre is not
+// background), and nothing is drawn anywhere else (every other point of the canvas is
+// background): no widget parked half on screen, none outside the layout, nothing beside
+// the canvas. Screenshots are kept in the build's e2e folder.
 
 #include "game_run.h"
 #include "menus/menu_palette.h"
@@ -155,7 +155,7 @@ TEST_P(MenuShots, EveryScreenIsDrawnAsLaidOut) {
 
 INSTANTIATE_TEST_SUITE_P(Windows,
                          MenuShots,
-                         ::testing::Values("1080x1920", "1280x720"),
+                         ::testing::Values("1080x1920", "1280x720", "1024x768"),
                          [](const auto& shape) { return std::string("w") + shape.param; });
 
 }  // namespace

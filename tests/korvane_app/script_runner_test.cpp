@@ -128,6 +128,30 @@ TEST(ScriptRunner, PressesVisibleButtonsAndKeys) {
     EXPECT_EQ(f.keyC, 1);
 }
 
+// A window's picture is taken at the next drawn frame: the command after a screenshot
+// waits for that frame, so that its key or press is not in the picture.
+TEST(ScriptRunner, TheCommandAfterAScreenshotWaitsForItsFrame) {
+    struct Recording : korvane::app::ScriptInput {
+        std::vector<std::string> calls;
+        void movePointer(platform::Vec2) override {}
+        void setButton(bool) override {}
+        void setKey(platform::Key, bool down) override { calls.push_back(down ? "key" : "up"); }
+        void typeText(const std::string&) override {}
+        bool requestScreenshot(const std::string&) override {
+            calls.push_back("shot");
+            return true;
+        }
+    };
+    Fixture f;
+    Recording window;
+    ScriptRunner runner(parseScript("screenshot a.png\nkey escape\n").commands, window);
+    runner.beforeFrame(f.harness.engine());
+    EXPECT_EQ(window.calls, std::vector<std::string>{"shot"});
+    f.harness.step();
+    runner.beforeFrame(f.harness.engine());
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"shot", "key"}));
+}
+
 TEST(ScriptRunner, FailsOnAButtonThatIsNotOnScreenAndNamesIt) {
     Fixture f;
     EXPECT_EQ(f.run("press hidden\n"), ScriptRunner::Status::Failed);

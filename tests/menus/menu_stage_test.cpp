@@ -40,14 +40,16 @@ TEST(MenuLayoutFor, EachShapeGetsItsArrangement) {
         platform::Vec2 stage, offset;
     } cases[] = {
         {{1280, 720}, MenuArrangement::Landscape, 1, {1280, 720}, {0, 0}},
-        {{1680, 720}, MenuArrangement::Landscape, 1, {1280, 720}, {200, 0}},
-        {{960, 720}, MenuArrangement::Landscape, 0.75f, {1280, 720}, {0, 90}},
-        {{720, 720}, MenuArrangement::Landscape, 0.5625f, {1280, 720}, {0, 157.5f}},
+        {{1680, 720}, MenuArrangement::Landscape, 1, {1680, 720}, {0, 0}},
+        {{1800, 720}, MenuArrangement::Landscape, 1, {1800, 720}, {0, 0}},
+        {{1080, 720}, MenuArrangement::Landscape, 1, {1080, 720}, {0, 0}},
+        {{960, 720}, MenuArrangement::Landscape, 1, {960, 720}, {0, 0}},
+        {{720, 720}, MenuArrangement::Landscape, 0.75f, {960, 720}, {0, 90}},
         {{720, 1280}, MenuArrangement::Portrait, 1, {720, 1280}, {0, 0}},
         {{720, 1560}, MenuArrangement::Portrait, 1, {720, 1560}, {0, 0}},
         {{720, 1800}, MenuArrangement::Portrait, 1, {720, 1800}, {0, 0}},
         {{720, 960}, MenuArrangement::Portrait, 0.75f, {720, 1280}, {90, 0}},
-        {{0, 0}, MenuArrangement::Landscape, 1.0f / 1280, {1280, 720}, {0, 0.21875f}},
+        {{0, 0}, MenuArrangement::Landscape, 1.0f / 960, {960, 720}, {0, 0.125f}},
     };
     for (const auto& c : cases) {
         const MenuLayout m = menuLayoutFor(c.canvas);
