@@ -147,19 +147,25 @@ void cgEngine::_markRepetitionDraws() {
     }
 }
 
-std::int32_t cgEngine::_searchRootMove(std::size_t index) {
+std::int32_t
+cgEngine::_scoreRootMove(std::size_t index, cgFastSearch* fast, cgEngine* plain) const {
     if (_repetitionDraws[index]) {
         return 0;
     }
     const cgSimpleMove& m = moves[index];
-    int depth             = _depthFor(m, moves.size());
-    if (cgFastSearch::supports(_board)) {
-        cgFastSearch search(_board);
-        std::int32_t score = search.scoreRootMove(m, depth, !moveAsWhite);
-        nodesSearched += search.nodes;
-        return score;
+    const int depth       = _depthFor(m, moves.size());
+    return fast != nullptr ? fast->scoreRootMove(m, depth, !moveAsWhite)
+                           : plain->_alfaBeta(m, depth, MinScore, MaxScore, !moveAsWhite);
+}
+
+std::int32_t cgEngine::_searchRootMove(std::size_t index) {
+    if (!cgFastSearch::supports(_board)) {
+        return _scoreRootMove(index, nullptr, this);
     }
-    return _alfaBeta(m, depth, MinScore, MaxScore, !moveAsWhite);
+    cgFastSearch search(_board);
+    const std::int32_t score = _scoreRootMove(index, &search, nullptr);
+    nodesSearched += search.nodes;
+    return score;
 }
 
 // Root moves are handed out one at a time to the worker threads, each with its own copy of
@@ -202,22 +208,8 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
             if (next >= count) {
                 break;
             }
-            const std::size_t i = order[next];
-            if (_repetitionDraws[i]) {
-                std::lock_guard lock(doneMutex);
-                moves[i].val = 0;
-                ++doneCount;
-                doneSignal.notify_one();
-                continue;
-            }
-            cgSimpleMove m = moves[i];
-            int depth      = _depthFor(m, count);
-            std::int32_t score;
-            if (fast) {
-                score = search->scoreRootMove(m, depth, !moveAsWhite);
-            } else {
-                score = plain->_alfaBeta(m, depth, MinScore, MaxScore, !moveAsWhite);
-            }
+            const std::size_t i      = order[next];
+            const std::int32_t score = _scoreRootMove(i, search.get(), plain.get());
             std::lock_guard lock(doneMutex);
             moves[i].val = score;
             ++doneCount;

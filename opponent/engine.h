@@ -41,6 +41,8 @@ using cgRoutineStarter = std::function<void(std::unique_ptr<cgSteppedRoutine>)>;
 // step on the caller's frame loop.
 //
 // One search at a time per engine object: the fields below belong to the running search.
+class cgFastSearch;
+
 class cgEngine {
 public:
     static constexpr std::int32_t MinScore = -2147483647 - 1;
@@ -116,6 +118,9 @@ private:
     class Analysis;
     void _prepare(cgBoard&& board, bool moveAsWhiteP, cgCompleteCallback&& completeCallback);
     std::int32_t _searchRootMove(std::size_t index);
+    // Root move `index` scored with the fast copy of the position when there is one (`fast`),
+    // else with `plain`'s search: 0 when the move draws by repetition.
+    std::int32_t _scoreRootMove(std::size_t index, cgFastSearch* fast, cgEngine* plain) const;
     // Marks the root moves in `moves` that draw by repetition on `_board`'s game.
     void _markRepetitionDraws();
     // Whether the side to move has no move that keeps its king and is not in check.

@@ -101,7 +101,7 @@ bool hasEvents(const InputFrame& f, Vec2 lastPointer) {
 // component started by it, a scene load at the end of the frame).
 constexpr int SETTLE_FRAMES = 3;
 
-// While a worker runs (a search with its progress bar), frames are offered this often.
+// While a worker runs (a long job with a progress bar), frames are offered this often.
 constexpr double BUSY_CHECK_SECONDS = 1.0 / 30;
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace platform {
 void lowerThisThreadPriority() {
 #if defined(__linux__)
     // SCHED_IDLE gives way at once to any ordinary thread that wakes; a raised nice value
-    // only weighs the shares, so a search could keep a core for its whole slice.
+    // only weighs the shares, so such a thread could keep a core for its whole slice.
     sched_param param{};
     if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) {
         return;

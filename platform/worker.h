@@ -40,7 +40,7 @@ private:
 
 // The engine's worker service. Inline mode runs jobs synchronously (deterministic tests).
 // It counts the jobs still running and, when one ends, calls a wake hook on the job's
-// thread, so a frame loop waiting for input hears of a finished search at once.
+// thread, so a frame loop waiting for input hears of a finished job at once.
 class Workers {
 public:
     Workers();
