@@ -158,6 +158,7 @@ int runFrames(platform::Engine& engine,
     engine.setDrawOnDemand(windowed && !options.everyFrame);
     if (windowed) {
         frontend.window->setSkipUnchanged(!options.everyFrame);
+        frontend.window->setKeepScene(!options.everyFrame);
     }
     engine.setRestingCheckInterval(windowed ? restingCheckSeconds : 0);
     bool scriptDone = !runner;

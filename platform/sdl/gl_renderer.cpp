@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_renderer.h"
 
 #include "platform/canvas.h"
+#include "platform/sdl/frame_signature.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,6 +316,12 @@ GlRenderer::GlRenderer(MeshSource meshes, ImageSource images, TextSource text)
     std::fill(white.rgba.begin(), white.rgba.end(), std::uint8_t{255});
     whiteTex_ = upload(white, false).id;
 
+    // A kept scene is copied into the window with a blit, which a multisampled window
+    // cannot take from a single-sampled picture.
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    sceneKeepable_ = sampleBuffers == 0;
+
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0,
@@ -352,6 +359,9 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &whiteTex_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteTextures(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
@@ -536,24 +546,18 @@ void GlRenderer::buildBatches(const FrameDraw& frame) {
 
 std::uint64_t GlRenderer::castersSignature(const Mat4& lightViewProj) const {
     // What the shadow map holds: the light's view and every caster's mesh and placement.
-    std::uint64_t h = 14695981039346656037ull;
-    auto add        = [&h](const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            h = (h ^ p[i]) * 1099511628211ull;
-        }
-    };
-    add(lightViewProj.m, sizeof lightViewProj.m);
+    Signature s;
+    s.add(lightViewProj.m);
     for (const Batch& batch : batches_) {
         if (batch.casters == 0) {
             continue;
         }
-        add(&batch.mesh, sizeof batch.mesh);
-        add(&batch.casters, sizeof batch.casters);
-        add(instanceData_.data() + batch.first * floatsPerInstance,
-            batch.casters * floatsPerInstance * sizeof(float));
+        s.add(batch.mesh);
+        s.add(batch.casters);
+        s.add(instanceData_.data() + batch.first * floatsPerInstance,
+              batch.casters * floatsPerInstance * sizeof(float));
     }
-    return h;
+    return s.value();
 }
 
 void GlRenderer::bindInstances(const Batch& batch) {
@@ -784,6 +788,58 @@ void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
     glEnable(GL_DEPTH_TEST);
 }
 
+void GlRenderer::drawScene(const FrameDraw& frame,
+                           int widthPx,
+                           int heightPx,
+                           const Mat4& viewProj,
+                           const Mat4& lightViewProj) {
+    // One clear in the camera's colour for the whole window: any bars beside the canvas
+    // then read as more of the same background.
+    glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The scene fills the canvas area, so what the pointer picks matches what is drawn.
+    CanvasMapping map = CanvasMapping::forWindow(widthPx, heightPx);
+    glViewport(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
+               static_cast<GLsizei>(map.width * map.scale),
+               static_cast<GLsizei>(map.height * map.scale));
+    if (frame.hasCamera) {
+        drawMeshes(frame, viewProj, lightViewProj);
+        drawBlobs(frame, viewProj);
+        drawSprites(frame, viewProj);
+    }
+}
+
+bool GlRenderer::sceneTarget(int widthPx, int heightPx) {
+    if (!sceneKeepable_) {
+        return false;
+    }
+    if (sceneFbo_ != 0 && sceneWidth_ == widthPx && sceneHeight_ == heightPx) {
+        return true;
+    }
+    if (sceneFbo_ == 0) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenTextures(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, widthPx, heightPx, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, widthPx, heightPx);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    // Without a usable target the scene is drawn straight into the window, every frame.
+    sceneKeepable_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneWidth_  = widthPx;
+    sceneHeight_ = heightPx;
+    sceneValid_  = false;
+    return sceneKeepable_;
+}
+
 void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
     ++frameNumber_;
     if (!ok_) {
@@ -809,20 +865,23 @@ void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
             ++shadowMapDraws_;
         }
     }
-    // One clear in the camera's colour for the whole window: any bars beside the canvas
-    // then read as more of the same background.
-    glViewport(0, 0, widthPx, heightPx);
-    glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The scene fills the canvas area, so what the pointer picks matches what is drawn.
-    CanvasMapping map = CanvasMapping::forWindow(widthPx, heightPx);
-    glViewport(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
-               static_cast<GLsizei>(map.width * map.scale),
-               static_cast<GLsizei>(map.height * map.scale));
-    if (frame.hasCamera) {
-        drawMeshes(frame, viewProj, lightViewProj);
-        drawBlobs(frame, viewProj);
-        drawSprites(frame, viewProj);
+    if (frame.hasCamera && keepScene_ && sceneTarget(widthPx, heightPx)) {
+        // The scene is drawn into a picture of its own, kept while it is unchanged: a frame
+        // that changes only the UI (a progress bar, a clock, a button's hover) copies it.
+        Signature scene;
+        addScene(scene, frame, widthPx, heightPx);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        if (!sceneValid_ || scene.value() != sceneSignature_) {
+            drawScene(frame, widthPx, heightPx, viewProj, lightViewProj);
+            sceneSignature_ = scene.value();
+            sceneValid_     = true;
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, widthPx, heightPx, 0, 0, widthPx, heightPx, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        drawScene(frame, widthPx, heightPx, viewProj, lightViewProj);
     }
     glViewport(0, 0, widthPx, heightPx);
     drawUi(frame, widthPx, heightPx);

@@ -47,6 +47,10 @@ public:
 
     bool ok() const { return ok_; }
     void render(const FrameDraw& frame, int widthPx, int heightPx);
+    // On (the default): the 3D scene's picture is kept and only the UI is drawn again
+    // while the scene is unchanged. Off: every frame draws the scene in full (for
+    // measuring frame rates).
+    void setKeepScene(bool on) { keepScene_ = on; }
     // Waits until everything handed to GL is drawn.
     void finish() const;
     // Reads the last drawn frame (before the swap) as RGBA, top row first.
@@ -83,6 +87,14 @@ private:
     GpuTexture upload(const platform::Picture& image, bool mipmaps);
     void drawMeshes(const FrameDraw& frame, const Mat4& viewProj, const Mat4& lightViewProj);
     void drawShadowMap(const Mat4& lightViewProj);
+    // Clears to the camera's colour and draws meshes, blobs and sprites.
+    void drawScene(const FrameDraw& frame,
+                   int widthPx,
+                   int heightPx,
+                   const Mat4& viewProj,
+                   const Mat4& lightViewProj);
+    // The kept scene's framebuffer at this size, made or resized; false when it cannot be.
+    bool sceneTarget(int widthPx, int heightPx);
     std::uint64_t castersSignature(const Mat4& lightViewProj) const;
     void drawBlobs(const FrameDraw& frame, const Mat4& viewProj);
     void drawSprites(const FrameDraw& frame, const Mat4& viewProj);
@@ -105,7 +117,13 @@ private:
     std::uint64_t shadowMapSignature_ = 0;
     long shadowMapDraws_              = 0;
     GLuint whiteTex_                  = 0;
-    GLuint instanceVbo_               = 0;
+    bool keepScene_                   = true;
+    bool sceneKeepable_               = false;
+    bool sceneValid_                  = false;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    std::uint64_t sceneSignature_ = 0;
+    GLuint instanceVbo_           = 0;
     std::vector<Batch> batches_;
     std::vector<float> instanceData_;
     std::unordered_map<std::string, GpuMesh> meshes_;

@@ -6,6 +6,7 @@
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/frame_builder.h"
+#include "platform/sdl/frame_signature.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_audio.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <type_traits>
 
 namespace korvane::sdl {
 
@@ -137,74 +137,6 @@ void fitToScreen(int& width, int& height) {
         width  = std::max(320, static_cast<int>(width * scale));
         height = std::max(180, static_cast<int>(height * scale));
     }
-}
-
-// FNV-1a over what a frame draws, to tell an unchanged picture from a new one.
-class Signature {
-public:
-    void add(const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            hash_ = (hash_ ^ p[i]) * 1099511628211ull;
-        }
-    }
-    template <class T>
-    void add(const T& value) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        add(&value, sizeof value);
-    }
-    void add(const std::string& text) {
-        add(text.size());
-        add(text.data(), text.size());
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 14695981039346656037ull;
-};
-
-std::uint64_t signatureOf(const FrameDraw& f, int widthPx, int heightPx) {
-    Signature s;
-    s.add(widthPx);
-    s.add(heightPx);
-    s.add(f.clear);
-    s.add(f.hasCamera);
-    s.add(f.view);
-    s.add(f.projection);
-    s.add(f.eye);
-    s.add(f.lightDir);
-    s.add(f.lightColor);
-    s.add(f.shadows);
-    for (const MeshItem& m : f.meshes) {
-        s.add(m.mesh);
-        s.add(m.model);
-        s.add(m.color);
-        s.add(m.castShadow);
-        s.add(m.receiveShadows);
-        s.add(m.material);
-    }
-    for (const BlobItem& b : f.blobs) {
-        s.add(b.model);
-        s.add(b.opacity);
-    }
-    for (const SpriteItem& sp : f.sprites) {
-        s.add(sp.image);
-        s.add(sp.model);
-        s.add(sp.color);
-        s.add(sp.flipX);
-        s.add(sp.flipY);
-    }
-    for (const UiItem& u : f.ui) {
-        s.add(u.kind);
-        s.add(u.image);
-        s.add(u.text);
-        const float box[] = {u.x, u.y, u.w, u.h, u.fontSize, u.cornerRadius};
-        s.add(box);
-        s.add(u.color);
-        const int flags[] = {u.align, u.valign, u.wrap, u.flipX, u.flipY};
-        s.add(flags);
-    }
-    return s.value();
 }
 
 }  // namespace
@@ -584,7 +516,7 @@ bool SdlBackend::render(const platform::Scene& scene) {
     std::erase_if(draw_->ui, [&](const UiItem& u) {
         return u.x >= right || u.y >= top || u.x + u.w <= left || u.y + u.h <= bottom;
     });
-    const std::uint64_t signature = signatureOf(*draw_, dw, dh);
+    const std::uint64_t signature = frameSignature(*draw_, dw, dh);
     phases_.buildMs               = lap(start);
     if (skipUnchanged_ && signature == lastSignature_ && !mustRedraw_ && screenshotPaths_.empty()) {
         return false;
@@ -605,6 +537,12 @@ bool SdlBackend::render(const platform::Scene& scene) {
     SDL_GL_SwapWindow(win(window_));
     phases_.swapMs = lap(start);
     return true;
+}
+
+void SdlBackend::setKeepScene(bool on) {
+    if (renderer_) {
+        renderer_->setKeepScene(on);
+    }
 }
 
 std::vector<std::pair<std::string, bool>> SdlBackend::takeScreenshotResults() {

@@ -71,6 +71,9 @@ public:
     bool screenshotPending() const { return !screenshotPaths_.empty(); }
     // Off: every frame offered is drawn, changed or not (for measuring frame rates).
     void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // Off: the 3D scene is drawn in full every frame, even under a UI-only change (for
+    // measuring frame rates). On by default.
+    void setKeepScene(bool on);
     // Where the last step's time went in the window, in milliseconds: reading input,
     // building the draw list, handing it to GL, rasterising and presenting. Rasterising is
     // told apart from presenting only when measured (a glFinish before the swap).
