@@ -194,6 +194,8 @@ void cgChessBoardScript::_handOverEngineProgress() {
 }
 
 void cgChessBoardScript::onDestroy() {
+    // Leaving the scene drops every answer still on its way and waits for the searches.
+    _engineRequests.cancelAll();
     _engineRequests.joinAll();
 }
 

@@ -112,10 +112,10 @@ GameImportPanel& buildGameImportPanel(kit::WidgetBuilder& b,
     b.image("PasteBox", &choice, {0, 0}, {560, 220}, "ui.white", palette::panel);
     b.text("PasteQuestion", &choice, {0, 60}, {520, 40}, "Play this game", 28);
     b.button(
-        "PasteVsComputer", &choice, {-140, -10}, {240, 60}, "Against the computer",
+        "PasteVsComputer", &choice, {-140, -10}, {240, 60}, "Play the Computer",
         [&panel] { panel.playPasted(false); }, palette::accent, 20);
     b.button(
-        "PasteTwoPlayers", &choice, {140, -10}, {240, 60}, "Two players",
+        "PasteTwoPlayers", &choice, {140, -10}, {240, 60}, "Two Players",
         [&panel] { panel.playPasted(true); }, palette::button, 20);
     b.button(
         "PasteCancel", &choice, {0, -80}, {200, 48}, "Cancel", [&panel] { panel.cancelPaste(); },

@@ -74,7 +74,7 @@ void buildModeButtons(Builder& b, GameObject* gameModePanel, AnimatorDot& menu) 
     // behind it, so they are made first and drawn below it.
     menu.newGame =
         &b.button("newGame", gameModePanel, {L::kCentreX, L::kModeButtonsY}, L::kChoiceButtonSize,
-                  "New Game", [&menu] { menu.hideStartButs(true); });
+                  "New game", [&menu] { menu.hideStartButs(true); });
     menu.lastGame = &b.button(
         "lastGame", gameModePanel, {L::kCentreX, L::kModeButtonsY}, L::kChoiceButtonSize,
         "Continue", [&menu] { menu.hideStartButs(false); }, palette::accent);

@@ -80,13 +80,20 @@ TEST_F(BoardScene, ViewSwitchIsRefusedWhilePiecesMoveTheEngineThinksOrAFadeRuns)
     EXPECT_TRUE(b.livePieces().front()->threeDPieceHolder->activeSelf());
 }
 
-// Once the player has mated the computer, the view still changes, to look at the final
-// position.
-TEST_F(BoardScene, ViewSwitchesAfterTheGameIsOver) {
+// The player mates the computer: the banner shows once the mating piece has landed, and the
+// view still changes afterwards, to look at the final position.
+TEST_F(BoardScene, MateShowsItsBannerOnceThePieceLandsAndTheViewStillSwitches) {
     cgChessBoardScript& b = load();
     startPosition({{"b6", 6}, {"h1", 2}, {"a8", -6}}, BoardMode::PlayerVsEngine);
-    play("h1", "h8");
+    touchPiece("h1");
+    touchSquare("h8");
+    // The game is over at once; its banner waits for the rook to land.
     ASSERT_TRUE(b.isGameOver());
+    ASSERT_TRUE(b.moveAnimating());
+    h.step();
+    EXPECT_FALSE(active("GameOver"));
+    settle();
+    EXPECT_TRUE(active("GameOver"));
     b.fadeSwitchDelay();
     ASSERT_TRUE(h.stepUntil([&] { return !b.boardTurning(); }, 120));
     EXPECT_FALSE(b.displaysIn3d());

@@ -167,7 +167,7 @@ std::string endScript(const EndCase& c, const fs::path& banner, const fs::path& 
         script += "press ViewBut\nwait-seconds 1.5\n";
     }
     script += std::string(c.actions) + "wait-for HideResult 60\nwait-seconds 0.5\n"
-              + "print-text GameOverText\n";
+              + "print-text GameOverText\nprint-text RateText\n";
     for (const char* square : c.clear) {
         script += std::string("locate-square ") + square + "\n";
     }
@@ -246,6 +246,25 @@ TEST(BoardScreenshots, EveryEndOfGameShowsItsBannerAndCanPutItAside) {
             EXPECT_LT(at[square].second + 10, layout.banner.y) << square << " under the banner";
             EXPECT_GT(distance(patch(banner, at[square].first, at[square].second), box), 80)
                 << square << " is covered";
+        }
+        // A person's win brings the rate panel, in its own place: clear of the log beside it,
+        // the banner and the board.
+        const bool personWon = std::string(c.title).find("wins") != std::string::npos;
+        const std::map<std::string, platform::Rect> shownAt = textRects(run.output);
+        EXPECT_EQ(shownAt.count("RateText") == 1, personWon);
+        if (personWon && shownAt.count("RateText")) {
+            const platform::Rect text  = shownAt.at("RateText");
+            const platform::Rect& rate = layout.rateApp;
+            EXPECT_TRUE(text.x >= rate.x && text.y >= rate.y && text.x + text.w <= rate.x + rate.w
+                        && text.y + text.h <= rate.y + rate.h);
+            for (const platform::Rect& other :
+                 {layout.logBesideRate, layout.banner, layout.boardArea}) {
+                const bool apart = rate.x + rate.w <= other.x + 1 || other.x + other.w <= rate.x + 1
+                                   || rate.y + rate.h <= other.y + 1
+                                   || other.y + other.h <= rate.y + 1;
+                EXPECT_TRUE(apart);
+            }
+            EXPECT_LT(patch(banner, rate.x + 6, rate.y + rate.h - 6).luminance(), 40);
         }
         if (std::string(c.name) == "mate-by-white") {
             // The mated king's square in red; the mating rook's two squares in amber.

@@ -86,6 +86,20 @@ std::map<std::string, std::pair<float, float>> squarePoints(const std::string& o
     return points;
 }
 
+std::map<std::string, platform::Rect> textRects(const std::string& output) {
+    std::map<std::string, platform::Rect> rects;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream l(line);
+        std::string word, name, at;
+        platform::Rect r;
+        if (l >> word >> name >> at >> r.x >> r.y >> r.w >> r.h && word == "text" && at == "at") {
+            rects[name] = r;
+        }
+    }
+    return rects;
+}
+
 Canvas Canvas::of(const PngPicture& pic) {
     Canvas c;
     const platform::Vec2 canvas = platform::canvasForWindow(pic.width, pic.height);

@@ -1,6 +1,7 @@
 #pragma once
 // Running the real game under Xvfb for the end-to-end tests, and reading what it drew.
 
+#include "platform/math.h"
 #include "png_reader.h"
 
 #include <filesystem>
@@ -45,6 +46,8 @@ void writeSettings(const std::filesystem::path& config,
 // "text NAME at X Y W H: TEXT" lines printed by the script's print-text: the text shown on
 // an object, or nothing when it was hidden.
 std::map<std::string, std::string> shownTexts(const std::string& output);
+// Where those texts stood (canvas pixels, bottom-left corner first).
+std::map<std::string, platform::Rect> textRects(const std::string& output);
 
 // "square d3 at X Y" lines printed by the script's locate-square (canvas points, y up).
 std::map<std::string, std::pair<float, float>> squarePoints(const std::string& output);

@@ -3,8 +3,10 @@
 // flow tests share.
 
 #include "menus/animator_dot.h"
+#include "menus/menu_layout.h"
 #include "menus/menu_pref_keys.h"
 #include "menus/menu_scene.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/headless.h"
 #include "platform/scene.h"
@@ -69,8 +71,9 @@ protected:
         if (!o.activeInHierarchy()) {
             return false;
         }
-        auto* rect = o.getComponent<platform::UiRect>();
-        return rect != nullptr && rect->screenRect().overlaps({0, 0, 1280, 720});
+        auto* rect                  = o.getComponent<platform::UiRect>();
+        const platform::Vec2 canvas = h.engine().canvasSize();
+        return rect != nullptr && rect->screenRect().overlaps({0, 0, canvas.x, canvas.y});
     }
 
     // Exactly the listed moving elements are on screen, each where the screen puts it.
@@ -117,5 +120,37 @@ inline const std::vector<Spot> kOptionsScreen = {{"Settings", 'x', 640},
                                                  {"fbg", 'y', 72},
                                                  {"fb", 'y', 72},
                                                  {"mainTXT", 'y', 514.29f}};
+
+// The same screens for any arrangement, from the spots its layout gives (on a canvas
+// where the stage is neither scaled nor moved, as on an upright 9:16 phone).
+inline std::vector<Spot> screenAt(const std::string& screen, const MenuSpots& s) {
+    if (screen == "Main") {
+        return {{"pve", 'x', s.modeLeftX}, {"pvp", 'x', s.modeRightX}, {"qb", 'y', s.rowY},
+                {"fb", 'y', s.rowY},       {"ob", 'y', s.rowY},        {"mainTXT", 'y', s.titleY}};
+    }
+    if (screen == "MainCont") {
+        return {{"pve", 'x', s.centreX},       {"newGame", 'x', s.newGame.x},
+                {"newGame", 'y', s.newGame.y}, {"lastGame", 'x', s.lastGame.x},
+                {"bb", 'y', s.rowY},           {"fb", 'y', s.rowY},
+                {"ob", 'y', s.rowY},           {"mainTXT", 'y', s.titleY}};
+    }
+    if (screen == "AI") {
+        return {{"aiLevel", 'x', s.centreX},
+                {"bb", 'y', s.rowY},
+                {"pb", 'y', s.playY},
+                {"ob", 'y', s.rowY},
+                {"mainTXT", 'y', s.titleY}};
+    }
+    if (screen == "TwoPlayers") {
+        return {{"p1Avatar", 'x', s.player1X}, {"p2Avatar", 'x', s.player2X},
+                {"bb", 'y', s.rowY},           {"pb", 'y', s.playY},
+                {"ob", 'y', s.rowY},           {"mainTXT", 'y', s.titleY}};
+    }
+    return {{"Settings", 'x', s.centreX},
+            {"bb", 'y', s.rowY},
+            {"fbg", 'y', s.noteY},
+            {"fb", 'y', s.rowY},
+            {"mainTXT", 'y', s.titleY}};
+}
 
 }  // namespace korvane::menus::testing

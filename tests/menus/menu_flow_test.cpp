@@ -62,6 +62,22 @@ TEST_P(MenuWalk, EndsOnTheExpectedScreen) {
     EXPECT_FALSE(object("quitPanel").activeSelf());
 }
 
+// The same walks on an upright phone end on the same screens, laid out in its column.
+TEST_P(MenuWalk, EndsOnTheSameScreenInThePortraitColumn) {
+    const Walk& walk = GetParam();
+    if (walk.savedGame != nullptr) {
+        h.prefs().setString(korvane::pref::SAVED_GAME_LIST, walk.savedGame);
+    }
+    h.setWindowSize(1080, 1920);
+    open();
+    for (const auto& name : walk.presses) {
+        press(name);
+        settle();
+    }
+    EXPECT_EQ(menu().OptState, walk.screen);
+    expectScreen(screenAt(walk.screen, menuLayoutFor(h.engine().canvasSize()).spots));
+}
+
 const std::vector<Walk> kWalks = {
     {"OnePlayerWithoutSavedGame", nullptr, {"pve"}, "AI", &kAiScreen, "Play the Computer"},
     {"OnePlayerWithEmptyWord", "empty", {"pve"}, "AI", &kAiScreen, "Play the Computer"},
