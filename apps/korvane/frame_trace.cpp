@@ -13,6 +13,16 @@ namespace {
 // frame loop's (the main thread's) time waiting for a core; the other ordinary threads'
 // (the renderer's) waiting and running; the idle-class threads' (the searches') running.
 // All -1 where /proc cannot be read.
+// The calling thread's time spent runnable but not running, in ms; -1 where unknown.
+double ownWaitMs() {
+    std::ifstream in("/proc/thread-self/schedstat");
+    unsigned long long runNs = 0, waitNs = 0;
+    if (!(in >> runNs >> waitNs)) {
+        return -1;
+    }
+    return static_cast<double>(waitNs) / 1e6;
+}
+
 FrameTrace::ThreadTimes readThreadTimes() {
     FrameTrace::ThreadTimes t;
     std::error_code ec;
@@ -62,14 +72,14 @@ double msBetween(FrameTrace::Clock::time_point a, FrameTrace::Clock::time_point 
 }  // namespace
 
 FrameTrace::FrameTrace(const std::string& path, Clock::time_point processStart)
-    : out_(path), start_(processStart) {
+    : out_(path), start_(processStart), lastThreads_(readThreadTimes()) {
     out_ << "# begin_ms frame_ms input build draw swap core_wait_ms jobs"
             " others_wait_ms others_run_ms idle_run_ms\n"
          << std::fixed << std::setprecision(2);
 }
 
 void FrameTrace::beginFrame() {
-    atBegin_ = readThreadTimes();
+    mainWaitAtBegin_ = ownWaitMs();
 }
 
 void FrameTrace::frameDone(Clock::time_point begin,
@@ -80,14 +90,18 @@ void FrameTrace::frameDone(Clock::time_point begin,
     if (!drawn) {
         return;
     }
+    // The other threads are read once a frame, so the trace costs the frame little: their
+    // figures run from the last drawn frame's end (between frames the renderer sleeps).
+    const double mainWait = ownWaitMs();
     const ThreadTimes now = readThreadTimes();
     auto since            = [](double a, double b) { return a >= 0 && b >= 0 ? a - b : -1; };
     out_ << msBetween(start_, begin) << ' ' << msBetween(begin, end) << ' ' << phases.inputMs << ' '
          << phases.buildMs << ' ' << phases.drawMs << ' ' << phases.swapMs << ' '
-         << since(now.mainWait, atBegin_.mainWait) << ' ' << runningJobs << ' '
-         << since(now.othersWait, atBegin_.othersWait) << ' '
-         << since(now.othersRun, atBegin_.othersRun) << ' ' << since(now.idleRun, atBegin_.idleRun)
-         << '\n';
+         << since(mainWait, mainWaitAtBegin_) << ' ' << runningJobs << ' '
+         << since(now.othersWait, lastThreads_.othersWait) << ' '
+         << since(now.othersRun, lastThreads_.othersRun) << ' '
+         << since(now.idleRun, lastThreads_.idleRun) << '\n';
+    lastThreads_ = now;
 }
 
 }  // namespace korvane::app

@@ -12,7 +12,8 @@ namespace korvane::app {
 // when it began and how long it took (ms since start), the window's phases (input, build,
 // draw, swap), the main thread's time waiting for a core during the frame, the
 // workers running, the other ordinary threads' (a software renderer's) time waiting for a
-// core and running, and the idle-class threads' (the searches') running. Thread figures
+// core and running and the idle-class threads' (the searches') running, both since the
+// last drawn frame's end. Thread figures
 // come from /proc on Linux and read -1 elsewhere.
 class FrameTrace {
 public:
@@ -34,7 +35,8 @@ public:
 private:
     std::ofstream out_;
     Clock::time_point start_;
-    ThreadTimes atBegin_;
+    ThreadTimes lastThreads_;
+    double mainWaitAtBegin_ = 0;
 };
 
 }  // namespace korvane::app
