@@ -106,6 +106,16 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
         if (_resultFontSize == 0) {
             _resultFontSize = _views.gameOverText->fontSize;
         }
+        // A draw shows no winner's picture: the headline takes its place at the left.
+        constexpr float PICTURE_ROOM = 46;
+        platform::GameObject& title  = _views.gameOverText->gameObject();
+        const platform::Vec3 at      = title.localPosition();
+        const bool draw              = end.outcome == GameOutcome::Draw;
+        const float x                = draw ? 16 : 16 + PICTURE_ROOM;
+        if (auto* box = title.getComponent<platform::UiRect>(); box && at.x != x) {
+            box->size.x += at.x - x;
+            title.setLocalPosition({x, at.y, at.z});
+        }
         kit::showFitted(*_views.gameOverText, gameEndTitle(end), _resultFontSize,
                         RESULT_MIN_FONT_SIZE);
     }

@@ -146,8 +146,8 @@ std::vector<Placement> portraitPlacements(float h) {
         {"p2Place", {90, 50}, {420, 40}, 1},
         {"p1ProfName", {90, -30}, {260, 46}, 1.65f},
         {"p2ProfName", {90, -30}, {260, 46}, 1.65f},
-        {"p1Hint", {0, -135}, {600, 24}, 1},
-        {"p2Hint", {0, -135}, {600, 24}, 1},
+        {"p1Hint", {0, -135}, {480, 24}, 1.25f},
+        {"p2Hint", {0, -135}, {480, 24}, 1.25f},
 
         // Options: the toggles in a column, player 1's profile under them.
         {"Settings", {0, middle}, {680, 730}, 1, A::X},
@@ -160,7 +160,7 @@ std::vector<Placement> portraitPlacements(float h) {
         {"playerAvatarButton", {-220, -220}, {}, 1},
         {"playerOptPlace", {100, -180}, {400, 40}, 1},
         {"playerName", {90, -255}, {260, 46}, 1.65f},
-        {"ProfileHint", {0, -335}, {600, 24}, 1},
+        {"ProfileHint", {0, -335}, {480, 24}, 1.25f},
 
         // The dialogs, over the whole canvas.
         {"QuitBox", {0, 0}, {640, 320}, 1},

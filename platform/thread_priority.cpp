@@ -1,5 +1,7 @@
 #include "platform/thread_priority.h"
 
+#include <atomic>
+
 #if defined(__linux__)
 #include <algorithm>
 #include <cerrno>
@@ -16,13 +18,23 @@
 
 namespace platform {
 
+namespace {
+std::atomic<BackgroundPriority> chosen{BackgroundPriority::Lowered};
+}  // namespace
+
+void setBackgroundPriority(BackgroundPriority priority) {
+    chosen.store(priority);
+}
+
 void lowerThisThreadPriority() {
 #if defined(__linux__)
-    // SCHED_IDLE gives way at once to any ordinary thread that wakes; a raised nice value
-    // only weighs the shares, so such a thread could keep a core for its whole slice.
-    sched_param param{};
-    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) {
-        return;
+    // A raised nice value only weighs the shares, so a search may keep a core for its
+    // whole slice while the renderer waits; the idle class gives it back at once.
+    if (chosen.load() == BackgroundPriority::Idle) {
+        sched_param param{};
+        if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) {
+            return;
+        }
     }
     const auto tid = static_cast<id_t>(syscall(SYS_gettid));
     errno          = 0;

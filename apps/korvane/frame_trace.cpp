@@ -63,7 +63,7 @@ double msBetween(FrameTrace::Clock::time_point a, FrameTrace::Clock::time_point 
 
 FrameTrace::FrameTrace(const std::string& path, Clock::time_point processStart)
     : out_(path), start_(processStart) {
-    out_ << "# begin_ms frame_ms input build draw finish swap core_wait_ms jobs"
+    out_ << "# begin_ms frame_ms input build draw swap core_wait_ms jobs"
             " others_wait_ms others_run_ms idle_run_ms\n"
          << std::fixed << std::setprecision(2);
 }
@@ -83,8 +83,8 @@ void FrameTrace::frameDone(Clock::time_point begin,
     const ThreadTimes now = readThreadTimes();
     auto since            = [](double a, double b) { return a >= 0 && b >= 0 ? a - b : -1; };
     out_ << msBetween(start_, begin) << ' ' << msBetween(begin, end) << ' ' << phases.inputMs << ' '
-         << phases.buildMs << ' ' << phases.drawMs << ' ' << phases.finishMs << ' ' << phases.swapMs
-         << ' ' << since(now.mainWait, atBegin_.mainWait) << ' ' << runningJobs << ' '
+         << phases.buildMs << ' ' << phases.drawMs << ' ' << phases.swapMs << ' '
+         << since(now.mainWait, atBegin_.mainWait) << ' ' << runningJobs << ' '
          << since(now.othersWait, atBegin_.othersWait) << ' '
          << since(now.othersRun, atBegin_.othersRun) << ' ' << since(now.idleRun, atBegin_.idleRun)
          << '\n';

@@ -10,7 +10,7 @@ namespace korvane::app {
 
 // --frame-trace: one line a drawn frame, to find where a slow frame's time went. Columns:
 // when it began and how long it took (ms since start), the window's phases (input, build,
-// draw, finish, swap), the main thread's time waiting for a core during the frame, the
+// draw, swap), the main thread's time waiting for a core during the frame, the
 // workers running, the other ordinary threads' (a software renderer's) time waiting for a
 // core and running, and the idle-class threads' (the searches') running. Thread figures
 // come from /proc on Linux and read -1 elsewhere.

@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/prefs.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/thread_priority.h"
 
 #include <algorithm>
 #include <atomic>
@@ -155,6 +156,11 @@ int runFrames(platform::Engine& engine,
               korvane::app::FrameTrace* trace,
               const CommandLine& options) {
     const bool windowed = frontend.window != nullptr;
+    // In a window the searches run in the idle class, so that the frame loop and the
+    // renderer never wait for them.
+    if (windowed) {
+        platform::setBackgroundPriority(platform::BackgroundPriority::Idle);
+    }
     engine.setDrawOnDemand(windowed && !options.everyFrame);
     if (windowed) {
         frontend.window->setSkipUnchanged(!options.everyFrame);
@@ -310,9 +316,6 @@ int main(int argc, char** argv) {
     std::optional<korvane::app::FrameTrace> trace;
     if (!options.frameTracePath.empty()) {
         trace.emplace(options.frameTracePath, started);
-        if (frontend->window) {
-            frontend->window->setMeasurePhases(true);
-        }
     }
     const int exitCode = runFrames(engine, *frontend, runner, diagnostics, stats,
                                    trace ? &*trace : nullptr, options);

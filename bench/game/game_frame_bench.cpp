@@ -10,13 +10,16 @@
 //                        on all cores and pinned to two, with the medians beside them. The
 //                        game starts from a middle-game position, out of the opening book,
 //                        so that the computer really searches (about a second at the top
-//                        level).
+//                        level). thinking_search_slowest_ms counts only the frames drawn while
+//                        the search runs (from --frame-trace), without the two moves' own
+//                        animation around it.
 //   shadows_fps          3D with real-time shadows, every frame drawn: mean rate and p99
 //   plain_fps, flat_fps  3D without shadows and 2D, every frame drawn
 // Frame rates are "possible" rates: 1000 / mean frame work, the loop's pacing left out.
 
 #include "platform/prefs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +31,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -111,6 +115,42 @@ std::optional<Stretch> stretch(const Run& r, const std::string& label) {
     return s;
 }
 
+// The frames drawn while a worker (the search) ran, from a --frame-trace file: how many,
+// their median and the slowest, in ms.
+struct SearchFrames {
+    long frames     = 0;
+    double medianMs = 0, slowestMs = 0;
+};
+
+SearchFrames searchFrames(const fs::path& trace) {
+    std::ifstream in(trace);
+    std::vector<double> ms;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        double begin = 0, frame = 0, phase = 0;
+        int jobs = 0;
+        fields >> begin >> frame;
+        for (int i = 0; i < 5; ++i) {
+            fields >> phase;  // the phases and the main thread's wait for a core
+        }
+        if (fields >> jobs && jobs > 0) {
+            ms.push_back(frame);
+        }
+    }
+    SearchFrames f;
+    if (ms.empty()) {
+        return f;
+    }
+    std::sort(ms.begin(), ms.end());
+    f.frames    = static_cast<long>(ms.size());
+    f.medianMs  = ms[ms.size() / 2];
+    f.slowestMs = ms.back();
+    return f;
+}
+
 double fps(const Stretch& s) {
     return s.meanMs > 0 ? 1000.0 / s.meanMs : 0.0;
 }
@@ -187,13 +227,18 @@ int main() {
         for (const auto& [suffix, wrapper] :
              {std::pair{"", ""}, std::pair{"_two_cores", "taskset -c 0,1"}}) {
             const std::string name = "thinking-" + std::to_string(level) + suffix;
-            const Run r            = keep(run(name, 0, level, searching,
-                                              std::string("--every-frame ") + middleGame, wrapper));
+            const fs::path trace   = workDir / (name + ".trace");
+            const Run r            = keep(
+                           run(name, 0, level, searching,
+                               "--every-frame --frame-trace '" + trace.string() + "' " + middleGame, wrapper));
             if (auto s = stretch(r, "thinking")) {
                 std::cout << "thinking_slowest_ms" << suffix << " " << s->slowestMs << " level "
                           << level << " median_ms " << s->medianMs << " frames " << s->frames
                           << "\n";
             }
+            const SearchFrames f = searchFrames(trace);
+            std::cout << "thinking_search_slowest_ms" << suffix << " " << f.slowestMs << " level "
+                      << level << " median_ms " << f.medianMs << " frames " << f.frames << "\n";
             if (auto s = stretch(r, "before")) {
                 std::cout << "before_thinking_median_ms" << suffix << " " << s->medianMs
                           << " level " << level << "\n";

@@ -888,10 +888,6 @@ void GlRenderer::render(const FrameDraw& frame, int widthPx, int heightPx) {
     trimTextCache();
 }
 
-void GlRenderer::finish() const {
-    glFinish();
-}
-
 platform::Picture GlRenderer::readPixels(int widthPx, int heightPx) const {
     platform::Picture img(widthPx, heightPx);
     if (img.empty()) {

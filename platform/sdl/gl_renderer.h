@@ -51,8 +51,6 @@ public:
     // while the scene is unchanged. Off: every frame draws the scene in full (for
     // measuring frame rates).
     void setKeepScene(bool on) { keepScene_ = on; }
-    // Waits until everything handed to GL is drawn.
-    void finish() const;
     // Reads the last drawn frame (before the swap) as RGBA, top row first.
     platform::Picture readPixels(int widthPx, int heightPx) const;
 

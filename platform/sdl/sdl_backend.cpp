@@ -525,10 +525,6 @@ bool SdlBackend::render(const platform::Scene& scene) {
     mustRedraw_    = false;
     renderer_->render(*draw_, dw, dh);
     phases_.drawMs = lap(start);
-    if (measurePhases_) {
-        renderer_->finish();
-        phases_.finishMs = lap(start);
-    }
     for (const std::string& path : screenshotPaths_) {
         bool ok = writePng(path, renderer_->readPixels(dw, dh));
         screenshotResults_.emplace_back(path, ok);

@@ -75,13 +75,12 @@ public:
     // measuring frame rates). On by default.
     void setKeepScene(bool on);
     // Where the last step's time went in the window, in milliseconds: reading input,
-    // building the draw list, handing it to GL, rasterising and presenting. Rasterising is
-    // told apart from presenting only when measured (a glFinish before the swap).
+    // building the draw list, handing it to GL, and the swap (which waits for a software
+    // rasteriser to finish the picture).
     struct Phases {
-        double inputMs = 0, buildMs = 0, drawMs = 0, finishMs = 0, swapMs = 0;
+        double inputMs = 0, buildMs = 0, drawMs = 0, swapMs = 0;
     };
     const Phases& lastPhases() const { return phases_; }
-    void setMeasurePhases(bool on) { measurePhases_ = on; }
     // Screenshots written (true) or failed (false), in request order, since the last call.
     std::vector<std::pair<std::string, bool>> takeScreenshotResults();
 
@@ -126,7 +125,6 @@ private:
     std::unique_ptr<SDL_Event> heldEvent_;
     bool hasHeldEvent_ = false;
     Phases phases_;
-    bool measurePhases_ = false;
 };
 
 }  // namespace korvane::sdl

@@ -173,13 +173,14 @@ std::string endScript(const EndCase& c, const fs::path& banner, const fs::path& 
     }
     script += locate({"a8", "h8", "h1", "a3", "b3"}) + "screenshot " + banner.string()
               + "\npress HideResult\nwait-seconds 0.5\nprint-text GameOverText\nscreenshot "
-              + aside.string() + "\nquit\n";
+              + aside.string()
+              + "\npress ShowResult\nwait-seconds 0.3\nprint-text GameOverText\nquit\n";
     return script;
 }
 
 // Every way a game ends, each started from its position or game text in a real window of
 // its own shape: the banner names the end, stands clear of the board, whose squares next
-// to it stay in view, and can be put aside. The runs go three at a time.
+// to it stay in view, can be put aside and comes back. The runs go three at a time.
 TEST(BoardScreenshots, EveryEndOfGameShowsItsBannerAndCanPutItAside) {
     ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is missing";
     std::vector<std::future<GameRun>> runs;
@@ -220,9 +221,11 @@ TEST(BoardScreenshots, EveryEndOfGameShowsItsBannerAndCanPutItAside) {
         const GameRun& run = results[i];
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(shownTexts(run.output)["GameOverText"], c.title);
-        const std::size_t shown = run.output.find("text GameOverText at");
-        EXPECT_NE(run.output.find("text GameOverText hidden", shown), std::string::npos)
-            << "the banner could not be put aside";
+        const std::size_t shown  = run.output.find("text GameOverText at");
+        const std::size_t hidden = run.output.find("text GameOverText hidden", shown);
+        EXPECT_NE(hidden, std::string::npos) << "the banner could not be put aside";
+        EXPECT_NE(run.output.find("text GameOverText at", hidden), std::string::npos)
+            << "the banner did not come back";
         const PngPicture banner =
             readPng((workDir / (std::string(c.name) + "-banner.png")).string());
         const PngPicture aside = readPng((workDir / (std::string(c.name) + "-aside.png")).string());

@@ -53,10 +53,10 @@ std::string scriptFor(const std::string& size) {
             }
             s += std::string("wait-for ") + screen.open + " 10\npress " + screen.open + "\n";
         }
-        s += std::string("wait-for ") + screen.waitFor + " 30\nwait-seconds 0.6\n";
+        s += std::string("wait-for ") + screen.waitFor + " 30\nwait-seconds 0.4\n";
         // A screenshot is written at the next drawn frame: nothing happens until then.
         s += "screenshot " + (workDir / (size + "-" + screen.name + ".png")).string()
-             + "\nwait-seconds 0.6\n";
+             + "\nwait-seconds 0.4\n";
     }
     return s + "quit\n";
 }

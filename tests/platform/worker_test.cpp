@@ -136,23 +136,34 @@ TEST(BackgroundWorker, RetiredWorkerFinishesWithoutBlockingAndIsReaped) {
 }
 
 #if defined(__linux__)
-TEST(ThreadPriority, LowersOnlyTheCallingThread) {
+// Each case lowers a new thread and reads its nice value and scheduling class there.
+TEST(ThreadPriority, LowersOnlyTheCallingThreadAsChosen) {
     auto niceOf = [] {
         errno = 0;
         return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
     };
-    const int mine    = niceOf();
-    const int policy  = sched_getscheduler(0);
-    int lowered       = mine;
-    int loweredPolicy = policy;
-    std::thread([&] {
-        lowerThisThreadPriority();
-        lowered       = niceOf();
-        loweredPolicy = sched_getscheduler(0);
-    }).join();
+    const int mine   = niceOf();
+    const int policy = sched_getscheduler(0);
+    struct Lowered {
+        int nice, policy;
+    };
+    auto lowerOne = [&](BackgroundPriority priority) {
+        setBackgroundPriority(priority);
+        Lowered seen{mine, policy};
+        std::thread([&] {
+            lowerThisThreadPriority();
+            seen = {niceOf(), sched_getscheduler(0)};
+        }).join();
+        return seen;
+    };
+    const Lowered nice = lowerOne(BackgroundPriority::Lowered);
+    EXPECT_EQ(nice.nice, std::min(mine + 10, 19));
+    EXPECT_EQ(nice.policy, policy);
     // The idle class where the system grants it, else a raised nice value.
-    EXPECT_TRUE(loweredPolicy == SCHED_IDLE || lowered == std::min(mine + 10, 19))
-        << "policy " << loweredPolicy << ", nice " << lowered;
+    const Lowered idle = lowerOne(BackgroundPriority::Idle);
+    EXPECT_TRUE(idle.policy == SCHED_IDLE || idle.nice == std::min(mine + 10, 19))
+        << "policy " << idle.policy << ", nice " << idle.nice;
+    setBackgroundPriority(BackgroundPriority::Lowered);
     EXPECT_EQ(niceOf(), mine) << "the caller keeps its own priority";
     EXPECT_EQ(sched_getscheduler(0), policy);
 }

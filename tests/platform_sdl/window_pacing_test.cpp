@@ -1,6 +1,7 @@
 // Drawing on demand in a real window (run under Xvfb): input that arrives while the loop
-// waits is all read, a hidden window draws nothing and draws again when shown, and a
-// worker's result that arrives while the window is hidden is on the first frame after.
+// waits is all read, a hidden or minimised window draws nothing and draws again when
+// shown, and a worker's result that arrives while the window is hidden is on the first
+// frame after.
 
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -155,6 +156,30 @@ TEST_F(Window, AHiddenWindowDrawsNothingAndTheResultArrivingMeanwhileIsDrawnWhen
     EXPECT_FALSE(engine->input().inBackground());
     settle();
     EXPECT_EQ(drawnOver(10), 0) << "and rests once drawn";
+}
+
+// The virtual display has no window manager to minimise with, so the window system's
+// reports are queued as it would send them.
+TEST_F(Window, AMinimisedWindowDrawsNothingAndDrawsAgainWhenRestored) {
+    settle();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    auto report = [window](SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type            = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window);
+        e.window.event    = static_cast<Uint8>(what);
+        push(e);
+    };
+    report(SDL_WINDOWEVENT_MINIMIZED);
+    engine->step(1.0f / 60);
+    EXPECT_TRUE(engine->input().inBackground());
+    engine->requestRedraw();
+    EXPECT_EQ(drawnOver(10), 0) << "a minimised window draws nothing";
+    report(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(drawsWithinTwoSeconds()) << "a restored window draws again";
+    settle();
+    EXPECT_EQ(drawnOver(10), 0);
 }
 
 }  // namespace
