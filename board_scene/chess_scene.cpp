@@ -344,7 +344,8 @@ void buildInterface(Scene& scene,
 
     // Pause panel with the ways out of the game.
     GameObject& pausePanel = ui.modalLayer("PausePanel", &canvas, DIM);
-    ui.image("PauseBox", &pausePanel, {420, 180}, {440, 430}, "ui.white", PANEL_DARK);
+    // The box reaches below the game actions to hold their notice (see game_actions_ui.cpp).
+    ui.image("PauseBox", &pausePanel, {420, 100}, {440, 510}, "ui.white", PANEL_DARK);
     ui.text("PauseTitle", &pausePanel, {420, 548}, {440, 50}, "Menu", 34);
     ui.button("Resume", &pausePanel, {490, 478}, {300, 56}, "Resume",
               [&pausePanel] { pausePanel.setActive(false); });

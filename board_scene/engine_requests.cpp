@@ -24,13 +24,13 @@ EngineRequests::Reports EngineRequests::_reportsFor(std::uint64_t id) const {
                    [inbox](float value) { inbox->progress.push(value); }};
 }
 
-std::uint64_t EngineRequests::startOnWorker(platform::Workers& workers,
-                                            std::size_t ply,
-                                            Callback callback,
-                                            Search search) {
+std::uint64_t EngineRequests::startOnWorker(
+    platform::Workers& workers, std::size_t ply, Callback callback, Search search, Stop stop) {
     const std::uint64_t id = _open(ply, std::move(callback));
-    _workers.push_back(workers.start([search = std::move(search), reports = _reportsFor(id)](
-                                         const platform::BackgroundWorker&) { search(reports); }));
+    _workers.push_back(
+        Running{workers.start([search = std::move(search), reports = _reportsFor(id)](
+                                  const platform::BackgroundWorker&) { search(reports); }),
+                std::move(stop)});
     return id;
 }
 
@@ -64,6 +64,15 @@ std::optional<float> EngineRequests::takeProgress() {
 
 void EngineRequests::cancelAll() {
     _tickets.clear();
+    _stopRunning();
+}
+
+void EngineRequests::_stopRunning() {
+    for (Running& running : _workers) {
+        if (running.worker && running.worker->running() && running.stop) {
+            running.stop();
+        }
+    }
 }
 
 bool EngineRequests::outstanding(std::uint64_t id, std::size_t ply) const {
@@ -72,8 +81,8 @@ bool EngineRequests::outstanding(std::uint64_t id, std::size_t ply) const {
 }
 
 bool EngineRequests::thinking() const {
-    for (const auto& worker : _workers) {
-        if (worker && worker->running()) {
+    for (const Running& running : _workers) {
+        if (running.worker && running.worker->running()) {
             return true;
         }
     }
@@ -81,15 +90,16 @@ bool EngineRequests::thinking() const {
 }
 
 void EngineRequests::reapFinished() {
-    std::erase_if(_workers, [](const std::unique_ptr<platform::BackgroundWorker>& w) {
-        return !w || !w->running();
+    std::erase_if(_workers, [](const Running& running) {
+        return !running.worker || !running.worker->running();
     });
 }
 
 void EngineRequests::joinAll() {
-    for (auto& worker : _workers) {
-        if (worker) {
-            worker->join();
+    _stopRunning();
+    for (Running& running : _workers) {
+        if (running.worker) {
+            running.worker->join();
         }
     }
     _workers.clear();

@@ -18,8 +18,10 @@ namespace korvane::board {
 // count). A search reports from any thread into queues that the main thread drains on the
 // frame, one answer and one progress value at a time; an answer is handed to its callback
 // once, and only while its ticket still holds: a cancelled request, or one whose position
-// has since changed, is dropped. Searches on worker threads are joined when the requests
-// end, so none outlives the board that asked for it.
+// has since changed, is dropped. A search that can be cut short is asked to stop when its
+// request is dropped, so it neither burns the battery for nobody nor keeps a scene waiting;
+// searches on worker threads are joined when the requests end, so none outlives the board
+// that asked for it.
 class EngineRequests {
 public:
     using Callback = std::function<void(cgMoveList)>;
@@ -30,6 +32,9 @@ public:
         std::function<void(float)> progress;
     };
     using Search = std::function<void(const Reports&)>;
+    // Asks a running search to end soon; called on the main thread, maybe before the search
+    // has started or after it has ended.
+    using Stop = std::function<void()>;
 
     EngineRequests();
     EngineRequests(const EngineRequests&)            = delete;
@@ -37,9 +42,12 @@ public:
     ~EngineRequests();
 
     // Opens a request for the position after `ply` half-moves and runs `search` on a worker
-    // thread from `workers`.
-    std::uint64_t
-    startOnWorker(platform::Workers& workers, std::size_t ply, Callback callback, Search search);
+    // thread from `workers`; `stop`, if given, cuts the search short once it is not wanted.
+    std::uint64_t startOnWorker(platform::Workers& workers,
+                                std::size_t ply,
+                                Callback callback,
+                                Search search,
+                                Stop stop = {});
     // Opens a request and runs `search` at once on this thread; it may answer then, or later
     // from routines of its own.
     std::uint64_t startHere(std::size_t ply, Callback callback, const Search& search);
@@ -49,7 +57,8 @@ public:
     void deliverAnswer(std::size_t ply);
     // The oldest progress value waiting, if any.
     std::optional<float> takeProgress();
-    // Drops every outstanding request: answers still on their way are discarded on arrival.
+    // Drops every outstanding request: answers still on their way are discarded on arrival,
+    // and searches still running are asked to stop.
     void cancelAll();
 
     // Requests opened and not yet answered or dropped.
@@ -60,7 +69,7 @@ public:
     bool thinking() const;
     // Lets go of workers whose search has ended (once a frame).
     void reapFinished();
-    // Waits for every search running on a worker.
+    // Asks every search running on a worker to stop, and waits for them.
     void joinAll();
 
 private:
@@ -84,7 +93,13 @@ private:
     std::shared_ptr<Inbox> _inbox;
     std::uint64_t _nextId = 1;
     std::map<std::uint64_t, Ticket> _tickets;  // main thread only
-    std::vector<std::unique_ptr<platform::BackgroundWorker>> _workers;
+    struct Running {
+        std::unique_ptr<platform::BackgroundWorker> worker;
+        Stop stop;
+    };
+    void _stopRunning();
+
+    std::vector<Running> _workers;
 };
 
 }  // namespace korvane::board

@@ -104,7 +104,8 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
             [search = std::move(search)](const EngineRequests::Reports& reports) mutable {
                 platform::lowerThisThreadPriority();
                 search(reports);
-            });
+            },
+            [player] { player->stop(); });
     }
     // The second engine searches inside one frame when threads are off.
     return _engineRequests.startHere(

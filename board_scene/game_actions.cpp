@@ -19,10 +19,26 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace korvane::board {
 
 namespace {
+
+// A path as a player reads it: the home folder written as "~".
+std::string shownPath(const std::filesystem::path& file) {
+    const std::string text = file.string();
+    const char* home       = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        return text;
+    }
+    const std::string_view homeText(home);
+    if (text.size() > homeText.size() && text.compare(0, homeText.size(), homeText) == 0
+        && text[homeText.size()] == '/') {
+        return "~" + text.substr(homeText.size());
+    }
+    return text;
+}
 
 // A side with a lone king, or a king and one knight or bishop, cannot mate by any series of
 // moves of its own; running out of time against it draws.
@@ -188,7 +204,7 @@ std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
         _say("The game could not be written: " + error);
         return std::nullopt;
     }
-    _say("Game written to " + _file.string());
+    _say("Game written to " + shownPath(_file));
     return _file;
 }
 

@@ -68,7 +68,8 @@ void buildGameActions(platform::Scene& scene, cgChessBoardScript& board) {
                 },
                 i < 2 ? BUTTON : BUTTON_QUIET);
         }
-        actions.notice = &*ui.text("ActionNotice", pause, {140, 132}, {1000, 36}, "", 20)
+        // The notice (a file's path may take three lines) stays inside the box's foot.
+        actions.notice = &*ui.text("ActionNotice", pause, {436, 108}, {408, 84}, "", 18)
                                .getComponent<platform::Text>();
     }
 

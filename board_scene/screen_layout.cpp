@@ -397,14 +397,6 @@ void ScreenLayoutScript::_apply() {
         placeLayer(find(name), l.canvas, l.dialogShift);
     }
     placeLayer(find("FadePanel"), l.canvas, {0, 0});
-    // The notice under the pause panel spans the canvas less its margins.
-    if (GameObject* notice = find("ActionNotice")) {
-        const float width = std::min(1000.0f, l.canvas.x - 2 * MARGIN);
-        placeAt(notice, {640 - width / 2, notice->localPosition().y});
-        if (auto* rect = notice->getComponent<platform::UiRect>()) {
-            rect->size.x = width;
-        }
-    }
     engine().requestRedraw();
 }
 

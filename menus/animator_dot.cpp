@@ -396,6 +396,15 @@ void AnimatorDot::checkIfLastGame() {
 
 void AnimatorDot::moveXY() {
     disableButs();
+    // The choices come out from behind the one-player button, wherever the arrangement
+    // has put it.
+    const platform::Vec3 from = positionOf(pve);
+    for (auto* choice : {lastGame, newGame}) {
+        if (choice != nullptr && !choice->activeSelf()) {
+            const platform::Vec3 z = choice->localPosition();
+            choice->setLocalPosition({from.x, from.y, z.z});
+        }
+    }
     setActive(lastGame, true);
     setActive(newGame, true);
     const MenuSpots at = spots();

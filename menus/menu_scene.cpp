@@ -94,20 +94,22 @@ void buildModeButtons(Builder& b, GameObject* gameModePanel, AnimatorDot& menu) 
 }
 
 void buildBottomRow(Builder& b, GameObject* parent, AnimatorDot& menu, platform::Engine& engine) {
-    menu.qb = &b.button("qb", parent, {L::kLeftColumnX, L::kBelowHome}, L::kRowButtonSize, "Quit",
-                        [&menu] { menu.checkQuit(); });
-    menu.bb = &b.button("bb", parent, {L::kLeftColumnX, L::kBelowHome}, L::kRowButtonSize, "Back",
-                        [&menu] { menu.checkBB(); });
-    menu.fb = &b.button("fb", parent, {L::kLinkColumnX, L::kBelowHome}, L::kRowButtonSize, "Rules",
-                        [&engine] { engine.app().openUrl(kRulesUrl); });
-    menu.ob = &b.button("ob", parent, {L::kRightColumnX, L::kBelowHome}, L::kRowButtonSize,
-                        "Options", [&menu] { menu.optionsPreCall(); });
+    // Play is made first, so on a tall screen, where it stands above the row, it rises from
+    // behind the row's buttons instead of over them.
     menu.pb = &b.button(
         "pb", parent, {L::kCentreX, L::kLaunchHome}, {230, 64}, "Play", [&menu] { menu.checkPB(); },
         palette::accent, 30);
     menu.pbIcon = &b.image("pbIcon", menu.pb, {-78, 0}, {22, 22}, "ui.circle", palette::text);
-    menu.fbg    = &b.text("fbg", parent, {L::kCentreX, L::kBelowHome}, {560, 40},
-                          "Every change is saved at once", 20, palette::muted);
+    menu.qb  = &b.button("qb", parent, {L::kLeftColumnX, L::kBelowHome}, L::kRowButtonSize, "Quit",
+                         [&menu] { menu.checkQuit(); });
+    menu.bb  = &b.button("bb", parent, {L::kLeftColumnX, L::kBelowHome}, L::kRowButtonSize, "Back",
+                         [&menu] { menu.checkBB(); });
+    menu.fb  = &b.button("fb", parent, {L::kLinkColumnX, L::kBelowHome}, L::kRowButtonSize, "Rules",
+                         [&engine] { engine.app().openUrl(kRulesUrl); });
+    menu.ob  = &b.button("ob", parent, {L::kRightColumnX, L::kBelowHome}, L::kRowButtonSize,
+                         "Options", [&menu] { menu.optionsPreCall(); });
+    menu.fbg = &b.text("fbg", parent, {L::kCentreX, L::kBelowHome}, {560, 40},
+                       "Every change is saved at once", 20, palette::muted);
 }
 
 // The difficulty and side panel: the strength control with its level names and the three

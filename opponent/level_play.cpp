@@ -120,6 +120,9 @@ cgLevelPlayer::_searchSecond(cgBoard board, bool asWhite, const cgProgressCallba
     {
         std::lock_guard lock(_runningMutex);
         _running = engine.get();
+        if (_stopped) {
+            engine->Stop();  // the stop stays set, so the search ends at its first node
+        }
     }
     const std::string answer = engine->GetNextMove(writeFen(board), repetition, depth);
     {
@@ -141,6 +144,7 @@ cgLevelPlayer::_searchSecond(cgBoard board, bool asWhite, const cgProgressCallba
 
 void cgLevelPlayer::stop() {
     std::lock_guard lock(_runningMutex);
+    _stopped = true;
     if (_running != nullptr) {
         _running->Stop();
     }

@@ -39,8 +39,9 @@ public:
     // from above 0 to 1 on the calling thread.
     cgMoveList search(cgBoard board, bool asWhite, const cgProgressCallback& progress = {});
 
-    // Asks a running second-engine search to answer with what it has; the first engine's
-    // searches are short and always run to their end.
+    // Asks the second engine's search to answer with what it has, at once, also when the
+    // search has not started yet; the first engine's searches are short and always run to
+    // their end. Safe from any thread.
     void stop();
 
     const cgLevel& level() const { return _level; }
@@ -55,7 +56,7 @@ private:
     cgLevel _level;
     std::mutex _runningMutex;
     Vantor::Chess::Engine::ChessEngine* _running = nullptr;  // the second engine while it thinks
-    bool _stopped                                = false;
+    bool _stopped                                = false;    // stop() came: no search runs long
 };
 
 // The moves of a ranked list whose val lies strictly within `spill` of the first entry's,

@@ -1,6 +1,6 @@
 // The board's engine requests on their own: answers handed over once and only while their
-// ticket holds, progress drained one value at a time, searches on real worker threads and
-// a board leaving while one still runs.
+// ticket holds, progress drained one value at a time, searches on real worker threads, a
+// board leaving while one still runs, and unwanted searches told to stop.
 #include "board_scene/engine_requests.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +152,41 @@ TEST(EngineRequests, EndingWhileASearchRunsWaitsForIt) {
         EXPECT_TRUE(requests.thinking());
     }
     EXPECT_TRUE(finished);
+}
+
+// A search that only ends when told to: cancelling its request, or the board leaving, must
+// stop it rather than leave it running (or the scene waiting) for nobody.
+TEST(EngineRequests, UnwantedSearchesAreToldToStop) {
+    platform::Workers workers;
+    for (const bool byCancel : {true, false}) {
+        SCOPED_TRACE(byCancel ? "cancelled" : "board left");
+        std::atomic<bool> started{false};
+        std::atomic<bool> stopped{false};
+        {
+            EngineRequests requests;
+            requests.startOnWorker(
+                workers, 0, [](cgMoveList) { ADD_FAILURE() << "delivered"; },
+                [&](const EngineRequests::Reports& r) {
+                    started = true;
+                    const auto giveUpAt =
+                        std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                    while (!stopped && std::chrono::steady_clock::now() < giveUpAt) {
+                        std::this_thread::yield();
+                    }
+                    r.answer(oneMove(0, 8));
+                },
+                [&] { stopped = true; });
+            while (!started) {
+                std::this_thread::yield();
+            }
+            if (byCancel) {
+                requests.cancelAll();
+                EXPECT_TRUE(stopped);
+                EXPECT_TRUE(pollUntil(requests, 0, [&] { return !requests.thinking(); }));
+            }
+        }
+        EXPECT_TRUE(stopped);
+    }
 }
 
 }  // namespace

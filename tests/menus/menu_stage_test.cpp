@@ -206,5 +206,18 @@ TEST_F(MenuTest, TheShownScreenFollowsTheWindow) {
     EXPECT_FLOAT_EQ(object("pve").position().y, 375);
 }
 
+// A window turned upright in the middle of a change of screen: the change ends, then the
+// screen it reached stands in the column.
+TEST_F(MenuTest, AResizeDuringASlideEndsInTheNewArrangement) {
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 e5 ");
+    open();
+    press("pve");
+    h.stepSeconds(0.3f);
+    h.setWindowSize(1080, 1920);
+    settle();
+    EXPECT_EQ(menu().OptState, "MainCont");
+    expectScreen(screenAt("MainCont", menuLayoutFor(h.engine().canvasSize()).spots));
+}
+
 }  // namespace
 }  // namespace korvane::menus::testing
