@@ -8,8 +8,11 @@ namespace korvane::content {
 
 namespace {
 
-constexpr float pi          = std::numbers::pi_v<float>;
-constexpr int roundSegments = 22;
+constexpr float pi = std::numbers::pi_v<float>;
+// Twelve sides keep a piece's outline within a pixel of a circle at the sizes the board
+// shows, while the software renderer spends most of a 3D frame setting up the pieces' small
+// triangles: 22 sides cost about 2 ms more a frame on two cores and looked the same.
+constexpr int roundSegments = 12;
 
 // Turns a mesh about the y axis and moves it; used to set crown points and battlements
 // around a piece's rim.
