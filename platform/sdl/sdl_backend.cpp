@@ -446,8 +446,12 @@ void SdlBackend::pollInput(platform::InputFrame& frame) {
         hasHeldEvent_ = false;
         handleEvent(heldEvent_.get(), frame);
     }
+    // Every event queued by now is read. SDL_PollEvent would stop at an end-of-poll mark
+    // left in the queue by an earlier wait, in front of events that arrived after it, and
+    // leave them for the next frame; peeking after a pump passes over such marks.
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         handleEvent(&e, frame);
     }
     int dw = 0, dh = 0;
