@@ -172,6 +172,9 @@ void main() {
 }
 )";
 
+// Plain colour quads (most of the UI's pixels: panels and buttons) skip the texture lookup;
+// their colour is never clear (clear items are not drawn), so without a rounded corner they
+// never discard either.
 constexpr const char* quadFs = R"(
 in vec2 vUv;
 flat in vec4 vColor;
@@ -182,14 +185,20 @@ flat in vec3 vShape;
 #endif
 out vec4 fragColor;
 void main() {
+#ifdef PLAIN_COLOR
+    vec4 c = vColor;
+#else
     vec4 c = texture(uTex, vUv) * vColor;
+#endif
 #ifdef ROUNDED
     // Distance to the rounded rectangle's outline: half size vShape.xy, radius vShape.z.
     vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
     c.a *= clamp(0.5 - d, 0.0, 1.0);
 #endif
+#if defined(ROUNDED) || !defined(PLAIN_COLOR)
     if (c.a <= 0.002) discard;
+#endif
     fragColor = c;
 }
 )";
@@ -312,14 +321,16 @@ GlRenderer::GlRenderer(MeshSource meshes, ImageSource images, TextSource text)
     : meshSource_(std::move(meshes)), images_(std::move(images)), text_(std::move(text)) {
     // The UI's program is needed at once; the mesh variants, the shadow pass and the blobs
     // are built on first use, which keeps them out of the time to the first (menu) frame.
-    // Square and rounded quads are two programs: the rounded corner's distance would
-    // otherwise be worked out for every pixel of every panel, text and sprite.
-    quadProgram_        = link(quadVs, quadFs);
-    roundedQuadProgram_ = link(quadVs, quadFs, "#define ROUNDED 1\n");
-    if (!quadProgram_ || !roundedQuadProgram_) {
-        return;
-    }
-    for (GLuint program : {quadProgram_, roundedQuadProgram_}) {
+    // Square and rounded, textured and plain quads are four programs: the rounded
+    // corner's distance and the texture lookup cost every pixel they are in.
+    for (int variant = 0; variant < 4; ++variant) {
+        std::string defines = (variant & 1) ? "#define ROUNDED 1\n" : "";
+        defines += (variant & 2) ? "#define PLAIN_COLOR 1\n" : "";
+        GLuint& program = quadPrograms_[variant];
+        program         = link(quadVs, quadFs, defines.c_str());
+        if (!program) {
+            return;
+        }
         glUseProgram(program);
         glUniform1i(glGetUniformLocation(program, "uTex"), 0);
     }
@@ -402,7 +413,10 @@ GlRenderer::~GlRenderer() {
     for (GLuint p : meshProgram_) {
         glDeleteProgram(p);
     }
-    for (GLuint p : {depthProgram_, quadProgram_, roundedQuadProgram_, blobProgram_}) {
+    for (GLuint p : quadPrograms_) {
+        glDeleteProgram(p);
+    }
+    for (GLuint p : {depthProgram_, blobProgram_}) {
         glDeleteProgram(p);
     }
 }
@@ -744,7 +758,8 @@ void GlRenderer::drawQuads() {
                  quads_.vertices().data(), GL_STREAM_DRAW);
     GLuint program = 0, texture = 0;
     for (const QuadRun& run : quads_.runs()) {
-        const GLuint wanted = run.rounded ? roundedQuadProgram_ : quadProgram_;
+        const GLuint wanted =
+            quadPrograms_[(run.rounded ? 1 : 0) + (run.texture == whiteTex_ ? 2 : 0)];
         if (wanted != program) {
             program = wanted;
             glUseProgram(program);

@@ -117,7 +117,8 @@ private:
     bool meshProgramFailed_[8] = {};
     MeshUniforms meshUniforms_[8];
     GLint depthLightViewProj_ = -1;
-    GLuint depthProgram_ = 0, quadProgram_ = 0, roundedQuadProgram_ = 0, blobProgram_ = 0;
+    GLuint depthProgram_ = 0, blobProgram_ = 0;
+    GLuint quadPrograms_[4] = {};       // bit 0 rounded, bit 1 plain colour
     GLuint quadVao_ = 0, quadVbo_ = 0;  // the frame's quads (QuadVertex)
     GLuint blobVao_ = 0, blobVbo_ = 0;
     QuadBatch quads_;

@@ -141,9 +141,20 @@ void QuadBatch::addQuad(const float (&corners)[4][4],
                         const Rgba& color,
                         unsigned texture) {
     ++item_;
-    // Corners in clip space bound nothing on the screen once perspective is involved, so
-    // nothing drawn later moves in front of this quad.
-    const Bounds everywhere{-inf, -inf, inf, inf};
+    // In front of the camera, the quad lies within its corners' box on the screen (in
+    // normalised device units); partly behind it, it may cover anything, so nothing drawn
+    // later moves in front of it.
+    Bounds bounds = Bounds::empty();
+    bool inFront  = true;
+    for (const auto& c : corners) {
+        inFront = inFront && c[3] > 0;
+        if (inFront) {
+            bounds.add({c[0] / c[3], c[1] / c[3], c[0] / c[3], c[1] / c[3]});
+        }
+    }
+    if (!inFront) {
+        bounds = {-inf, -inf, inf, inf};
+    }
     const float us[4] = {uv.u0, uv.u1, uv.u1, uv.u0};
     const float vs[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
     QuadVertex c[4]{};
@@ -156,7 +167,7 @@ void QuadBatch::addQuad(const float (&corners)[4][4],
         c[k].color[2] = color.b;
         c[k].color[3] = color.a;
     }
-    pushCell(runFor(texture, false, everywhere, false), c);
+    pushCell(runFor(texture, false, bounds, inFront), c);
 }
 
 void QuadBatch::finish() {

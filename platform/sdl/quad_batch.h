@@ -57,6 +57,7 @@ public:
                  float radiusPx,
                  const PixelToClip& map);
     // A quad from four clip-space corners: bottom-left, bottom-right, top-right, top-left.
+    // A batch holds either these or rectangles: the two are bounded in different units.
     void
     addQuad(const float (&corners)[4][4], const UvRect& uv, const Rgba& color, unsigned texture);
     // Lays the runs out in one buffer, in drawing order; vertices() and runs() are valid
