@@ -175,8 +175,7 @@ MeshData bishop() {
                                          {0.045f, 0.855f},
                                          {0, 0.87f}}),
                        roundSegments);
-    // The ball's lowest ring lies inside the mitre's tip.
-    m.append(sphere(0, 0.895f, 0, 0.042f, 4, 8, 1));
+    m.append(sphere(0, 0.895f, 0, 0.042f, 4, 8));
     // The mitre's slit, a raised band across the front of the head.
     m.append(placedAround(box(0, 0.7f, 0, 0.16f, 0.035f, 0.03f), pi / 4, 0.15f));
     m.append(placedAround(box(0, 0.7f, 0, 0.16f, 0.035f, 0.03f), pi / 4 + pi, 0.15f));
