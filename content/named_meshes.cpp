@@ -71,6 +71,7 @@ std::vector<ProfilePoint> foot(float r) {
             {r * 0.97f, 0.055f},
             {r * 0.90f, 0.065f},
             {r * 0.90f, 0.085f},
+            {r * 0.86f, 0.1f},
             {r * 0.74f, 0.125f}};
 }
 
@@ -83,21 +84,16 @@ std::vector<ProfilePoint> with(std::vector<ProfilePoint> base,
 MeshData pawn() {
     // The body ends open inside the head, and the head leaves out its lowest ring, which
     // lies inside the collar: neither can be seen.
-    MeshData m = lathe(with(foot(0.29f), {{0.19f, 0.15f},
-                                          {0.14f, 0.2f},
-                                          {0.095f, 0.33f},
-                                          {0.155f, 0.345f},
-                                          {0.16f, 0.365f},
-                                          {0.1f, 0.385f},
-                                          {0.07f, 0.4f}}),
-                       roundSegments);
-    m.append(sphere(0, 0.475f, 0, 0.115f, 6, roundSegments, 1));
+    MeshData m = lathe(
+        with(foot(0.29f),
+             {{0.14f, 0.2f}, {0.095f, 0.33f}, {0.155f, 0.345f}, {0.16f, 0.365f}, {0.07f, 0.4f}}),
+        roundSegments);
+    m.append(sphere(0, 0.475f, 0, 0.115f, 5, roundSegments, 1));
     return m;
 }
 
 MeshData rook() {
-    MeshData m = lathe(with(foot(0.32f), {{0.22f, 0.16f},
-                                          {0.19f, 0.22f},
+    MeshData m = lathe(with(foot(0.32f), {{0.19f, 0.22f},
                                           {0.17f, 0.46f},
                                           {0.2f, 0.5f},
                                           {0.235f, 0.52f},
@@ -160,8 +156,7 @@ MeshData knight() {
 // bishop's mitre narrows to a point with a slit across it, the queen's crown flares into a
 // wide cup ringed with points, and the king's closed dome carries a cross.
 MeshData bishop() {
-    MeshData m = lathe(with(foot(0.3f), {{0.2f, 0.16f},
-                                         {0.15f, 0.23f},
+    MeshData m = lathe(with(foot(0.3f), {{0.15f, 0.23f},
                                          {0.1f, 0.45f},
                                          {0.165f, 0.47f},
                                          {0.17f, 0.495f},
@@ -183,8 +178,7 @@ MeshData bishop() {
 }
 
 MeshData queen() {
-    MeshData m = lathe(with(foot(0.34f), {{0.23f, 0.16f},
-                                          {0.17f, 0.24f},
+    MeshData m = lathe(with(foot(0.34f), {{0.17f, 0.24f},
                                           {0.13f, 0.38f},
                                           {0.11f, 0.54f},
                                           {0.185f, 0.57f},
@@ -201,15 +195,14 @@ MeshData queen() {
                        roundSegments);
     // The crown's points stand on the cup's rim; an orb sits in the middle.
     for (int i = 0; i < 8; ++i) {
-        m.append(placedAround(sphere(0, 0.925f, 0, 0.042f, 4, 8), 2 * pi * i / 8.0f, 0.235f));
+        m.append(placedAround(sphere(0, 0.925f, 0, 0.042f, 4, 6), 2 * pi * i / 8.0f, 0.235f));
     }
     m.append(sphere(0, 0.935f, 0, 0.06f, 6, roundSegments));
     return m;
 }
 
 MeshData king() {
-    MeshData m = lathe(with(foot(0.35f), {{0.24f, 0.16f},
-                                          {0.18f, 0.24f},
+    MeshData m = lathe(with(foot(0.35f), {{0.18f, 0.24f},
                                           {0.14f, 0.4f},
                                           {0.12f, 0.58f},
                                           {0.195f, 0.61f},
