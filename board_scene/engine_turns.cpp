@@ -1,6 +1,7 @@
 #include "board_scene/chess_board_script.h"
 #include "opponent/level_play.h"
 #include "platform/app.h"
+#include "platform/cpu_cores.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/random.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
 
 namespace korvane::board {
 
@@ -44,11 +44,11 @@ private:
     std::function<void()> _run;
 };
 
-// Threads a search uses when the scene does not say: every hardware thread but one, so the
-// frame loop (and a software renderer) keeps a core while the computer thinks.
+// Threads a search uses when the scene does not say: every core the program may use but
+// one, so the frame loop (and a software renderer) keeps a core while the computer thinks.
 unsigned searchThreadsBesideTheFrame() {
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware > 1 ? hardware - 1 : 1;
+    const unsigned cores = platform::usableCores();
+    return cores > 1 ? cores - 1 : 1;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/sdl/frame_signature.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/png_writer.h"
+#include "platform/sdl/rasteriser_threads.h"
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
@@ -143,6 +144,8 @@ void fitToScreen(int& width, int& height) {
 
 SdlBackend::SdlBackend(Options options)
     : options_(std::move(options)), heldEvent_(std::make_unique<SDL_Event>()) {
+    // Before the GL driver starts, which reads it once.
+    shareOutSoftwareRasteriser();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start video: ") + SDL_GetError();
         return;
