@@ -34,13 +34,18 @@ std::uint32_t addVertex(MeshData& m, V3 p, V3 n, float u = 0, float v = 0) {
 }
 
 // Adds a triangle, turning it so that its front face looks along `facing`: the generators
-// then need not track winding by hand, and back-face culling stays correct.
+// then need not track winding by hand, and back-face culling stays correct. A triangle
+// without area (a quad collapsed onto a lathe's axis or a sphere's pole) draws nothing but
+// still costs the renderer its setup, so it is left out.
 void addTriangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, V3 facing) {
     auto pos = [&](std::uint32_t i) {
         const MeshVertex& v = m.vertices[i];
         return V3{v.px, v.py, v.pz};
     };
     V3 n = cross(pos(b) - pos(a), pos(c) - pos(a));
+    if (dot(n, n) < 1e-24f) {
+        return;
+    }
     if (dot(n, facing) < 0) {
         std::swap(b, c);
     }
@@ -105,31 +110,41 @@ MeshData lathe(const std::vector<ProfilePoint>& profile, int segments) {
         float len = std::hypot(r, y);
         return ProfilePoint{r / len, y / len};
     };
-    for (std::size_t s = 0; s < segNormal.size(); ++s) {
-        ProfilePoint n0 = s > 0 ? blend(s, s - 1) : segNormal[s];
-        ProfilePoint n1 = s + 1 < segNormal.size() ? blend(s, s + 1) : segNormal[s];
-        auto first      = static_cast<std::uint32_t>(m.vertices.size());
+    // One ring of segments + 1 vertices (the seam's vertex twice, for the texture's u) at
+    // profile point p with profile normal n; returns the index of its first vertex.
+    auto addRing = [&](const ProfilePoint& p, ProfilePoint n) {
+        auto first = static_cast<std::uint32_t>(m.vertices.size());
         for (int j = 0; j <= segments; ++j) {
             float a  = 2 * pi * static_cast<float>(j) / static_cast<float>(segments);
             float sa = std::sin(a);
             float ca = std::cos(a);
             float u  = static_cast<float>(j) / static_cast<float>(segments);
-            addVertex(m, {pts[s].r * sa, pts[s].y, pts[s].r * ca}, {n0.r * sa, n0.y, n0.r * ca}, u,
-                      pts[s].y);
-            addVertex(m, {pts[s + 1].r * sa, pts[s + 1].y, pts[s + 1].r * ca},
-                      {n1.r * sa, n1.y, n1.r * ca}, u, pts[s + 1].y);
+            addVertex(m, {p.r * sa, p.y, p.r * ca}, {n.r * sa, n.y, n.r * ca}, u, p.y);
         }
+        return first;
+    };
+    std::uint32_t lower = 0;
+    ProfilePoint lowerN = {0, 0};
+    for (std::size_t s = 0; s < segNormal.size(); ++s) {
+        ProfilePoint n0 = s > 0 ? blend(s, s - 1) : segNormal[s];
+        ProfilePoint n1 = s + 1 < segNormal.size() ? blend(s, s + 1) : segNormal[s];
+        // Segments that meet smoothly share the ring between them: the renderer then
+        // shades each of its vertices once.
+        if (s == 0 || n0.r != lowerN.r || n0.y != lowerN.y) {
+            lower = addRing(pts[s], n0);
+        }
+        std::uint32_t upper = addRing(pts[s + 1], n1);
         for (int j = 0; j < segments; ++j) {
-            std::uint32_t a = first + 2 * static_cast<std::uint32_t>(j);
-            std::uint32_t b = a + 2;
+            std::uint32_t a = lower + static_cast<std::uint32_t>(j);
+            std::uint32_t b = upper + static_cast<std::uint32_t>(j);
             float ang = 2 * pi * (static_cast<float>(j) + 0.5f) / static_cast<float>(segments);
             V3 facing{segNormal[s].r * std::sin(ang), segNormal[s].y,
                       segNormal[s].r * std::cos(ang)};
-            // Quads that collapse onto the axis still get both triangles; the degenerate one
-            // draws nothing.
-            addTriangle(m, a, b, b + 1, facing);
-            addTriangle(m, a, b + 1, a + 1, facing);
+            addTriangle(m, a, a + 1, b + 1, facing);
+            addTriangle(m, a, b + 1, b, facing);
         }
+        lower  = upper;
+        lowerN = n1;
     }
     return m;
 }
@@ -165,20 +180,24 @@ MeshData box(float cx, float cy, float cz, float sx, float sy, float sz) {
     return m;
 }
 
-MeshData sphere(float cx, float cy, float cz, float r, int rings, int segments) {
+MeshData sphere(float cx, float cy, float cz, float r, int rings, int segments, int openRings) {
     MeshData m;
-    for (int i = 0; i <= rings; ++i) {
+    openRings = std::clamp(openRings, 0, rings);
+    for (int i = openRings; i <= rings; ++i) {
         float t = pi * static_cast<float>(i) / static_cast<float>(rings);
+        // Exactly on the axis at both poles, so that the triangles meeting there close up
+        // into fans without slivers.
+        float st = i == 0 || i == rings ? 0 : std::sin(t);
         for (int j = 0; j <= segments; ++j) {
             float a = 2 * pi * static_cast<float>(j) / static_cast<float>(segments);
-            V3 n{std::sin(t) * std::sin(a), -std::cos(t), std::sin(t) * std::cos(a)};
+            V3 n{st * std::sin(a), -std::cos(t), st * std::cos(a)};
             addVertex(m, {cx + r * n.x, cy + r * n.y, cz + r * n.z}, n,
                       static_cast<float>(j) / static_cast<float>(segments),
                       static_cast<float>(i) / static_cast<float>(rings));
         }
     }
     const auto row = static_cast<std::uint32_t>(segments + 1);
-    for (int i = 0; i < rings; ++i) {
+    for (int i = 0; i < rings - openRings; ++i) {
         for (int j = 0; j < segments; ++j) {
             std::uint32_t a = static_cast<std::uint32_t>(i) * row + static_cast<std::uint32_t>(j);
             std::uint32_t b = a + row;

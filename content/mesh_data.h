@@ -37,8 +37,9 @@ MeshData lathe(const std::vector<ProfilePoint>& profile, int segments);
 // An axis-aligned box centred at (cx, cy, cz) with the given full sizes.
 MeshData box(float cx, float cy, float cz, float sx, float sy, float sz);
 
-// A UV sphere of radius r centred at (cx, cy, cz).
-MeshData sphere(float cx, float cy, float cz, float r, int rings, int segments);
+// A UV sphere of radius r centred at (cx, cy, cz), its poles on the y axis. The lowest
+// `openRings` rings are left out, for a sphere whose bottom lies inside another part.
+MeshData sphere(float cx, float cy, float cz, float r, int rings, int segments, int openRings = 0);
 
 // A 2D outline (y up, counter-clockwise, simple polygon) in the z/y plane, extruded along x
 // to `thickness` with a chamfer of `bevel` on both faces.

@@ -29,12 +29,44 @@ MeshData placedAround(MeshData m, float angle, float radius) {
     return m;
 }
 
+// Keeps the triangles whose first vertex satisfies `keep` (faces of a box share one normal),
+// for parts of which only some faces can ever be seen.
+template <class Keep>
+MeshData facesWhere(const MeshData& m, Keep keep) {
+    MeshData kept;
+    kept.texture = m.texture;
+    std::vector<std::uint32_t> newIndex(m.vertices.size(), UINT32_MAX);
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        if (!keep(m.vertices[m.indices[t]])) {
+            continue;
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::uint32_t& to = newIndex[m.indices[t + k]];
+            if (to == UINT32_MAX) {
+                kept.vertices.push_back(m.vertices[m.indices[t + k]]);
+                to = static_cast<std::uint32_t>(kept.vertices.size() - 1);
+            }
+            kept.indices.push_back(to);
+        }
+    }
+    return kept;
+}
+
+bool facesUp(const MeshVertex& v) {
+    return v.ny > 0.5f;
+}
+
+bool notFacingDown(const MeshVertex& v) {
+    return v.ny > -0.5f;
+}
+
 // The foot every piece stands on: a wide disc with a rounded rim and a narrower collar.
 // The groove between them has an upright wall: a wall that overhangs faces down, away
-// from the light, and from above shows only as a broken dark line along the rim.
+// from the light, and from above shows only as a broken dark line along the rim. The
+// underside is left open: pieces stand upright on the board or beside it and the camera
+// stays above them, so it never faces the camera.
 std::vector<ProfilePoint> foot(float r) {
-    return {{0, 0},
-            {r, 0},
+    return {{r, 0},
             {r, 0.035f},
             {r * 0.97f, 0.055f},
             {r * 0.90f, 0.065f},
@@ -50,24 +82,18 @@ std::vector<ProfilePoint> with(std::vector<ProfilePoint> base,
 }
 
 MeshData pawn() {
-    MeshData m = lathe(with(foot(0.29f), {{0.19f, 0.15f},
-                                          {0.14f, 0.2f},
-                                          {0.11f, 0.27f},
-                                          {0.095f, 0.33f},
-                                          {0.155f, 0.345f},
-                                          {0.16f, 0.365f},
-                                          {0.1f, 0.385f},
-                                          {0.07f, 0.4f},
-                                          {0, 0.4f}}),
-                       roundSegments);
-    m.append(sphere(0, 0.475f, 0, 0.115f, 10, roundSegments));
+    // The body ends open inside the head, and the head leaves out its lowest ring, which
+    // lies inside the collar: neither can be seen.
+    MeshData m = lathe(
+        with(foot(0.29f),
+             {{0.14f, 0.2f}, {0.095f, 0.33f}, {0.155f, 0.345f}, {0.16f, 0.365f}, {0.07f, 0.4f}}),
+        roundSegments);
+    m.append(sphere(0, 0.475f, 0, 0.115f, 5, roundSegments, 1));
     return m;
 }
 
 MeshData rook() {
-    MeshData m = lathe(with(foot(0.32f), {{0.22f, 0.16f},
-                                          {0.19f, 0.22f},
-                                          {0.175f, 0.36f},
+    MeshData m = lathe(with(foot(0.32f), {{0.19f, 0.22f},
                                           {0.17f, 0.46f},
                                           {0.2f, 0.5f},
                                           {0.235f, 0.52f},
@@ -76,9 +102,10 @@ MeshData rook() {
                                           {0.165f, 0.57f},
                                           {0, 0.57f}}),
                        roundSegments);
-    // Battlements: six merlons standing on the top rim.
+    // Battlements: six merlons standing on the top rim, which hides their undersides.
+    const MeshData merlon = facesWhere(box(0, 0.64f, 0, 0.1f, 0.08f, 0.07f), notFacingDown);
     for (int i = 0; i < 6; ++i) {
-        m.append(placedAround(box(0, 0.64f, 0, 0.1f, 0.08f, 0.07f), 2 * pi * i / 6.0f, 0.2f));
+        m.append(placedAround(merlon, 2 * pi * i / 6.0f, 0.2f));
     }
     return m;
 }
@@ -120,8 +147,8 @@ MeshData knight() {
     }
     m.append(carved);
     // Eyes: small studs on both cheeks.
-    m.append(sphere(0.08f, 0.7f, -0.15f, 0.024f, 6, 10));
-    m.append(sphere(-0.08f, 0.7f, -0.15f, 0.024f, 6, 10));
+    m.append(sphere(0.08f, 0.7f, -0.15f, 0.024f, 4, 6));
+    m.append(sphere(-0.08f, 0.7f, -0.15f, 0.024f, 4, 6));
     return m;
 }
 
@@ -129,9 +156,7 @@ MeshData knight() {
 // bishop's mitre narrows to a point with a slit across it, the queen's crown flares into a
 // wide cup ringed with points, and the king's closed dome carries a cross.
 MeshData bishop() {
-    MeshData m = lathe(with(foot(0.3f), {{0.2f, 0.16f},
-                                         {0.15f, 0.23f},
-                                         {0.12f, 0.35f},
+    MeshData m = lathe(with(foot(0.3f), {{0.15f, 0.23f},
                                          {0.1f, 0.45f},
                                          {0.165f, 0.47f},
                                          {0.17f, 0.495f},
@@ -145,7 +170,7 @@ MeshData bishop() {
                                          {0.045f, 0.855f},
                                          {0, 0.87f}}),
                        roundSegments);
-    m.append(sphere(0, 0.895f, 0, 0.042f, 8, 14));
+    m.append(sphere(0, 0.895f, 0, 0.042f, 4, 8));
     // The mitre's slit, a raised band across the front of the head.
     m.append(placedAround(box(0, 0.7f, 0, 0.16f, 0.035f, 0.03f), pi / 4, 0.15f));
     m.append(placedAround(box(0, 0.7f, 0, 0.16f, 0.035f, 0.03f), pi / 4 + pi, 0.15f));
@@ -153,8 +178,7 @@ MeshData bishop() {
 }
 
 MeshData queen() {
-    MeshData m = lathe(with(foot(0.34f), {{0.23f, 0.16f},
-                                          {0.17f, 0.24f},
+    MeshData m = lathe(with(foot(0.34f), {{0.17f, 0.24f},
                                           {0.13f, 0.38f},
                                           {0.11f, 0.54f},
                                           {0.185f, 0.57f},
@@ -171,15 +195,14 @@ MeshData queen() {
                        roundSegments);
     // The crown's points stand on the cup's rim; an orb sits in the middle.
     for (int i = 0; i < 8; ++i) {
-        m.append(placedAround(sphere(0, 0.925f, 0, 0.042f, 6, 10), 2 * pi * i / 8.0f, 0.235f));
+        m.append(placedAround(sphere(0, 0.925f, 0, 0.042f, 4, 6), 2 * pi * i / 8.0f, 0.235f));
     }
-    m.append(sphere(0, 0.935f, 0, 0.06f, 8, 16));
+    m.append(sphere(0, 0.935f, 0, 0.06f, 6, roundSegments));
     return m;
 }
 
 MeshData king() {
-    MeshData m = lathe(with(foot(0.35f), {{0.24f, 0.16f},
-                                          {0.18f, 0.24f},
+    MeshData m = lathe(with(foot(0.35f), {{0.18f, 0.24f},
                                           {0.14f, 0.4f},
                                           {0.12f, 0.58f},
                                           {0.195f, 0.61f},
@@ -192,22 +215,27 @@ MeshData king() {
                                           {0.09f, 0.9f},
                                           {0, 0.905f}}),
                        roundSegments);
-    // A tall cross on the dome.
-    m.append(box(0, 0.985f, 0, 0.065f, 0.17f, 0.065f));
+    // A tall cross on the dome, its foot sunk into the dome.
+    m.append(facesWhere(box(0, 0.985f, 0, 0.065f, 0.17f, 0.065f), notFacingDown));
     m.append(box(0, 1.0f, 0, 0.22f, 0.06f, 0.065f));
     return m;
 }
 
 // The frame around the 8x8 board: four rails whose top faces read the label texture, laid
-// out with u along +x and v along +z over the frame's whole outer square.
+// out with u along +x and v along +z over the frame's whole outer square. Only the top and
+// the outer sides can be seen: the inner sides lie against the squares, the rails' ends
+// against each other, and the bottom faces the table.
 MeshData frame() {
     constexpr float inner = 4.0f, outer = BOARD_FRAME_OUTER, top = 0.0f, bottom = -0.32f;
     const float w = outer - inner, h = top - bottom, mid = (inner + outer) / 2;
-    MeshData m;
-    m.append(box(0, (top + bottom) / 2, mid, 2 * outer, h, w));
-    m.append(box(0, (top + bottom) / 2, -mid, 2 * outer, h, w));
-    m.append(box(mid, (top + bottom) / 2, 0, w, h, 2 * inner));
-    m.append(box(-mid, (top + bottom) / 2, 0, w, h, 2 * inner));
+    MeshData rails;
+    rails.append(box(0, (top + bottom) / 2, mid, 2 * outer, h, w));
+    rails.append(box(0, (top + bottom) / 2, -mid, 2 * outer, h, w));
+    rails.append(box(mid, (top + bottom) / 2, 0, w, h, 2 * inner));
+    rails.append(box(-mid, (top + bottom) / 2, 0, w, h, 2 * inner));
+    MeshData m = facesWhere(rails, [](const MeshVertex& v) {
+        return v.ny > 0.5f || v.nx * v.px + v.nz * v.pz > outer - 1e-3f;
+    });
     for (MeshVertex& v : m.vertices) {
         v.u = (v.px + outer) / (2 * outer);
         v.v = (v.pz + outer) / (2 * outer);
@@ -217,21 +245,6 @@ MeshData frame() {
     }
     m.texture = "board.frame.labels";
     return m;
-}
-
-MeshData plane() {
-    MeshData m = box(0, 0, 0, 10, 0, 10);
-    // Keep only the upward face: a plane is one-sided like a floor.
-    MeshData up;
-    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        if (m.vertices[m.indices[t]].ny > 0.5f) {
-            for (int k = 0; k < 3; ++k) {
-                up.vertices.push_back(m.vertices[m.indices[t + k]]);
-                up.indices.push_back(static_cast<std::uint32_t>(up.vertices.size() - 1));
-            }
-        }
-    }
-    return up;
 }
 
 }  // namespace
@@ -256,7 +269,8 @@ MeshData buildNamedMesh(std::string_view name) {
         return king();
     }
     if (name == "board.square") {
-        return box(0, -0.05f, 0, 1, 0.1f, 1);
+        // The squares tile the board inside the frame, edge to edge, so only their tops show.
+        return facesWhere(box(0, 0, 0, 1, 0, 1), facesUp);
     }
     if (name == "board.frame") {
         return frame();
@@ -265,7 +279,7 @@ MeshData buildNamedMesh(std::string_view name) {
         return box(0, 0, 0, 1, 1, 1);
     }
     if (name == "plane") {
-        return plane();
+        return facesWhere(box(0, 0, 0, 10, 0, 10), facesUp);  // one-sided like a floor
     }
     return {};
 }

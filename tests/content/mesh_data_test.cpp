@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numbers>
 #include <string>
+#include <tuple>
 
 using korvane::content::MeshData;
 using korvane::content::MeshVertex;
@@ -46,6 +49,102 @@ double frontFacingShare(const MeshData& m) {
     return total ? static_cast<double>(agree) / total : 0;
 }
 
+struct P3 {
+    float x, y, z;
+};
+P3 operator-(P3 a, P3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+P3 crossOf(P3 a, P3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float dotOf(P3 a, P3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+P3 corner(const MeshData& m, std::size_t i) {
+    const MeshVertex& v = m.vertices[m.indices[i]];
+    return {v.px, v.py, v.pz};
+}
+
+float twiceArea(const MeshData& m, std::size_t t) {
+    P3 n = crossOf(corner(m, t + 1) - corner(m, t), corner(m, t + 2) - corner(m, t));
+    return std::sqrt(dotOf(n, n));
+}
+
+using PointKey = std::tuple<long, long, long>;
+PointKey keyOf(P3 p) {
+    return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+}
+
+// The rims of a mesh's openings: loops of edges used by exactly one triangle, matched by
+// position (vertices are repeated where normals change).
+std::vector<std::vector<std::pair<P3, P3>>> openLoops(const MeshData& m) {
+    std::map<std::pair<PointKey, PointKey>, std::pair<int, std::pair<P3, P3>>> uses;
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            P3 a = corner(m, t + k), b = corner(m, t + (k + 1) % 3);
+            auto ka = keyOf(a), kb = keyOf(b);
+            auto& use = uses[ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka)];
+            use.first++;
+            use.second = {a, b};
+        }
+    }
+    std::vector<std::pair<P3, P3>> open;
+    for (const auto& [k, use] : uses) {
+        if (use.first == 1) {
+            open.push_back(use.second);
+        }
+    }
+    // Edges sharing an end belong to one loop.
+    std::vector<int> loopOf(open.size(), -1);
+    std::vector<std::vector<std::pair<P3, P3>>> loops;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        if (loopOf[i] >= 0) {
+            continue;
+        }
+        loopOf[i] = static_cast<int>(loops.size());
+        loops.push_back({});
+        std::vector<std::size_t> todo = {i};
+        while (!todo.empty()) {
+            std::size_t e = todo.back();
+            todo.pop_back();
+            loops.back().push_back(open[e]);
+            for (std::size_t j = 0; j < open.size(); ++j) {
+                auto ends = {keyOf(open[e].first), keyOf(open[e].second)};
+                if (loopOf[j] < 0 && std::any_of(ends.begin(), ends.end(), [&](const PointKey& k) {
+                        return k == keyOf(open[j].first) || k == keyOf(open[j].second);
+                    })) {
+                    loopOf[j] = loopOf[i];
+                    todo.push_back(j);
+                }
+            }
+        }
+    }
+    return loops;
+}
+
+// Whether the ray from `from` along `dir` leaves the mesh through one of its drawn faces
+// (a face whose front looks along the ray, so towards a viewer at the ray's far end).
+bool leavesThroughAFace(const MeshData& m, P3 from, P3 dir) {
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        P3 a = corner(m, t), e1 = corner(m, t + 1) - a, e2 = corner(m, t + 2) - a;
+        P3 n = crossOf(e1, e2);
+        if (dotOf(n, dir) <= 0) {
+            continue;
+        }
+        P3 h    = crossOf(dir, e2);
+        float d = dotOf(e1, h);
+        P3 s    = from - a;
+        float u = dotOf(s, h) / d;
+        P3 q    = crossOf(s, e1);
+        float v = dotOf(dir, q) / d;
+        if (u >= 0 && v >= 0 && u + v <= 1 && dotOf(e2, q) / d > 1e-5f) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const char* const allNames[] = {"piece.pawn",  "piece.rook", "piece.knight", "piece.bishop",
                                 "piece.queen", "piece.king", "board.square", "board.frame",
                                 "cube",        "plane"};
@@ -63,9 +162,53 @@ TEST(NamedMeshes, AreWellFormedAndWoundOutwards) {
         for (const MeshVertex& v : m.vertices) {
             ASSERT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1.0f, 1e-3f);
         }
+        // A triangle without area draws nothing but still costs the renderer its setup.
+        for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            ASSERT_GT(twiceArea(m, t), 1e-7f) << "triangle " << t / 3;
+        }
         EXPECT_GT(frontFacingShare(m), 0.99);
     }
     EXPECT_TRUE(korvane::content::buildNamedMesh("piece.dragon").indices.empty());
+}
+
+// Faces that can never be seen are left out of the pieces, which leaves them open. No
+// opening may show: seen from anywhere above the board (the camera never goes lower than a
+// few degrees above it), the face that would close an opening lies behind drawn faces of
+// the piece, or under the board. The probes sit just under each open edge, a little way
+// into the opening.
+TEST(NamedMeshes, PiecesShowNoOpening) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    for (std::string piece : {"pawn", "rook", "knight", "bishop", "queen", "king"}) {
+        SCOPED_TRACE(piece);
+        MeshData m = korvane::content::buildNamedMesh("piece." + piece);
+        for (const auto& loop : openLoops(m)) {
+            P3 centre{0, 0, 0};
+            for (const auto& [a, b] : loop) {
+                centre = {centre.x + a.x + b.x, centre.y + a.y + b.y, centre.z + a.z + b.z};
+            }
+            const float n = 2.0f * static_cast<float>(loop.size());
+            centre        = {centre.x / n, centre.y / n, centre.z / n};
+            for (const auto& [a, b] : loop) {
+                P3 mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+                P3 under{mid.x + 0.1f * (centre.x - mid.x), mid.y - 1e-3f,
+                         mid.z + 0.1f * (centre.z - mid.z)};
+                if (under.y < 0) {
+                    continue;  // the board covers it from every view above
+                }
+                for (float elevation : {5.0f, 30.0f, 60.0f, 90.0f}) {
+                    for (int k = 0; k < 8; ++k) {
+                        float az = 2 * pi * (static_cast<float>(k) + 0.3f) / 8,
+                              el = elevation * pi / 180;
+                        P3 dir{std::cos(el) * std::sin(az), std::sin(el),
+                               std::cos(el) * std::cos(az)};
+                        ASSERT_TRUE(leavesThroughAFace(m, under, dir))
+                            << "edge at (" << under.x << ", " << under.y << ", " << under.z
+                            << ") shows from elevation " << elevation << ", azimuth " << k;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(NamedMeshes, PiecesStandOnTheirSquareAndRankByHeight) {
@@ -125,10 +268,12 @@ TEST(NamedMeshes, KnightFacesMinusZ) {
 }
 
 TEST(NamedMeshes, BoardPiecesFitTheBoardLayout) {
+    // A square is its top face, level with the frame's top.
     Bounds square = bounds(korvane::content::buildNamedMesh("board.square"));
     EXPECT_FLOAT_EQ(square.maxY, 0.0f);
-    EXPECT_NEAR(square.minY, -0.1f, 1e-5f);
+    EXPECT_FLOAT_EQ(square.minY, 0.0f);
     EXPECT_NEAR(square.maxX - square.minX, 1.0f, 1e-5f);
+    EXPECT_NEAR(square.maxZ - square.minZ, 1.0f, 1e-5f);
     MeshData frame = korvane::content::buildNamedMesh("board.frame");
     Bounds f       = bounds(frame);
     EXPECT_LE(f.maxY, 0.0f);
