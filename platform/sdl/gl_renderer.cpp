@@ -51,6 +51,9 @@ uniform vec3 uLightColor;
 out vec3 vAmbient;
 out vec3 vDiffuse;
 #endif
+#ifdef FACE_COLOUR
+flat out vec4 vFace;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
@@ -62,6 +65,9 @@ void main() {
     vec3 n = normalize(vNormal);
     vAmbient = mix(vec3(0.30, 0.27, 0.25), vec3(0.58, 0.62, 0.70), n.y * 0.5 + 0.5) * 0.62;
     vDiffuse = max(dot(n, normalize(uLightDir)), 0.0) * uLightColor * 0.78;
+#endif
+#ifdef FACE_COLOUR
+    vFace = vec4(iColor.rgb * (vAmbient + vDiffuse), iColor.a);
 #endif
     vUv = aUv;
     vLight = uLightViewProj * world;
@@ -98,7 +104,15 @@ float shadowFactor() {
 in vec3 vAmbient;
 in vec3 vDiffuse;
 #endif
+#ifdef FACE_COLOUR
+flat in vec4 vFace;
+#endif
 void main() {
+#ifdef FACE_COLOUR
+    // A matte face without markings or shadow is one colour: nothing to interpolate, which
+    // on a software rasteriser halves the cost of the wide table behind the board.
+    fragColor = vFace;
+#else
 #ifdef WITH_TEXTURE
     // Mesh textures are markings (the frame's file and rank labels) given as coverage in
     // alpha; they are inked light on a dark surface and dark on a light one.
@@ -131,6 +145,7 @@ void main() {
     float rim = r * r * r * (0.1 + 0.22 * darkness);
     vec3 color = base * (ambient + diffuse * uLightColor * 0.78 * sh) + vec3(highlight + rim);
     fragColor = vec4(color, vColor.a);
+#endif
 #endif
 }
 )";
@@ -654,6 +669,7 @@ GLuint GlRenderer::meshProgram(int variant) {
         defines += (variant & 1) ? "#define WITH_TEXTURE 1\n" : "";
         defines += (variant & 2) ? "#define MATTE 1\n" : "";
         defines += (variant & 4) ? "#define WITH_SHADOWS 1\n" : "";
+        defines += variant == 2 ? "#define FACE_COLOUR 1\n" : "";
         program                     = link(meshVs, meshFs, defines.c_str());
         meshProgramFailed_[variant] = program == 0;
         if (program != 0) {
