@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/cpu_cores.h"
 #include "platform/engine.h"
+#include "platform/frame_gate.h"
 #include "platform/game_object.h"
 #include "platform/random.h"
 #include "platform/thread_priority.h"
@@ -90,7 +91,12 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
     player->log           = [](const std::string& line) { writeDiagnostic(line); };
     // Searches run below the frame loop, so a thinking computer never makes it stutter.
     player->threadStartHook = platform::lowerThisThreadPriority;
-    auto search             = [player, board = std::move(board),
+    // On few cores the search also steps aside while a frame is drawn (see frame_gate.h);
+    // with more, it has cores of its own and would only lose time.
+    if (platform::usableCores() <= 3) {
+        player->pausePoint = platform::waitWhileDrawing;
+    }
+    auto search = [player, board = std::move(board),
                    moveAsWhiteP](const EngineRequests::Reports& reports) mutable {
         cgMoveList moves = player->search(std::move(board), moveAsWhiteP, reports.progress);
         // No legal move, no answer: the game's end was decided after the last move.

@@ -163,6 +163,7 @@ std::int32_t cgEngine::_searchRootMove(std::size_t index) {
         return _scoreRootMove(index, nullptr, this);
     }
     cgFastSearch search(_board);
+    search.pausePoint        = pausePoint;
     const std::int32_t score = _scoreRootMove(index, &search, nullptr);
     nodesSearched += search.nodes;
     return score;
@@ -197,7 +198,8 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
         std::unique_ptr<cgFastSearch> search;
         std::unique_ptr<cgEngine> plain;
         if (fast) {
-            search = std::make_unique<cgFastSearch>(_board);
+            search             = std::make_unique<cgFastSearch>(_board);
+            search->pausePoint = pausePoint;
         } else {
             plain         = std::make_unique<cgEngine>(searchDepthWeak, searchDepthStrong);
             plain->_board = _board.duplicate();

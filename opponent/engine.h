@@ -111,6 +111,8 @@ public:
     // Runs first on each thread makeMove starts, so a caller can set the thread up (for
     // example below the priority of its frame loop) without this code knowing how.
     std::function<void()> threadStartHook;
+    // Called now and then on every searching thread (see cgFastSearch::pausePoint).
+    std::function<void()> pausePoint;
     // Positions visited by the last search (moves made in its trees), for tools and benches.
     std::uint64_t nodesSearched = 0;
 

@@ -157,7 +157,8 @@ struct cgFastSearch::State {
     std::vector<std::array<Move, MaxMoves>> plyMoves;
     std::array<std::array<std::int32_t, SquareCount>, SquareCount> historyScore{};
     std::vector<std::array<Move, 2>> killers;
-    std::uint64_t nodes = 0;
+    std::uint64_t nodes                     = 0;
+    const std::function<void()>* pausePoint = nullptr;  // the owner's, called now and then
 
     explicit State(const cgBoard& b) {
         // Only boards that supports() accepts are searched; anything else still reads safely.
@@ -213,7 +214,9 @@ struct cgFastSearch::State {
     }
 
     void make(Move m) {
-        ++nodes;
+        if (++nodes % cgFastSearch::pauseInterval == 0 && pausePoint && *pausePoint) {
+            (*pausePoint)();
+        }
         if (m.to >= SquareCount) {
             history.push_back(m);
             return;
@@ -617,7 +620,9 @@ bool cgFastSearch::supports(const cgBoard& board) {
                           [](std::int8_t code) { return code >= -6 && code <= 6; });
 }
 
-cgFastSearch::cgFastSearch(const cgBoard& board) : _state(std::make_unique<State>(board)) {}
+cgFastSearch::cgFastSearch(const cgBoard& board) : _state(std::make_unique<State>(board)) {
+    _state->pausePoint = &pausePoint;
+}
 
 cgFastSearch::~cgFastSearch() = default;
 

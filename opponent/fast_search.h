@@ -4,6 +4,7 @@
 #include "rules/move.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
 
     // Positions visited so far (moves made in the trees).
     std::uint64_t nodes = 0;
+    // Called every pauseInterval positions on the searching thread, when set: a caller that
+    // shares the machine with something more urgent may hold the search there for a moment.
+    std::function<void()> pausePoint;
+    static constexpr std::uint64_t pauseInterval = 1024;
 
     // Checks on the copy itself: the moves it generates for one side in its position (as
     // rules records, in its own order), its score of the position, and the number of leaves

@@ -79,6 +79,7 @@ cgMoveList cgLevelPlayer::_searchFirst(cgBoard board,
     cgEngine engine(depths.weak, depths.strong);
     engine.searchThreads   = searchThreads != 0 ? searchThreads : _level.searchThreads;
     engine.threadStartHook = threadStartHook;
+    engine.pausePoint      = pausePoint;
     cgMoveList result;
     engine.makeMove(
         std::move(board), asWhite, [&](cgMoveList list) { result = std::move(list); }, progress);
@@ -111,6 +112,7 @@ cgLevelPlayer::_searchSecond(cgBoard board, bool asWhite, const cgProgressCallba
     engine->builtInBook.ob_random.seed(static_cast<std::uint32_t>((seed >> 16) ^ 0x5bd1e995u));
     engine->queenPromotionsOnly = true;
     engine->nodeLimit           = _level.secondEngineNodes;
+    engine->pausePoint          = pausePoint;
     const int depth             = std::max(1, _level.secondEngineDepth);
     if (progress) {
         engine->onIteration = [&](const ve::IterationReport& report) {

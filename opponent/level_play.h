@@ -27,6 +27,8 @@ public:
     unsigned searchThreads = 0;
     // Runs first on each search thread the first engine starts (see cgEngine).
     std::function<void()> threadStartHook;
+    // Called now and then on every searching thread of either engine, when set.
+    std::function<void()> pausePoint;
     // Seeds the second engine's opening-book choice.
     std::uint64_t seed = 0;
     // Receives a line when the level's answer is replaced (a second-engine move the board

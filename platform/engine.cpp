@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include "platform/frame_gate.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -191,9 +192,12 @@ void Engine::step(float dt) {
         if (wantsDraw(inputArrived || windowShown, animatingBefore, timersRan)) {
             const bool offeredAtRest = restingCheck && !_redraw && !inputArrived && !windowShown
                                        && !animatingBefore && !timersRan;
-            _redraw       = false;
-            _lastOffer    = _time.time();
-            _lastStepDrew = _backend.render(*s);
+            _redraw    = false;
+            _lastOffer = _time.time();
+            {
+                const DrawingScope drawing;
+                _lastStepDrew = _backend.render(*s);
+            }
             // A picture that changed while nothing said it would is watched frame by
             // frame until it settles (scene code animating in update()).
             // Only with resting checks on, which a backend that skips unchanged pictures

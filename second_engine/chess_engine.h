@@ -80,6 +80,9 @@ public:
     // Why the last GetNextMove refused its position (see unreachableReason), or "".
     std::string refusal;
     std::function<void(const IterationReport&)> onIteration;
+    // Called on the searching thread every DEADLINE_CHECK_NODES nodes: a caller that shares
+    // the machine with something more urgent may hold the search there for a moment.
+    std::function<void()> pausePoint;
 
     explicit ChessEngine(bool withOpeningBook);
 

@@ -17,10 +17,15 @@ void ChessEngine::checkThinking() const {
         || (nodeLimit > 0 && nodes >= nodeLimit)) {
         throw SearchAborted{};
     }
-    if (nodes % DEADLINE_CHECK_NODES == 0
-        && deadline != std::chrono::steady_clock::time_point::max()
+    if (nodes % DEADLINE_CHECK_NODES != 0) {
+        return;
+    }
+    if (deadline != std::chrono::steady_clock::time_point::max()
         && std::chrono::steady_clock::now() >= deadline) {
         throw SearchAborted{};
+    }
+    if (pausePoint) {
+        pausePoint();
     }
 }
 

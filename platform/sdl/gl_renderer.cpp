@@ -147,59 +147,84 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// Quads carry their position in clip space, texture coordinates and colour per vertex
+// (QuadBatch), so a whole run of them needs no uniforms.
 constexpr const char* quadVs = R"(
-layout(location = 0) in vec2 aPos;
-uniform mat4 uMvp;
-uniform vec4 uUvRect;
+layout(location = 0) in vec4 aClip;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 out vec2 vUv;
+flat out vec4 vColor;
+#ifdef ROUNDED
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec3 aShape;
 out vec2 vLocal;
+flat out vec3 vShape;
+#endif
 void main() {
-    vLocal = aPos + 0.5;
-    vUv = mix(uUvRect.xy, uUvRect.zw, vLocal);
-    gl_Position = uMvp * vec4(aPos, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+#ifdef ROUNDED
+    vLocal = aLocal;
+    vShape = aShape;
+#endif
+    gl_Position = aClip;
 }
 )";
 
+// Plain colour quads (most of the UI's pixels: panels and buttons) skip the texture lookup;
+// their colour is never clear (clear items are not drawn), so without a rounded corner they
+// never discard either.
 constexpr const char* quadFs = R"(
 in vec2 vUv;
-in vec2 vLocal;
+flat in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec4 uColor;
 #ifdef ROUNDED
-uniform vec2 uSizePx;
-uniform float uRadius;
+in vec2 vLocal;
+flat in vec3 vShape;
 #endif
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor;
+#ifdef PLAIN_COLOR
+    vec4 c = vColor;
+#else
+    vec4 c = texture(uTex, vUv) * vColor;
+#endif
 #ifdef ROUNDED
-    vec2 p = abs(vLocal - 0.5) * uSizePx;
-    vec2 q = p - (uSizePx * 0.5 - vec2(uRadius));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    // Distance to the rounded rectangle's outline: half size vShape.xy, radius vShape.z.
+    vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
     c.a *= clamp(0.5 - d, 0.0, 1.0);
 #endif
+#if defined(ROUNDED) || !defined(PLAIN_COLOR)
     if (c.a <= 0.002) discard;
+#endif
     fragColor = c;
 }
 )";
 
+// All the frame's blobs in one buffer: clip-space corners, the disc's local position and
+// its opacity per vertex.
 constexpr const char* blobVs = R"(
-layout(location = 0) in vec2 aPos;
-uniform mat4 uMvp;
+layout(location = 0) in vec4 aClip;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in float aOpacity;
 out vec2 vLocal;
+flat out float vOpacity;
 void main() {
-    vLocal = aPos * 2.0;
-    gl_Position = uMvp * vec4(aPos.x, 0.0, aPos.y, 1.0);
+    vLocal = aLocal;
+    vOpacity = aOpacity;
+    gl_Position = aClip;
 }
 )";
 
 constexpr const char* blobFs = R"(
 in vec2 vLocal;
-uniform float uOpacity;
+flat in float vOpacity;
 out vec4 fragColor;
 void main() {
     float d = length(vLocal);
-    float a = uOpacity * (1.0 - smoothstep(0.35, 1.0, d));
+    float a = vOpacity * (1.0 - smoothstep(0.35, 1.0, d));
     if (a <= 0.002) discard;
     fragColor = vec4(0.0, 0.0, 0.0, a);
 }
@@ -248,16 +273,18 @@ GLuint link(const char* vs, const char* fs, const char* defines = "") {
     return p;
 }
 
-GLint loc(GLuint program, const char* name) {
-    return glGetUniformLocation(program, name);
+// A point of the local x/y plane through a full (projecting) matrix, in clip space.
+void toClip(const Mat4& m, float x, float y, float z, float (&out)[4]) {
+    for (int r = 0; r < 4; ++r) {
+        out[r] = m.m[r] * x + m.m[4 + r] * y + m.m[8 + r] * z + m.m[12 + r];
+    }
 }
 
-void setMat(GLuint program, const char* name, const Mat4& m) {
-    glUniformMatrix4fv(loc(program, name), 1, GL_FALSE, m.m);
-}
-
-void setColor(GLuint program, const char* name, const Rgba& c) {
-    glUniform4f(loc(program, name), c.r, c.g, c.b, c.a);
+// Attribute `index` of a float vertex layout: `size` floats at float `offset`.
+void floatAttribute(GLuint index, int size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset * sizeof(float)));
 }
 
 Mat4 lightViewProjection(const FrameDraw& frame) {
@@ -294,23 +321,39 @@ GlRenderer::GlRenderer(MeshSource meshes, ImageSource images, TextSource text)
     : meshSource_(std::move(meshes)), images_(std::move(images)), text_(std::move(text)) {
     // The UI's program is needed at once; the mesh variants, the shadow pass and the blobs
     // are built on first use, which keeps them out of the time to the first (menu) frame.
-    // Square and rounded quads are two programs: the rounded corner's distance would
-    // otherwise be worked out for every pixel of every panel, text and sprite.
-    quadProgram_        = link(quadVs, quadFs);
-    roundedQuadProgram_ = link(quadVs, quadFs, "#define ROUNDED 1\n");
-    if (!quadProgram_ || !roundedQuadProgram_) {
-        return;
+    // Square and rounded, textured and plain quads are four programs: the rounded
+    // corner's distance and the texture lookup cost every pixel they are in.
+    for (int variant = 0; variant < 4; ++variant) {
+        std::string defines = (variant & 1) ? "#define ROUNDED 1\n" : "";
+        defines += (variant & 2) ? "#define PLAIN_COLOR 1\n" : "";
+        GLuint& program = quadPrograms_[variant];
+        program         = link(quadVs, quadFs, defines.c_str());
+        if (!program) {
+            return;
+        }
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uTex"), 0);
     }
-    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
-                          -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    const auto quadStride = static_cast<GLsizei>(sizeof(QuadVertex));
+    floatAttribute(0, 4, quadStride, offsetof(QuadVertex, clip) / sizeof(float));
+    floatAttribute(1, 2, quadStride, offsetof(QuadVertex, uv) / sizeof(float));
+    floatAttribute(2, 4, quadStride, offsetof(QuadVertex, color) / sizeof(float));
+    floatAttribute(3, 2, quadStride, offsetof(QuadVertex, local) / sizeof(float));
+    floatAttribute(4, 3, quadStride, offsetof(QuadVertex, shape) / sizeof(float));
+    glGenVertexArrays(1, &blobVao_);
+    glGenBuffers(1, &blobVbo_);
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    const auto blobStride = static_cast<GLsizei>(floatsPerBlobVertex * sizeof(float));
+    floatAttribute(0, 4, blobStride, 0);
+    floatAttribute(1, 2, blobStride, 4);
+    floatAttribute(2, 1, blobStride, 6);
+    glBindVertexArray(0);
 
     platform::Picture white(1, 1);
     std::fill(white.rgba.begin(), white.rgba.end(), std::uint8_t{255});
@@ -365,10 +408,15 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
+    glDeleteVertexArrays(1, &blobVao_);
+    glDeleteBuffers(1, &blobVbo_);
     for (GLuint p : meshProgram_) {
         glDeleteProgram(p);
     }
-    for (GLuint p : {depthProgram_, quadProgram_, roundedQuadProgram_, blobProgram_}) {
+    for (GLuint p : quadPrograms_) {
+        glDeleteProgram(p);
+    }
+    for (GLuint p : {depthProgram_, blobProgram_}) {
         glDeleteProgram(p);
     }
 }
@@ -580,8 +628,12 @@ void GlRenderer::drawShadowMap(const Mat4& lightViewProj) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glDisable(GL_CULL_FACE);
-    glUseProgram(lazyProgram(depthProgram_, depthVs, depthFs));
-    setMat(depthProgram_, "uLightViewProj", lightViewProj);
+    if (depthProgram_ == 0) {
+        depthProgram_       = link(depthVs, depthFs);
+        depthLightViewProj_ = glGetUniformLocation(depthProgram_, "uLightViewProj");
+    }
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, lightViewProj.m);
     for (const Batch& batch : batches_) {
         if (batch.casters == 0) {
             continue;
@@ -604,13 +656,17 @@ GLuint GlRenderer::meshProgram(int variant) {
         defines += (variant & 4) ? "#define WITH_SHADOWS 1\n" : "";
         program                     = link(meshVs, meshFs, defines.c_str());
         meshProgramFailed_[variant] = program == 0;
-    }
-    return program;
-}
-
-GLuint GlRenderer::lazyProgram(GLuint& program, const char* vs, const char* fs) {
-    if (program == 0) {
-        program = link(vs, fs);
+        if (program != 0) {
+            MeshUniforms& u = meshUniforms_[variant];
+            u.viewProj      = glGetUniformLocation(program, "uViewProj");
+            u.lightViewProj = glGetUniformLocation(program, "uLightViewProj");
+            u.lightDir      = glGetUniformLocation(program, "uLightDir");
+            u.lightColor    = glGetUniformLocation(program, "uLightColor");
+            u.eye           = glGetUniformLocation(program, "uEye");
+            glUseProgram(program);
+            glUniform1i(glGetUniformLocation(program, "uTex"), 0);
+            glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
+        }
     }
     return program;
 }
@@ -621,16 +677,13 @@ void GlRenderer::drawMeshes(const FrameDraw& frame,
     // Variants: plain or textured, lit per pixel or matte, with the shadow map or without;
     // each gets this frame's uniforms when it is first used in the frame.
     const Vec3 l = frame.lightDir.normalized();
-    auto use     = [&](GLuint program) {
+    auto use     = [&](GLuint program, const MeshUniforms& u) {
         glUseProgram(program);
-        setMat(program, "uViewProj", viewProj);
-        setMat(program, "uLightViewProj", lightViewProj);
-        glUniform3f(loc(program, "uLightDir"), l.x, l.y, l.z);
-        glUniform3f(loc(program, "uLightColor"), frame.lightColor.r, frame.lightColor.g,
-                        frame.lightColor.b);
-        glUniform3f(loc(program, "uEye"), frame.eye.x, frame.eye.y, frame.eye.z);
-        glUniform1i(loc(program, "uTex"), 0);
-        glUniform1i(loc(program, "uShadowMap"), 1);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, lightViewProj.m);
+        glUniform3f(u.lightDir, l.x, l.y, l.z);
+        glUniform3f(u.lightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
+        glUniform3f(u.eye, frame.eye.x, frame.eye.y, frame.eye.z);
     };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -639,15 +692,15 @@ void GlRenderer::drawMeshes(const FrameDraw& frame,
     glCullFace(GL_BACK);
     GLuint current = 0;
     for (const Batch& batch : batches_) {
-        const GLuint tex    = batch.texture;
-        const bool shadowed = frame.shadows && batch.receivesShadows;
-        const GLuint program =
-            meshProgram((tex ? 1 : 0) + (batch.flat ? 2 : 0) + (shadowed ? 4 : 0));
+        const GLuint tex     = batch.texture;
+        const bool shadowed  = frame.shadows && batch.receivesShadows;
+        const int variant    = (tex ? 1 : 0) + (batch.flat ? 2 : 0) + (shadowed ? 4 : 0);
+        const GLuint program = meshProgram(variant);
         if (program == 0) {
             continue;  // the variant did not compile (logged once)
         }
         if (program != current) {
-            use(program);
+            use(program, meshUniforms_[variant]);
             current = program;
         }
         glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex_);
@@ -662,41 +715,81 @@ void GlRenderer::drawBlobs(const FrameDraw& frame, const Mat4& viewProj) {
     if (frame.blobs.empty()) {
         return;
     }
-    glUseProgram(lazyProgram(blobProgram_, blobVs, blobFs));
-    glBindVertexArray(quadVao_);
+    if (blobProgram_ == 0) {
+        blobProgram_ = link(blobVs, blobFs);
+    }
+    // Two triangles a blob, with the diagonal of the unit quad, all in one draw call.
+    static constexpr float corners[4][2] = {
+        {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    blobData_.clear();
+    for (const BlobItem& b : frame.blobs) {
+        const Mat4 mvp = viewProj * b.model;
+        float clip[4][4];
+        for (int k = 0; k < 4; ++k) {
+            toClip(mvp, corners[k][0], 0, corners[k][1], clip[k]);
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            blobData_.insert(blobData_.end(), std::begin(clip[k]), std::end(clip[k]));
+            blobData_.insert(blobData_.end(), {corners[k][0] * 2, corners[k][1] * 2, b.opacity});
+        }
+    }
+    glUseProgram(blobProgram_);
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobData_.size() * sizeof(float)),
+                 blobData_.data(), GL_STREAM_DRAW);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    for (const BlobItem& b : frame.blobs) {
-        setMat(blobProgram_, "uMvp", viewProj * b.model);
-        glUniform1f(loc(blobProgram_, "uOpacity"), b.opacity);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(blobData_.size() / floatsPerBlobVertex));
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawSprites(const FrameDraw& frame, const Mat4& viewProj) {
-    if (frame.sprites.empty()) {
+void GlRenderer::drawQuads() {
+    quads_.finish();
+    if (quads_.runs().empty()) {
         return;
     }
-    glUseProgram(quadProgram_);
     glBindVertexArray(quadVao_);
-    glUniform1i(loc(quadProgram_, "uTex"), 0);
-    glDepthMask(GL_FALSE);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(quads_.vertices().size() * sizeof(QuadVertex)),
+                 quads_.vertices().data(), GL_STREAM_DRAW);
+    GLuint program = 0, texture = 0;
+    for (const QuadRun& run : quads_.runs()) {
+        const GLuint wanted =
+            quadPrograms_[(run.rounded ? 1 : 0) + (run.texture == whiteTex_ ? 2 : 0)];
+        if (wanted != program) {
+            program = wanted;
+            glUseProgram(program);
+        }
+        if (run.texture != texture) {
+            texture = run.texture;
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    }
+}
+
+void GlRenderer::drawSprites(const FrameDraw& frame, const Mat4& viewProj) {
+    quads_.clear();
     for (const SpriteItem& s : frame.sprites) {
         // A clear sprite (a square's mark while unmarked) would cost a shaded quad.
         if (s.color.a <= 0.002f) {
             continue;
         }
         const GpuTexture& t = texture(s.image);
-        glBindTexture(GL_TEXTURE_2D, t.id ? t.id : whiteTex_);
-        setMat(quadProgram_, "uMvp", viewProj * s.model);
-        setColor(quadProgram_, "uColor", s.color);
-        glUniform4f(loc(quadProgram_, "uUvRect"), s.flipX ? 1.f : 0.f, s.flipY ? 1.f : 0.f,
-                    s.flipX ? 0.f : 1.f, s.flipY ? 0.f : 1.f);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        const Mat4 mvp      = viewProj * s.model;
+        float clip[4][4];
+        toClip(mvp, -0.5f, -0.5f, 0, clip[0]);
+        toClip(mvp, 0.5f, -0.5f, 0, clip[1]);
+        toClip(mvp, 0.5f, 0.5f, 0, clip[2]);
+        toClip(mvp, -0.5f, 0.5f, 0, clip[3]);
+        quads_.addQuad(clip, UvRect::flipped(s.flipX, s.flipY), s.color, t.id ? t.id : whiteTex_);
     }
+    glDepthMask(GL_FALSE);
+    drawQuads();
     glDepthMask(GL_TRUE);
 }
 
@@ -705,42 +798,14 @@ void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
         return;
     }
     CanvasMapping map = CanvasMapping::forWindow(widthPx, heightPx);
-    // Canvas units to clip space, through window pixels.
-    Mat4 proj =
-        Mat4::orthographic(0, static_cast<float>(widthPx), 0, static_cast<float>(heightPx), -1, 1)
-        * Mat4::translation({map.offsetX, map.offsetY, 0})
-        * Mat4::scaling({map.scale, map.scale, 1});
-    glDisable(GL_DEPTH_TEST);
-    // Widgets parked beside the canvas (slid out of view) stay out of the bars.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
-              static_cast<GLsizei>(std::lround(map.width * map.scale)),
-              static_cast<GLsizei>(std::lround(map.height * map.scale)));
-    glBindVertexArray(quadVao_);
-    for (GLuint program : {quadProgram_, roundedQuadProgram_}) {
-        glUseProgram(program);
-        glUniform1i(loc(program, "uTex"), 0);
-    }
-    GLuint current = 0;
-    auto drawQuad = [&](float x, float y, float w, float h, GLuint tex, const Rgba& c, float radius,
-                        bool fx, bool fy) {
-        const GLuint program = radius > 0 ? roundedQuadProgram_ : quadProgram_;
-        if (program != current) {
-            glUseProgram(program);
-            current = program;
-        }
-        setMat(program, "uMvp",
-               proj * Mat4::translation({x + w / 2, y + h / 2, 0}) * Mat4::scaling({w, h, 1}));
-        setColor(program, "uColor", c);
-        if (radius > 0) {
-            glUniform2f(loc(program, "uSizePx"), w * map.scale, h * map.scale);
-            glUniform1f(loc(program, "uRadius"), radius * map.scale);
-        }
-        glUniform4f(loc(program, "uUvRect"), fx ? 1.f : 0.f, fy ? 1.f : 0.f, fx ? 0.f : 1.f,
-                    fy ? 0.f : 1.f);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+    const PixelToClip clip{static_cast<float>(widthPx), static_cast<float>(heightPx)};
+    // Canvas units to window pixels.
+    auto rect = [&](float x, float y, float w, float h, GLuint tex, const Rgba& c, float radius,
+                    const UvRect& uv) {
+        quads_.addRect(map.offsetX + x * map.scale, map.offsetY + y * map.scale, w * map.scale,
+                       h * map.scale, uv, c, tex, radius * map.scale, clip);
     };
+    quads_.clear();
     for (const UiItem& item : frame.ui) {
         if (item.color.a <= 0.002f) {
             continue;
@@ -751,8 +816,8 @@ void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
                 const GpuTexture& t = texture(item.image);
                 tex                 = t.id ? t.id : whiteTex_;
             }
-            drawQuad(item.x, item.y, item.w, item.h, tex, item.color, item.cornerRadius, item.flipX,
-                     item.flipY);
+            rect(item.x, item.y, item.w, item.h, tex, item.color, item.cornerRadius,
+                 UvRect::flipped(item.flipX, item.flipY));
             continue;
         }
         if (item.text.empty()) {
@@ -782,8 +847,15 @@ void GlRenderer::drawUi(const FrameDraw& frame, int widthPx, int heightPx) {
         // Snap to whole window pixels so glyphs are not resampled.
         x = (std::round(x * map.scale + map.offsetX) - map.offsetX) / map.scale;
         y = (std::round(y * map.scale + map.offsetY) - map.offsetY) / map.scale;
-        drawQuad(x, y, w, h, t.id, item.color, 0, false, false);
+        rect(x, y, w, h, t.id, item.color, 0, UvRect{});
     }
+    glDisable(GL_DEPTH_TEST);
+    // Widgets parked beside the canvas (slid out of view) stay out of the bars.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(map.offsetX), static_cast<GLint>(map.offsetY),
+              static_cast<GLsizei>(std::lround(map.width * map.scale)),
+              static_cast<GLsizei>(std::lround(map.height * map.scale)));
+    drawQuads();
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
 }

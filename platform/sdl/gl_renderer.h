@@ -4,6 +4,7 @@
 #include "platform/content_provider.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/gl_api.h"
+#include "platform/sdl/quad_batch.h"
 
 #include <cstdint>
 #include <functional>
@@ -75,7 +76,12 @@ private:
         bool receivesShadows;
         std::size_t first, count, casters;
     };
-    static constexpr std::size_t floatsPerInstance = 20;  // world matrix and colour
+    static constexpr std::size_t floatsPerInstance   = 20;  // world matrix and colour
+    static constexpr std::size_t floatsPerBlobVertex = 7;   // clip position, disc point, opacity
+    // Where a mesh program's per-frame uniforms are, looked up once when it is linked.
+    struct MeshUniforms {
+        GLint viewProj = -1, lightViewProj = -1, lightDir = -1, lightColor = -1, eye = -1;
+    };
 
     const GpuMesh& mesh(const std::string& name);
     void buildBatches(const FrameDraw& frame);
@@ -97,9 +103,10 @@ private:
     void drawBlobs(const FrameDraw& frame, const Mat4& viewProj);
     void drawSprites(const FrameDraw& frame, const Mat4& viewProj);
     void drawUi(const FrameDraw& frame, int widthPx, int heightPx);
+    // Draws what quads_ holds, run by run.
+    void drawQuads();
     void trimTextCache();
     GLuint meshProgram(int variant);
-    GLuint lazyProgram(GLuint& program, const char* vs, const char* fs);
 
     MeshSource meshSource_;
     ImageSource images_;
@@ -108,8 +115,14 @@ private:
     long frameNumber_          = 0;
     GLuint meshProgram_[8]     = {};
     bool meshProgramFailed_[8] = {};
-    GLuint depthProgram_ = 0, quadProgram_ = 0, roundedQuadProgram_ = 0, blobProgram_ = 0;
-    GLuint quadVao_ = 0, quadVbo_ = 0;
+    MeshUniforms meshUniforms_[8];
+    GLint depthLightViewProj_ = -1;
+    GLuint depthProgram_ = 0, blobProgram_ = 0;
+    GLuint quadPrograms_[4] = {};       // bit 0 rounded, bit 1 plain colour
+    GLuint quadVao_ = 0, quadVbo_ = 0;  // the frame's quads (QuadVertex)
+    GLuint blobVao_ = 0, blobVbo_ = 0;
+    QuadBatch quads_;
+    std::vector<float> blobData_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     bool shadowMapValid_              = false;
     std::uint64_t shadowMapSignature_ = 0;

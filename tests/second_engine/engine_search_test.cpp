@@ -179,4 +179,16 @@ TEST(EngineSearch, UnreachablePositionsAreRefusedWithTheReason) {
     EXPECT_EQ(engine.refusal, "");
 }
 
+// A caller's pause point runs now and then during a search and leaves its answer alone.
+TEST(EngineSearch, PausePointsLeaveTheAnswerAlone) {
+    const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 6";
+    ChessEngine plain(false);
+    const std::string expected = plain.GetNextMove(fen, "", 4);
+    ChessEngine paused(false);
+    int pauses        = 0;
+    paused.pausePoint = [&] { ++pauses; };
+    EXPECT_EQ(paused.GetNextMove(fen, "", 4), expected);
+    EXPECT_GT(pauses, 0);
+}
+
 }  // namespace
