@@ -195,7 +195,7 @@ MeshData queen() {
                        roundSegments);
     // The crown's points stand on the cup's rim; an orb sits in the middle.
     for (int i = 0; i < 8; ++i) {
-        m.append(placedAround(sphere(0, 0.925f, 0, 0.042f, 4, 6), 2 * pi * i / 8.0f, 0.235f));
+        m.append(placedAround(sphere(0, 0.925f, 0, 0.042f, 4, 8), 2 * pi * i / 8.0f, 0.235f));
     }
     m.append(sphere(0, 0.935f, 0, 0.06f, 6, roundSegments));
     return m;
