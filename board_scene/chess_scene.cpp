@@ -179,6 +179,7 @@ void buildWorld(Scene& scene, cgChessBoardScript::SceneViews& views) {
         view.uniqueName       = names.SquareNames[static_cast<std::size_t>(i)];
         view.sprite           = &sprite;
         view.startColor       = sprite.color;
+        sprite.laterImages    = {view.legalSpr, view.hintSpr};
         view.legalMoveToColor = {0.15f, 0.75f, 0.30f, 0.75f};
         view.fromMoveToColor  = {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 0.55f};
     }

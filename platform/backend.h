@@ -28,6 +28,9 @@ public:
     virtual bool render(const Scene& scene) = 0;
     // Waits up to `seconds` for input or a wake() (headless: returns at once).
     virtual void waitForInput(double seconds) { (void)seconds; }
+    // Called between frames, before the loop waits for the next one: a short piece of work
+    // that would otherwise stall a later frame (loading a picture the scene will show).
+    virtual void spendSpareTime() {}
     // Ends a waitForInput early. Safe to call from any thread.
     virtual void wake() {}
     // The drawn width in canvas pixels of `utf8` on one line at `fontSize`, as this backend

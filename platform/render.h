@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -84,6 +85,9 @@ public:
 class SpriteRenderer : public Component {
 public:
     std::string image;
+    // Other pictures the sprite may switch to later, loaded with the scene so that none
+    // stalls the frame it first shows in.
+    std::vector<std::string> laterImages;
     Color color;
     Vec2 size{1, 1};
     bool flipX = false;

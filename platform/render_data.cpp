@@ -4,6 +4,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
@@ -123,6 +124,29 @@ RenderFrame buildRenderFrame(const Scene& scene) {
     for (const GameObject* root : scene.roots())
         visit(f, *root, Mat4::identity(), {1, 1, 1});
     return f;
+}
+
+std::vector<std::string> picturesNamedIn(const Scene& scene) {
+    std::vector<std::string> names;
+    auto add = [&names](const std::string& name) {
+        if (!name.empty() && name != "ui.white"
+            && std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    };
+    scene.forEachObject([&](GameObject& o) {
+        o.forEachComponent([&](const Component& c) {
+            if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&c)) {
+                add(sprite->image);
+                for (const std::string& later : sprite->laterImages) {
+                    add(later);
+                }
+            } else if (const auto* image = dynamic_cast<const Image*>(&c)) {
+                add(image->image);
+            }
+        });
+    });
+    return names;
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,5 +67,10 @@ struct RenderFrame {
 };
 
 RenderFrame buildRenderFrame(const Scene& scene);
+
+// The pictures the scene's sprites (with their later images) and UI images name, on active
+// objects or not (what the scene may show later), each once, in hierarchy order; the plain
+// white is left out.
+std::vector<std::string> picturesNamedIn(const Scene& scene);
 
 }  // namespace platform

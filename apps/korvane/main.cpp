@@ -222,6 +222,7 @@ int runFrames(platform::Engine& engine,
         if (engine.quitRequested() || exitCode != 0) {
             break;
         }
+        frontend.backend->spendSpareTime();
         // At rest, wait for input (or a worker's result) until the next timed event;
         // otherwise hold the scene's frame rate (the virtual display has no vertical sync).
         const double longest =

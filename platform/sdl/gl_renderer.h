@@ -52,6 +52,10 @@ public:
     // while the scene is unchanged. Off: every frame draws the scene in full (for
     // measuring frame rates).
     void setKeepScene(bool on) { keepScene_ = on; }
+    // Loads a picture before it is first drawn: turning a picture into a texture (with its
+    // mipmaps) is a frame's work on a software renderer, and done on first use it shows as
+    // a stall (the first touch on the board, the first 2D view).
+    void preload(const std::string& picture) { texture(picture); }
     // Reads the last drawn frame (before the swap) as RGBA, top row first.
     platform::Picture readPixels(int widthPx, int heightPx) const;
 

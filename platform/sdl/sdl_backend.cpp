@@ -483,6 +483,14 @@ void SdlBackend::waitForInput(double seconds) {
     hasHeldEvent_ = SDL_WaitEventTimeout(heldEvent_.get(), std::max(ms, 1)) == 1;
 }
 
+void SdlBackend::spendSpareTime() {
+    // One picture a frame: a few milliseconds on a software renderer.
+    if (ok_ && !picturesToLoad_.empty()) {
+        renderer_->preload(picturesToLoad_.back());
+        picturesToLoad_.pop_back();
+    }
+}
+
 void SdlBackend::wake() {
     // One pending wake event is enough; the next pollInput lets another through.
     if (!ok_ || wakeEvent_ == static_cast<std::uint32_t>(-1) || wakePosted_.exchange(true)) {
@@ -532,6 +540,12 @@ bool SdlBackend::render(const platform::Scene& scene) {
     mustRedraw_    = false;
     renderer_->render(*draw_, dw, dh);
     phases_.drawMs = lap(start);
+    if (collectPictures_) {
+        // Loaded from the back: the scene's first objects first.
+        picturesToLoad_ = platform::picturesNamedIn(scene);
+        std::reverse(picturesToLoad_.begin(), picturesToLoad_.end());
+        collectPictures_ = false;
+    }
     for (const std::string& path : screenshotPaths_) {
         bool ok = writePng(path, renderer_->readPixels(dw, dh));
         screenshotResults_.emplace_back(path, ok);

@@ -51,6 +51,8 @@ public:
     // again or a screenshot is waiting.
     bool render(const platform::Scene& scene) override;
     void waitForInput(double seconds) override;
+    // Loads one of the scene's pictures that has not been drawn yet.
+    void spendSpareTime() override;
     void wake() override;
     // Measured with the font the text is drawn with.
     float textWidth(std::string_view utf8, int fontSize) const override;
@@ -62,6 +64,8 @@ public:
     std::optional<std::string> clipboardText() const override;
     void setNeverSleep(bool on) override;
     void setTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
+    // The new scene's pictures are loaded between its frames (see spendSpareTime).
+    void sceneChanged() override { collectPictures_ = true; }
     void quit() override { quitRequested_ = true; }
 
     int targetFrameRate() const { return targetFrameRate_; }
@@ -124,6 +128,10 @@ private:
     // The event that ended the last wait for input, read first by the next pollInput.
     std::unique_ptr<SDL_Event> heldEvent_;
     bool hasHeldEvent_ = false;
+    // Pictures of the scene not drawn yet, loaded one between frames so that none stalls a
+    // frame when it first shows; gathered after the scene's first frame.
+    bool collectPictures_ = true;
+    std::vector<std::string> picturesToLoad_;
     Phases phases_;
 };
 

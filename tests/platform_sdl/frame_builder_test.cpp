@@ -1,4 +1,6 @@
 #include "platform/headless.h"
+#include "platform/render.h"
+#include "platform/render_data.h"
 #include "platform/scene.h"
 #include "platform/sdl/frame_builder.h"
 #include "platform/ui.h"
@@ -95,4 +97,25 @@ TEST(FrameBuilder, TurnsAFollowingLightAndTheFarSideTextureWithTheCamera) {
         EXPECT_GT(draw.lightDir.normalized().dot(toCamera), 0.3f) << "yaw " << yaw;
         EXPECT_GT(draw.lightDir.y, 0.5f);
     }
+}
+
+// What the backend loads ahead: every picture a sprite or UI image names or may switch to,
+// on hidden objects too, each once; the plain white (always loaded) is left out.
+TEST(FrameBuilder, NamesThePicturesTheSceneMayShowLater) {
+    platform::TestHarness h;
+    h.registerScene("Board", [](platform::Scene& s) {
+        auto& mark       = s.createObject("mark").addComponent<platform::SpriteRenderer>();
+        mark.image       = "ui.white";
+        mark.laterImages = {"ui.circle", "ui.ring"};
+        auto& flat       = s.createObject("flat");
+        flat.addComponent<platform::SpriteRenderer>().image = "piece.white.pawn";
+        flat.setActive(false);
+        auto& panel                                 = uiObject(s, "panel", {0, 0, 0}, {10, 10});
+        panel.addComponent<platform::Image>().image = "ui.circle";
+        panel.setActive(false);
+        uiObject(s, "plain", {0, 0, 0}, {10, 10}).addComponent<platform::Image>();
+    });
+    h.load("Board");
+    EXPECT_EQ(platform::picturesNamedIn(h.scene()),
+              (std::vector<std::string>{"ui.circle", "ui.ring", "piece.white.pawn"}));
 }
