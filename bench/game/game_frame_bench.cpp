@@ -15,6 +15,8 @@
 //                        animation around it.
 //   shadows_fps          3D with real-time shadows, every frame drawn: mean rate and p99
 //   plain_fps, flat_fps  3D without shadows and 2D, every frame drawn
+//   thinking_on_demand_search_ms  the top level's search on a still board, drawn on demand
+//                        as in the game: the frames drawn while it runs and the CPU it costs
 // Frame rates are "possible" rates: 1000 / mean frame work, the loop's pacing left out.
 
 #include "platform/prefs.h"
@@ -244,6 +246,22 @@ int main() {
                           << " level " << level << "\n";
             }
         }
+    }
+    // The same search on a still board, drawn on demand as the game does (frames that
+    // change only the progress bar and the panels copy the kept scene): what thinking costs
+    // a battery. cpu_s is the whole process's CPU over the stretch from the player's move to
+    // the computer's answer.
+    for (const auto& [suffix, wrapper] :
+         {std::pair{"", ""}, std::pair{"_two_cores", "taskset -c 0,1"}}) {
+        const std::string name = std::string("thinking-on-demand") + suffix;
+        const fs::path trace   = workDir / (name + ".trace");
+        const Run r            = keep(run(name, 0, 7, searching,
+                                          "--frame-trace '" + trace.string() + "' " + middleGame, wrapper));
+        const SearchFrames f   = searchFrames(trace);
+        auto a = stretch(r, "before"), b = stretch(r, "thinking");
+        std::cout << "thinking_on_demand_search_ms" << suffix << " median " << f.medianMs
+                  << " slowest " << f.slowestMs << " frames " << f.frames << " cpu_s "
+                  << (a && b ? b->cpuS - a->cpuS : -1.0) << "\n";
     }
     std::cout << "peak_mb " << peak << "\n";
     return 0;
