@@ -1,4 +1,5 @@
 #include "content/mesh_data.h"
+#include "platform/math.h"
 
 #include <gtest/gtest.h>
 
@@ -49,47 +50,36 @@ double frontFacingShare(const MeshData& m) {
     return total ? static_cast<double>(agree) / total : 0;
 }
 
-struct P3 {
-    float x, y, z;
-};
-P3 operator-(P3 a, P3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-P3 crossOf(P3 a, P3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float dotOf(P3 a, P3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-P3 corner(const MeshData& m, std::size_t i) {
+using platform::Vec3;
+Vec3 corner(const MeshData& m, std::size_t i) {
     const MeshVertex& v = m.vertices[m.indices[i]];
     return {v.px, v.py, v.pz};
 }
 
 float twiceArea(const MeshData& m, std::size_t t) {
-    P3 n = crossOf(corner(m, t + 1) - corner(m, t), corner(m, t + 2) - corner(m, t));
-    return std::sqrt(dotOf(n, n));
+    Vec3 n = (corner(m, t + 1) - corner(m, t)).cross(corner(m, t + 2) - corner(m, t));
+    return n.length();
 }
 
 using PointKey = std::tuple<long, long, long>;
-PointKey keyOf(P3 p) {
+PointKey keyOf(Vec3 p) {
     return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
 }
 
 // The rims of a mesh's openings: loops of edges used by exactly one triangle, matched by
 // position (vertices are repeated where normals change).
-std::vector<std::vector<std::pair<P3, P3>>> openLoops(const MeshData& m) {
-    std::map<std::pair<PointKey, PointKey>, std::pair<int, std::pair<P3, P3>>> uses;
+std::vector<std::vector<std::pair<Vec3, Vec3>>> openLoops(const MeshData& m) {
+    std::map<std::pair<PointKey, PointKey>, std::pair<int, std::pair<Vec3, Vec3>>> uses;
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         for (std::size_t k = 0; k < 3; ++k) {
-            P3 a = corner(m, t + k), b = corner(m, t + (k + 1) % 3);
+            Vec3 a = corner(m, t + k), b = corner(m, t + (k + 1) % 3);
             auto ka = keyOf(a), kb = keyOf(b);
             auto& use = uses[ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka)];
             use.first++;
             use.second = {a, b};
         }
     }
-    std::vector<std::pair<P3, P3>> open;
+    std::vector<std::pair<Vec3, Vec3>> open;
     for (const auto& [k, use] : uses) {
         if (use.first == 1) {
             open.push_back(use.second);
@@ -97,7 +87,7 @@ std::vector<std::vector<std::pair<P3, P3>>> openLoops(const MeshData& m) {
     }
     // Edges sharing an end belong to one loop.
     std::vector<int> loopOf(open.size(), -1);
-    std::vector<std::vector<std::pair<P3, P3>>> loops;
+    std::vector<std::vector<std::pair<Vec3, Vec3>>> loops;
     for (std::size_t i = 0; i < open.size(); ++i) {
         if (loopOf[i] >= 0) {
             continue;
@@ -125,20 +115,20 @@ std::vector<std::vector<std::pair<P3, P3>>> openLoops(const MeshData& m) {
 
 // Whether the ray from `from` along `dir` leaves the mesh through one of its drawn faces
 // (a face whose front looks along the ray, so towards a viewer at the ray's far end).
-bool leavesThroughAFace(const MeshData& m, P3 from, P3 dir) {
+bool leavesThroughAFace(const MeshData& m, Vec3 from, Vec3 dir) {
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        P3 a = corner(m, t), e1 = corner(m, t + 1) - a, e2 = corner(m, t + 2) - a;
-        P3 n = crossOf(e1, e2);
-        if (dotOf(n, dir) <= 0) {
+        Vec3 a = corner(m, t), e1 = corner(m, t + 1) - a, e2 = corner(m, t + 2) - a;
+        Vec3 n = e1.cross(e2);
+        if (n.dot(dir) <= 0) {
             continue;
         }
-        P3 h    = crossOf(dir, e2);
-        float d = dotOf(e1, h);
-        P3 s    = from - a;
-        float u = dotOf(s, h) / d;
-        P3 q    = crossOf(s, e1);
-        float v = dotOf(dir, q) / d;
-        if (u >= 0 && v >= 0 && u + v <= 1 && dotOf(e2, q) / d > 1e-5f) {
+        Vec3 h  = dir.cross(e2);
+        float d = e1.dot(h);
+        Vec3 s  = from - a;
+        float u = s.dot(h) / d;
+        Vec3 q  = s.cross(e1);
+        float v = dir.dot(q) / d;
+        if (u >= 0 && v >= 0 && u + v <= 1 && e2.dot(q) / d > 1e-5f) {
             return true;
         }
     }
@@ -182,16 +172,16 @@ TEST(NamedMeshes, PiecesShowNoOpening) {
         SCOPED_TRACE(piece);
         MeshData m = korvane::content::buildNamedMesh("piece." + piece);
         for (const auto& loop : openLoops(m)) {
-            P3 centre{0, 0, 0};
+            Vec3 centre{0, 0, 0};
             for (const auto& [a, b] : loop) {
                 centre = {centre.x + a.x + b.x, centre.y + a.y + b.y, centre.z + a.z + b.z};
             }
             const float n = 2.0f * static_cast<float>(loop.size());
             centre        = {centre.x / n, centre.y / n, centre.z / n};
             for (const auto& [a, b] : loop) {
-                P3 mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
-                P3 under{mid.x + 0.1f * (centre.x - mid.x), mid.y - 1e-3f,
-                         mid.z + 0.1f * (centre.z - mid.z)};
+                Vec3 mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+                Vec3 under{mid.x + 0.1f * (centre.x - mid.x), mid.y - 1e-3f,
+                           mid.z + 0.1f * (centre.z - mid.z)};
                 if (under.y < 0) {
                     continue;  // the board covers it from every view above
                 }
@@ -199,8 +189,8 @@ TEST(NamedMeshes, PiecesShowNoOpening) {
                     for (int k = 0; k < 8; ++k) {
                         float az = 2 * pi * (static_cast<float>(k) + 0.3f) / 8,
                               el = elevation * pi / 180;
-                        P3 dir{std::cos(el) * std::sin(az), std::sin(el),
-                               std::cos(el) * std::cos(az)};
+                        Vec3 dir{std::cos(el) * std::sin(az), std::sin(el),
+                                 std::cos(el) * std::cos(az)};
                         ASSERT_TRUE(leavesThroughAFace(m, under, dir))
                             << "edge at (" << under.x << ", " << under.y << ", " << under.z
                             << ") shows from elevation " << elevation << ", azimuth " << k;

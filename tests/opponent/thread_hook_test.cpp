@@ -14,13 +14,27 @@
 
 namespace {
 
-TEST(SearchThreads, RunTheStartHookOnEachThreadBeforeSearching) {
+// The ranked moves of `engine`'s search from the start position, white to move.
+cgMoveList searched(cgEngine& engine) {
     cgBoard board;
-    cgEngine plain(2, 2);
-    plain.searchThreads = 1;
-    std::optional<cgMoveList> expected;
-    plain.makeMove(board.duplicate(), true, [&](cgMoveList l) { expected = std::move(l); });
+    std::optional<cgMoveList> result;
+    engine.makeMove(board.duplicate(), true, [&](cgMoveList l) { result = std::move(l); });
+    EXPECT_TRUE(result);
+    return result.value_or(cgMoveList{});
+}
 
+// The same search on one thread without hooks must score every move alike.
+void expectPlainScores(const cgMoveList& result, std::uint8_t depth) {
+    cgEngine plain(depth, depth);
+    plain.searchThreads       = 1;
+    const cgMoveList expected = searched(plain);
+    ASSERT_EQ(result.size(), expected.size());
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        EXPECT_EQ(result[i].val, expected[i].val);
+    }
+}
+
+TEST(SearchThreads, RunTheStartHookOnEachThreadBeforeSearching) {
     cgEngine hooked(2, 2);
     hooked.searchThreads = 3;
     std::mutex mutex;
@@ -29,26 +43,15 @@ TEST(SearchThreads, RunTheStartHookOnEachThreadBeforeSearching) {
         std::lock_guard lock(mutex);
         threads.insert(std::this_thread::get_id());
     };
-    std::optional<cgMoveList> result;
-    hooked.makeMove(board.duplicate(), true, [&](cgMoveList l) { result = std::move(l); });
+    const cgMoveList result = searched(hooked);
 
     EXPECT_EQ(threads.size(), 3u);
     EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u) << "the caller is not a search thread";
-    ASSERT_TRUE(result && expected);
-    ASSERT_EQ(result->size(), expected->size());
-    for (std::size_t i = 0; i < result->size(); ++i) {
-        EXPECT_EQ((*result)[i].val, (*expected)[i].val);
-    }
+    expectPlainScores(result, 2);
 }
 
 // The pause point runs on the search threads now and then, and the scores stay the same.
 TEST(SearchThreads, CallThePausePointAndKeepTheScores) {
-    cgBoard board;
-    cgEngine plain(3, 3);
-    plain.searchThreads = 1;
-    std::optional<cgMoveList> expected;
-    plain.makeMove(board.duplicate(), true, [&](cgMoveList l) { expected = std::move(l); });
-
     cgEngine paused(3, 3);
     paused.searchThreads = 2;
     std::atomic<int> pauses{0};
@@ -58,16 +61,11 @@ TEST(SearchThreads, CallThePausePointAndKeepTheScores) {
         ++pauses;
         onCaller = onCaller || std::this_thread::get_id() == caller;
     };
-    std::optional<cgMoveList> result;
-    paused.makeMove(board.duplicate(), true, [&](cgMoveList l) { result = std::move(l); });
+    const cgMoveList result = searched(paused);
 
     EXPECT_GT(pauses.load(), 0);
     EXPECT_FALSE(onCaller);
-    ASSERT_TRUE(result && expected);
-    ASSERT_EQ(result->size(), expected->size());
-    for (std::size_t i = 0; i < result->size(); ++i) {
-        EXPECT_EQ((*result)[i].val, (*expected)[i].val);
-    }
+    expectPlainScores(result, 3);
 }
 
 }  // namespace
