@@ -22,11 +22,8 @@ std::optional<unsigned> softwareRasteriserThreads(unsigned cores) {
 }
 
 void shareOutSoftwareRasteriser() {
-    if (std::getenv(threadsVariable) != nullptr) {
-        return;
-    }
     if (const auto threads = softwareRasteriserThreads(platform::usableCores())) {
-        setenv(threadsVariable, std::to_string(*threads).c_str(), 0);
+        setenv(threadsVariable, std::to_string(*threads).c_str(), 0);  // 0: a set one is kept
     }
 }
 
