@@ -39,8 +39,8 @@ std::vector<double> moveWeights(const std::vector<double>& whiteWin, std::size_t
 SideAccuracy sideAccuracy(const std::vector<double>& accuracies,
                           const std::vector<double>& weights,
                           std::size_t firstMove) {
-    double weighted = 0.0;
-    double weightSum = 0.0;
+    double weighted   = 0.0;
+    double weightSum  = 0.0;
     double inverseSum = 0.0;
     std::size_t count = 0;
     for (std::size_t i = firstMove; i < accuracies.size(); i += 2) {
@@ -62,7 +62,8 @@ SideAccuracy sideAccuracy(const std::vector<double>& accuracies,
 GameAccuracy gameAccuracy(const std::vector<double>& whiteWin,
                           const std::vector<double>& moveAccuracies,
                           bool whiteMovesFirst) {
-    assert(whiteWin.size() == moveAccuracies.size() + 1 && "one Win% per position, one accuracy per move");
+    assert(whiteWin.size() == moveAccuracies.size() + 1
+           && "one Win% per position, one accuracy per move");
     const std::vector<double> weights = moveWeights(whiteWin, moveAccuracies.size());
     GameAccuracy result;
     result.white = sideAccuracy(moveAccuracies, weights, whiteMovesFirst ? 0 : 1);

@@ -19,8 +19,8 @@ struct AnalysisLine {
 // How long each position is analysed: a fixed depth, or a fixed time (milliseconds);
 // when both are set the first reached ends the search.
 struct AnalysisLimits {
-    int depth       = 0;
-    int movetimeMs  = 0;
+    int depth      = 0;
+    int movetimeMs = 0;
 };
 
 // What the review asks of an engine: the best line of one position, given as a FEN and
@@ -29,7 +29,7 @@ struct AnalysisLimits {
 // must then return soon. One analyser serves one thread.
 class PositionAnalyser {
 public:
-    virtual ~PositionAnalyser() = default;
+    virtual ~PositionAnalyser()                                                  = default;
     virtual std::optional<AnalysisLine> analyse(const std::string& fen,
                                                 const std::vector<std::string>& earlierFens,
                                                 const AnalysisLimits& limits,

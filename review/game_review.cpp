@@ -21,7 +21,8 @@ bool sameMove(std::string_view a, std::string_view b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i]))
+            != std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -80,7 +81,10 @@ std::string materialGainText(const PieceCounts& ownBefore,
 }
 
 // Fills the best move's SAN, its line and the sentence for the player.
-void describeBetterMove(const ReviewedGame& game, std::size_t move, const AnalysisLine& line, MoveReview& out) {
+void describeBetterMove(const ReviewedGame& game,
+                        std::size_t move,
+                        const AnalysisLine& line,
+                        MoveReview& out) {
     FenReading reading = readFen(game.fens[move]);
     if (!reading.start) {
         return;
@@ -122,9 +126,11 @@ void describeBetterMove(const ReviewedGame& game, std::size_t move, const Analys
     if (line.score.mate && line.score.whiteMates == mover && line.score.mateIn > 1) {
         reason = "mating in " + std::to_string(line.score.mateIn);
     } else if (!line.score.mate) {
-        reason = materialGainText(ownFrom, countPieces(board, mover), oppFrom, countPieces(board, !mover));
+        reason = materialGainText(ownFrom, countPieces(board, mover), oppFrom,
+                                  countPieces(board, !mover));
     }
-    out.betterText = "Better was " + out.bestSan + (reason.empty() ? "" : ", " + reason) + ": " + shown;
+    out.betterText =
+        "Better was " + out.bestSan + (reason.empty() ? "" : ", " + reason) + ": " + shown;
 }
 
 void count(SideReview& side, MoveClass c) {
@@ -154,12 +160,14 @@ std::optional<Score> positionScore(const ReviewedGame& game,
     return std::nullopt;
 }
 
-GameReview buildReview(const ReviewedGame& game, const std::vector<std::optional<AnalysisLine>>& analyses) {
+GameReview buildReview(const ReviewedGame& game,
+                       const std::vector<std::optional<AnalysisLine>>& analyses) {
     GameReview review;
     const std::size_t positions = game.fens.size();
     for (std::size_t i = 0; i < positions; ++i) {
         const std::optional<AnalysisLine> none;
-        const std::optional<Score> s = positionScore(game, i, i < analyses.size() ? analyses[i] : none);
+        const std::optional<Score> s =
+            positionScore(game, i, i < analyses.size() ? analyses[i] : none);
         review.scores.push_back(s.value_or(Score{}));
         review.whiteWin.push_back(whiteWinPercent(review.scores.back()));
     }
@@ -178,8 +186,9 @@ GameReview buildReview(const ReviewedGame& game, const std::vector<std::optional
         r.accuracy    = moveAccuracy(r.winBefore, r.winAfter);
 
         const std::optional<AnalysisLine>& line = m < analyses.size() ? analyses[m] : std::nullopt;
-        const bool playedBest = line && !line->moves.empty() && sameMove(line->moves[0], r.coordinates);
-        r.judgement           = judgeMove(r.white, r.before, r.after, playedBest);
+        const bool playedBest =
+            line && !line->moves.empty() && sameMove(line->moves[0], r.coordinates);
+        r.judgement = judgeMove(r.white, r.before, r.after, playedBest);
         if (line && !playedBest && !line->moves.empty()) {
             describeBetterMove(game, m, *line, r);
         }
@@ -193,8 +202,9 @@ GameReview buildReview(const ReviewedGame& game, const std::vector<std::optional
     return review;
 }
 
-std::optional<std::size_t> nextError(const GameReview& review, bool white, std::optional<std::size_t> from) {
-    const std::size_t n = review.moves.size();
+std::optional<std::size_t>
+nextError(const GameReview& review, bool white, std::optional<std::size_t> from) {
+    const std::size_t n     = review.moves.size();
     const std::size_t start = from ? *from + 1 : 0;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = (start + k) % n;

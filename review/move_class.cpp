@@ -31,11 +31,14 @@ MoveClass classOfDrop(double drop) {
     return MoveClass::Good;
 }
 
-bool moverMates(bool moverIsWhite, const Score& s) { return s.mate && s.whiteMates == moverIsWhite; }
+bool moverMates(bool moverIsWhite, const Score& s) {
+    return s.mate && s.whiteMates == moverIsWhite;
+}
 
 }  // namespace
 
-MoveJudgement judgeMove(bool moverIsWhite, const Score& before, const Score& after, bool playedBest) {
+MoveJudgement
+judgeMove(bool moverIsWhite, const Score& before, const Score& after, bool playedBest) {
     MoveJudgement j;
     if (playedBest) {
         j.moveClass = MoveClass::Best;
@@ -60,29 +63,42 @@ MoveJudgement judgeMove(bool moverIsWhite, const Score& before, const Score& aft
 
 std::string_view annotationMark(MoveClass c) {
     switch (c) {
-    case MoveClass::Inaccuracy: return "?!";
-    case MoveClass::Mistake: return "?";
-    case MoveClass::Blunder: return "??";
-    default: return "";
+    case MoveClass::Inaccuracy:
+        return "?!";
+    case MoveClass::Mistake:
+        return "?";
+    case MoveClass::Blunder:
+        return "??";
+    default:
+        return "";
     }
 }
 
 int nagOf(MoveClass c) {
     switch (c) {
-    case MoveClass::Inaccuracy: return 6;
-    case MoveClass::Mistake: return 2;
-    case MoveClass::Blunder: return 4;
-    default: return 0;
+    case MoveClass::Inaccuracy:
+        return 6;
+    case MoveClass::Mistake:
+        return 2;
+    case MoveClass::Blunder:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 std::string_view className(MoveClass c) {
     switch (c) {
-    case MoveClass::Best: return "best";
-    case MoveClass::Good: return "good";
-    case MoveClass::Inaccuracy: return "inaccuracy";
-    case MoveClass::Mistake: return "mistake";
-    case MoveClass::Blunder: return "blunder";
+    case MoveClass::Best:
+        return "best";
+    case MoveClass::Good:
+        return "good";
+    case MoveClass::Inaccuracy:
+        return "inaccuracy";
+    case MoveClass::Mistake:
+        return "mistake";
+    case MoveClass::Blunder:
+        return "blunder";
     }
     return "";
 }

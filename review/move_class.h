@@ -26,7 +26,11 @@ inline constexpr double DECIDED_WIN_PERCENT = 90.0;
 
 // The outcome a position promises the mover: won (Win% above 90), lost (below 10) or
 // neither.
-enum class ResultClass : std::uint8_t { Lost, Open, Won };
+enum class ResultClass : std::uint8_t {
+    Lost,
+    Open,
+    Won
+};
 ResultClass resultClass(double moverWinPercent);
 
 struct MoveJudgement {
@@ -44,7 +48,8 @@ struct MoveJudgement {
 //   not called an error unless it changes the result class (a won game no longer won);
 // - a mate in 1 to 3 that the move lets go (the mover no longer mates by force) is named
 //   in `missedMate`, and such a move is at least an inaccuracy.
-MoveJudgement judgeMove(bool moverIsWhite, const Score& before, const Score& after, bool playedBest);
+MoveJudgement
+judgeMove(bool moverIsWhite, const Score& before, const Score& after, bool playedBest);
 
 // "?!", "?", "??" for the error classes, "" otherwise.
 std::string_view annotationMark(MoveClass c);

@@ -24,7 +24,10 @@ class ReviewRunner {
 public:
     using AnalyserFactory = std::function<std::unique_ptr<PositionAnalyser>()>;
 
-    ReviewRunner(ReviewedGame game, AnalyserFactory makeAnalyser, AnalysisLimits limits, int threads);
+    ReviewRunner(ReviewedGame game,
+                 AnalyserFactory makeAnalyser,
+                 AnalysisLimits limits,
+                 int threads);
     ~ReviewRunner();
     ReviewRunner(const ReviewRunner&)            = delete;
     ReviewRunner& operator=(const ReviewRunner&) = delete;

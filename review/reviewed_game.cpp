@@ -6,7 +6,7 @@
 namespace korvane::review {
 
 std::string ReviewedGame::moveNumberText(std::size_t move) const {
-    const std::size_t plies = move + (whiteMovesFirst ? 0 : 1);
+    const std::size_t plies  = move + (whiteMovesFirst ? 0 : 1);
     const std::size_t number = static_cast<std::size_t>(firstMoveNumber) + plies / 2;
     return std::to_string(number) + (moverIsWhite(move) ? "." : "...");
 }

@@ -13,7 +13,8 @@ constexpr int MATE_CENTIPAWNS = 1000;
 std::string pawnsText(int cp, const char* plus) {
     char text[32];
     const long long magnitude = std::llabs(static_cast<long long>(cp));
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", cp < 0 ? "-" : plus, magnitude / 100, magnitude % 100);
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", cp < 0 ? "-" : plus, magnitude / 100,
+                  magnitude % 100);
     return text;
 }
 }  // namespace

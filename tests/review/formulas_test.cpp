@@ -12,13 +12,10 @@ TEST(WinChances, FollowTheLogisticCurveWithMatesAtAThousandCentipawns) {
         double win;
     };
     const Case cases[] = {
-        {Score::fromCentipawns(0), 50.0},
-        {Score::fromCentipawns(100), 59.1026},
-        {Score::fromCentipawns(-300), 24.8874},
-        {Score::fromCentipawns(1000), 97.5447},
+        {Score::fromCentipawns(0), 50.0},       {Score::fromCentipawns(100), 59.1026},
+        {Score::fromCentipawns(-300), 24.8874}, {Score::fromCentipawns(1000), 97.5447},
         {Score::fromCentipawns(5000), 97.5447},  // held to the mate's figure
-        {Score::mateFor(true, 3), 97.5447},
-        {Score::mateFor(false, 1), 2.4553},
+        {Score::mateFor(true, 3), 97.5447},     {Score::mateFor(false, 1), 2.4553},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(whiteWinPercent(c.score), c.win, 1e-3) << evalText(c.score);
@@ -57,27 +54,32 @@ TEST(MoveClasses, FollowTheDropInWinningChances) {
         int missedMate;
     };
     const Case cases[] = {
-        {"the engine's move", true, Score::fromCentipawns(30), Score::fromCentipawns(-200), true, MoveClass::Best, 0},
-        {"a small loss", true, Score::fromCentipawns(30), Score::fromCentipawns(0), false, MoveClass::Good, 0},
-        {"five points", true, Score::fromCentipawns(30), Score::fromCentipawns(-50), false, MoveClass::Inaccuracy, 0},
-        {"ten points", true, Score::fromCentipawns(30), Score::fromCentipawns(-90), false, MoveClass::Mistake, 0},
-        {"a hanging queen", true, Score::fromCentipawns(30), Score::fromCentipawns(-800), false, MoveClass::Blunder, 0},
-        {"black's hanging queen", false, Score::fromCentipawns(-30), Score::fromCentipawns(800), false,
-         MoveClass::Blunder, 0},
-        {"a won game stays won", true, Score::fromCentipawns(900), Score::fromCentipawns(650), false,
+        {"the engine's move", true, Score::fromCentipawns(30), Score::fromCentipawns(-200), true,
+         MoveClass::Best, 0},
+        {"a small loss", true, Score::fromCentipawns(30), Score::fromCentipawns(0), false,
          MoveClass::Good, 0},
-        {"a won game thrown away", true, Score::fromCentipawns(900), Score::fromCentipawns(0), false,
+        {"five points", true, Score::fromCentipawns(30), Score::fromCentipawns(-50), false,
+         MoveClass::Inaccuracy, 0},
+        {"ten points", true, Score::fromCentipawns(30), Score::fromCentipawns(-90), false,
+         MoveClass::Mistake, 0},
+        {"a hanging queen", true, Score::fromCentipawns(30), Score::fromCentipawns(-800), false,
          MoveClass::Blunder, 0},
-        {"a lost game stays lost", false, Score::fromCentipawns(900), Score::mateFor(true, 4), false,
-         MoveClass::Good, 0},
-        {"a missed mate in 2, still won", true, Score::mateFor(true, 2), Score::fromCentipawns(800), false,
-         MoveClass::Inaccuracy, 2},
-        {"a missed mate in 1, now lost", false, Score::mateFor(false, 1), Score::fromCentipawns(500), false,
-         MoveClass::Blunder, 1},
+        {"black's hanging queen", false, Score::fromCentipawns(-30), Score::fromCentipawns(800),
+         false, MoveClass::Blunder, 0},
+        {"a won game stays won", true, Score::fromCentipawns(900), Score::fromCentipawns(650),
+         false, MoveClass::Good, 0},
+        {"a won game thrown away", true, Score::fromCentipawns(900), Score::fromCentipawns(0),
+         false, MoveClass::Blunder, 0},
+        {"a lost game stays lost", false, Score::fromCentipawns(900), Score::mateFor(true, 4),
+         false, MoveClass::Good, 0},
+        {"a missed mate in 2, still won", true, Score::mateFor(true, 2), Score::fromCentipawns(800),
+         false, MoveClass::Inaccuracy, 2},
+        {"a missed mate in 1, now lost", false, Score::mateFor(false, 1),
+         Score::fromCentipawns(500), false, MoveClass::Blunder, 1},
         {"a longer mate is no miss", true, Score::mateFor(true, 2), Score::mateFor(true, 4), false,
          MoveClass::Good, 0},
-        {"a mate in 4 let go is not named", true, Score::mateFor(true, 4), Score::fromCentipawns(900), false,
-         MoveClass::Good, 0},
+        {"a mate in 4 let go is not named", true, Score::mateFor(true, 4),
+         Score::fromCentipawns(900), false, MoveClass::Good, 0},
     };
     for (const Case& c : cases) {
         const MoveJudgement j = judgeMove(c.white, c.before, c.after, c.best);
@@ -96,7 +98,8 @@ TEST(GameAccuracy, WeighsSwingingMovesAndKeepsOneBlunderInSight) {
     std::vector<double> accuracies;
     for (std::size_t i = 0; i + 1 < win.size(); ++i) {
         const bool white = i % 2 == 0;
-        accuracies.push_back(white ? moveAccuracy(win[i], win[i + 1]) : moveAccuracy(100 - win[i], 100 - win[i + 1]));
+        accuracies.push_back(white ? moveAccuracy(win[i], win[i + 1])
+                                   : moveAccuracy(100 - win[i], 100 - win[i + 1]));
     }
     const GameAccuracy a = gameAccuracy(win, accuracies, true);
     ASSERT_TRUE(a.white.hasMoves);

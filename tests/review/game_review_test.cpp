@@ -17,7 +17,7 @@ ReviewedGame gameOf(const char* pgn) {
 // 1. e4 e5 2. Qg4 Qh4?? 3. Nf3?? Qxg4: black puts its queen en prise, white lets it be and
 // loses its own. Each position's scripted analysis, best line first.
 struct QueenGame {
-    ReviewedGame game = gameOf("1. e4 e5 2. Qg4 Qh4 3. Nf3 Qxg4 *");
+    ReviewedGame game                                 = gameOf("1. e4 e5 2. Qg4 Qh4 3. Nf3 Qxg4 *");
     std::vector<std::optional<AnalysisLine>> analyses = {
         AnalysisLine{Score::fromCentipawns(30), {"e2e4"}},
         AnalysisLine{Score::fromCentipawns(30), {"e7e5"}},
@@ -62,15 +62,15 @@ TEST(GameReview, AMateOnTheBoardNeedsNoEngineAndUnknownPositionsStayOpen) {
     const ReviewedGame mate = gameOf("1. f3 e5 2. g4 Qh4# 0-1");
     ASSERT_TRUE(mate.endsInMate);
     std::vector<std::optional<AnalysisLine>> analyses(mate.fens.size());
-    analyses[3] = AnalysisLine{Score::mateFor(false, 1), {"d8h4"}};
+    analyses[3]        = AnalysisLine{Score::mateFor(false, 1), {"d8h4"}};
     const GameReview r = buildReview(mate, analyses);
     EXPECT_EQ(r.scores.back(), Score::mateFor(false, 0));
     EXPECT_EQ(r.moves[3].judgement.moveClass, MoveClass::Best);
     // Positions 0..2 were not analysed: they read as level, and nothing crashes.
     EXPECT_EQ(r.scores[0], Score{});
 
-    const ReviewedGame stalemate =
-        reviewedGameFrom(readFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1").start->board, GameStart{cgBoard{}});
+    const ReviewedGame stalemate = reviewedGameFrom(
+        readFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1").start->board, GameStart{cgBoard{}});
     EXPECT_EQ(stalemate.moveCount(), 0u);
     EXPECT_FALSE(stalemate.endsInMate);
     EXPECT_TRUE(stalemate.endsInStalemate);
@@ -78,7 +78,8 @@ TEST(GameReview, AMateOnTheBoardNeedsNoEngineAndUnknownPositionsStayOpen) {
 }
 
 TEST(GameReview, GamesFromAPositionCountTheirMovesOn) {
-    const ReviewedGame g = gameOf("[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 3 40\"]\n\n40... Kd7 41. e4 *");
+    const ReviewedGame g =
+        gameOf("[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 3 40\"]\n\n40... Kd7 41. e4 *");
     ASSERT_EQ(g.moveCount(), 2u);
     EXPECT_FALSE(g.whiteMovesFirst);
     EXPECT_EQ(g.moveNumberText(0), "40...");

@@ -49,7 +49,8 @@ void waitUntil(const ReviewRunner& runner, bool (*done)(const ReviewRunner&)) {
 
 TEST(ReviewRunner, AnalysesEveryPositionOnItsThreads) {
     ReviewRunner runner(
-        shortGame(), [] { return std::make_unique<SlowAnalyser>(std::chrono::milliseconds(1)); }, {}, 3);
+        shortGame(), [] { return std::make_unique<SlowAnalyser>(std::chrono::milliseconds(1)); },
+        {}, 3);
     waitUntil(runner, [](const ReviewRunner& r) { return r.finished(); });
     ASSERT_TRUE(runner.finished());
     EXPECT_EQ(runner.analysed(), runner.total());
@@ -62,7 +63,8 @@ TEST(ReviewRunner, AnalysesEveryPositionOnItsThreads) {
 
 TEST(ReviewRunner, ACancelStopsTheSearchesAndKeepsWhatWasFound) {
     ReviewRunner runner(
-        shortGame(), [] { return std::make_unique<SlowAnalyser>(std::chrono::seconds(30)); }, {}, 2);
+        shortGame(), [] { return std::make_unique<SlowAnalyser>(std::chrono::seconds(30)); }, {},
+        2);
     runner.cancel();
     EXPECT_TRUE(runner.finished());
     EXPECT_TRUE(runner.cancelled());
@@ -72,7 +74,8 @@ TEST(ReviewRunner, ACancelStopsTheSearchesAndKeepsWhatWasFound) {
 
 TEST(ReviewRunner, ClosingDuringAReviewJoinsItsThreads) {
     auto runner = std::make_unique<ReviewRunner>(
-        shortGame(), [] { return std::make_unique<SlowAnalyser>(std::chrono::seconds(30)); }, AnalysisLimits{}, 4);
+        shortGame(), [] { return std::make_unique<SlowAnalyser>(std::chrono::seconds(30)); },
+        AnalysisLimits{}, 4);
     runner.reset();  // the window closed: nothing waits 30 s, nothing is left running
     SUCCEED();
 }
