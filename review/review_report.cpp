@@ -1,9 +1,8 @@
 #include "review/review_report.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace korvane::review {
 
@@ -18,15 +17,17 @@ std::string oneDecimal(double value) {
 std::string sideLine(const char* name, const SideReview& side) {
     std::string line = std::string(name) + ": accuracy ";
     line += side.accuracy.hasMoves ? oneDecimal(side.accuracy.accuracy) : "-";
-    line += ", " + std::to_string(side.inaccuracies) + " inaccuracies, " + std::to_string(side.mistakes)
-          + " mistakes, " + std::to_string(side.blunders) + " blunders\n";
+    line += ", " + std::to_string(side.inaccuracies) + " inaccuracies, "
+            + std::to_string(side.mistakes) + " mistakes, " + std::to_string(side.blunders)
+            + " blunders\n";
     return line;
 }
 
 nlohmann::json sideJson(const SideReview& side) {
     nlohmann::json j;
-    j["accuracy"]     = side.accuracy.hasMoves ? nlohmann::json(std::round(side.accuracy.accuracy * 10) / 10)
-                                               : nlohmann::json(nullptr);
+    j["accuracy"]     = side.accuracy.hasMoves
+                            ? nlohmann::json(std::round(side.accuracy.accuracy * 10) / 10)
+                            : nlohmann::json(nullptr);
     j["inaccuracies"] = side.inaccuracies;
     j["mistakes"]     = side.mistakes;
     j["blunders"]     = side.blunders;

@@ -74,7 +74,8 @@ std::optional<AnalysisLine> readInfoLine(const std::string& line, bool whiteToMo
     return result;
 }
 
-UciAnalyser::UciAnalyser(std::string command, std::vector<std::pair<std::string, std::string>> options)
+UciAnalyser::UciAnalyser(std::string command,
+                         std::vector<std::pair<std::string, std::string>> options)
     : _command(std::move(command)), _options(std::move(options)) {}
 
 UciAnalyser::~UciAnalyser() {
@@ -144,16 +145,18 @@ std::optional<AnalysisLine> UciAnalyser::analyse(const std::string& fen,
     _process->writeLine(go);
 
     std::optional<AnalysisLine> best;
-    bool stopSent         = false;
-    const auto giveUpAt   = Clock::now() + std::chrono::milliseconds(limits.movetimeMs) + ANSWER_GRACE
-                          + (limits.depth > 0 ? std::chrono::seconds(300) : std::chrono::seconds(0));
+    bool stopSent = false;
+    const auto giveUpAt =
+        Clock::now() + std::chrono::milliseconds(limits.movetimeMs) + ANSWER_GRACE
+        + (limits.depth > 0 ? std::chrono::seconds(300) : std::chrono::seconds(0));
     std::string line;
     for (;;) {
         if (cancel.load(std::memory_order_acquire) && !stopSent) {
             _process->writeLine("stop");
             stopSent = true;
         }
-        const auto status = _process->readLine(line, std::min(giveUpAt, Clock::now() + std::chrono::milliseconds(20)));
+        const auto status = _process->readLine(
+            line, std::min(giveUpAt, Clock::now() + std::chrono::milliseconds(20)));
         if (status == match::EngineProcess::ReadStatus::Closed) {
             _failure = "the engine ended: " + _process->exitDescription();
             return std::nullopt;

@@ -42,7 +42,8 @@ struct Options {
 std::optional<int> boundedNumber(std::string_view text, int low, int high) {
     int value         = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || value < low || value > high) {
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || value < low
+        || value > high) {
         return std::nullopt;
     }
     return value;
@@ -82,7 +83,9 @@ std::string parse(int argc, char** argv, Options& o, bool& help) {
             if (!n) {
                 return arg + " needs a number from 1 to " + std::to_string(high);
             }
-            (arg == "--depth" ? o.limits.depth : arg == "--threads" ? o.threads : o.limits.movetimeMs) = *n;
+            (arg == "--depth"     ? o.limits.depth
+             : arg == "--threads" ? o.threads
+                                  : o.limits.movetimeMs) = *n;
         } else if (arg == "--engine") {
             const auto text = next();
             if (!text || text->empty()) {
@@ -128,7 +131,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string readError;
-    const std::optional<std::string> text = platform::readSmallFile(options.path, MAX_PGN_BYTES, &readError);
+    const std::optional<std::string> text =
+        platform::readSmallFile(options.path, MAX_PGN_BYTES, &readError);
     if (!text) {
         std::cerr << "korvane-review: " << readError << "\n";
         return 1;
@@ -141,15 +145,15 @@ int main(int argc, char** argv) {
     if (options.limits.depth == 0 && options.limits.movetimeMs == 0) {
         options.limits.depth = 12;
     }
-    const int threads = options.threads > 0 ? options.threads
-                                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = options.threads > 0
+                            ? options.threads
+                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<UciAnalyser*> analysers;
     ReviewRunner runner(
         reviewedGameFrom(reading.game->board, reading.game->start),
         [&] {
-            auto analyser = std::make_unique<UciAnalyser>(options.engine,
-                                                          std::vector<std::pair<std::string, std::string>>{
-                                                              {"Threads", "1"}});
+            auto analyser = std::make_unique<UciAnalyser>(
+                options.engine, std::vector<std::pair<std::string, std::string>>{{"Threads", "1"}});
             analysers.push_back(analyser.get());
             return analyser;
         },

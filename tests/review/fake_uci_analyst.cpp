@@ -15,7 +15,7 @@ namespace {
 
 int material(const cgBoard& board, bool white) {
     static const int value[] = {0, 100, 500, 300, 300, 900, 0};
-    int sum = 0;
+    int sum                  = 0;
     for (std::int8_t code : board.squares) {
         const int v = value[std::abs(code)];
         sum += (code > 0) == white ? v : -v;
@@ -40,19 +40,20 @@ int main() {
             const bool white = board.whiteTurnToMove();
             auto moves       = board.findStrictLegalMoves(white);
             if (moves.empty()) {
-                std::cout << "info depth 1 score " << (board.isChecked(white) ? "mate 0" : "cp 0") << "\nbestmove 0000"
-                          << std::endl;
+                std::cout << "info depth 1 score " << (board.isChecked(white) ? "mate 0" : "cp 0")
+                          << "\nbestmove 0000" << std::endl;
                 continue;
             }
             std::string answer = coordinateText(board, moves.front());
             for (const cgSimpleMove& m : moves) {
                 answer = std::min(answer, coordinateText(board, m));
             }
-            std::string score  = "cp " + std::to_string(material(board, white));
+            std::string score = "cp " + std::to_string(material(board, white));
             for (const cgSimpleMove& m : moves) {
                 cgSimpleMove trial = m;
                 board.move(trial);
-                const bool mate = board.findStrictLegalMoves(!white).empty() && board.isChecked(!white);
+                const bool mate =
+                    board.findStrictLegalMoves(!white).empty() && board.isChecked(!white);
                 board.revert();
                 if (mate) {
                     answer = coordinateText(board, m);
@@ -60,8 +61,8 @@ int main() {
                     break;
                 }
             }
-            std::cout << "info depth 1 score " << score << " nodes 1 pv " << answer << "\nbestmove " << answer
-                      << std::endl;
+            std::cout << "info depth 1 score " << score << " nodes 1 pv " << answer << "\nbestmove "
+                      << answer << std::endl;
         } else if (line == "quit") {
             return 0;
         }

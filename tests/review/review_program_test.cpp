@@ -1,23 +1,26 @@
 #include "review/uci_analyser.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 using namespace korvane::review;
 
 TEST(UciInfoLines, GiveTheScoreFromWhitesSideAndTheLine) {
-    const auto black = readInfoLine("info depth 12 seldepth 18 multipv 1 score cp 35 nodes 9 pv e7e5 g1f3", false);
+    const auto black =
+        readInfoLine("info depth 12 seldepth 18 multipv 1 score cp 35 nodes 9 pv e7e5 g1f3", false);
     ASSERT_TRUE(black);
     EXPECT_EQ(black->score, Score::fromCentipawns(-35));
     EXPECT_EQ(black->moves, (std::vector<std::string>{"e7e5", "g1f3"}));
-    EXPECT_EQ(readInfoLine("info depth 3 score mate -2 pv a1a2", true)->score, Score::mateFor(false, 2));
-    EXPECT_EQ(readInfoLine("info depth 3 score mate 0 pv a1a2", true)->score, Score::mateFor(false, 0));
+    EXPECT_EQ(readInfoLine("info depth 3 score mate -2 pv a1a2", true)->score,
+              Score::mateFor(false, 2));
+    EXPECT_EQ(readInfoLine("info depth 3 score mate 0 pv a1a2", true)->score,
+              Score::mateFor(false, 0));
     EXPECT_FALSE(readInfoLine("info depth 9 score cp 20 lowerbound pv e2e4", true));
     EXPECT_FALSE(readInfoLine("info depth 9 multipv 2 score cp 20 pv e2e4", true));
     EXPECT_FALSE(readInfoLine("info string hello", true));
@@ -42,10 +45,11 @@ std::string run(const std::string& command, int& status) {
 
 TEST(ReviewProgram, PrintsTheReviewOfAGameAsJson) {
     const auto file = std::filesystem::temp_directory_path() / "korvane-review-test.pgn";
-    std::ofstream(file) << "[White \"A\"]\n[Black \"B\"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n";
-    int status = 0;
-    const std::string out = run(std::string(REVIEW_PATH) + " " + file.string() + " --depth 1 --json --threads 2 --engine "
-                                    + FAKE_ENGINE_PATH,
+    std::ofstream(file)
+        << "[White \"A\"]\n[Black \"B\"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n";
+    int status            = 0;
+    const std::string out = run(std::string(REVIEW_PATH) + " " + file.string()
+                                    + " --depth 1 --json --threads 2 --engine " + FAKE_ENGINE_PATH,
                                 status);
     ASSERT_EQ(status, 0) << out;
     const nlohmann::json j = nlohmann::json::parse(out);
@@ -66,7 +70,8 @@ TEST(ReviewProgram, PrintsTheReviewOfAGameAsJson) {
     EXPECT_NE(usage.find("--movetime"), std::string::npos);
     run(std::string(REVIEW_PATH) + " /nonexistent.pgn --engine x 2>/dev/null", status);
     EXPECT_NE(status, 0);
-    run(std::string(REVIEW_PATH) + " " + file.string() + " --depth 0 --engine x 2>/dev/null", status);
+    run(std::string(REVIEW_PATH) + " " + file.string() + " --depth 0 --engine x 2>/dev/null",
+        status);
     EXPECT_NE(status, 0);
     std::filesystem::remove(file);
 }
