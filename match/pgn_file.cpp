@@ -22,9 +22,8 @@ void PgnFile::close() {
 bool PgnFile::open(const std::string& path) {
     close();
     _error.clear();
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-               0644);
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
         _error = std::strerror(errno);
         return false;

@@ -33,16 +33,15 @@ std::string contents(const fs::path& path) {
 TEST(PgnFile, AppendsGamesAndSyncsTheFile) {
     const auto folder = freshFolder("append");
     const auto path   = folder / "games.pgn";
-    {
-        std::ofstream(path) << "[Event \"old\"]\n\n*\n\n";
-    }
+    { std::ofstream(path) << "[Event \"old\"]\n\n*\n\n"; }
     PgnFile file;
     ASSERT_TRUE(file.open(path.string())) << file.error();
     EXPECT_TRUE(file.append("[Event \"a\"]\n\n1-0\n\n"));
     EXPECT_TRUE(file.append("[Event \"b\"]\n\n0-1\n\n"));
     EXPECT_EQ(file.pendingGames(), 0u);
     EXPECT_TRUE(file.finish()) << file.error();
-    EXPECT_EQ(contents(path), "[Event \"old\"]\n\n*\n\n[Event \"a\"]\n\n1-0\n\n[Event \"b\"]\n\n0-1\n\n");
+    EXPECT_EQ(contents(path),
+              "[Event \"old\"]\n\n*\n\n[Event \"a\"]\n\n1-0\n\n[Event \"b\"]\n\n0-1\n\n");
     fs::remove_all(folder);
 }
 
