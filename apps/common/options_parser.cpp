@@ -17,13 +17,12 @@ bool isLongOption(const std::string& arg) {
 
 // The long option an argument names ("--siz=1" names "size" when no other option starts
 // with "siz"), or nullptr for none or more than one.
-const OptionSpec* matchLong(const std::vector<OptionSpec>& specs, const std::string& arg,
-                            int& matches) {
-    const std::string name = arg.substr(2, arg.find('=') == std::string::npos
-                                               ? std::string::npos
-                                               : arg.find('=') - 2);
-    matches                = 0;
-    const OptionSpec* hit  = nullptr;
+const OptionSpec*
+matchLong(const std::vector<OptionSpec>& specs, const std::string& arg, int& matches) {
+    const std::string name =
+        arg.substr(2, arg.find('=') == std::string::npos ? std::string::npos : arg.find('=') - 2);
+    matches               = 0;
+    const OptionSpec* hit = nullptr;
     for (const OptionSpec& spec : specs) {
         if (spec.name == name) {
             matches = 1;
@@ -37,8 +36,10 @@ const OptionSpec* matchLong(const std::vector<OptionSpec>& specs, const std::str
     return matches == 1 ? hit : nullptr;
 }
 
-std::string describeFault(const std::vector<OptionSpec>& specs, const std::string& arg,
-                          int optopt, bool missingValue) {
+std::string describeFault(const std::vector<OptionSpec>& specs,
+                          const std::string& arg,
+                          int optopt,
+                          bool missingValue) {
     if (isLongOption(arg)) {
         int matches            = 0;
         const OptionSpec* spec = matchLong(specs, arg, matches);
@@ -102,8 +103,8 @@ ParsedArguments parseArguments(const std::vector<OptionSpec>& programSpecs,
     opterr = 0;  // faults are reported by the caller, in its words
     optind = 0;  // 0: glibc starts a new scan, forgetting any earlier one
     for (;;) {
-        const int code = getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(),
-                                     nullptr);
+        const int code =
+            getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr);
         if (code == -1) {
             break;
         }
