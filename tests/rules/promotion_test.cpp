@@ -36,14 +36,15 @@ TEST(Promotion, EveryPieceOnEverySquareIsMadeAndTakenBack) {
     for (bool white : {true, false}) {
         for (int file = 0; file < 8; ++file) {
             std::vector<std::int8_t> squares(64, 0);
-            const int from = white ? 8 + file : 48 + file;
-            const int to   = white ? file : 56 + file;
-            const int sign = white ? 1 : -1;
+            const int from                          = white ? 8 + file : 48 + file;
+            const int to                            = white ? file : 56 + file;
+            const int sign                          = white ? 1 : -1;
             squares[static_cast<std::size_t>(from)] = static_cast<std::int8_t>(sign);
             // Enemy rooks beside the target, kings out of the way.
             for (int side : {-1, 1}) {
                 if (file + side >= 0 && file + side < 8) {
-                    squares[static_cast<std::size_t>(to + side)] = static_cast<std::int8_t>(-2 * sign);
+                    squares[static_cast<std::size_t>(to + side)] =
+                        static_cast<std::int8_t>(-2 * sign);
                 }
             }
             squares[white ? 39 : 31] = 6;
@@ -120,7 +121,7 @@ TEST(Promotion, CoordinateTextNamesThePiece) {
     struct Case {
         const char* text;
         int piece;  // 0: refused
-    } cases[] = {{"a7a8", 5}, {"a7a8q", 5}, {"a7a8n", 3}, {"a7a8r", 2}, {"a7a8b", 4},
+    } cases[] = {{"a7a8", 5},  {"a7a8q", 5}, {"a7a8n", 3}, {"a7a8r", 2},  {"a7a8b", 4},
                  {"a7b8N", 3}, {"a7a8k", 0}, {"a7a8p", 0}, {"a7a8nn", 0}, {"e1e2q", 0}};
     for (const Case& c : cases) {
         auto m = findCoordinateMove(board, c.text);
@@ -141,7 +142,7 @@ StandardPosition oracleFrom(std::string_view fen, bool white, std::string_view c
     for (std::size_t i = 0; i < 64; ++i) {
         p.squares[i] = squares[i];
     }
-    p.whiteToMove = white;
+    p.whiteToMove        = white;
     const char rights[4] = {'K', 'Q', 'k', 'q'};
     for (int i = 0; i < 4; ++i) {
         p.castle[i] = castling.find(rights[i]) != std::string_view::npos;
@@ -181,43 +182,42 @@ TEST_P(BothPerftModes, MatchPublishedCountsAndTheQueenOnlyOracle) {
 INSTANTIATE_TEST_SUITE_P(
     Positions,
     BothPerftModes,
-    testing::Values(
-        PerftCase{"Kiwipete",
-                  "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R",
-                  true,
-                  "KQkq",
-                  {48, 2039, 97862},
-                  3},
-        PerftCase{"Position3",
-                  "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8",
-                  true,
-                  "-",
-                  {14, 191, 2812, 43238, 674624},
-                  5},
-        PerftCase{"Position4",
-                  "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1",
-                  true,
-                  "kq",
-                  {6, 264, 9467, 422333},
-                  4},
-        PerftCase{"Position4Mirrored",
-                  "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R",
-                  false,
-                  "KQ",
-                  {6, 264, 9467, 422333},
-                  3},
-        PerftCase{"Position5",
-                  "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R",
-                  true,
-                  "KQ",
-                  {44, 1486, 62379},
-                  3},
-        PerftCase{"Position6",
-                  "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1",
-                  true,
-                  "-",
-                  {46, 2079, 89890},
-                  2}),
+    testing::Values(PerftCase{"Kiwipete",
+                              "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R",
+                              true,
+                              "KQkq",
+                              {48, 2039, 97862},
+                              3},
+                    PerftCase{"Position3",
+                              "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8",
+                              true,
+                              "-",
+                              {14, 191, 2812, 43238, 674624},
+                              5},
+                    PerftCase{"Position4",
+                              "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1",
+                              true,
+                              "kq",
+                              {6, 264, 9467, 422333},
+                              4},
+                    PerftCase{"Position4Mirrored",
+                              "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R",
+                              false,
+                              "KQ",
+                              {6, 264, 9467, 422333},
+                              3},
+                    PerftCase{"Position5",
+                              "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R",
+                              true,
+                              "KQ",
+                              {44, 1486, 62379},
+                              3},
+                    PerftCase{"Position6",
+                              "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1",
+                              true,
+                              "-",
+                              {46, 2079, 89890},
+                              2}),
     [](const testing::TestParamInfo<PerftCase>& p) { return std::string(p.param.name); });
 
 // No promotion is reachable within five plies, so the search's tree is the same here.
