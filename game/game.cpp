@@ -25,7 +25,7 @@ Game::Game(GameStart start) : _start(std::move(start)) {
     // A board with a history starts the game from its current position.
     _start.board.moves.clear();
     _standardStart = ::startsFromStandardPosition(_start.board);
-    _board = _start.board;
+    _board         = _start.board;
 }
 
 Game Game::fromBoard(cgBoard board, int startHalfMoveClock, int startFullMove) {
@@ -129,8 +129,8 @@ bool Game::finish(const GameEnd& end) {
 }
 
 bool Game::resign(bool white) {
-    return finish({GameEndReason::Resignation,
-                   white ? GameOutcome::BlackWins : GameOutcome::WhiteWins});
+    return finish(
+        {GameEndReason::Resignation, white ? GameOutcome::BlackWins : GameOutcome::WhiteWins});
 }
 
 bool Game::agreeDraw() {

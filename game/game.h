@@ -27,9 +27,9 @@ enum class Player : std::uint8_t {
 
 // One move as the game played it.
 struct PlayedMove {
-    cgSimpleMove move;     // the board's record, with what it captured and whether it promoted
-    std::string san;       // written before the move, as the game's PGN has it
-    Judgement judgement;   // of the position the move left
+    cgSimpleMove move;    // the board's record, with what it captured and whether it promoted
+    std::string san;      // written before the move, as the game's PGN has it
+    Judgement judgement;  // of the position the move left
 };
 
 // A game of chess as a value: where it started (the standard position or a FEN), its moves

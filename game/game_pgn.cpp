@@ -34,8 +34,8 @@ std::string writeGamePgn(const Game& game) {
 }
 
 Game gameFromPgn(PgnGame pgn) {
-    Game game = Game::fromBoard(std::move(pgn.board), pgn.start.halfMoveClock,
-                                pgn.start.fullMoveNumber);
+    Game game =
+        Game::fromBoard(std::move(pgn.board), pgn.start.halfMoveClock, pgn.start.fullMoveNumber);
     constexpr std::array<std::string_view, 3> derived{"Result", "SetUp", "FEN"};
     for (auto& [name, value] : pgn.tags) {
         bool fromGame = false;

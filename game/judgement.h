@@ -9,8 +9,8 @@ namespace korvane::game {
 
 // What the rules say of a position once a move has been played on it.
 struct Judgement {
-    bool inCheck = false;          // the side to move is in check
-    std::optional<GameEnd> end;    // the game ends here, and why
+    bool inCheck = false;        // the side to move is in check
+    std::optional<GameEnd> end;  // the game ends here, and why
 };
 
 // The one place that decides whether a game ends on the board. In order:

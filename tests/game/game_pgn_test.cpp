@@ -20,10 +20,10 @@ TEST(GamePgn, TagsComeFromTheGameItsEndAndItsClock) {
     EXPECT_NE(writeGamePgn(game).find("[Result \"*\"]"), std::string::npos);
     ASSERT_TRUE(game.resign(true));
     const std::string pgn = writeGamePgn(game);
-    for (const char* line : {"[Event \"Casual game\"]", "[Date \"2027.01.03\"]", "[White \"Anna\"]",
-                             "[Black \"Korvane level 3\"]", "[Result \"0-1\"]",
-                             "[TimeControl \"300+2\"]", "[Termination \"normal\"]",
-                             "1. e4 e5 0-1"}) {
+    for (const char* line :
+         {"[Event \"Casual game\"]", "[Date \"2027.01.03\"]", "[White \"Anna\"]",
+          "[Black \"Korvane level 3\"]", "[Result \"0-1\"]", "[TimeControl \"300+2\"]",
+          "[Termination \"normal\"]", "1. e4 e5 0-1"}) {
         EXPECT_NE(pgn.find(line), std::string::npos) << line << "\n" << pgn;
     }
     EXPECT_EQ(pgn.find("[SetUp"), std::string::npos);
@@ -49,14 +49,14 @@ TEST(GamePgn, LosingBothRooksLeavesTheStartAsItWas) {
     Game fromFen = game_test::fromFen("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1");
     playMoves(fromFen, "a8a1 e1e2 h8h1");
     const std::string fenPgn = writeGamePgn(fromFen);
-    EXPECT_NE(fenPgn.find("[FEN \"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1\"]"),
-              std::string::npos)
+    EXPECT_NE(fenPgn.find("[FEN \"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1\"]"), std::string::npos)
         << fenPgn;
 }
 
 TEST(GamePgn, AGameReadFromPgnKeepsItsTags) {
-    PgnReading r = readPgn("[Event \"Club night\"]\n[White \"A\"]\n[Black \"B\"]\n[Annotator \"C\"]\n"
-                           "[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n");
+    PgnReading r =
+        readPgn("[Event \"Club night\"]\n[White \"A\"]\n[Black \"B\"]\n[Annotator \"C\"]\n"
+                "[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n");
     ASSERT_TRUE(r.game) << r.error;
     Game game = gameFromPgn(std::move(*r.game));
     EXPECT_EQ(game.plies(), 3u);

@@ -34,8 +34,9 @@ TEST(GameEnd, TheRulesJudgeThePositionAfterEveryMove) {
          GameEnd{GameEndReason::Stalemate, GameOutcome::Draw}},
         {"bare kings", "k7/8/8/8/8/8/1r6/K7 w - - 0 1", "a1b2", false,
          GameEnd{GameEndReason::InsufficientMaterial, GameOutcome::Draw}},
-        {"the same knight moves three times", "", "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6",
-         false, GameEnd{GameEndReason::Repetition, GameOutcome::Draw}},
+        {"the same knight moves three times", "",
+         "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6", false,
+         GameEnd{GameEndReason::Repetition, GameOutcome::Draw}},
         {"nine half-moves never repeat", "", "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3", false,
          std::nullopt},
     };
