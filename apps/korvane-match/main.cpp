@@ -1,5 +1,6 @@
 // korvane-match: plays two UCI engines against each other with full-rules arbitration,
 // PGN out and the Elo difference of the result (see --help).
+#include "apps/common/options_parser.h"
 #include "match/match_options.h"
 #include "match/match_report.h"
 #include "match/pgn_writer.h"
@@ -11,13 +12,17 @@ using namespace korvane::match;
 
 int main(int argc, char** argv) {
     CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) {
+        std::cerr << "korvane-match: " << line.error << "\n";
+        return 2;
+    }
     if (line.help) {
         std::cout << helpText();
         return 0;
     }
-    if (!line.error.empty()) {
-        std::cerr << "korvane-match: " << line.error << "\n";
-        return 2;
+    if (line.version) {
+        std::cout << "korvane-match " << korvane::app::korvaneVersion() << "\n";
+        return 0;
     }
     MatchConfig& config = line.config;
     if (!line.openingsPath.empty()) {

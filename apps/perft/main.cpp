@@ -3,6 +3,7 @@
 // leaves of the strictly legal move tree of depth N (default 1, at most 7) as its last
 // line; with --divide, first one "MOVE: COUNT" line per root move. Errors go to stderr,
 // exit 2; Ctrl-C (SIGINT) ends a count at once with a note on stderr, exit 130.
+#include "apps/common/options_parser.h"
 #include "rules/board.h"
 #include "rules/coordinate_move.h"
 #include "rules/perft.h"
@@ -39,40 +40,34 @@ extern "C" void onInterrupt(int) {
 int main(int argc, char** argv) {
     int depth   = 1;
     bool divide = false;
-    std::vector<std::string_view> moveTexts;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::printf(
-                "%s"
-                "Plays the coordinate moves (e2e4 e7e5 e1g1 ..., a promotion may end in q)\n"
-                "from the start position and prints the number of leaves of the strictly\n"
-                "legal move tree of depth N (default 1); --divide first prints one\n"
-                "'MOVE: COUNT' line per root move. N runs from 0 to %d.\n"
-                "Ctrl-C ends a count at once (exit status 130).\n",
-                Usage, MaxDepth);
-            return 0;
-        }
-        if (arg == "--divide") {
+    const std::string help =
+        std::string(Usage)
+        + "Plays the coordinate moves (e2e4 e7e5 e1g1 ..., a promotion may end in q)\n"
+          "from the start position and prints the number of leaves of the strictly\n"
+          "legal move tree of depth N (default 1); --divide first prints one\n"
+          "'MOVE: COUNT' line per root move. N runs from 0 to "
+        + std::to_string(MaxDepth)
+        + ".\n"
+          "Ctrl-C ends a count at once (exit status 130).\n";
+    const korvane::app::ParsedArguments parsed = korvane::app::parseArguments(
+        {{"depth", 0, true}, {"divide"}}, std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto status = korvane::app::answerCommonOptions(parsed, "korvane-perft", help)) {
+        return *status;
+    }
+    for (const korvane::app::GivenOption& option : parsed.options) {
+        if (option.name == "divide") {
             divide = true;
-        } else if (arg == "--depth") {
-            if (i + 1 >= argc) {
-                return usageError("--depth needs a number");
-            }
-            std::string_view value = argv[++i];
+        } else if (option.name == "depth") {
+            const std::string& value = option.value;
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), depth);
             if (error != std::errc() || end != value.data() + value.size() || depth < 0
                 || depth > MaxDepth) {
                 return usageError("--depth must be a whole number from 0 to "
-                                  + std::to_string(MaxDepth) + ", not '" + std::string(value)
-                                  + "'");
+                                  + std::to_string(MaxDepth) + ", not '" + value + "'");
             }
-        } else if (arg.starts_with("--")) {
-            return usageError("unknown option '" + std::string(arg) + "'");
-        } else {
-            moveTexts.push_back(arg);
         }
     }
+    const std::vector<std::string>& moveTexts = parsed.operands;
 
     struct sigaction interrupt {};
     interrupt.sa_handler = onInterrupt;
