@@ -342,7 +342,9 @@ std::string writeFen(const cgBoard& board, int startHalfMoveClock, int startFull
 }
 
 bool startsFromStandardPosition(const cgBoard& board) {
-    cgBoard start = board.duplicate();
+    // A plain copy: duplicate() takes a side without rooks for one that has castled, which
+    // taking the moves back does not undo, and would lose that side's rights at the start.
+    cgBoard start = board;
     start.revertToStart();
     const cgBoard standard;
     return start.squares == standard.squares && start.whiteTurnToMove()
