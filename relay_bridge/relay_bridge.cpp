@@ -2,13 +2,12 @@
 
 #include "relay_bridge/peer_check.h"
 
-#include <httplib.h>
-
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
@@ -20,16 +19,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto TICK                = std::chrono::milliseconds(50);
-constexpr auto END_NOTE_GRACE      = std::chrono::seconds(1);
-constexpr auto END_NOTE_LIMIT      = std::chrono::seconds(30);
-constexpr auto GOODBYE_LIMIT       = std::chrono::milliseconds(1000);
-constexpr std::size_t MAX_PAYLOAD  = 4096;
-constexpr const char* IN_OK        = "[PUTTY-FICS-IN-BUFFER-OK]\n";
-constexpr const char* OUT_OK       = "[PUTTY-FICS-OUT-BUFFER-OK]\n";
-constexpr const char* OUT_FULL     = "[PUTTY-FICS-OUT-BUFFER-FULL]\n";
-constexpr const char* EXIT_LINE    = "EXIT_FICSCALL";
-constexpr const char* TEXT_PLAIN   = "text/plain";
+constexpr auto TICK               = std::chrono::milliseconds(50);
+constexpr auto END_NOTE_GRACE     = std::chrono::seconds(1);
+constexpr auto END_NOTE_LIMIT     = std::chrono::seconds(30);
+constexpr auto GOODBYE_LIMIT      = std::chrono::milliseconds(1000);
+constexpr std::size_t MAX_PAYLOAD = 4096;
+constexpr const char* IN_OK       = "[PUTTY-FICS-IN-BUFFER-OK]\n";
+constexpr const char* OUT_OK      = "[PUTTY-FICS-OUT-BUFFER-OK]\n";
+constexpr const char* OUT_FULL    = "[PUTTY-FICS-OUT-BUFFER-FULL]\n";
+constexpr const char* EXIT_LINE   = "EXIT_FICSCALL";
+constexpr const char* TEXT_PLAIN  = "text/plain";
 
 // Runs each connection at once on the listening thread: one request at a time, and while
 // one is served, further connections wait in the kernel's small backlog instead of a
@@ -137,32 +136,32 @@ bool RelayBridge::listen() {
             _endRead = true;
         }
     });
-    server.Get("/OUT_BUFFER.txt", [this](const httplib::Request& request,
-                                         httplib::Response& response) {
-        if (!request.has_param("OUT_BUFFER")) {
-            response.status = 400;
-            response.set_content("[PUTTY-FICS-OUT-BUFFER-BAD]\n", TEXT_PLAIN);
-            return;
-        }
-        std::vector<std::string> lines = linesOf(request.get_param_value("OUT_BUFFER"));
-        bool exit                      = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i] == EXIT_LINE) {
-                lines.resize(i);
-                exit = true;
-                break;
-            }
-        }
-        if (!lines.empty() && !_link->send(lines)) {
-            response.status = 503;
-            response.set_content(OUT_FULL, TEXT_PLAIN);
-            return;
-        }
-        if (exit) {
-            _exitRequested = true;
-        }
-        response.set_content(OUT_OK, TEXT_PLAIN);
-    });
+    server.Get("/OUT_BUFFER.txt",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   if (!request.has_param("OUT_BUFFER")) {
+                       response.status = 400;
+                       response.set_content("[PUTTY-FICS-OUT-BUFFER-BAD]\n", TEXT_PLAIN);
+                       return;
+                   }
+                   std::vector<std::string> lines = linesOf(request.get_param_value("OUT_BUFFER"));
+                   bool exit                      = false;
+                   for (std::size_t i = 0; i < lines.size(); ++i) {
+                       if (lines[i] == EXIT_LINE) {
+                           lines.resize(i);
+                           exit = true;
+                           break;
+                       }
+                   }
+                   if (!lines.empty() && !_link->send(lines)) {
+                       response.status = 503;
+                       response.set_content(OUT_FULL, TEXT_PLAIN);
+                       return;
+                   }
+                   if (exit) {
+                       _exitRequested = true;
+                   }
+                   response.set_content(OUT_OK, TEXT_PLAIN);
+               });
 
     const bool bound = _settings.listenPort == 0
                            ? (_port = server.bind_to_any_port("127.0.0.1")) > 0
@@ -219,13 +218,15 @@ BridgeEnd RelayBridge::run(const std::function<bool()>& stopRequested) {
         if (state == ServerLink::State::Failed || state == ServerLink::State::Closed) {
             if (!linkEnded) {
                 linkEnded = now;
-                say(state == ServerLink::State::Failed ? "the chess server cannot be reached"
-                                                       : "the connection to the chess server ended");
+                say(state == ServerLink::State::Failed
+                        ? "the chess server cannot be reached"
+                        : "the connection to the chess server ended");
             }
             if (_endRead && !endRead) {
                 endRead = now;
             }
-            if ((endRead && now - *endRead >= END_NOTE_GRACE) || now - *linkEnded >= END_NOTE_LIMIT) {
+            if ((endRead && now - *endRead >= END_NOTE_GRACE)
+                || now - *linkEnded >= END_NOTE_LIMIT) {
                 end = BridgeEnd::ServerEnded;
                 break;
             }

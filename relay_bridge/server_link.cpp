@@ -67,7 +67,7 @@ void ServerLink::start() {
 
 void ServerLink::wake() {
     if (_wakeWrite >= 0) {
-        const char byte = 1;
+        const char byte                  = 1;
         [[maybe_unused]] const ssize_t n = ::write(_wakeWrite, &byte, 1);
     }
 }
@@ -145,9 +145,9 @@ int ServerLink::connectToServer() {
         return -1;
     };
     addrinfo hints{};
-    hints.ai_family   = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found   = nullptr;
+    hints.ai_family        = AF_UNSPEC;
+    hints.ai_socktype      = SOCK_STREAM;
+    addrinfo* found        = nullptr;
     const std::string port = std::to_string(_port);
     const int rc           = ::getaddrinfo(_host.c_str(), port.c_str(), &hints, &found);
     if (rc != 0) {
@@ -157,8 +157,8 @@ int ServerLink::connectToServer() {
     std::string why     = "no address to try";
     int connected       = -1;
     for (addrinfo* a = found; a != nullptr && connected < 0 && !_stop; a = a->ai_next) {
-        int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
-                          a->ai_protocol);
+        int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
         if (fd < 0) {
             why = std::strerror(errno);
             continue;

@@ -89,7 +89,7 @@ void ServerText::keepBound() {
     }
     // Drop whole lines from the front down to three quarters, so that a flood does not
     // make every byte that arrives move the whole buffer.
-    std::size_t cut = _ready.size() - MAX_HELD * 3 / 4;
+    std::size_t cut           = _ready.size() - MAX_HELD * 3 / 4;
     const std::size_t lineEnd = _ready.find('\n', cut - 1);
     cut                       = lineEnd == std::string::npos ? _ready.size() : lineEnd + 1;
     _ready.erase(0, cut);

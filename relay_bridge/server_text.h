@@ -46,9 +46,9 @@ private:
     void keepBound();
 
     Telnet _telnet = Telnet::Data;
-    std::string _ready;     // complete lines, each with its line feed
-    std::string _line;      // the line being received
-    bool _cutting = false;  // the rest of an over-long line is being dropped
+    std::string _ready;            // complete lines, each with its line feed
+    std::string _line;             // the line being received
+    bool _cutting        = false;  // the rest of an over-long line is being dropped
     std::size_t _dropped = 0;
     Clock::time_point _lastByte{};
 };

@@ -30,7 +30,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Started {
-    pid_t pid  = -1;
+    pid_t pid    = -1;
     int stderrFd = -1;
 };
 
@@ -109,9 +109,9 @@ TEST(BridgeProgram, BadArgumentsAndATakenPortAreRefusedClearly) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(fd, 1), 0);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    const std::string port  = std::to_string(ntohs(address.sin_port));
-    const auto [exit, text] = finish(startBridge({"--port", port, "--server", "127.0.0.1"}),
-                                     std::chrono::seconds(5));
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    const auto [exit, text] =
+        finish(startBridge({"--port", port, "--server", "127.0.0.1"}), std::chrono::seconds(5));
     ::close(fd);
     EXPECT_EQ(exit, 3);
     EXPECT_EQ(text, "korvane-relay-bridge: cannot listen on 127.0.0.1:" + port
@@ -120,7 +120,7 @@ TEST(BridgeProgram, BadArgumentsAndATakenPortAreRefusedClearly) {
 
 TEST(BridgeProgram, EndsWithTheRelaysGoodbyeAfterSayingItToTheServer) {
     FicsTestServer server;
-    const int port     = relaytest::closedPort();
+    const int port       = relaytest::closedPort();
     const Started bridge = startBridge({"--port", std::to_string(port), "--server", "127.0.0.1",
                                         "--server-port", std::to_string(server.port())});
     os::HttpRequest request;

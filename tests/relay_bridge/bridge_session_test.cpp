@@ -64,7 +64,7 @@ protected:
             ended = true;
         });
 
-        host.platform     = "LinuxPlayer";
+        host.platform          = "LinuxPlayer";
         host.fakeOs.programDir = "/usr/games/";
         host.fakeOs.files.insert("/usr/games/korvane-relay-bridge");
         os::PosixOsServices real;
@@ -153,13 +153,15 @@ TEST_F(BridgeSession, AGuestPlaysAWholeGameToMate) {
     EXPECT_TRUE(seen("Creating: GuestABCD (++++) Slowmover (1520) unrated blitz 15 0"));
     EXPECT_EQ(boards(), 1);
     playMoves({"e2e4", "f1c4", "d1h5", "h5f7"});
-    ASSERT_TRUE(until([&] { return seen("{Game 42 (GuestABCD vs. Slowmover) Slowmover checkmated} 1-0"); }));
+    ASSERT_TRUE(until(
+        [&] { return seen("{Game 42 (GuestABCD vs. Slowmover) Slowmover checkmated} 1-0"); }));
     EXPECT_EQ(server->result(), "1-0");
-    EXPECT_TRUE(seen("<12> r-bqkb-r pppp-Qpp --n--n-- ----p--- --B-P--- -------- PPPP-PPP RNB-K-NR B"));
-    const std::vector<std::string> expected = {"guest", "", "set silence 1", "set shout 0",
-                                               "set kibitz 0", "set tell 0", "set chanoff 1",
-                                               "set echo 1", "play 12", "e2e4", "f1c4", "d1h5",
-                                               "h5f7"};
+    EXPECT_TRUE(
+        seen("<12> r-bqkb-r pppp-Qpp --n--n-- ----p--- --B-P--- -------- PPPP-PPP RNB-K-NR B"));
+    const std::vector<std::string> expected = {
+        "guest",         "",           "set silence 1", "set shout 0", "set kibitz 0", "set tell 0",
+        "set chanoff 1", "set echo 1", "play 12",       "e2e4",        "f1c4",         "d1h5",
+        "h5f7"};
     std::vector<std::string> got = server->received();
     std::erase(got, std::string());  // the relay's empty poll lines after login
     std::vector<std::string> wanted = expected;
@@ -224,7 +226,7 @@ TEST_F(BridgeSession, AServerThatCannotBeReachedIsTold) {
     ended               = false;
     bridge              = std::make_unique<RelayBridge>(settings);
     ASSERT_TRUE(bridge->listen());
-    runner = std::thread([this] {
+    runner            = std::thread([this] {
         end   = bridge->run([this] { return stop.load(); });
         ended = true;
     });
@@ -342,7 +344,8 @@ int requestFromAnotherProcess(int port) {
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
             ::_exit(1);
         }
-        const char request[] = "GET /IN_BUFFER.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        const char request[] =
+            "GET /IN_BUFFER.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
         if (::write(fd, request, sizeof request - 1) < 0) {
             ::_exit(1);
         }

@@ -17,10 +17,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr char IAC = static_cast<char>(255);
-constexpr char WILL = static_cast<char>(251);
-constexpr char WONT = static_cast<char>(252);
-constexpr char ECHO = 1;
+constexpr char IAC        = static_cast<char>(255);
+constexpr char WILL       = static_cast<char>(251);
+constexpr char WONT       = static_cast<char>(252);
+constexpr char ECHO       = 1;
 constexpr int GAME_NUMBER = 42;
 
 std::string lower(std::string text) {
@@ -36,25 +36,29 @@ std::string lower(std::string text) {
 
 struct FicsTestServer::Game {
     cgBoard board;
-    bool clientWhite     = true;
-    std::size_t script   = 0;
-    int opponentMoves    = 0;
-    int halfMoves        = 0;  // since the last capture or pawn move
-    int doublePushFile   = -1;
-    std::string verbose  = "none";
-    std::string pretty   = "none";
-    double whiteSeconds  = 0;
-    double blackSeconds  = 0;
+    bool clientWhite              = true;
+    std::size_t script            = 0;
+    int opponentMoves             = 0;
+    int halfMoves                 = 0;  // since the last capture or pawn move
+    int doublePushFile            = -1;
+    std::string verbose           = "none";
+    std::string pretty            = "none";
+    double whiteSeconds           = 0;
+    double blackSeconds           = 0;
     Clock::time_point turnStarted = Clock::now();
     std::string white;
     std::string black;
 };
 
-FicsTestServer::FicsTestServer(ScriptedOpponent opponent) : _opponent(std::move(opponent)) {
-    _listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+FicsTestServer::FicsTestServer(ScriptedOpponent opponent, int port)
+    : _opponent(std::move(opponent)) {
+    _listen         = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int small = 4096;
+    const int yes   = 1;
     ::setsockopt(_listen, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ::setsockopt(_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
+    address.sin_port        = htons(static_cast<std::uint16_t>(port));
     address.sin_family      = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length        = sizeof address;
@@ -193,7 +197,8 @@ void FicsTestServer::onLine(const std::string& line) {
         if (line.empty()) {
             out("\nlogin: ");
         } else if (lower(line).rfind("guest", 0) == 0) {
-            _player = "Guest" + std::string(1, static_cast<char>('A' + _guestNumber++ % 26)) + "BCD";
+            _player =
+                "Guest" + std::string(1, static_cast<char>('A' + _guestNumber++ % 26)) + "BCD";
             out("\nLogging you in as \"" + _player
                 + "\"; you may use this name to play unrated games.\n(After logging in, do "
                   "\"help register\" for more info on how to register.)\n\nPress return to "
@@ -209,8 +214,9 @@ void FicsTestServer::onLine(const std::string& line) {
             _stage = Stage::Password;
         } else {
             _player = line;
-            out("\n\"" + line + "\" is not a registered name.\nPress return to enter the server as \""
-                + line + "\":\n");
+            out("\n\"" + line
+                + "\" is not a registered name.\nPress return to enter the server as \"" + line
+                + "\":\n");
             _stage = Stage::GuestConfirm;
         }
         return;
@@ -240,7 +246,9 @@ void FicsTestServer::sessionCommand(const std::string& line) {
                                  + std::to_string(_opponent.seekIncrement) + " unrated "
                                  + _opponent.category + " (\"play "
                                  + std::to_string(_opponent.seekIndex) + "\" to respond)\n";
-    if (line.rfind("set ", 0) == 0 || line.rfind("iset ", 0) == 0 || line == "style 12") {
+    if (line.empty()) {
+        prompt();  // as servers of this kind answer an empty line
+    } else if (line.rfind("set ", 0) == 0 || line.rfind("iset ", 0) == 0 || line == "style 12") {
         out("\n" + line.substr(line.find(' ') + 1) + " set.\n");
         if (!_game && _result.empty()) {
             // The opponent's seek is announced again after every set-up answer, as a busy
@@ -281,10 +289,10 @@ void FicsTestServer::sessionCommand(const std::string& line) {
 }
 
 void FicsTestServer::createGame(bool clientWhite) {
-    _game              = std::make_unique<Game>();
-    _game->clientWhite = clientWhite;
-    _game->white       = clientWhite ? _player : _opponent.name;
-    _game->black       = clientWhite ? _opponent.name : _player;
+    _game               = std::make_unique<Game>();
+    _game->clientWhite  = clientWhite;
+    _game->white        = clientWhite ? _player : _opponent.name;
+    _game->black        = clientWhite ? _opponent.name : _player;
     _game->whiteSeconds = _game->blackSeconds = _opponent.seekMinutes * 60.0;
     _result.clear();
     const std::string whiteRating = clientWhite ? "++++" : std::to_string(_opponent.rating);
@@ -305,8 +313,8 @@ void FicsTestServer::createGame(bool clientWhite) {
 // The position as a 12-field board line, for the client; `clientToMove` gives the
 // relation field (1: the client's move, -1: the opponent's).
 std::string FicsTestServer::board(bool clientToMove) const {
-    const Game& g = *_game;
-    std::string line = "<12>";
+    const Game& g                   = *_game;
+    std::string line                = "<12>";
     static constexpr char LETTERS[] = "-PRNBQK";
     for (int row = 0; row < 8; ++row) {
         line += ' ';
@@ -346,7 +354,7 @@ void FicsTestServer::clientMove(const std::string& text) {
 }
 
 void FicsTestServer::play(const std::string& text) {
-    Game& g = *_game;
+    Game& g                          = *_game;
     std::optional<cgSimpleMove> move = findCoordinateMove(g.board, text);
     if (!move) {
         move = fromSan(g.board, text);
@@ -357,30 +365,33 @@ void FicsTestServer::play(const std::string& text) {
         return;
     }
     // The move's texts before it is played, its clock after.
-    const bool white     = g.board.whiteTurnToMove();
-    const int piece      = g.board.squares[move->from];
-    const bool capture   = g.board.squares[move->to] != 0 || move->isEnPassant();
-    g.pretty             = toSan(g.board, *move);
+    const bool white       = g.board.whiteTurnToMove();
+    const int piece        = g.board.squares[move->from];
+    const bool capture     = g.board.squares[move->to] != 0 || move->isEnPassant();
+    g.pretty               = toSan(g.board, *move);
     const std::string from = g.board.SquareNames[move->from];
     const std::string to   = g.board.SquareNames[move->to];
-    g.verbose = g.pretty.rfind("O-O-O", 0) == 0 ? "o-o-o"
-                : g.pretty.rfind("O-O", 0) == 0 ? "o-o"
-                                                : std::string(1, "-PRNBQK"[piece < 0 ? -piece : piece])
-                                                      + "/" + from + "-" + to;
-    g.doublePushFile = (piece == 1 || piece == -1) && (move->from > move->to ? move->from - move->to : move->to - move->from) == 16
-                           ? move->from % 8
-                           : -1;
+    g.verbose              = g.pretty.rfind("O-O-O", 0) == 0 ? "o-o-o"
+                             : g.pretty.rfind("O-O", 0) == 0
+                                 ? "o-o"
+                                 : std::string(1, "-PRNBQK"[piece < 0 ? -piece : piece]) + "/" + from + "-" + to;
+    g.doublePushFile =
+        (piece == 1 || piece == -1)
+                && (move->from > move->to ? move->from - move->to : move->to - move->from) == 16
+            ? move->from % 8
+            : -1;
     g.halfMoves = (piece == 1 || piece == -1 || capture) ? 0 : g.halfMoves + 1;
     g.board.move(*move);
     const double spent = std::chrono::duration<double>(Clock::now() - g.turnStarted).count();
     (white ? g.whiteSeconds : g.blackSeconds) -= spent - _opponent.seekIncrement;
-    g.turnStarted = Clock::now();
+    g.turnStarted          = Clock::now();
     const bool clientMoved = white == g.clientWhite;
     out("\n" + board(!clientMoved) + "\n");
     const bool toMove = g.board.whiteTurnToMove();
     if (g.board.findStrictLegalMoves(toMove).empty()) {
         if (g.board.isChecked(toMove)) {
-            endGame(std::string(toMove ? g.white : g.black) + " checkmated", toMove ? "0-1" : "1-0");
+            endGame(std::string(toMove ? g.white : g.black) + " checkmated",
+                    toMove ? "0-1" : "1-0");
         } else {
             endGame("Game drawn by stalemate", "1/2-1/2");
         }

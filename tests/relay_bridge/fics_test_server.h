@@ -38,7 +38,8 @@ struct ScriptedOpponent {
 // also make it send what they want, drop the connection or stop reading.
 class FicsTestServer {
 public:
-    explicit FicsTestServer(ScriptedOpponent opponent = {});
+    // Listens on 127.0.0.1:`port`; 0 picks a free one (see port(), 0 when it failed).
+    explicit FicsTestServer(ScriptedOpponent opponent = {}, int port = 0);
     ~FicsTestServer();
     FicsTestServer(const FicsTestServer&)            = delete;
     FicsTestServer& operator=(const FicsTestServer&) = delete;

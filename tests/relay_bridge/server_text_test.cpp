@@ -19,9 +19,11 @@ TEST(ServerText, TelnetCommandsAndCarriageReturnsAreRemoved) {
     } cases[] = {
         {"line one\n\rline two\n\r", "line one\nline two\n"},
         {"password: \xFF\xFB\x01", ""},  // the prompt waits; the command is gone
-        {"a\xFF\xFC\x01" "b\n", "ab\n"},
+        {"a\xFF\xFC\x01"
+         "b\n",
+         "ab\n"},
         {"x\xFF\xFA\x18\x01\xFF\xF0y\n", "xy\n"},  // a subnegotiation
-        {"\xFF\xFFz\n", "\xFFz\n"},               // an escaped 255 is text
+        {"\xFF\xFFz\n", "\xFFz\n"},                // an escaped 255 is text
         {"bell\a and \x00nul\x7F\n"s, "bell and nul\n"},
         {"\xFF", ""},
     };
