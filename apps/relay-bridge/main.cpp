@@ -9,6 +9,7 @@
 // the chess server could not be reached or closed the connection; 2 for a bad command
 // line; 3 when the loopback port cannot be had.
 
+#include "apps/common/options_parser.h"
 #include "relay_bridge/relay_bridge.h"
 
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,7 +32,7 @@ void onSignal(int) {
 }
 
 constexpr const char* USAGE =
-    "usage: korvane-relay-bridge [--server HOST] [--server-port N] [--port N] [--client-pid PID]\n"
+    "Usage: korvane-relay-bridge [--server HOST] [--server-port N] [--port N] [--client-pid PID]\n"
     "Serves the online relay's text buffers on 127.0.0.1 (port 5050) over one connection to a\n"
     "chess server of the FICS kind.\n"
     "  --server HOST      the chess server (setting KORVANE_FICS_HOST; default freechess.org)\n"
@@ -49,60 +51,55 @@ std::optional<long> number(const char* text, long low, long high) {
     return value;
 }
 
-// Fills `settings` from the environment, then from the arguments; false with a message on
-// standard error for anything it does not take.
-bool configure(int argc, char** argv, rb::BridgeSettings& settings) {
+// Fills `settings` from the environment, then from the arguments. A status to end with
+// (--help, --version, a fault, told on standard error), or nullopt: the bridge runs.
+std::optional<int> configure(int argc, char** argv, rb::BridgeSettings& settings) {
+    korvane::app::ParsedArguments parsed = korvane::app::parseArguments(
+        {{"server", 0, true}, {"server-port", 0, true}, {"port", 0, true}, {"client-pid", 0, true}},
+        std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.error.empty() && !parsed.operands.empty()) {
+        parsed.error = "unexpected argument '" + parsed.operands.front() + "'";
+    }
     if (const char* host = std::getenv("KORVANE_FICS_HOST"); host != nullptr && *host != '\0') {
         settings.serverHost = host;
     }
     if (const char* port = std::getenv("KORVANE_FICS_PORT"); port != nullptr && *port != '\0') {
-        const auto value = number(port, 1, 65535);
-        if (!value) {
-            std::fprintf(stderr, "korvane-relay-bridge: KORVANE_FICS_PORT is not a port: '%s'\n",
-                         port);
-            return false;
+        if (const auto value = number(port, 1, 65535)) {
+            settings.serverPort = static_cast<int>(*value);
+        } else if (parsed.error.empty()) {
+            parsed.error = std::string("KORVANE_FICS_PORT is not a port: '") + port + "'";
         }
-        settings.serverPort = static_cast<int>(*value);
     }
     settings.clientPid      = ::getppid();
     settings.clientIsParent = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(USAGE, stdout);
-            std::exit(0);
+    for (const korvane::app::GivenOption& option : parsed.options) {
+        if (!parsed.error.empty()) {
+            break;
         }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "korvane-relay-bridge: '%s' needs a value (try --help)\n",
-                         arg.c_str());
-            return false;
-        }
-        const char* value = argv[++i];
+        const char* value = option.value.c_str();
         std::optional<long> n;
-        if (arg == "--server" && *value != '\0') {
+        if (option.name == "server" && *value != '\0') {
             settings.serverHost = value;
-        } else if (arg == "--server-port" && (n = number(value, 1, 65535))) {
+        } else if (option.name == "server-port" && (n = number(value, 1, 65535))) {
             settings.serverPort = static_cast<int>(*n);
-        } else if (arg == "--port" && (n = number(value, 0, 65535))) {
+        } else if (option.name == "port" && (n = number(value, 0, 65535))) {
             settings.listenPort = static_cast<int>(*n);
-        } else if (arg == "--client-pid" && (n = number(value, 1, 1L << 30))) {
+        } else if (option.name == "client-pid" && (n = number(value, 1, 1L << 30))) {
             settings.clientPid      = static_cast<pid_t>(*n);
             settings.clientIsParent = false;
         } else {
-            std::fprintf(stderr, "korvane-relay-bridge: bad argument '%s %s' (try --help)\n",
-                         arg.c_str(), value);
-            return false;
+            parsed.error = "bad value '" + option.value + "' for --" + option.name;
         }
     }
-    return true;
+    return korvane::app::answerCommonOptions(parsed, "korvane-relay-bridge", USAGE);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     rb::BridgeSettings settings;
-    if (!configure(argc, argv, settings)) {
-        return 2;
+    if (const std::optional<int> status = configure(argc, argv, settings)) {
+        return *status;
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -90,10 +90,10 @@ TEST(BridgeProgram, BadArgumentsAndATakenPortAreRefusedClearly) {
         int exit;
         std::string message;
     } cases[] = {
-        {{"--port"}, 2, "'--port' needs a value"},
-        {{"--port", "70000"}, 2, "bad argument '--port 70000'"},
-        {{"--server-port", "x"}, 2, "bad argument '--server-port x'"},
-        {{"--colour", "red"}, 2, "bad argument '--colour red'"},
+        {{"--port"}, 2, "korvane-relay-bridge: "},
+        {{"--port", "70000"}, 2, "bad value '70000' for --port"},
+        {{"--server-port=x"}, 2, "bad value 'x' for --server-port"},
+        {{"--colour", "red"}, 2, "korvane-relay-bridge: "},
     };
     for (const auto& c : cases) {
         const auto [exit, text] = finish(startBridge(c.args), std::chrono::seconds(5));
