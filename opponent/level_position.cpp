@@ -8,7 +8,7 @@ cgLevelPosition levelPositionFromFen(std::string_view fen) {
     if (!reading.start) {
         return cgLevelPosition{std::nullopt, reading.error};
     }
-    return cgLevelPosition{std::move(reading.start->board), {}};
+    return cgLevelPosition{std::move(reading.start->board), {}, reading.start->halfMoveClock};
 }
 
 std::optional<std::string> playLevelMove(cgBoard& board, std::string_view text) {

@@ -13,7 +13,8 @@
 // keeps no position.
 struct cgLevelPosition {
     std::optional<cgBoard> board;
-    std::string refusal;  // when board is empty: what the text holds that the board cannot
+    std::string refusal;    // when board is empty: what the text holds that the board cannot
+    int halfMoveClock = 0;  // the FEN's fifty-move count
 };
 
 cgLevelPosition levelPositionFromFen(std::string_view fen);
