@@ -167,7 +167,7 @@ std::string cgChessBoardScript::playerName(bool white) const {
     return info ? info->fullName(*label) : label->text;
 }
 
-void cgChessBoardScript::endGameOffBoard(const GameEnd& end) {
+void cgChessBoardScript::endGameOffBoard(const game::GameEnd& end) {
     _endedOffBoard = true;
     endGame(end);
     _clearSavedGame();

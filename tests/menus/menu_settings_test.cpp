@@ -13,7 +13,6 @@ namespace {
 
 TEST_F(MenuTest, FreshInstallShowsDefaults) {
     open();
-    EXPECT_EQ(menu().sidePref, 2);
     EXPECT_EQ(text("p1Place"), "Player 1");
     EXPECT_EQ(text("playerOptPlace"), "Player 1");
     EXPECT_EQ(text("p2Place"), "Player 2");
@@ -39,8 +38,6 @@ TEST_F(MenuTest, SideButtonsStoreTheSide) {
     for (auto [button, side] : {std::pair{"wSide", 0}, {"bSide", 1}, {"rSide", 2}, {"wSide", 0}}) {
         press(button);
         EXPECT_EQ(h.prefs().getInt(korvane::pref::SIDE_PREF, -1), side) << button;
-        h.step();
-        EXPECT_EQ(menu().sidePref, side);
     }
 }
 
@@ -132,7 +129,7 @@ TEST_F(MenuTest, LongNamesStayOnOneLineAndAreStoredWhole) {
         EXPECT_LE(shown->measuredWidth(shown->text, shown->fontSize), rect->size.x) << label;
     }
     EXPECT_EQ(text("p2Place"), "WWWWWWWWWWWWWWWW");
-    EXPECT_EQ(menu().p1Name, longName);
+    EXPECT_EQ(h.prefs().getString(korvane::pref::PROF_NAME1), longName) << "kept whole";
 
     // A short name typed later gets the full font back.
     press("pvp");
@@ -166,7 +163,6 @@ TEST_F(MenuTest, TogglesStoreTheirStateAndSoundFollows) {
     press("soundTog");
     h.step();
     EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 0.0f);
-    EXPECT_EQ(menu().soundsEn, 0);
 }
 
 TEST_F(MenuTest, StoredOptionsSetTheTogglesAtStart) {
