@@ -53,7 +53,7 @@ bool opponentCanRepeat(cgBoard& board, cgSimpleMove m, bool asWhite) {
 // the material after the opponent's best queen capture and the mover's best recapture on
 // that square, against the material before `m`.
 bool hangsQueen(cgBoard& board, cgSimpleMove m, bool asWhite) {
-    const int before = materialLead(board, asWhite);
+    const int before           = materialLead(board, asWhite);
     const std::int8_t ownQueen = asWhite ? 5 : -5;
     board.move(m);
     bool hangs = false;
@@ -142,7 +142,8 @@ std::int32_t driveBonus(cgBoard& board, bool asWhite, cgSimpleMove m) {
 }
 
 // Keeps the moves `drop` refuses to, unless it refuses them all.
-template <typename Drop> void keepUnlessAll(cgMoveList& moves, Drop drop) {
+template <typename Drop>
+void keepUnlessAll(cgMoveList& moves, Drop drop) {
     cgMoveList kept;
     for (const cgSimpleMove& m : moves) {
         if (!drop(m)) {
@@ -205,11 +206,8 @@ cgMoveOutcome moveOutcome(cgBoard& board, cgSimpleMove m) {
     return outcome;
 }
 
-cgMoveList guardLevelMoves(const cgLevel& level,
-                           cgBoard& board,
-                           bool asWhite,
-                           cgMoveList ranked,
-                           int startHalfMoveClock) {
+cgMoveList guardLevelMoves(
+    const cgLevel& level, cgBoard& board, bool asWhite, cgMoveList ranked, int startHalfMoveClock) {
     if (board.whiteTurnToMove() != asWhite) {
         return ranked;
     }

@@ -41,5 +41,9 @@ bool throwsAwayWin(cgBoard& board, bool asWhite, const cgSimpleMove& m, int star
 int halfMoveClock(const cgBoard& board, int startHalfMoveClock = 0);
 
 // What making `m` on `board` does to the side that moves: mates, stalemates, or neither.
-enum class cgMoveOutcome { Plays, Mates, Stalemates };
+enum class cgMoveOutcome {
+    Plays,
+    Mates,
+    Stalemates
+};
 cgMoveOutcome moveOutcome(cgBoard& board, cgSimpleMove m);

@@ -1,9 +1,9 @@
+#include "notation/fen.h"
 #include "opponent/level_guard.h"
 #include "opponent/level_play.h"
 #include "opponent/level_position.h"
 #include "opponent/repetition.h"
 #include "opponent/strength.h"
-#include "notation/fen.h"
 #include "rules/coordinate_move.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ std::string levelMove(int level,
     player.seed                      = seed;
     player.limits.startHalfMoveClock = startHalfMoveClock;
     player.limits.depth              = depthCap;
-    const cgMoveList ranked = player.search(board.duplicate(), board.whiteTurnToMove());
+    const cgMoveList ranked          = player.search(board.duplicate(), board.whiteTurnToMove());
     if (ranked.empty()) {
         return "";
     }
@@ -62,8 +62,8 @@ TEST(LevelGuard, EveryLevelMatesAtOnceAndKeepsAWonGame) {
     for (int level = minLevel; level <= maxLevel; ++level) {
         for (const Case& c : cases) {
             for (std::uint64_t seed : {1u, 2u, 3u}) {
-                cgBoard board         = boardFrom(c.fen, c.moves);
-                const std::string got = levelMove(level, board, seed);
+                cgBoard board                 = boardFrom(c.fen, c.moves);
+                const std::string got         = levelMove(level, board, seed);
                 std::optional<cgSimpleMove> m = findCoordinateMove(board, got);
                 ASSERT_TRUE(m.has_value()) << level << " " << c.name;
                 const cgMoveOutcome outcome = moveOutcome(board, *m);
@@ -80,23 +80,23 @@ TEST(LevelGuard, EveryLevelMatesAtOnceAndKeepsAWonGame) {
 
 TEST(LevelGuard, DropsDrawingMovesOnlyWhenClearlyAheadAndNotForced) {
     // The stalemating Qb6 ranked first is dropped; the other moves stay in their order.
-    cgBoard board       = boardFrom("k7/8/8/1Q6/8/8/8/6K1 w - - 0 1");
-    const auto qb6      = *findCoordinateMove(board, "b5b6");
-    const auto qb7      = *findCoordinateMove(board, "b5b7");  // takes nothing: checks
-    const auto kf1      = *findCoordinateMove(board, "g1f1");
-    cgMoveList guarded  = guardLevelMoves(levelFor(3), board, true, {qb6, kf1, qb7});
+    cgBoard board      = boardFrom("k7/8/8/1Q6/8/8/8/6K1 w - - 0 1");
+    const auto qb6     = *findCoordinateMove(board, "b5b6");
+    const auto qb7     = *findCoordinateMove(board, "b5b7");  // takes nothing: checks
+    const auto kf1     = *findCoordinateMove(board, "g1f1");
+    cgMoveList guarded = guardLevelMoves(levelFor(3), board, true, {qb6, kf1, qb7});
     ASSERT_EQ(guarded.size(), 2u);
     EXPECT_EQ(guarded[0].to, kf1.to);
     // The same stalemate is kept when it is the only move offered (forced).
     EXPECT_EQ(guardLevelMoves(levelFor(3), board, true, {qb6}).size(), 1u);
 
     // Even material: the repetition stays a choice.
-    cgBoard even        = boardFrom("7k/8/8/7q/8/8/8/KQ6 w - - 0 1", REPEAT_MOVES);
-    const auto back     = *findCoordinateMove(even, "c1b1");
+    cgBoard even    = boardFrom("7k/8/8/7q/8/8/8/KQ6 w - - 0 1", REPEAT_MOVES);
+    const auto back = *findCoordinateMove(even, "c1b1");
     EXPECT_EQ(guardLevelMoves(levelFor(3), even, true, {back}).front().to, back.to);
-    cgBoard ahead       = boardFrom(REPEAT_FEN, REPEAT_MOVES);
-    const auto repeat   = *findCoordinateMove(ahead, "c1b1");
-    const auto elsewhere = *findCoordinateMove(ahead, "c1c2");
+    cgBoard ahead         = boardFrom(REPEAT_FEN, REPEAT_MOVES);
+    const auto repeat     = *findCoordinateMove(ahead, "c1b1");
+    const auto elsewhere  = *findCoordinateMove(ahead, "c1c2");
     const cgMoveList kept = guardLevelMoves(levelFor(3), ahead, true, {repeat, elsewhere});
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].to, elsewhere.to);
@@ -106,7 +106,7 @@ TEST(LevelGuard, FiftyMoveCountLeavesOnlyMovesThatRestartIt) {
     // 98 half-moves without capture or pawn move: only the pawn's moves keep the game.
     cgBoard board = boardFrom("7k/8/8/8/8/8/P7/KQ6 w - - 98 80");
     EXPECT_EQ(halfMoveClock(board, 98), 98);
-    const cgMoveList all = board.findStrictLegalMoves(true);
+    const cgMoveList all  = board.findStrictLegalMoves(true);
     const cgMoveList kept = guardLevelMoves(levelFor(1), board, true, all, 98);
     ASSERT_FALSE(kept.empty());
     for (const cgSimpleMove& m : kept) {
@@ -129,8 +129,8 @@ TEST(LevelGuard, WeakestLevelsKeepTheirQueen) {
         }
     }
     // A queen for a queen is no loss: the trade stays a choice.
-    cgBoard trade     = boardFrom("4k3/8/2p5/3q4/8/8/8/3QK3 w - - 0 1");
-    const auto takes  = *findCoordinateMove(trade, "d1d5");
+    cgBoard trade    = boardFrom("4k3/8/2p5/3q4/8/8/8/3QK3 w - - 0 1");
+    const auto takes = *findCoordinateMove(trade, "d1d5");
     EXPECT_EQ(guardLevelMoves(levelFor(0), trade, true, {takes}).size(), 1u);
 }
 
@@ -142,11 +142,10 @@ TEST(LevelGuard, EveryLevelPlaysAGameToItsEnd) {
         cgBoard board;
         bool ended = false;
         for (int ply = 0; ply < 400 && !ended; ++ply) {
-            const bool white = board.whiteTurnToMove();
-            const int playing = white ? level : 0;
-            const std::string text =
-                levelMove(playing, board, static_cast<std::uint64_t>(ply) * 31 + 7, 0,
-                          playing >= 4 ? 3 : 0);
+            const bool white       = board.whiteTurnToMove();
+            const int playing      = white ? level : 0;
+            const std::string text = levelMove(
+                playing, board, static_cast<std::uint64_t>(ply) * 31 + 7, 0, playing >= 4 ? 3 : 0);
             std::optional<cgSimpleMove> m = findCoordinateMove(board, text);
             ASSERT_TRUE(m.has_value()) << "level " << playing << " ply " << ply << ": " << text;
             const cgPositionHistory history(board);

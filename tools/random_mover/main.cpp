@@ -50,7 +50,7 @@ std::optional<cgBoard> readPosition(const std::vector<std::string>& words) {
 }  // namespace
 
 int main() {
-    std::uint64_t seed = 0;
+    std::uint64_t seed           = 0;
     std::optional<cgBoard> board = cgBoard();
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -68,7 +68,7 @@ int main() {
         } else if (words[0] == "isready") {
             std::cout << "readyok\n";
         } else if (words[0] == "setoption" && words.size() >= 5 && words[2] == "Seed") {
-            std::uint64_t value = 0;
+            std::uint64_t value     = 0;
             const std::string& text = words[4];
             if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc()) {
                 seed = value;
@@ -78,7 +78,8 @@ int main() {
         } else if (words[0] == "go") {
             std::string answer = "0000";
             if (board) {
-                const std::vector<cgSimpleMove> legal = board->findStrictLegalMoves(board->whiteTurnToMove());
+                const std::vector<cgSimpleMove> legal =
+                    board->findStrictLegalMoves(board->whiteTurnToMove());
                 if (!legal.empty()) {
                     std::uint64_t key = mix(seed ^ board->moves.size());
                     for (std::int8_t code : board->squares) {
