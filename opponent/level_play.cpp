@@ -92,7 +92,8 @@ std::size_t chooseLevelMove(const cgLevel& level,
 namespace {
 
 bool sameRootMove(const cgSimpleMove& a, const cgSimpleMove& b) {
-    return a.from == b.from && a.to == b.to && a.kind == b.kind;
+    return a.from == b.from && a.to == b.to && a.kind == b.kind
+           && a.promotionKind() == b.promotionKind();
 }
 
 // The entries of `ranked` that `allowed` names, in ranked order (all when it names none).
@@ -149,6 +150,10 @@ cgMoveList cgLevelPlayer::search(cgBoard board, bool asWhite, const cgProgressCa
         // The second engine's answer is not among the moves asked for: the first engine's
         // ranking of them.
         ranked = restrictTo(_searchFirst(board, asWhite, _level.depths, 4, {}), limits.searchMoves);
+        if (ranked.empty()) {
+            // Only under-promotions, which the searches do not rank: the moves as named.
+            ranked = limits.searchMoves;
+        }
     }
     if (ranked.empty()) {
         return ranked;

@@ -35,8 +35,8 @@
 // `ponderhit`, after which the clock's share counts from the hit. `stop` ends a search of
 // either engine at once with the deepest ranking it has.
 //
-// A position the board cannot hold or a move list with a move it cannot play (an
-// under-promotion, an illegal move) is refused with an `info string` naming it, and the
+// Move lists may promote to any piece. A position the board cannot hold or a move list
+// with a move it cannot play is refused with an `info string` naming it, and the
 // position stays what it was before the command (the start position until one is set). After a Level or a strength is set, the next `isready` is preceded by an
 // `info string` saying how that level plays. Unknown commands are ignored. The search runs
 // on a thread of its own, so `isready`, `stop`, `ponderhit` and `quit` are served while it

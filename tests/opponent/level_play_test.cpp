@@ -106,7 +106,6 @@ TEST(LevelUci, RefusesWhatTheBoardCannotHoldAndGoesOn) {
     };
     const Case cases[] = {
         {"position startpos moves e2e4 e7e5 e1e3", "illegal move e1e3"},
-        {"position fen 8/P6k/8/8/8/8/8/K7 w - - 0 1 moves a7a8n", "under-promotion a7a8n"},
         {"position fen 8/8/8/8 w - -", "refused"},
         {"position fen kk6/8/8/8/8/8/8/K7 w - - 0 1", "refused"},
         {"position fen 4k3/8/8/8/8/NNNNNNNN/NNNNNNNN/NNNNKNNN w - - 0 1", "refused"},
@@ -209,10 +208,10 @@ TEST(LevelChoice, StraysToAWeakerMoveAtItsMeasuredRate) {
     EXPECT_EQ(chooseLevelMove(levelFor(7), ranked, 20, 99), 0u);
 }
 
-TEST(LevelPosition, ReadsAFenAndRefusesUnderPromotion) {
+TEST(LevelPosition, ReadsAFenAndPlaysEveryPromotion) {
     cgLevelPosition p = levelPositionFromFen("4k3/P7/8/8/8/8/8/4K2R w K - 0 1");
     ASSERT_TRUE(p.board.has_value()) << p.refusal;
-    EXPECT_FALSE(playLevelMove(*p.board, "a7a8r").value_or("").empty());
+    EXPECT_FALSE(playLevelMove(*p.board, "a7a9").value_or("").empty());
     EXPECT_FALSE(playLevelMove(*p.board, "e1g1").has_value());  // castling stands
     EXPECT_EQ(p.board->squares[62], 6);
     EXPECT_FALSE(playLevelMove(*p.board, "e8d8").has_value());

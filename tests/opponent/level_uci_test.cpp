@@ -108,12 +108,14 @@ constexpr const char* MIDDLEGAME =
 TEST(LevelStop, StopFlagEndsTheSearchAndChangesNothingUntilRaised) {
     const cgBoard board = boardOf(MIDDLEGAME);
     cgMoveList plain, flagged;
+    // One thread: on several, which thread searches which root move (and so its move
+    // ordering, and the node count) varies from run to run.
     cgEngine reference(3, 3);
-    reference.searchThreads = 2;
+    reference.searchThreads = 1;
     reference.makeMove(board.duplicate(), true, [&](cgMoveList l) { plain = std::move(l); });
     std::atomic<bool> low{false};
     cgEngine watched(3, 3);
-    watched.searchThreads = 2;
+    watched.searchThreads = 1;
     watched.stop          = &low;
     watched.makeMove(board.duplicate(), true, [&](cgMoveList l) { flagged = std::move(l); });
     EXPECT_FALSE(watched.stopped);
@@ -243,6 +245,37 @@ TEST(LevelUciSession, IllegalMoveListLeavesThePositionAsItWas) {
     cgBoard before =
         boardOf("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4 e7e5");
     EXPECT_TRUE(findCoordinateMove(before, s.bestMove()).has_value()) << s.bestMove();
+}
+
+// A move list may promote to any piece; the levels play on from it. A letter that names no
+// piece is refused like any illegal move.
+TEST(LevelUciSession, MoveListsWithEveryPromotion) {
+    struct Case {
+        const char* move;
+        std::int8_t piece;  // on a8 afterwards; 0: refused
+    };
+    const Case cases[] = {{"a7a8q", 5}, {"a7a8r", 2}, {"a7a8b", 4}, {"a7a8n", 3},
+                          {"a7a8N", 3}, {"a7a8", 5},  {"a7a8k", 0}, {"a7a8p", 0}};
+    for (const Case& c : cases) {
+        const std::string moves = std::string(c.move) + " h7g6";
+        LiveSession s;
+        s.send({"setoption name Level value 3",
+                ("position fen 8/P6k/8/8/8/8/8/K7 w - - 0 1 moves " + moves).c_str(),
+                "go depth 2"});
+        ASSERT_TRUE(s.waitFor("bestmove")) << c.move;
+        s.session.finish();
+        const bool refused = s.buffer.text().find("info string refused") != std::string::npos;
+        EXPECT_EQ(refused, c.piece == 0) << c.move << ": " << s.buffer.text();
+        cgBoard board =
+            boardOf(c.piece == 0 ? "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+                                 : "8/P6k/8/8/8/8/8/K7 w - - 0 1",
+                    c.piece == 0 ? "" : moves);
+        if (c.piece != 0) {
+            EXPECT_EQ(board.squares[0], c.piece) << c.move;
+        }
+        EXPECT_TRUE(findCoordinateMove(board, s.bestMove()).has_value())
+            << c.move << " " << s.bestMove();
+    }
 }
 
 TEST(LevelUciSession, UciEloPicksTheNearestMeasuredLevel) {
