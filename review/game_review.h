@@ -1,0 +1,67 @@
+#pragma once
+
+#include "review/accuracy.h"
+#include "review/analyser.h"
+#include "review/move_class.h"
+#include "review/reviewed_game.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::review {
+
+// The review of one move of a game.
+struct MoveReview {
+    std::string san;
+    std::string coordinates;
+    bool white = true;
+    std::string moveNumber;   // "14." or "14..."
+    Score before;             // the position the move was played in
+    Score after;              // the position it led to
+    double winBefore = 50.0;  // the mover's Win% before and after
+    double winAfter  = 50.0;
+    double accuracy  = 100.0;
+    MoveJudgement judgement;
+    std::string bestSan;  // the engine's move in the position, in SAN
+    std::string bestCoordinates;
+    std::vector<std::string>
+        betterLine;          // its line in SAN with move numbers, when the move was no best
+    std::string betterText;  // "Better was Nxe5, winning a pawn: 14. Nxe5 Bxe5 15. Qxd5"
+};
+
+struct SideReview {
+    SideAccuracy accuracy;
+    int inaccuracies = 0;
+    int mistakes     = 0;
+    int blunders     = 0;
+};
+
+// A whole game's review: a score for every position, and for every move its judgement.
+struct GameReview {
+    std::vector<Score> scores;  // positions 0..n, from white's side
+    std::vector<double> whiteWin;
+    std::vector<MoveReview> moves;
+    SideReview white;
+    SideReview black;
+};
+
+// Puts the analyses of every position (one per position of `game`, the best line first)
+// together into the review. A mate or stalemate on the board needs no analysis: its entry
+// may be empty and is scored by the rules (mate in 0, or 0.00).
+GameReview buildReview(const ReviewedGame& game,
+                       const std::vector<std::optional<AnalysisLine>>& analyses);
+
+// The score of position `index` of the game: the analysis, or the rules' verdict on a
+// last position that is mate or stalemate, or nothing when neither is known yet.
+std::optional<Score> positionScore(const ReviewedGame& game,
+                                   std::size_t index,
+                                   const std::optional<AnalysisLine>& analysis);
+
+// Where the next of the player's errors stands after move `from` (moves counted from 0):
+// the first move of `white`'s side after it whose class is an inaccuracy or worse,
+// wrapping round to the start; nothing when that side made none.
+std::optional<std::size_t>
+nextError(const GameReview& review, bool white, std::optional<std::size_t> from);
+
+}  // namespace korvane::review

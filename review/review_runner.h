@@ -1,0 +1,64 @@
+#pragma once
+
+#include "review/analyser.h"
+#include "review/game_review.h"
+#include "review/reviewed_game.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace korvane::review {
+
+// Analyses every position of a game on worker threads of its own, from the first position
+// on, so that a caller polling it once a frame can draw the graph as it fills in and never
+// waits: each thread takes the next position not yet taken, with an analyser of its own.
+// Cancelling (or destroying the runner) stops the searches and joins the threads; what
+// was analysed stays readable.
+class ReviewRunner {
+public:
+    using AnalyserFactory = std::function<std::unique_ptr<PositionAnalyser>()>;
+
+    ReviewRunner(ReviewedGame game,
+                 AnalyserFactory makeAnalyser,
+                 AnalysisLimits limits,
+                 int threads);
+    ~ReviewRunner();
+    ReviewRunner(const ReviewRunner&)            = delete;
+    ReviewRunner& operator=(const ReviewRunner&) = delete;
+
+    // Asks every search to stop and waits for the threads.
+    void cancel();
+    // Every position analysed (or the runner was cancelled and its threads have ended).
+    bool finished() const { return _running.load(std::memory_order_acquire) == 0; }
+    bool cancelled() const { return _cancel.load(std::memory_order_acquire); }
+    // Positions with an answer so far, and all positions.
+    std::size_t analysed() const { return _done.load(std::memory_order_acquire); }
+    std::size_t total() const { return _game.fens.size(); }
+
+    const ReviewedGame& game() const { return _game; }
+    // The analyses so far, one entry per position (empty where none has come yet).
+    std::vector<std::optional<AnalysisLine>> analyses() const;
+    // The review over what is known so far.
+    GameReview review() const { return buildReview(_game, analyses()); }
+
+private:
+    void work(std::unique_ptr<PositionAnalyser> analyser);
+
+    const ReviewedGame _game;
+    const AnalysisLimits _limits;
+    std::atomic<bool> _cancel{false};
+    std::atomic<std::size_t> _next{0};
+    std::atomic<std::size_t> _done{0};
+    std::atomic<int> _running{0};
+    mutable std::mutex _lock;
+    std::vector<std::optional<AnalysisLine>> _analyses;  // guarded by _lock
+    std::vector<std::thread> _threads;
+};
+
+}  // namespace korvane::review

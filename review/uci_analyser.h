@@ -1,0 +1,48 @@
+#pragma once
+
+#include "review/analyser.h"
+
+#include <memory>
+#include <string>
+
+namespace korvane::match {
+class EngineProcess;
+}
+
+namespace korvane::review {
+
+// A review analyser on an outside UCI engine in a process of its own (the command line is
+// run directly, never through a shell): `position fen ...`, `go depth N` or
+// `go movetime MS`, and the last full `info ... score ... pv ...` line before `bestmove`
+// gives the line. A cancel sends `stop`. An engine that does not start, dies, or stays
+// silent past its time gives no line (the review shows the position as not analysed).
+class UciAnalyser : public PositionAnalyser {
+public:
+    // `options` are `setoption` pairs sent after the hand-shake ("Threads", "1").
+    UciAnalyser(std::string command, std::vector<std::pair<std::string, std::string>> options);
+    ~UciAnalyser() override;
+
+    std::optional<AnalysisLine> analyse(const std::string& fen,
+                                        const std::vector<std::string>& earlierFens,
+                                        const AnalysisLimits& limits,
+                                        const std::atomic<bool>& cancel) override;
+
+    // Why the engine could not be used, or "".
+    const std::string& failure() const { return _failure; }
+
+private:
+    bool ensureStarted();
+
+    std::string _command;
+    std::vector<std::pair<std::string, std::string>> _options;
+    std::unique_ptr<match::EngineProcess> _process;
+    bool _started = false;
+    std::string _failure;
+};
+
+// Reads one UCI `info` line into a line of analysis from the mover's side turned to
+// white's (`whiteToMove` tells the mover); nothing for a line without a score and a pv,
+// a bound (`lowerbound`/`upperbound`) or a multipv other than 1.
+std::optional<AnalysisLine> readInfoLine(const std::string& line, bool whiteToMove);
+
+}  // namespace korvane::review

@@ -1,0 +1,88 @@
+#include "fake_analyser.h"
+#include "notation/pgn.h"
+#include "review/game_review.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvane::review;
+
+namespace {
+
+ReviewedGame gameOf(const char* pgn) {
+    PgnReading r = readPgn(pgn);
+    EXPECT_TRUE(r.game) << r.error;
+    return reviewedGameFrom(r.game->board, r.game->start);
+}
+
+// 1. e4 e5 2. Qg4 Qh4?? 3. Nf3?? Qxg4: black puts its queen en prise, white lets it be and
+// loses its own. Each position's scripted analysis, best line first.
+struct QueenGame {
+    ReviewedGame game                                 = gameOf("1. e4 e5 2. Qg4 Qh4 3. Nf3 Qxg4 *");
+    std::vector<std::optional<AnalysisLine>> analyses = {
+        AnalysisLine{Score::fromCentipawns(30), {"e2e4"}},
+        AnalysisLine{Score::fromCentipawns(30), {"e7e5"}},
+        AnalysisLine{Score::fromCentipawns(30), {"g1f3"}},
+        AnalysisLine{Score::fromCentipawns(-50), {"g8f6"}},
+        AnalysisLine{Score::fromCentipawns(900), {"g4h4", "g7g5", "h4g5"}},
+        AnalysisLine{Score::fromCentipawns(-900), {"h4g4"}},
+        AnalysisLine{Score::fromCentipawns(-900), {"f3e5"}},
+    };
+};
+
+}  // namespace
+
+TEST(GameReview, ClassesEveryMoveAndNamesTheBetterOne) {
+    QueenGame q;
+    ASSERT_EQ(q.game.moveCount(), 6u);
+    const GameReview r = buildReview(q.game, q.analyses);
+    ASSERT_EQ(r.moves.size(), 6u);
+    const MoveClass expected[] = {MoveClass::Best,    MoveClass::Best,    MoveClass::Inaccuracy,
+                                  MoveClass::Blunder, MoveClass::Blunder, MoveClass::Best};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(r.moves[i].judgement.moveClass, expected[i]) << r.moves[i].san;
+    }
+    EXPECT_EQ(r.moves[4].moveNumber, "3.");
+    EXPECT_EQ(r.moves[4].bestSan, "Qxh4");
+    EXPECT_EQ(r.moves[4].betterText, "Better was Qxh4, winning the queen: 3. Qxh4 g5 4. Qxg5");
+    EXPECT_EQ(r.moves[3].betterText, "Better was Nf6: 2... Nf6");
+    EXPECT_EQ(r.white.inaccuracies, 1);
+    EXPECT_EQ(r.white.blunders, 1);
+    EXPECT_EQ(r.black.blunders, 1);
+    EXPECT_EQ(r.black.mistakes, 0);
+    EXPECT_NEAR(r.white.accuracy.accuracy, 11.16, 0.05);
+    EXPECT_NEAR(r.black.accuracy.accuracy, 17.87, 0.05);
+
+    EXPECT_EQ(nextError(r, true, std::nullopt), 2u);
+    EXPECT_EQ(nextError(r, true, 2u), 4u);
+    EXPECT_EQ(nextError(r, true, 4u), 2u);  // wraps round
+    EXPECT_EQ(nextError(r, false, std::nullopt), 3u);
+}
+
+TEST(GameReview, AMateOnTheBoardNeedsNoEngineAndUnknownPositionsStayOpen) {
+    const ReviewedGame mate = gameOf("1. f3 e5 2. g4 Qh4# 0-1");
+    ASSERT_TRUE(mate.endsInMate);
+    std::vector<std::optional<AnalysisLine>> analyses(mate.fens.size());
+    analyses[3]        = AnalysisLine{Score::mateFor(false, 1), {"d8h4"}};
+    const GameReview r = buildReview(mate, analyses);
+    EXPECT_EQ(r.scores.back(), Score::mateFor(false, 0));
+    EXPECT_EQ(r.moves[3].judgement.moveClass, MoveClass::Best);
+    // Positions 0..2 were not analysed: they read as level, and nothing crashes.
+    EXPECT_EQ(r.scores[0], Score{});
+
+    const ReviewedGame stalemate = reviewedGameFrom(
+        readFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1").start->board, GameStart{cgBoard{}});
+    EXPECT_EQ(stalemate.moveCount(), 0u);
+    EXPECT_FALSE(stalemate.endsInMate);
+    EXPECT_TRUE(stalemate.endsInStalemate);
+    EXPECT_EQ(buildReview(stalemate, {}).scores, std::vector<Score>{Score::fromCentipawns(0)});
+}
+
+TEST(GameReview, GamesFromAPositionCountTheirMovesOn) {
+    const ReviewedGame g =
+        gameOf("[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 3 40\"]\n\n40... Kd7 41. e4 *");
+    ASSERT_EQ(g.moveCount(), 2u);
+    EXPECT_FALSE(g.whiteMovesFirst);
+    EXPECT_EQ(g.moveNumberText(0), "40...");
+    EXPECT_EQ(g.moveNumberText(1), "41.");
+    EXPECT_FALSE(g.moverIsWhite(0));
+}
