@@ -6,13 +6,13 @@
 
 namespace korvane::menus {
 
-// The computer's eight levels, 0 (weakest) to 7, as the strength control shows them: the
+// The computer's ten levels, 0 (weakest) to 9, as the strength control shows them: the
 // level table of opponent/strength.h gives each its name and measured figure ("Casual ·
-// about 1100"), and the detail line says which of the eight it is.
+// about 1100"), and the detail line says which of the ten it is.
 inline constexpr int kMinStrength = minLevel;
 inline constexpr int kMaxStrength = maxLevel;
 
-// The label of a stored level; a value outside 0..7 shows the default level, which is the
+// The label of a stored level; a value outside 0..9 shows the default level, which is the
 // one the board then plays.
 inline std::string strengthLabel(int stored) {
     return levelLabel(stored);
@@ -24,7 +24,7 @@ inline std::string strengthDetail(int stored) {
            + std::to_string(levelCount);
 }
 
-// How the strength control's three inputs change the level: 1 steps up (not past 7), 0 steps
+// How the strength control's three inputs change the level: 1 steps up (not past 9), 0 steps
 // down (not below 0), 2 takes the slider's value rounded to the nearest integer with halves
 // going to the even neighbour. Any other input keeps the level.
 enum class StrengthEdit {

@@ -66,6 +66,9 @@ std::size_t chooseLevelMove(const cgLevel& level,
 }
 
 cgMoveList cgLevelPlayer::search(cgBoard board, bool asWhite, const cgProgressCallback& progress) {
+    if (_strong && board.whiteTurnToMove() == asWhite) {
+        return _strong->search(board, std::nullopt, std::nullopt, progress);
+    }
     if (_level.engine == cgLevelEngine::Second) {
         return _searchSecond(std::move(board), asWhite, progress);
     }
@@ -145,6 +148,9 @@ cgLevelPlayer::_searchSecond(cgBoard board, bool asWhite, const cgProgressCallba
 }
 
 void cgLevelPlayer::stop() {
+    if (_strong) {
+        _strong->stop();
+    }
     std::lock_guard lock(_runningMutex);
     _stopped = true;
     if (_running != nullptr) {

@@ -2,11 +2,13 @@
 
 #include "opponent/engine.h"
 #include "opponent/strength.h"
+#include "opponent/strong_level.h"
 #include "rules/board.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,7 +23,10 @@ class ChessEngine;
 // then a weaker one). A hint is the search's first move, without the choice.
 class cgLevelPlayer {
 public:
-    explicit cgLevelPlayer(const cgLevel& level) : _level(level) {}
+    explicit cgLevelPlayer(const cgLevel& level)
+        : _level(level), _strong(level.engine == cgLevelEngine::Strong
+                                     ? std::make_unique<cgStrongLevelPlayer>(levelIndexOf(level))
+                                     : nullptr) {}
 
     // Threads the first engine searches on; 0 takes the level's own count.
     unsigned searchThreads = 0;
@@ -56,6 +61,7 @@ private:
     cgMoveList _searchSecond(cgBoard board, bool asWhite, const cgProgressCallback& progress);
 
     cgLevel _level;
+    std::unique_ptr<cgStrongLevelPlayer> _strong;  // the strong levels' search
     std::mutex _runningMutex;
     Vantor::Chess::Engine::ChessEngine* _running = nullptr;  // the second engine while it thinks
     bool _stopped                                = false;    // stop() came: no search runs long

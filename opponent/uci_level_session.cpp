@@ -67,7 +67,50 @@ std::string scoreText(std::int32_t whiteScore, bool white) {
 
 }  // namespace
 
-cgUciLevelSession::cgUciLevelSession(std::ostream& out) : _out(out), _board(cgBoard()) {}
+cgUciLevelSession::cgUciLevelSession(std::ostream& out)
+    : _out(out), _board(cgBoard()), _strong(std::make_unique<korvane::strong_search::UciSession>(
+                                        [this](const std::string& line) { send(line); })) {}
+
+bool cgUciLevelSession::_forwardToStrong(std::string_view line, std::string_view command) {
+    const bool strongLevel = levelFor(_level).engine == cgLevelEngine::Strong;
+    if (command == "position") {
+        _positionLine  = std::string(line);
+        _strongCurrent = strongLevel;
+        _boardCurrent  = !strongLevel;
+    } else if (command == "ucinewgame") {
+        _strong->handleLine(line);
+        _positionLine  = "position startpos";
+        _strongCurrent = true;
+        _boardCurrent  = true;
+        return false;
+    } else if (command == "go" && !strongLevel && !_boardCurrent) {
+        joinSearch();
+        setPosition(wordsOf(_positionLine));
+        _boardCurrent = true;
+    }
+    if (!strongLevel
+        || (command != "position" && command != "go" && command != "stop"
+            && command != "ponderhit")) {
+        return false;
+    }
+    if (command == "go") {
+        const cgStrongLevelSettings settings = strongLevelSettings(_level);
+        korvane::strong_search::UciProfile profile;
+        profile.budgetMs      = settings.budgetMs;
+        profile.maxMoveMs     = settings.maxMoveMs;
+        profile.maxDepth      = settings.maxDepth;
+        profile.maxNodes      = settings.maxNodes;
+        profile.threads       = settings.threads;
+        profile.hashMegabytes = settings.hashMegabytes;
+        _strong->setProfile(profile);
+        if (!_strongCurrent) {
+            _strong->handleLine(_positionLine);
+            _strongCurrent = true;
+        }
+    }
+    _strong->handleLine(line);
+    return true;
+}
 
 cgUciLevelSession::~cgUciLevelSession() {
     finish();
@@ -85,6 +128,9 @@ bool cgUciLevelSession::handleLine(std::string_view line) {
         return true;
     }
     const std::string_view command = words[0];
+    if (_forwardToStrong(line, command)) {
+        return true;
+    }
     if (command == "uci") {
         send("id name Korvane levels");
         send("id author Korvane Chess");
@@ -259,6 +305,7 @@ void cgUciLevelSession::joinSearch() {
 }
 
 void cgUciLevelSession::finish() {
+    _strong->finish();
     stop();
     joinSearch();
 }

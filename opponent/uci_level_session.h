@@ -2,6 +2,7 @@
 
 #include "opponent/level_play.h"
 #include "rules/board.h"
+#include "strong_search/uci_session.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-// The game's levels as a UCI engine: options Level (0..7) and Seed (the opening's variety),
+// The game's levels as a UCI engine: options Level (0..9) and Seed (the opening's variety),
 // `position startpos|fen ... [moves ...]`, `go` with any limits, `stop`, `isready`, `quit`.
 // `go` plays what the game plays at the level: the level's search, then the level's choice
 // among its moves, seeded by Seed and the number of half-moves played, so the same game
@@ -22,7 +23,9 @@
 // `go` are read and let pass, except that `go infinite` and `go ponder` hold the answer
 // until `stop`.
 //
-// A position the board cannot hold or a move it cannot play (an under-promotion, an illegal
+// Levels 8 and 9 play through the strong search's own session (see _forwardToStrong), which
+// reads the limits of `go` and spends the clock. For the other levels, a position the board
+// cannot hold or a move it cannot play (an under-promotion, an illegal
 // move) is refused with an `info string` naming it; a `go` without a position then answers
 // `bestmove 0000`. After a Level is set, the next `isready` is preceded by an `info string`
 // saying how that level plays. Unknown commands are ignored. The search runs on a thread of its own, so
@@ -56,6 +59,15 @@ private:
     std::uint64_t _seed = 0;
     std::optional<cgBoard> _board;  // empty after a refused position
     bool _describeLevel = false;    // the next isready names how the level plays
+
+    // The strong levels (8 and 9) play through the strong search's own session, which takes
+    // the position and go lines as they come; the last position line is kept so that
+    // either session can be brought up to date when the level changes between them.
+    bool _forwardToStrong(std::string_view line, std::string_view command);
+    std::unique_ptr<korvane::strong_search::UciSession> _strong;
+    std::string _positionLine = "position startpos";
+    bool _strongCurrent       = true;  // the strong session holds _positionLine
+    bool _boardCurrent        = true;  // _board holds _positionLine
 
     std::thread _search;
     std::mutex _stateMutex;

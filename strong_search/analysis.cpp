@@ -20,9 +20,8 @@ std::string scoreText(const AnalysisScore& score) {
     return text;
 }
 
-std::optional<Position> positionFrom(const std::string& fen,
-                                     const std::vector<std::string>& moves,
-                                     std::string& error) {
+std::optional<Position>
+positionFrom(const std::string& fen, const std::vector<std::string>& moves, std::string& error) {
     std::optional<Position> position =
         fen.empty() ? std::optional<Position>(Position()) : Position::fromFen(fen, &error);
     if (!position) {
@@ -102,18 +101,18 @@ AnalysisReport Analyser::analyse(const AnalysisRequest& request,
         return report;
     }
     SearchLimits limits;
-    limits.depth    = request.depth;
-    limits.moveTime = request.moveTimeMs;
-    limits.nodes    = request.nodes;
-    limits.multiPv  = std::max(1, request.multiPv);
-    limits.infinite = false;
+    limits.depth         = request.depth;
+    limits.moveTime      = request.moveTimeMs;
+    limits.nodes         = request.nodes;
+    limits.multiPv       = std::max(1, request.multiPv);
+    limits.infinite      = false;
     const bool unbounded = request.depth <= 0 && request.moveTimeMs <= 0 && request.nodes == 0;
     if (unbounded) {
         limits.depth = MAX_PLY - 1;
     }
-    const int wanted = std::min(limits.multiPv, legal.size);
+    const int wanted       = std::min(limits.multiPv, legal.size);
     AnalysisReport partial = report;
-    auto onProgress = [&](const SearchProgress& p) {
+    auto onProgress        = [&](const SearchProgress& p) {
         if (!progress) {
             return;
         }

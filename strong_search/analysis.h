@@ -27,9 +27,9 @@ struct AnalysisLine {
     int rank     = 1;  // 1 for the best line
     int depth    = 0;
     int selDepth = 0;
-    AnalysisScore forWhite;      // from white's side
-    AnalysisScore forMover;      // from the side to move's side
-    Bound bound = ExactBound;    // Lower/Upper while an iteration's window is still open
+    AnalysisScore forWhite;    // from white's side
+    AnalysisScore forMover;    // from the side to move's side
+    Bound bound = ExactBound;  // Lower/Upper while an iteration's window is still open
     std::vector<Move> moves;
     std::vector<std::string> pv;  // the same moves as coordinate text ("e2e4", "e7e8q")
 };
@@ -37,10 +37,10 @@ struct AnalysisLine {
 struct AnalysisRequest {
     std::string fen;                 // empty: the standard start position
     std::vector<std::string> moves;  // coordinate moves played from it
-    int depth = 0;                   // 0: none
+    int depth            = 0;        // 0: none
     long long moveTimeMs = 0;        // 0: none
     std::uint64_t nodes  = 0;        // 0: none
-    int multiPv = 1;                 // lines wanted (at most the number of legal moves)
+    int multiPv          = 1;        // lines wanted (at most the number of legal moves)
     // Without any of depth, time and nodes, the analysis runs until cancel().
 };
 
@@ -52,10 +52,10 @@ enum class PositionState {
 };
 
 struct AnalysisReport {
-    bool ok = false;            // false: the position was refused, see error
+    bool ok = false;  // false: the position was refused, see error
     std::string error;
-    bool cancelled = false;     // cancel() ended it before its limit
-    bool whiteToMove = true;
+    bool cancelled      = false;  // cancel() ended it before its limit
+    bool whiteToMove    = true;
     PositionState state = PositionState::Playing;
     int depth           = 0;
     std::uint64_t nodes = 0;
@@ -96,8 +96,7 @@ std::string scoreText(const AnalysisScore& score);
 
 // Sets up a position from a FEN (empty: the start) and coordinate moves; the reason in
 // `error` when the FEN is refused or a move is not legal.
-std::optional<Position> positionFrom(const std::string& fen,
-                                     const std::vector<std::string>& moves,
-                                     std::string& error);
+std::optional<Position>
+positionFrom(const std::string& fen, const std::vector<std::string>& moves, std::string& error);
 
 }  // namespace korvane::strong_search

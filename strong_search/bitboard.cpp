@@ -65,12 +65,17 @@ struct TrialRandom {
 
 // Finds a multiplier that maps every blocker subset of the mask to a slot holding its
 // attacks without a harmful collision, and fills the slots.
-void findMagic(Magic& m, const int (*dirs)[2], int sq, std::vector<Bitboard>& storage,
-               std::size_t offset, TrialRandom& random, Bitboard stored) {
-    m.mask           = relevantMask(dirs, sq);
-    const int bits   = popCount(m.mask);
-    m.shift          = 64 - bits;
-    const int count  = 1 << bits;
+void findMagic(Magic& m,
+               const int (*dirs)[2],
+               int sq,
+               std::vector<Bitboard>& storage,
+               std::size_t offset,
+               TrialRandom& random,
+               Bitboard stored) {
+    m.mask          = relevantMask(dirs, sq);
+    const int bits  = popCount(m.mask);
+    m.shift         = 64 - bits;
+    const int count = 1 << bits;
     std::vector<Bitboard> occupancies(static_cast<std::size_t>(count));
     std::vector<Bitboard> reference(static_cast<std::size_t>(count));
     Bitboard subset = 0;
@@ -109,13 +114,13 @@ struct Tables {
 };
 
 std::unique_ptr<Tables> buildTables() {
-    auto built       = std::make_unique<Tables>();
-    AttackTables& t  = built->tables;
-    constexpr int KNIGHT_STEPS[8][2] = {{1, 2},  {2, 1},  {2, -1}, {1, -2},
+    auto built                       = std::make_unique<Tables>();
+    AttackTables& t                  = built->tables;
+    constexpr int KNIGHT_STEPS[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
                                         {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
     for (int sq = 0; sq < 64; ++sq) {
-        const int f = fileOf(sq);
-        const int r = rankOf(sq);
+        const int f  = fileOf(sq);
+        const int r  = rankOf(sq);
         t.knight[sq] = t.king[sq] = 0;
         for (const auto& s : KNIGHT_STEPS) {
             if (onBoard(f + s[0], r + s[1])) {
@@ -143,8 +148,7 @@ std::unique_ptr<Tables> buildTables() {
     for (int sq = 0; sq < 64; ++sq) {
         findMagic(t.rook[sq], ROOK_DIRS, sq, built->storage, offset, random, ROOK_MAGICS[sq]);
         offset += std::size_t{1} << popCount(t.rook[sq].mask);
-        findMagic(t.bishop[sq], BISHOP_DIRS, sq, built->storage, offset, random,
-                  BISHOP_MAGICS[sq]);
+        findMagic(t.bishop[sq], BISHOP_DIRS, sq, built->storage, offset, random, BISHOP_MAGICS[sq]);
         offset += std::size_t{1} << popCount(t.bishop[sq].mask);
     }
     for (int a = 0; a < 64; ++a) {

@@ -29,8 +29,8 @@ void placement(int type, int sq, int& mg, int& eg) {
     case Pawn: {
         constexpr int ADVANCE_MG[8] = {0, 0, 2, 6, 14, 28, 50, 0};
         constexpr int ADVANCE_EG[8] = {0, 0, 4, 10, 20, 36, 60, 0};
-        mg = ADVANCE_MG[r];
-        eg = ADVANCE_EG[r];
+        mg                          = ADVANCE_MG[r];
+        eg                          = ADVANCE_EG[r];
         if ((f == 3 || f == 4) && (r == 3 || r == 4)) {
             mg += 18;
         } else if ((f == 2 || f == 5) && (r == 3 || r == 4)) {
@@ -63,8 +63,8 @@ void placement(int type, int sq, int& mg, int& eg) {
     case King: {
         constexpr int HOME[8]   = {18, 28, 8, -4, -4, 8, 28, 18};
         constexpr int SECOND[8] = {6, 6, -8, -16, -16, -8, 6, 6};
-        mg = r == 0 ? HOME[f] : r == 1 ? SECOND[f] : -25 - 12 * r;
-        eg = (c - 4) * 11;
+        mg                      = r == 0 ? HOME[f] : r == 1 ? SECOND[f] : -25 - 12 * r;
+        eg                      = (c - 4) * 11;
         break;
     }
     default:
@@ -108,11 +108,11 @@ const SpanTables& spans() {
     return t;
 }
 
-constexpr int PASSED_MG[8] = {0, 4, 8, 14, 28, 50, 80, 0};
-constexpr int PASSED_EG[8] = {0, 10, 16, 30, 55, 95, 150, 0};
-constexpr int MOBILITY_MG[6] = {0, 4, 5, 2, 1, 0};
-constexpr int MOBILITY_EG[6] = {0, 4, 5, 4, 2, 0};
-constexpr int MOBILITY_MID[6] = {0, 4, 6, 6, 12, 0};
+constexpr int PASSED_MG[8]          = {0, 4, 8, 14, 28, 50, 80, 0};
+constexpr int PASSED_EG[8]          = {0, 10, 16, 30, 55, 95, 150, 0};
+constexpr int MOBILITY_MG[6]        = {0, 4, 5, 2, 1, 0};
+constexpr int MOBILITY_EG[6]        = {0, 4, 5, 4, 2, 0};
+constexpr int MOBILITY_MID[6]       = {0, 4, 6, 6, 12, 0};
 constexpr int KING_ATTACK_WEIGHT[6] = {0, 2, 2, 3, 5, 0};
 
 int distance(int a, int b) {
@@ -126,13 +126,13 @@ struct Side {
 
 // The terms of one side, added into `s` from that side's point of view.
 void evaluateSide(const Position& p, Color us, Side& s) {
-    const Color them        = ~us;
-    const Bitboard occ      = p.pieces();
-    const Bitboard ownPawns = p.pieces(us, Pawn);
-    const Bitboard theirPawns = p.pieces(them, Pawn);
+    const Color them                = ~us;
+    const Bitboard occ              = p.pieces();
+    const Bitboard ownPawns         = p.pieces(us, Pawn);
+    const Bitboard theirPawns       = p.pieces(them, Pawn);
     const Bitboard enemyPawnAttacks = pawnAttacksOf(them, theirPawns);
     const Bitboard mobilityArea     = ~(p.pieces(us) | enemyPawnAttacks);
-    const int theirKing              = p.kingSquare(them);
+    const int theirKing             = p.kingSquare(them);
     const Bitboard kingZone =
         kingAttacks(theirKing) | bit(theirKing) | pawnPush(them, kingAttacks(theirKing));
     const SpanTables& sp = spans();
@@ -142,7 +142,7 @@ void evaluateSide(const Position& p, Color us, Side& s) {
     for (int type = Knight; type <= Queen; ++type) {
         Bitboard b = p.pieces(us, type);
         while (b) {
-            const int sq = popLsb(b);
+            const int sq           = popLsb(b);
             const Bitboard attacks = pieceAttacks(type, sq, occ);
             const int mobility     = popCount(attacks & mobilityArea) - MOBILITY_MID[type];
             s.mg += MOBILITY_MG[type] * mobility;
@@ -173,10 +173,10 @@ void evaluateSide(const Position& p, Color us, Side& s) {
     const int king = p.kingSquare(us);
     if (relativeRank(us, king) <= 1) {
         const Bitboard shieldFiles = fileMask(fileOf(king)) | adjacentFiles(fileOf(king));
-        const Bitboard near = pawnPush(us, bit(king)) | pawnPush(us, pawnPush(us, bit(king)));
-        const Bitboard close =
-            shieldFiles & (rankMask(rankOf(king) + (us == White ? 1 : -1))
-                           | rankMask(rankOf(king) + (us == White ? 2 : -2)));
+        const Bitboard near  = pawnPush(us, bit(king)) | pawnPush(us, pawnPush(us, bit(king)));
+        const Bitboard close = shieldFiles
+                               & (rankMask(rankOf(king) + (us == White ? 1 : -1))
+                                  | rankMask(rankOf(king) + (us == White ? 2 : -2)));
         s.mg += 9 * popCount(ownPawns & close) + 4 * popCount(ownPawns & near);
         for (int f = std::max(0, fileOf(king) - 1); f <= std::min(7, fileOf(king) + 1); ++f) {
             if (!(fileMask(f) & ownPawns)) {
@@ -226,8 +226,8 @@ const PsqTables& psqTables() {
             for (int sq = 0; sq < 64; ++sq) {
                 int mg = 0, eg = 0;
                 placement(type, sq, mg, eg);
-                built.mg[makePiece(White, type)][sq] = MATERIAL_MG[type] + mg;
-                built.eg[makePiece(White, type)][sq] = MATERIAL_EG[type] + eg;
+                built.mg[makePiece(White, type)][sq]      = MATERIAL_MG[type] + mg;
+                built.eg[makePiece(White, type)][sq]      = MATERIAL_EG[type] + eg;
                 built.mg[makePiece(Black, type)][sq ^ 56] = -(MATERIAL_MG[type] + mg);
                 built.eg[makePiece(Black, type)][sq ^ 56] = -(MATERIAL_EG[type] + eg);
             }
@@ -256,8 +256,8 @@ int evaluate(const Position& p) {
             } else if (!p.pieces(weak, Pawn) && p.nonPawnMaterial(weak) <= 330) {
                 const int weakKing   = p.kingSquare(weak);
                 const int strongKing = p.kingSquare(strong);
-                const int drive      = 20 * (7 - centrality(weakKing))
-                                  + 8 * (7 - distance(weakKing, strongKing));
+                const int drive =
+                    20 * (7 - centrality(weakKing)) + 8 * (7 - distance(weakKing, strongKing));
                 eg += strong == White ? drive : -drive;
             }
         }

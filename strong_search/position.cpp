@@ -2,8 +2,8 @@
 
 #include "strong_search/evaluation.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace korvane::strong_search {
@@ -60,7 +60,7 @@ constexpr std::array<int, 64> CASTLING_KEPT = [] {
     return kept;
 }();
 
-constexpr int SEE_VALUE[6] = {100, 320, 330, 500, 950, 20000};
+constexpr int SEE_VALUE[6]               = {100, 320, 330, 500, 950, 20000};
 constexpr std::string_view PIECE_LETTERS = "PNBRQKpnbrqk";
 
 std::vector<std::string_view> fields(std::string_view text) {
@@ -82,7 +82,7 @@ std::vector<std::string_view> fields(std::string_view text) {
 }
 
 std::optional<int> smallNumber(std::string_view text) {
-    int value = 0;
+    int value       = 0;
     auto [ptr, err] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (err != std::errc() || ptr != text.data() + text.size() || value < 0 || value > 100000) {
         return std::nullopt;
@@ -109,7 +109,7 @@ void Position::putPiece(int piece, int sq) {
 }
 
 void Position::removePiece(int sq) {
-    const int piece = _board[static_cast<std::size_t>(sq)];
+    const int piece                      = _board[static_cast<std::size_t>(sq)];
     _board[static_cast<std::size_t>(sq)] = NO_PIECE;
     _byType[static_cast<std::size_t>(typeOf(piece))] &= ~bit(sq);
     _byColor[colorOf(piece)] &= ~bit(sq);
@@ -120,8 +120,8 @@ void Position::removePiece(int sq) {
 }
 
 void Position::movePiece(int from, int to) {
-    const int piece = _board[static_cast<std::size_t>(from)];
-    const Bitboard change = bit(from) | bit(to);
+    const int piece                        = _board[static_cast<std::size_t>(from)];
+    const Bitboard change                  = bit(from) | bit(to);
     _board[static_cast<std::size_t>(from)] = NO_PIECE;
     _board[static_cast<std::size_t>(to)]   = piece;
     _byType[static_cast<std::size_t>(typeOf(piece))] ^= change;
@@ -133,8 +133,8 @@ void Position::movePiece(int from, int to) {
 
 Bitboard Position::attackersTo(int sq, Bitboard occupied) const {
     return (pawnAttacks(Black, sq) & pieces(White, Pawn))
-           | (pawnAttacks(White, sq) & pieces(Black, Pawn))
-           | (knightAttacks(sq) & pieces(Knight)) | (kingAttacks(sq) & pieces(King))
+           | (pawnAttacks(White, sq) & pieces(Black, Pawn)) | (knightAttacks(sq) & pieces(Knight))
+           | (kingAttacks(sq) & pieces(King))
            | (rookAttacks(sq, occupied) & (pieces(Rook) | pieces(Queen)))
            | (bishopAttacks(sq, occupied) & (pieces(Bishop) | pieces(Queen)));
 }
@@ -142,23 +142,21 @@ Bitboard Position::attackersTo(int sq, Bitboard occupied) const {
 bool Position::attacked(int sq, Color by, Bitboard occupied) const {
     const Bitboard them = _byColor[by];
     return (pawnAttacks(~by, sq) & pieces(Pawn) & them)
-           || (knightAttacks(sq) & pieces(Knight) & them)
-           || (kingAttacks(sq) & pieces(King) & them)
+           || (knightAttacks(sq) & pieces(Knight) & them) || (kingAttacks(sq) & pieces(King) & them)
            || (rookAttacks(sq, occupied) & (pieces(Rook) | pieces(Queen)) & them)
            || (bishopAttacks(sq, occupied) & (pieces(Bishop) | pieces(Queen)) & them);
 }
 
 void Position::updateCheckInfo() {
-    State& s          = state();
-    const Color us    = _side;
-    const int king    = kingSquare(us);
-    const Bitboard occ = pieces();
-    s.checkers        = attackersTo(king, occ) & _byColor[~us];
-    s.pinned          = 0;
-    const Bitboard snipers =
-        ((rookAttacks(king, 0) & (pieces(Rook) | pieces(Queen)))
-         | (bishopAttacks(king, 0) & (pieces(Bishop) | pieces(Queen))))
-        & _byColor[~us];
+    State& s               = state();
+    const Color us         = _side;
+    const int king         = kingSquare(us);
+    const Bitboard occ     = pieces();
+    s.checkers             = attackersTo(king, occ) & _byColor[~us];
+    s.pinned               = 0;
+    const Bitboard snipers = ((rookAttacks(king, 0) & (pieces(Rook) | pieces(Queen)))
+                              | (bishopAttacks(king, 0) & (pieces(Bishop) | pieces(Queen))))
+                             & _byColor[~us];
     Bitboard b = snipers;
     while (b) {
         const int sniper       = popLsb(b);
@@ -382,13 +380,13 @@ void addPromotions(MoveList& list, int from, int to) {
 
 template <GenerateKind KIND>
 void generatePawnMoves(const Position& p, MoveList& list, Bitboard targets) {
-    const Color us        = p.sideToMove();
-    const Color them      = ~us;
-    const Bitboard pawns  = p.pieces(us, Pawn);
-    const Bitboard empty  = ~p.pieces();
-    const Bitboard last   = rankMask(us == White ? 7 : 0);
-    const Bitboard third  = rankMask(us == White ? 2 : 5);
-    const int forward     = us == White ? 8 : -8;
+    const Color us         = p.sideToMove();
+    const Color them       = ~us;
+    const Bitboard pawns   = p.pieces(us, Pawn);
+    const Bitboard empty   = ~p.pieces();
+    const Bitboard last    = rankMask(us == White ? 7 : 0);
+    const Bitboard third   = rankMask(us == White ? 2 : 5);
+    const int forward      = us == White ? 8 : -8;
     const Bitboard enemies = p.pieces(them) & targets;
 
     const Bitboard single = pawnPush(us, pawns) & empty;
@@ -418,7 +416,7 @@ void generatePawnMoves(const Position& p, MoveList& list, Bitboard targets) {
         }
     }
     if (KIND != GenerateKind::Noisy) {
-        Bitboard pushes = single & ~last & targets;
+        Bitboard pushes  = single & ~last & targets;
         Bitboard doubles = pawnPush(us, single & third) & empty & targets;
         while (pushes) {
             const int to = popLsb(pushes);
@@ -440,10 +438,10 @@ void generatePawnMoves(const Position& p, MoveList& list, Bitboard targets) {
 }  // namespace
 
 void Position::generate(GenerateKind kind, MoveList& list) const {
-    const Color us       = _side;
-    const Bitboard occ   = pieces();
-    const Bitboard own   = _byColor[us];
-    const Bitboard enemy = _byColor[~us];
+    const Color us         = _side;
+    const Bitboard occ     = pieces();
+    const Bitboard own     = _byColor[us];
+    const Bitboard enemy   = _byColor[~us];
     const Bitboard targets = kind == GenerateKind::All     ? ~own
                              : kind == GenerateKind::Noisy ? enemy
                                                            : ~occ;
@@ -478,8 +476,8 @@ void Position::generate(GenerateKind kind, MoveList& list) const {
         list.add(Move(king, popLsb(attacks)));
     }
     if (kind != GenerateKind::Noisy && !inCheck()) {
-        const int c     = castlingRights();
-        const int base  = us == White ? 0 : 56;
+        const int c          = castlingRights();
+        const int base       = us == White ? 0 : 56;
         const int shortRight = us == White ? WhiteShort : BlackShort;
         const int longRight  = us == White ? WhiteLong : BlackLong;
         if ((c & shortRight) && !(occ & (bit(base + 5) | bit(base + 6)))
@@ -494,10 +492,10 @@ void Position::generate(GenerateKind kind, MoveList& list) const {
 }
 
 bool Position::legal(Move m) const {
-    const Color us  = _side;
-    const int from  = m.from();
-    const int to    = m.to();
-    const int king  = kingSquare(us);
+    const Color us = _side;
+    const int from = m.from();
+    const int to   = m.to();
+    const int king = kingSquare(us);
     if (m.kind() == EnPassantMove) {
         const int captured = to + (us == White ? -8 : 8);
         const Bitboard occ = (pieces() ^ bit(from) ^ bit(captured)) | bit(to);
@@ -596,12 +594,12 @@ bool Position::givesCheck(Move m) const {
     if (m.kind() == EnPassantMove) {
         occ ^= bit(to + (us == White ? -8 : 8));
     } else if (m.kind() == CastlingMove) {
-        const int base = us == White ? 0 : 56;
+        const int base       = us == White ? 0 : 56;
         const bool shortSide = to > from;
-        const int rookFrom = shortSide ? base + 7 : base;
-        pieceSquare        = shortSide ? base + 5 : base + 3;
-        occ                = (occ ^ bit(rookFrom)) | bit(pieceSquare);
-        type               = Rook;
+        const int rookFrom   = shortSide ? base + 7 : base;
+        pieceSquare          = shortSide ? base + 5 : base + 3;
+        occ                  = (occ ^ bit(rookFrom)) | bit(pieceSquare);
+        type                 = Rook;
     }
     if (type == Pawn) {
         if (pawnAttacks(us, to) & bit(enemyKing)) {
@@ -628,13 +626,13 @@ std::uint64_t Position::keyAfter(Move m) const {
 }
 
 void Position::makeMove(Move m) {
-    const Zobrist& z = zobrist();
+    const Zobrist& z  = zobrist();
     const State& prev = state();
     State next;
-    next.key       = prev.key ^ z.side ^ z.castling[prev.castling];
-    next.castling  = prev.castling;
-    next.rule50    = prev.rule50 + 1;
-    next.move      = m;
+    next.key      = prev.key ^ z.side ^ z.castling[prev.castling];
+    next.castling = prev.castling;
+    next.rule50   = prev.rule50 + 1;
+    next.move     = m;
     if (prev.enPassant != 64) {
         next.key ^= z.enPassantFile[fileOf(prev.enPassant)];
     }
@@ -643,11 +641,11 @@ void Position::makeMove(Move m) {
     const int to    = m.to();
     const int piece = pieceOn(from);
     if (m.kind() == CastlingMove) {
-        const int base     = us == White ? 0 : 56;
+        const int base       = us == White ? 0 : 56;
         const bool shortSide = to > from;
-        const int rookFrom = shortSide ? base + 7 : base;
-        const int rookTo   = shortSide ? base + 5 : base + 3;
-        const int rook     = pieceOn(rookFrom);
+        const int rookFrom   = shortSide ? base + 7 : base;
+        const int rookTo     = shortSide ? base + 5 : base + 3;
+        const int rook       = pieceOn(rookFrom);
         movePiece(from, to);
         movePiece(rookFrom, rookTo);
         next.key ^= z.piece[piece][from] ^ z.piece[piece][to] ^ z.piece[rook][rookFrom]
@@ -684,8 +682,8 @@ void Position::makeMove(Move m) {
             }
         }
     }
-    next.castling &= CASTLING_KEPT[static_cast<std::size_t>(from)]
-                     & CASTLING_KEPT[static_cast<std::size_t>(to)];
+    next.castling &=
+        CASTLING_KEPT[static_cast<std::size_t>(from)] & CASTLING_KEPT[static_cast<std::size_t>(to)];
     next.key ^= z.castling[next.castling];
     _side = ~_side;
     ++_gamePly;
@@ -702,7 +700,7 @@ void Position::unmakeMove() {
     const int from = m.from();
     const int to   = m.to();
     if (m.kind() == CastlingMove) {
-        const int base     = _side == White ? 0 : 56;
+        const int base       = _side == White ? 0 : 56;
         const bool shortSide = to > from;
         movePiece(to, from);
         movePiece(shortSide ? base + 5 : base + 3, shortSide ? base + 7 : base);
@@ -714,8 +712,7 @@ void Position::unmakeMove() {
     }
     movePiece(to, from);
     if (s.captured != NO_PIECE) {
-        const int capturedSquare =
-            m.kind() == EnPassantMove ? to + (_side == White ? -8 : 8) : to;
+        const int capturedSquare = m.kind() == EnPassantMove ? to + (_side == White ? -8 : 8) : to;
         putPiece(s.captured, capturedSquare);
     }
 }
@@ -756,12 +753,12 @@ bool Position::seeAtLeast(Move m, int threshold) const {
     if (swap <= 0) {
         return true;
     }
-    Bitboard occ       = pieces() ^ bit(from) ^ bit(to);
-    Color side         = _side;
-    Bitboard attackers = attackersTo(to, occ);
-    const Bitboard diagonal  = pieces(Bishop) | pieces(Queen);
-    const Bitboard straight  = pieces(Rook) | pieces(Queen);
-    bool result = true;
+    Bitboard occ            = pieces() ^ bit(from) ^ bit(to);
+    Color side              = _side;
+    Bitboard attackers      = attackersTo(to, occ);
+    const Bitboard diagonal = pieces(Bishop) | pieces(Queen);
+    const Bitboard straight = pieces(Rook) | pieces(Queen);
+    bool result             = true;
     while (true) {
         side = ~side;
         attackers &= occ;
@@ -770,7 +767,7 @@ bool Position::seeAtLeast(Move m, int threshold) const {
             break;
         }
         // Pinned pieces may not join while the pinner stays on the board.
-        result = !result;
+        result   = !result;
         int type = Pawn;
         for (; type <= King; ++type) {
             if (mine & pieces(type)) {
@@ -798,12 +795,12 @@ bool Position::seeAtLeast(Move m, int threshold) const {
 }
 
 bool Position::isRepetition(int pliesFromRoot) const {
-    const int n     = static_cast<int>(_states.size()) - 1;
+    const int n = static_cast<int>(_states.size()) - 1;
     // Only the plies since the last capture or pawn move can repeat; past a few hundred the
     // fifty-move rule has long decided the game.
-    const int limit = std::min({state().rule50, n, 400});
+    const int limit       = std::min({state().rule50, n, 400});
     const std::uint64_t k = key();
-    int seen = 0;
+    int seen              = 0;
     for (int back = 4; back <= limit; back += 2) {
         if (_states[static_cast<std::size_t>(n - back)].key == k) {
             if (back <= pliesFromRoot || ++seen == 2) {
@@ -828,8 +825,7 @@ bool Position::insufficientMaterial() const {
         return true;
     }
     constexpr Bitboard DARK = 0xAA55AA55AA55AA55ull;
-    return !pieces(Knight)
-           && ((pieces(Bishop) & DARK) == 0 || (pieces(Bishop) & ~DARK) == 0);
+    return !pieces(Knight) && ((pieces(Bishop) & DARK) == 0 || (pieces(Bishop) & ~DARK) == 0);
 }
 
 std::uint64_t perft(Position& position, int depth) {

@@ -93,7 +93,8 @@ public:
     void legalMoves(MoveList& list) const;
     bool isCapture(Move m) const {
         return m.kind() == EnPassantMove
-               || (m.kind() != CastlingMove && _board[static_cast<std::size_t>(m.to())] != NO_PIECE);
+               || (m.kind() != CastlingMove
+                   && _board[static_cast<std::size_t>(m.to())] != NO_PIECE);
     }
     bool givesCheck(Move m) const;
 
@@ -126,10 +127,10 @@ private:
     explicit Position(EmptyTag);
 
     struct State {
-        std::uint64_t key  = 0;
-        Bitboard checkers  = 0;
-        Bitboard pinned    = 0;  // side to move's pieces pinned to its king
-        Move move;               // the move that led here
+        std::uint64_t key = 0;
+        Bitboard checkers = 0;
+        Bitboard pinned   = 0;  // side to move's pieces pinned to its king
+        Move move;              // the move that led here
         int castling  = 0;
         int enPassant = 64;
         int rule50    = 0;
@@ -147,11 +148,11 @@ private:
     std::array<int, 64> _board{};
     std::array<Bitboard, 6> _byType{};
     std::array<Bitboard, 2> _byColor{};
-    Color _side   = White;
-    int _gamePly  = 0;
-    int _psqMg    = 0;
-    int _psqEg    = 0;
-    int _phase    = 0;
+    Color _side  = White;
+    int _gamePly = 0;
+    int _psqMg   = 0;
+    int _psqEg   = 0;
+    int _phase   = 0;
     std::vector<State> _states;
 };
 

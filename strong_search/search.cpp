@@ -22,9 +22,8 @@ struct ReductionTable {
     ReductionTable() {
         for (int d = 0; d < 64; ++d) {
             for (int m = 0; m < 64; ++m) {
-                r[d][m] = d == 0 || m == 0
-                              ? 0
-                              : static_cast<int>(0.5 + std::log(d) * std::log(m) / 2.1);
+                r[d][m] =
+                    d == 0 || m == 0 ? 0 : static_cast<int>(0.5 + std::log(d) * std::log(m) / 2.1);
             }
         }
     }
@@ -104,8 +103,7 @@ struct Searcher::Worker {
     }
 
     long long elapsedMs() const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
-            .count();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     }
 
     // The first thread watches the clock and the node limit every 1024 nodes.
@@ -133,17 +131,18 @@ struct Searcher::Worker {
     }
 
     void scoreMoves(MoveList& list, Move ttMove, int ply, bool quiescence) {
-        const Move counter = ply > 0 && position.lastMove()
-                                 ? counters[position.pieceOn(position.lastMove().to())]
-                                           [position.lastMove().to()]
-                                 : Move();
+        const Move counter =
+            ply > 0 && position.lastMove()
+                ? counters[position.pieceOn(position.lastMove().to())][position.lastMove().to()]
+                : Move();
         for (int i = 0; i < list.size; ++i) {
             const Move m = list.moves[static_cast<std::size_t>(i)];
             int score    = 0;
             if (m == ttMove) {
                 score = 1 << 30;
             } else if (position.isCapture(m)) {
-                const int victim = m.kind() == EnPassantMove ? Pawn : typeOf(position.pieceOn(m.to()));
+                const int victim =
+                    m.kind() == EnPassantMove ? Pawn : typeOf(position.pieceOn(m.to()));
                 const int mvvLva = PIECE_VALUE[victim] * 8 - typeOf(position.pieceOn(m.from()));
                 const bool good  = quiescence || position.seeAtLeast(m, 0);
                 score            = (good ? 1 << 26 : -(1 << 26)) + mvvLva
@@ -185,8 +184,10 @@ struct Searcher::Worker {
                 const int score = list.scores[static_cast<std::size_t>(i)];
                 int j           = i - 1;
                 while (j >= PICKED && list.scores[static_cast<std::size_t>(j)] < score) {
-                    list.moves[static_cast<std::size_t>(j + 1)]  = list.moves[static_cast<std::size_t>(j)];
-                    list.scores[static_cast<std::size_t>(j + 1)] = list.scores[static_cast<std::size_t>(j)];
+                    list.moves[static_cast<std::size_t>(j + 1)] =
+                        list.moves[static_cast<std::size_t>(j)];
+                    list.scores[static_cast<std::size_t>(j + 1)] =
+                        list.scores[static_cast<std::size_t>(j)];
                     --j;
                 }
                 list.moves[static_cast<std::size_t>(j + 1)]  = m;
@@ -210,7 +211,7 @@ struct Searcher::Worker {
         if (drawnHere(ply)) {
             return DRAW;
         }
-        selDepth = std::max(selDepth, ply);
+        selDepth           = std::max(selDepth, ply);
         const bool inCheck = position.inCheck();
         if (ply >= MAX_PLY) {
             return inCheck ? DRAW : evaluate(position);
@@ -220,8 +221,8 @@ struct Searcher::Worker {
         const bool hit = owner._table.probe(position.key(), entry);
         if (hit && !pvNode) {
             const int s = scoreFromTable(entry.score, ply);
-            if ((entry.bound == LowerBound && s >= beta) || (entry.bound == UpperBound && s <= alpha)
-                || entry.bound == ExactBound) {
+            if ((entry.bound == LowerBound && s >= beta)
+                || (entry.bound == UpperBound && s <= alpha) || entry.bound == ExactBound) {
                 return s;
             }
         }
@@ -319,7 +320,7 @@ struct Searcher::Worker {
         selDepth = std::max(selDepth, ply);
 
         TableEntry entry;
-        const bool hit = owner._table.probe(position.key(), entry);
+        const bool hit    = owner._table.probe(position.key(), entry);
         const int ttScore = hit ? scoreFromTable(entry.score, ply) : 0;
         Move ttMove;
         if (root) {
@@ -347,8 +348,8 @@ struct Searcher::Worker {
         staticEval[ply]      = inCheck ? -NO_EVAL : eval;
         const bool improving = !inCheck && ply >= 2 && staticEval[ply] > staticEval[ply - 2];
         killers[ply + 1][0] = killers[ply + 1][1] = Move();
-        const Color us        = position.sideToMove();
-        const bool hasPieces  = position.nonPawnMaterial(us) > 0;
+        const Color us                            = position.sideToMove();
+        const bool hasPieces                      = position.nonPawnMaterial(us) > 0;
 
         if (!pvNode && !inCheck && std::abs(beta) < MATE_BOUND) {
             // Reverse futility: far above beta at a shallow depth.
@@ -397,7 +398,7 @@ struct Searcher::Worker {
         int quietCount = 0;
         int bestScore  = -INFINITE_SCORE;
         Move bestMove;
-        int moveCount = 0;
+        int moveCount           = 0;
         const int originalAlpha = alpha;
         for (int i = 0; i < list.size; ++i) {
             const Move m = root ? list.moves[static_cast<std::size_t>(i)] : pickNext(list, i);
@@ -435,7 +436,8 @@ struct Searcher::Worker {
                 score = -search(-beta, -alpha, newDepth, ply + 1, !pvNode && !cutNode);
             } else {
                 int r = 0;
-                if (depth >= 3 && moveCount > 1 + (pvNode ? 1 : 0) && (quiet || !position.inCheck())) {
+                if (depth >= 3 && moveCount > 1 + (pvNode ? 1 : 0)
+                    && (quiet || !position.inCheck())) {
                     r = reduction(depth, moveCount);
                     if (quiet) {
                         r += !pvNode + cutNode - improving - histScore / 6000;
@@ -469,7 +471,9 @@ struct Searcher::Worker {
                 if (moveCount == 1 || score > alpha) {
                     rm.score    = score;
                     rm.selDepth = selDepth;
-                    rm.bound    = score >= beta ? LowerBound : score <= alpha ? UpperBound : ExactBound;
+                    rm.bound    = score >= beta    ? LowerBound
+                                  : score <= alpha ? UpperBound
+                                                   : ExactBound;
                     rm.pv.assign(1, m);
                     for (int k = ply + 1; k < pvLength[ply + 1]; ++k) {
                         rm.pv.push_back(pv[ply + 1][k]);
@@ -518,9 +522,9 @@ struct Searcher::Worker {
             return inCheck ? -MATE + ply : DRAW;
         }
         if (!root || pvIndex == 0) {
-            const Bound bound = bestScore >= beta                           ? LowerBound
+            const Bound bound = bestScore >= beta                     ? LowerBound
                                 : pvNode && bestScore > originalAlpha ? ExactBound
-                                                                            : UpperBound;
+                                                                      : UpperBound;
             owner._table.store(position.key(), bestMove, scoreToTable(bestScore, ply),
                                inCheck ? NO_EVAL : staticEval[ply], depth, bound);
         }
@@ -534,13 +538,13 @@ struct Searcher::Worker {
         for (std::size_t i = 0; i < lineCount; ++i) {
             const RootMove& rm = rootMoves[i];
             SearchProgress p;
-            p.line.multiPv  = static_cast<int>(i) + 1;
-            p.line.depth    = depth;
-            p.line.selDepth = rm.selDepth;
-            const bool fresh = rm.score != -INFINITE_SCORE;
-            p.line.score    = fresh ? rm.score : rm.previousScore;
-            p.line.bound    = fresh ? rm.bound : ExactBound;
-            p.line.pv       = rm.pv;
+            p.line.multiPv      = static_cast<int>(i) + 1;
+            p.line.depth        = depth;
+            p.line.selDepth     = rm.selDepth;
+            const bool fresh    = rm.score != -INFINITE_SCORE;
+            p.line.score        = fresh ? rm.score : rm.previousScore;
+            p.line.bound        = fresh ? rm.bound : ExactBound;
+            p.line.pv           = rm.pv;
             std::uint64_t total = 0;
             for (const auto& w : owner._workers) {
                 total += w->nodes.load(std::memory_order_relaxed);
@@ -555,9 +559,8 @@ struct Searcher::Worker {
     // Iterative deepening; the first worker also decides when to stop.
     void iterate() {
         const int maxDepth = limits.depth > 0 ? std::min(limits.depth, MAX_PLY - 1) : MAX_PLY - 1;
-        const std::size_t lines =
-            std::min<std::size_t>(static_cast<std::size_t>(std::max(1, limits.multiPv)),
-                                  rootMoves.size());
+        const std::size_t lines = std::min<std::size_t>(
+            static_cast<std::size_t>(std::max(1, limits.multiPv)), rootMoves.size());
         for (int depth = 1; depth <= maxDepth; ++depth) {
             // Helpers start one iteration ahead now and then, so the threads spread out.
             const int searchDepth = index > 0 && depth > 1 && (index + depth) % 3 == 0
@@ -578,10 +581,9 @@ struct Searcher::Worker {
                 }
                 while (true) {
                     const int score = search(alpha, beta, searchDepth, 0, false);
-                    std::stable_sort(rootMoves.begin() + pvIndex, rootMoves.end(),
-                                     [](const RootMove& a, const RootMove& b) {
-                                         return a.score > b.score;
-                                     });
+                    std::stable_sort(
+                        rootMoves.begin() + pvIndex, rootMoves.end(),
+                        [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
                     if (stopped()) {
                         break;
                     }
@@ -599,10 +601,9 @@ struct Searcher::Worker {
                         beta  = INFINITE_SCORE;
                     }
                 }
-                std::stable_sort(rootMoves.begin(), rootMoves.begin() + pvIndex + 1,
-                                 [](const RootMove& a, const RootMove& b) {
-                                     return a.score > b.score;
-                                 });
+                std::stable_sort(
+                    rootMoves.begin(), rootMoves.begin() + pvIndex + 1,
+                    [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
                 if (stopped()) {
                     break;
                 }
@@ -613,10 +614,9 @@ struct Searcher::Worker {
                     for (RootMove& rm : rootMoves) {
                         rm.score = rm.previousScore;
                     }
-                    std::stable_sort(rootMoves.begin(), rootMoves.end(),
-                                     [](const RootMove& a, const RootMove& b) {
-                                         return a.score > b.score;
-                                     });
+                    std::stable_sort(
+                        rootMoves.begin(), rootMoves.end(),
+                        [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
                 }
                 break;
             }
@@ -691,7 +691,7 @@ SearchResult Searcher::search(const Position& root,
     // Time: a fixed time is spent whole; on a clock a share of what is left, never more
     // than a tenth of it plus the increment, and never so much that the clock runs out.
     long long softMs = 0, hardMs = 0;
-    bool timed       = false;
+    bool timed = false;
     if (limits.moveTime > 0) {
         timed  = true;
         softMs = hardMs = std::max(1LL, clampTime(limits.moveTime) - 2);
@@ -702,7 +702,7 @@ SearchResult Searcher::search(const Position& root,
         const long long inc   = clampTime(limits.increment);
         const long long moves = limits.movesToGo > 0 ? std::min(limits.movesToGo, 40) : 30;
         const long long spare = std::max(0LL, left - 30);  // what is left after the overhead
-        hardMs = std::min(left / 10 + inc, spare / 2);
+        hardMs                = std::min(left / 10 + inc, spare / 2);
         if (limits.movesToGo == 1) {
             hardMs = std::min(hardMs, spare * 3 / 4);
         }
@@ -754,8 +754,8 @@ SearchResult Searcher::search(const Position& root,
     for (const auto& w : _workers) {
         result.nodes += w->nodes.load(std::memory_order_relaxed);
     }
-    result.timeMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
-                        .count();
+    result.timeMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     for (std::size_t i = 0; i < lines; ++i) {
         const RootMove& rm = main.rootMoves[i];
         SearchLine line;
@@ -764,7 +764,11 @@ SearchResult Searcher::search(const Position& root,
         line.selDepth = rm.selDepth;
         line.score    = rm.score != -INFINITE_SCORE ? rm.score : rm.previousScore;
         line.bound    = rm.score != -INFINITE_SCORE ? rm.bound : ExactBound;
-        line.pv       = rm.pv.empty() ? std::vector<Move>{rm.move} : rm.pv;
+        if (line.score == -INFINITE_SCORE) {
+            line.score = DRAW;  // stopped before any iteration: no score known
+            line.bound = NoBound;
+        }
+        line.pv = rm.pv.empty() ? std::vector<Move>{rm.move} : rm.pv;
         result.lines.push_back(std::move(line));
     }
     if (result.lines.front().pv.size() > 1) {

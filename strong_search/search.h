@@ -22,25 +22,25 @@ namespace korvane::strong_search {
 // What bounds one search. Times are milliseconds; a time below zero counts as zero and
 // values beyond a day as a day. Without any limit the search runs until stop().
 struct SearchLimits {
-    int depth = 0;                 // 0: no depth limit (up to MAX_PLY)
-    long long moveTime = 0;        // a fixed time for this move; 0: none
-    bool clock = false;            // whether the fields below are set
-    long long timeLeft = 0;        // the mover's clock
-    long long increment = 0;       // the mover's increment
-    int movesToGo = 0;             // moves to the next time control; 0: the rest of the game
-    std::uint64_t nodes = 0;       // 0: no node limit
-    int mate = 0;                  // stop once a mate in this many moves is found; 0: no
-    bool infinite = false;         // ignore the time limits until stop()
-    int multiPv = 1;               // lines to search, 1 .. the number of legal moves
-    std::vector<Move> searchMoves; // the root moves to consider; empty: all
+    int depth           = 0;        // 0: no depth limit (up to MAX_PLY)
+    long long moveTime  = 0;        // a fixed time for this move; 0: none
+    bool clock          = false;    // whether the fields below are set
+    long long timeLeft  = 0;        // the mover's clock
+    long long increment = 0;        // the mover's increment
+    int movesToGo       = 0;        // moves to the next time control; 0: the rest of the game
+    std::uint64_t nodes = 0;        // 0: no node limit
+    int mate            = 0;        // stop once a mate in this many moves is found; 0: no
+    bool infinite       = false;    // ignore the time limits until stop()
+    int multiPv         = 1;        // lines to search, 1 .. the number of legal moves
+    std::vector<Move> searchMoves;  // the root moves to consider; empty: all
 };
 
 // One line of the search as it stands after an iteration.
 struct SearchLine {
-    int multiPv  = 1;         // 1 for the best line
+    int multiPv  = 1;  // 1 for the best line
     int depth    = 0;
     int selDepth = 0;
-    int score    = 0;         // the side to move's point of view, centipawns or a mate score
+    int score    = 0;  // the side to move's point of view, centipawns or a mate score
     Bound bound  = ExactBound;
     std::vector<Move> pv;
 };
@@ -54,11 +54,11 @@ struct SearchProgress {
 };
 
 struct SearchResult {
-    Move best;               // none only when the side has no legal move
-    Move ponder;             // the expected reply, when known
-    int depth = 0;           // the deepest finished iteration
+    Move best;                // none only when the side has no legal move
+    Move ponder;              // the expected reply, when known
+    int depth           = 0;  // the deepest finished iteration
     std::uint64_t nodes = 0;
-    long long timeMs   = 0;
+    long long timeMs    = 0;
     std::vector<SearchLine> lines;  // best first, as many as multiPv asked (and moves exist)
 };
 

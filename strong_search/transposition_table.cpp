@@ -29,8 +29,8 @@ TranspositionTable::TranspositionTable(std::size_t megabytes) {
 }
 
 void TranspositionTable::resize(std::size_t megabytes) {
-    megabytes        = std::clamp<std::size_t>(megabytes, 1, 65536);
-    std::size_t want = megabytes * 1024 * 1024 / sizeof(Slot);
+    megabytes         = std::clamp<std::size_t>(megabytes, 1, 65536);
+    std::size_t want  = megabytes * 1024 * 1024 / sizeof(Slot);
     std::size_t count = 1;
     while (count * 2 <= want) {
         count *= 2;
@@ -100,7 +100,7 @@ void TranspositionTable::store(
 }
 
 int TranspositionTable::hashfull() const {
-    int used                = 0;
+    int used                 = 0;
     const std::size_t sample = std::min<std::size_t>(1000, _count);
     for (std::size_t i = 0; i < sample; ++i) {
         const std::uint64_t data = _slots[i].data.load(std::memory_order_relaxed);

@@ -23,9 +23,9 @@ enum Bound : int {
 
 struct TableEntry {
     Move move;
-    int score = 0;
-    int eval  = 0;
-    int depth = 0;
+    int score   = 0;
+    int eval    = 0;
+    int depth   = 0;
     Bound bound = NoBound;
 };
 

@@ -29,11 +29,10 @@ std::optional<long long> numberOf(std::string_view text) {
 }
 
 bool sameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                  return std::tolower(static_cast<unsigned char>(x))
-                         == std::tolower(static_cast<unsigned char>(y));
-              });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x))
+                      == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 std::string scoreWords(int score) {
@@ -91,7 +90,8 @@ UciSession::UciSession(Output out, UciProfile profile)
 }
 
 UciSession::~UciSession() {
-    finish();
+    _searcher->stop();
+    joinSearch();
 }
 
 void UciSession::send(const std::string& line) {
@@ -140,6 +140,7 @@ bool UciSession::handleLine(std::string_view line) {
     } else if (command == "stop" || command == "ponderhit") {
         _searcher->stop();
     } else if (command == "quit") {
+        _searcher->stop();
         finish();
         return false;
     }
@@ -227,12 +228,12 @@ void UciSession::go(const std::vector<std::string_view>& words) {
         return;
     }
     SearchLimits limits;
-    limits.multiPv      = _multiPv;
-    const Color us      = _position->sideToMove();
-    long long times[2]  = {-1, -1};
-    long long incs[2]   = {0, 0};
-    bool ponder         = false;
-    auto clampMs        = [](long long v) { return std::clamp(v, 0LL, A_DAY_MS); };
+    limits.multiPv     = _multiPv;
+    const Color us     = _position->sideToMove();
+    long long times[2] = {-1, -1};
+    long long incs[2]  = {0, 0};
+    bool ponder        = false;
+    auto clampMs       = [](long long v) { return std::clamp(v, 0LL, A_DAY_MS); };
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string_view w = words[i];
         const std::optional<long long> n =
@@ -280,14 +281,18 @@ void UciSession::go(const std::vector<std::string_view>& words) {
         limits.timeLeft  = times[us];
         limits.increment = incs[us];
     }
-    const bool bounded = limits.clock || limits.moveTime > 0 || limits.depth > 0
-                         || limits.nodes > 0 || limits.mate > 0;
+    const bool bounded = limits.clock || limits.moveTime > 0 || limits.depth > 0 || limits.nodes > 0
+                         || limits.mate > 0;
     if (!bounded && !limits.infinite && !ponder && _profile.budgetMs > 0) {
         limits.moveTime = _profile.budgetMs;
     }
     if (_profile.maxDepth > 0) {
-        limits.depth = limits.depth > 0 ? std::min(limits.depth, _profile.maxDepth)
-                                        : _profile.maxDepth;
+        limits.depth =
+            limits.depth > 0 ? std::min(limits.depth, _profile.maxDepth) : _profile.maxDepth;
+    }
+    if (_profile.maxNodes > 0) {
+        limits.nodes =
+            limits.nodes > 0 ? std::min(limits.nodes, _profile.maxNodes) : _profile.maxNodes;
     }
     if (_profile.maxMoveMs > 0) {
         // A cap on every move: a fixed time shrinks to it, a clock search stops at it.
@@ -304,12 +309,12 @@ void UciSession::go(const std::vector<std::string_view>& words) {
     _infinite       = limits.infinite;
     _searcher->resetStop();
     Position position = *_position;
-    _thread = std::thread([this, position = std::move(position), limits] {
+    _thread           = std::thread([this, position = std::move(position), limits] {
         const SearchResult result = _searcher->search(
-            position, limits, [this](const SearchProgress& p) { send(uciInfoLine(p)); });
+                      position, limits, [this](const SearchProgress& p) { send(uciInfoLine(p)); });
         if (result.best.isNone()) {
             send(std::string("info string no legal move: ")
-                 + (position.inCheck() ? "checkmate" : "stalemate"));
+                           + (position.inCheck() ? "checkmate" : "stalemate"));
             send("bestmove 0000");
             return;
         }
@@ -319,7 +324,7 @@ void UciSession::go(const std::vector<std::string_view>& words) {
         last.timeMs = result.timeMs;
         send(uciInfoLine(last));
         send("bestmove " + moveText(result.best)
-             + (result.ponder ? " ponder " + moveText(result.ponder) : ""));
+                       + (result.ponder ? " ponder " + moveText(result.ponder) : ""));
     });
 }
 
@@ -333,7 +338,6 @@ void UciSession::joinSearch() {
 }
 
 void UciSession::finish() {
-    _searcher->stop();
     joinSearch();
 }
 

@@ -23,10 +23,11 @@
 namespace korvane::strong_search {
 
 struct UciProfile {
-    long long budgetMs = 0;  // the time of a `go` without limits; 0: until stop
-    int maxDepth       = 0;  // the deepest iteration whatever the limits; 0: none
-    long long maxMoveMs = 0; // the longest move whatever the limits; 0: none
-    int threads        = 1;
+    long long budgetMs        = 0;  // the time of a `go` without limits; 0: until stop
+    int maxDepth              = 0;  // the deepest iteration whatever the limits; 0: none
+    long long maxMoveMs       = 0;  // the longest move whatever the limits; 0: none
+    std::uint64_t maxNodes    = 0;  // the most positions a move may visit; 0: none
+    int threads               = 1;
     std::size_t hashMegabytes = 64;
 };
 
@@ -41,7 +42,7 @@ public:
 
     // Handles one command line; false after `quit`.
     bool handleLine(std::string_view line);
-    // Stops a running search and waits for its answer.
+    // Waits for a running search and its answer; an infinite one is stopped first.
     void finish();
     // Takes a new profile (threads, table size, budget); waits for a running search first.
     void setProfile(const UciProfile& profile);
