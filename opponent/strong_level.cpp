@@ -13,13 +13,14 @@ namespace ss = korvane::strong_search;
 std::optional<ss::Position> strongPositionOf(const cgBoard& board, int startHalfMoveClock) {
     cgBoard replay = board.duplicate();
     replay.revertToStart();
-    std::optional<ss::Position> position = ss::Position::fromFen(writeFen(replay, startHalfMoveClock));
+    std::optional<ss::Position> position =
+        ss::Position::fromFen(writeFen(replay, startHalfMoveClock));
     if (!position) {
         return std::nullopt;
     }
     for (const cgSimpleMove& record : board.moves) {
-        cgSimpleMove m            = record;
-        const std::string text    = coordinateText(replay, m);
+        cgSimpleMove m                     = record;
+        const std::string text             = coordinateText(replay, m);
         const std::optional<ss::Move> move = position->parseMove(text);
         if (!move) {
             return std::nullopt;
@@ -99,8 +100,8 @@ cgStrongLevelPlayer::search(const cgBoard& board,
     }
     const cgStrongLevelSettings settings = strongLevelSettings(_level);
     ss::SearchLimits limits;
-    limits.depth = settings.maxDepth;
-    limits.nodes = settings.maxNodes;
+    limits.depth     = settings.maxDepth;
+    limits.nodes     = settings.maxNodes;
     long long budget = settings.budgetMs;
     if (clock) {
         limits.clock     = true;
@@ -132,8 +133,8 @@ cgStrongLevelPlayer::search(const cgBoard& board,
             searcher->stop();  // kept by the searcher: its search answers at once
         }
     }
-    const ss::SearchResult result = searcher->search(
-        *position, limits, [&](const ss::SearchProgress& p) {
+    const ss::SearchResult result =
+        searcher->search(*position, limits, [&](const ss::SearchProgress& p) {
             if (progress) {
                 progress(std::clamp(static_cast<float>(p.timeMs) / static_cast<float>(expected),
                                     0.01f, 0.99f));
@@ -151,8 +152,8 @@ cgStrongLevelPlayer::search(const cgBoard& board,
     if (result.best.isNone()) {
         return {};
     }
-    cgBoard probe = board.duplicate();
-    std::string text = ss::moveText(result.best);
+    cgBoard probe                      = board.duplicate();
+    std::string text                   = ss::moveText(result.best);
     std::optional<cgSimpleMove> played = findCoordinateMove(probe, text);
     if (!played && text.size() == 5) {
         // A board that promotes to a queen only takes the queen for any promotion.

@@ -236,8 +236,9 @@ void UciSession::go(const std::vector<std::string_view>& words) {
     auto clampMs       = [](long long v) { return std::clamp(v, 0LL, A_DAY_MS); };
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string_view w = words[i];
-        const std::optional<long long> n =
+        const std::optional<long long> given =
             i + 1 < words.size() ? numberOf(words[i + 1]) : std::nullopt;
+        const long long value = given.value_or(0);
         if (w == "infinite") {
             limits.infinite = true;
         } else if (w == "ponder") {
@@ -251,26 +252,26 @@ void UciSession::go(const std::vector<std::string_view>& words) {
                 limits.searchMoves.push_back(*m);
                 ++i;
             }
-        } else if (n) {
+        } else if (given) {
             ++i;
             if (w == "wtime") {
-                times[White] = clampMs(*n);
+                times[White] = clampMs(value);
             } else if (w == "btime") {
-                times[Black] = clampMs(*n);
+                times[Black] = clampMs(value);
             } else if (w == "winc") {
-                incs[White] = clampMs(*n);
+                incs[White] = clampMs(value);
             } else if (w == "binc") {
-                incs[Black] = clampMs(*n);
+                incs[Black] = clampMs(value);
             } else if (w == "movestogo") {
-                limits.movesToGo = static_cast<int>(std::clamp(*n, 0LL, 1000LL));
+                limits.movesToGo = static_cast<int>(std::clamp(value, 0LL, 1000LL));
             } else if (w == "depth") {
-                limits.depth = static_cast<int>(std::clamp(*n, 1LL, MAX_PLY - 1LL));
+                limits.depth = static_cast<int>(std::clamp(value, 1LL, MAX_PLY - 1LL));
             } else if (w == "movetime") {
-                limits.moveTime = std::max(1LL, clampMs(*n));
+                limits.moveTime = std::max(1LL, clampMs(value));
             } else if (w == "nodes") {
-                limits.nodes = *n > 0 ? static_cast<std::uint64_t>(*n) : 0;
+                limits.nodes = value > 0 ? static_cast<std::uint64_t>(value) : 0;
             } else if (w == "mate") {
-                limits.mate = static_cast<int>(std::clamp(*n, 0LL, 100LL));
+                limits.mate = static_cast<int>(std::clamp(value, 0LL, 100LL));
             } else {
                 --i;
             }

@@ -53,7 +53,7 @@ Run runMiddlegames(int threads, long long ms) {
         ss::Searcher searcher(64);
         searcher.setThreads(threads);
         ss::SearchLimits limits;
-        limits.moveTime = ms;
+        limits.moveTime          = ms;
         const ss::SearchResult r = searcher.search(middlegame(g), limits);
         nodes += r.nodes;
         time += r.timeMs;
@@ -65,7 +65,8 @@ Run runMiddlegames(int threads, long long ms) {
                         ss::moveText(r.best).c_str());
         }
     }
-    run.nodesPerSecond = time > 0 ? static_cast<double>(nodes) * 1000.0 / static_cast<double>(time) : 0;
+    run.nodesPerSecond =
+        time > 0 ? static_cast<double>(nodes) * 1000.0 / static_cast<double>(time) : 0;
     return run;
 }
 
@@ -82,15 +83,15 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("strong search, %lld ms a position\nmiddlegames on one thread:\n", ms);
-    const Run one = runMiddlegames(1, ms);
-    const Run two = runMiddlegames(2, ms);
+    const Run one           = runMiddlegames(1, ms);
+    const Run two           = runMiddlegames(2, ms);
     std::vector<int> depths = one.depths;
     std::sort(depths.begin(), depths.end());
     std::printf("nodes/s, one thread:        %.2f M\n", one.nodesPerSecond / 1e6);
-    std::printf("depth in %lld ms:            median %d, least %d\n", ms,
-                depths[depths.size() / 2], depths.front());
-    std::printf("nodes/s, two threads:       %.2f M (%.2fx one thread)\n",
-                two.nodesPerSecond / 1e6, two.nodesPerSecond / std::max(1.0, one.nodesPerSecond));
+    std::printf("depth in %lld ms:            median %d, least %d\n", ms, depths[depths.size() / 2],
+                depths.front());
+    std::printf("nodes/s, two threads:       %.2f M (%.2fx one thread)\n", two.nodesPerSecond / 1e6,
+                two.nodesPerSecond / std::max(1.0, one.nodesPerSecond));
 
     int solved = 0;
     for (const tactical_positions::Tactic& t : tactical_positions::all) {
@@ -103,8 +104,9 @@ int main(int argc, char** argv) {
         const ss::SearchResult r = searcher.search(*ss::Position::fromFen(t.fen), limits);
         const int score          = r.lines.empty() ? 0 : r.lines.front().score;
         const bool moveOk        = t.best.empty() || ss::moveText(r.best) == t.best;
-        const bool mateOk = t.mateIn == 0 || (ss::isMateScore(score) && ss::mateInMoves(score) == t.mateIn);
-        const bool ok     = moveOk && mateOk;
+        const bool mateOk =
+            t.mateIn == 0 || (ss::isMateScore(score) && ss::mateInMoves(score) == t.mateIn);
+        const bool ok = moveOk && mateOk;
         solved += ok;
         std::printf("  %-40s %s %s\n", std::string(t.name).c_str(), ok ? "solved" : "MISSED",
                     ss::moveText(r.best).c_str());

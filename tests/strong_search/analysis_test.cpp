@@ -9,10 +9,10 @@ using namespace korvane::strong_search;
 TEST(StrongAnalysis, GivesLinesWithScoresFromBothSides) {
     Analyser analyser(8);
     AnalysisRequest request;
-    request.fen     = "7k/R7/8/8/8/8/8/1R4K1 b - - 0 1";
-    request.depth   = 4;
-    request.multiPv = 2;
-    int reports     = 0;
+    request.fen            = "7k/R7/8/8/8/8/8/1R4K1 b - - 0 1";
+    request.depth          = 4;
+    request.multiPv        = 2;
+    int reports            = 0;
     const AnalysisReport r = analyser.analyse(request, [&](const AnalysisReport& partial) {
         ++reports;
         EXPECT_EQ(partial.lines.size(), 1u) << "one line per legal move at most";
@@ -34,14 +34,14 @@ TEST(StrongAnalysis, GivesLinesWithScoresFromBothSides) {
 TEST(StrongAnalysis, TakesMovesAfterTheFenAndRefusesBadInput) {
     Analyser analyser(8);
     AnalysisRequest request;
-    request.moves = {"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6"};
-    request.depth = 3;
+    request.moves          = {"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6"};
+    request.depth          = 3;
     const AnalysisReport r = analyser.analyse(request);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.lines.front().pv.front(), "h5f7");
     EXPECT_EQ(r.lines.front().forWhite, (AnalysisScore{true, 1}));
 
-    request.moves = {"e2e4", "e2e4"};
+    request.moves            = {"e2e4", "e2e4"};
     const AnalysisReport bad = analyser.analyse(request);
     EXPECT_FALSE(bad.ok);
     EXPECT_NE(bad.error.find("e2e4"), std::string::npos);
@@ -58,7 +58,7 @@ TEST(StrongAnalysis, NamesPositionsWithoutPlay) {
     EXPECT_EQ(analyser.analyse(request).state, PositionState::Checkmate);
     request.fen = "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1";
     EXPECT_EQ(analyser.analyse(request).state, PositionState::Stalemate);
-    request.fen = "4k3/8/8/8/8/8/8/4KN2 w - - 0 1";
+    request.fen               = "4k3/8/8/8/8/8/8/4KN2 w - - 0 1";
     const AnalysisReport bare = analyser.analyse(request);
     EXPECT_EQ(bare.state, PositionState::Drawn);
     EXPECT_FALSE(bare.lines.empty());

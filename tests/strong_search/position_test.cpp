@@ -57,11 +57,11 @@ TEST(StrongPosition, RefusesMalformedAndUnreachableFens) {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkqX - 0 1",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e4 0 1",
-        "8/8/8/8/8/8/8/8 w - - 0 1",                 // no kings
-        "4k3/8/8/8/8/8/8/4KK2 w - - 0 1",            // two white kings
-        "4k3/8/8/8/8/8/8/P3K3 w - - 0 1",            // a pawn on the first rank
-        "4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1",           // the side not to move is in check
-        "4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1",     // nine pawns
+        "8/8/8/8/8/8/8/8 w - - 0 1",              // no kings
+        "4k3/8/8/8/8/8/8/4KK2 w - - 0 1",         // two white kings
+        "4k3/8/8/8/8/8/8/P3K3 w - - 0 1",         // a pawn on the first rank
+        "4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1",        // the side not to move is in check
+        "4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1",  // nine pawns
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 extra",
     };
     for (const char* fen : refused) {
@@ -123,16 +123,16 @@ TEST(StrongPosition, StaticExchangeCountsTheWholeExchange) {
         int threshold;
         bool atLeast;
     } cases[] = {
-        {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4d5", 100, true},      // a free pawn
-        {"4k3/8/2p5/3p4/4P3/8/8/4K3 w - - 0 1", "e4d5", 1, false},     // pawn for pawn
-        {"4k3/8/2p5/3p4/8/8/3Q4/4K3 w - - 0 1", "d2d5", 0, false},     // queen for a pawn
-        {"4k3/8/8/3r4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 500, true},     // rook, defended
-        {"3rk3/8/8/3r4/8/8/3R4/4K3 w - - 0 1", "d2d5", 0, true},       // rook for rook
+        {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4d5", 100, true},   // a free pawn
+        {"4k3/8/2p5/3p4/4P3/8/8/4K3 w - - 0 1", "e4d5", 1, false},  // pawn for pawn
+        {"4k3/8/2p5/3p4/8/8/3Q4/4K3 w - - 0 1", "d2d5", 0, false},  // queen for a pawn
+        {"4k3/8/8/3r4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 500, true},  // rook, defended
+        {"3rk3/8/8/3r4/8/8/3R4/4K3 w - - 0 1", "d2d5", 0, true},    // rook for rook
         {"3rk3/8/8/3r4/8/8/3R4/4K3 w - - 0 1", "d2d5", 1, false},
-        {"3rk3/8/8/3r4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 500, true},    // and one more
+        {"3rk3/8/8/3r4/8/8/3R4/3RK3 w - - 0 1", "d2d5", 500, true},  // and one more
     };
     for (const auto& c : cases) {
-        Position p = at(c.fen);
+        Position p                  = at(c.fen);
         const std::optional<Move> m = p.parseMove(c.move);
         ASSERT_TRUE(m) << c.fen;
         EXPECT_EQ(p.seeAtLeast(*m, c.threshold), c.atLeast) << c.fen << " " << c.move;
@@ -152,7 +152,8 @@ TEST(StrongPosition, PredictsChecksAndKeysOfEveryMove) {
             for (Move b : second) {
                 const bool predicted = p.givesCheck(b);
                 p.makeMove(b);
-                EXPECT_EQ(p.inCheck(), predicted) << c.name << " " << moveText(a) << " " << moveText(b);
+                EXPECT_EQ(p.inCheck(), predicted)
+                    << c.name << " " << moveText(a) << " " << moveText(b);
                 std::optional<Position> reread = Position::fromFen(p.fen());
                 ASSERT_TRUE(reread);
                 EXPECT_EQ(reread->key(), p.key()) << p.fen();

@@ -50,8 +50,8 @@ TEST(StrongBoard, AgreesWithTheRulesCoreMoveForMoveAlongPlayedGames) {
         Position p;
         for (int ply = 0; ply < 160; ++ply) {
             const std::set<std::string> expected = squaresOfMoves(board);
-            ASSERT_EQ(squaresOfMoves(p), expected) << "game " << game << " ply " << ply << " "
-                                                   << p.fen();
+            ASSERT_EQ(squaresOfMoves(p), expected)
+                << "game " << game << " ply " << ply << " " << p.fen();
             ASSERT_EQ(p.inCheck(), board.isChecked(board.whiteTurnToMove())) << p.fen();
             ++positions;
             if (expected.empty()) {
@@ -59,11 +59,12 @@ TEST(StrongBoard, AgreesWithTheRulesCoreMoveForMoveAlongPlayedGames) {
             }
             MoveList list;
             p.legalMoves(list);
-            Move m = list.moves[static_cast<std::size_t>(next() % static_cast<std::uint64_t>(list.size))];
+            Move m = list.moves[static_cast<std::size_t>(next()
+                                                         % static_cast<std::uint64_t>(list.size))];
             if (m.kind() == PromotionMove) {
                 m = Move(m.from(), m.to(), PromotionMove, Queen);
             }
-            const std::string text = moveText(m);
+            const std::string text             = moveText(m);
             std::optional<cgSimpleMove> record = findCoordinateMove(board, text);
             ASSERT_TRUE(record) << text << " in " << p.fen();
             board.move(*record);

@@ -59,27 +59,28 @@ TEST(StrongSearch, ScoresMatesDrawsAndTheLackOfMoves) {
 }
 
 TEST(StrongSearch, HonoursDepthNodesAndSearchMoves) {
-    const SearchResult r = searchTo("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", 5);
+    const SearchResult r =
+        searchTo("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", 5);
     EXPECT_EQ(r.depth, 5);
     EXPECT_EQ(r.lines.front().depth, 5);
 
     Searcher searcher(8);
     SearchLimits limits;
-    limits.nodes = 20000;
+    limits.nodes              = 20000;
     const SearchResult capped = searcher.search(Position(), limits);
     EXPECT_FALSE(capped.best.isNone());
     EXPECT_LT(capped.nodes, 40000u);
 
-    limits       = SearchLimits();
-    limits.depth = 4;
-    limits.searchMoves = {*Position().parseMove("a2a3"), *Position().parseMove("h2h4")};
+    limits                  = SearchLimits();
+    limits.depth            = 4;
+    limits.searchMoves      = {*Position().parseMove("a2a3"), *Position().parseMove("h2h4")};
     const SearchResult only = searcher.search(Position(), limits);
     EXPECT_TRUE(moveText(only.best) == "a2a3" || moveText(only.best) == "h2h4");
 }
 
 // MultiPV: distinct first moves, best first, each line legal from the root.
 TEST(StrongSearch, GivesSeveralDistinctLinesBestFirst) {
-    const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
+    const char* fen      = "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
     const SearchResult r = searchTo(fen, 5, 1, 3);
     ASSERT_EQ(r.lines.size(), 3u);
     EXPECT_EQ(moveText(r.lines.front().pv.front()), "h5f7");
@@ -124,7 +125,7 @@ TEST(StrongSearch, StopsWhenToldFromAnotherThread) {
     EXPECT_GE(r.depth, 3);
 
     searcher.stop();
-    limits          = SearchLimits();
+    limits                   = SearchLimits();
     const SearchResult early = searcher.search(Position(), limits);
     EXPECT_TRUE(Position().parseMove(moveText(early.best)));
     EXPECT_LE(early.depth, 1);
@@ -133,7 +134,7 @@ TEST(StrongSearch, StopsWhenToldFromAnotherThread) {
 // Two threads on a shared table give a legal answer of the asked depth, and scores of the
 // same sign as one thread on a clear position.
 TEST(StrongSearch, SearchesOnSeveralThreads) {
-    const char* fen = "6k1/5ppp/8/8/8/2q5/5PPP/2R3K1 w - - 0 1";
+    const char* fen        = "6k1/5ppp/8/8/8/2q5/5PPP/2R3K1 w - - 0 1";
     const SearchResult two = searchTo(fen, 7, 2);
     EXPECT_EQ(moveText(two.best), "c1c3");
     EXPECT_GE(two.depth, 7);
@@ -145,9 +146,9 @@ TEST(StrongSearch, SearchesOnSeveralThreads) {
 TEST(StrongSearch, SharesOutTheClock) {
     Searcher searcher(8);
     SearchLimits limits;
-    limits.clock     = true;
-    limits.timeLeft  = 1000;
-    limits.increment = 0;
+    limits.clock         = true;
+    limits.timeLeft      = 1000;
+    limits.increment     = 0;
     const SearchResult r = searcher.search(Position(), limits);
     EXPECT_FALSE(r.best.isNone());
     EXPECT_GE(r.depth, 1);

@@ -45,7 +45,7 @@ TEST(StrongLevels, PlayWholeGamesOfLegalMoves) {
         int ply = 0;
         for (; ply < 300; ++ply) {
             ss::SearchLimits limits;
-            limits.nodes = level == 8 ? 3000 : 6000;
+            limits.nodes             = level == 8 ? 3000 : 6000;
             const ss::SearchResult r = searcher.search(position, limits);
             if (r.best.isNone()) {
                 break;

@@ -95,15 +95,15 @@ TEST(StrongUci, SurvivesOddLimitsAndLongLines) {
 // A FEN no game can reach, or a move that is not legal, is refused with an info string;
 // a go then has no position and answers 0000. A mated side has no move either.
 TEST(StrongUci, RefusesBadPositionsWithAnInfoString) {
-    const auto out = session({
-        "position fen 8/8/8/8/8/8/8/8 w - - 0 1",
-        "go depth 2",
-        "position startpos moves e2e5",
-        "go depth 2",
-        "position fen R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1",
-        "go depth 2",
-        "position nonsense",
-        "go depth 2",
+    const auto out     = session({
+            "position fen 8/8/8/8/8/8/8/8 w - - 0 1",
+            "go depth 2",
+            "position startpos moves e2e5",
+            "go depth 2",
+            "position fen R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1",
+            "go depth 2",
+            "position nonsense",
+            "go depth 2",
     });
     const auto refused = starting(out, "info string refused: ");
     EXPECT_EQ(refused.size(), 3u);
