@@ -89,42 +89,60 @@ void cgStrongLevelPlayer::stop() {
     }
 }
 
-cgMoveList
-cgStrongLevelPlayer::search(const cgBoard& board,
-                            const std::optional<Clock>& clock,
-                            const std::optional<std::chrono::steady_clock::time_point>& deadline,
-                            const cgProgressCallback& progress) {
-    const std::optional<ss::Position> position = strongPositionOf(board);
+cgStrongLevelPlayer::Answer cgStrongLevelPlayer::search(const cgBoard& board,
+                                                        const Request& request,
+                                                        const cgProgressCallback& progress) {
+    Answer answer;
+    const std::optional<ss::Position> position =
+        strongPositionOf(board, request.startHalfMoveClock);
     if (!position) {
-        return {};
+        return answer;
     }
     const cgStrongLevelSettings settings = strongLevelSettings(_level);
     ss::SearchLimits limits;
-    limits.depth     = settings.maxDepth;
-    limits.nodes     = settings.maxNodes;
-    long long budget = settings.budgetMs;
-    if (clock) {
-        limits.clock     = true;
-        limits.timeLeft  = clock->timeLeftMs;
-        limits.increment = clock->incrementMs;
-        limits.movesToGo = clock->movesToGo;
-        budget           = 0;
+    limits.depth = settings.maxDepth;
+    if (request.depth > 0) {
+        limits.depth = limits.depth > 0 ? std::min(limits.depth, request.depth) : request.depth;
     }
-    if (settings.maxMoveMs > 0) {
-        budget = budget > 0 ? std::min(budget, settings.maxMoveMs) : 0;
-        if (clock) {
+    limits.nodes = settings.maxNodes;
+    if (request.nodes > 0) {
+        limits.nodes = limits.nodes > 0 ? std::min(limits.nodes, request.nodes) : request.nodes;
+    }
+    limits.mate = request.mateIn;
+    for (const cgSimpleMove& m : request.searchMoves) {
+        cgBoard probe = board.duplicate();
+        if (const std::optional<ss::Move> move = position->parseMove(coordinateText(probe, m))) {
+            limits.searchMoves.push_back(*move);
+        }
+    }
+    limits.stopWhen    = request.stopWhen;
+    long long expected = settings.budgetMs;
+    if (request.untilStopped) {
+        limits.infinite             = true;
+        limits.infiniteEndsBySearch = true;
+    } else if (request.deadline) {
+        const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   *request.deadline - std::chrono::steady_clock::now())
+                                   .count();
+        limits.moveTime     = std::max(1LL, left);
+        limits.softMoveTime = limits.moveTime / 2;
+        expected            = limits.moveTime;
+    } else if (request.timeLeftMs) {
+        limits.clock     = true;
+        limits.timeLeft  = *request.timeLeftMs;
+        limits.increment = request.incrementMs;
+        limits.movesToGo = request.movesToGo;
+        expected         = std::max(1LL, *request.timeLeftMs / 30 + request.incrementMs);
+    } else if (request.depth <= 0 && request.nodes == 0 && request.mateIn == 0) {
+        limits.moveTime = settings.budgetMs;
+    }
+    if (settings.maxMoveMs > 0 && !request.untilStopped) {
+        limits.moveTime = limits.moveTime > 0 ? std::min(limits.moveTime, settings.maxMoveMs)
+                                              : (limits.clock ? 0 : settings.maxMoveMs);
+        if (limits.clock) {
             limits.timeLeft = std::min(limits.timeLeft, settings.maxMoveMs * 10);
         }
     }
-    if (deadline) {
-        const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   *deadline - std::chrono::steady_clock::now())
-                                   .count();
-        budget = std::max(1LL, budget > 0 ? std::min(budget, left) : left);
-    }
-    limits.moveTime = budget;
-    const long long expected =
-        budget > 0 ? budget : std::max(1LL, limits.timeLeft / 30 + limits.increment);
     std::unique_ptr<ss::Searcher> searcher = pool().take(_level);
     {
         std::lock_guard lock(_mutex);
@@ -149,18 +167,22 @@ cgStrongLevelPlayer::search(const cgBoard& board,
     if (progress) {
         progress(1.0f);
     }
+    answer.depth = result.depth;
+    answer.nodes = result.nodes;
     if (result.best.isNone()) {
-        return {};
+        return answer;
     }
-    cgBoard probe                      = board.duplicate();
-    std::string text                   = ss::moveText(result.best);
+    const int own = result.lines.front().score;
+    std::int64_t scaled =
+        ss::isMateScore(own) ? (own > 0 ? cgEngine::KingCaptureScore - 1 - 2 * ss::mateInMoves(own)
+                                        : 2 - 2 * ss::mateInMoves(own) - cgEngine::KingCaptureScore)
+                             : 10LL * own;
+    answer.whiteScore      = static_cast<std::int32_t>(board.whiteTurnToMove() ? scaled : -scaled);
+    cgBoard probe          = board.duplicate();
+    const std::string text = ss::moveText(result.best);
     std::optional<cgSimpleMove> played = findCoordinateMove(probe, text);
-    if (!played && text.size() == 5) {
-        // A board that promotes to a queen only takes the queen for any promotion.
-        played = findCoordinateMove(probe, text.substr(0, 4) + "q");
+    if (played) {
+        answer.moves.push_back(*played);
     }
-    if (!played) {
-        return {};
-    }
-    return cgMoveList{*played};
+    return answer;
 }

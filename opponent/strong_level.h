@@ -5,9 +5,12 @@
 #include "rules/board.h"
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace korvane::strong_search {
 class Searcher;
@@ -22,23 +25,42 @@ class Position;
 // move starts from what the last one learnt.
 class cgStrongLevelPlayer {
 public:
-    // The mover's clock of a game that has one.
-    struct Clock {
-        long long timeLeftMs  = 0;
+    // What one search is asked beyond the level's settings.
+    struct Request {
+        // The mover's clock of a game that has one: the search shares out its time.
+        std::optional<long long> timeLeftMs;
         long long incrementMs = 0;
         int movesToGo         = 0;
+        // The answer is due by then: the search ends there whatever else says, and starts
+        // no new iteration past half the time to it.
+        std::optional<std::chrono::steady_clock::time_point> deadline;
+        std::uint64_t nodes = 0;                // 0: the level's cap
+        int depth           = 0;                // 0: the level's cap
+        int mateIn          = 0;                // stop once a mate in this many moves is found
+        std::vector<cgSimpleMove> searchMoves;  // empty: every legal move
+        bool untilStopped = false;              // search until stopWhen says so (a ponder search)
+        // Asked now and then while the search runs: true ends it with what it has.
+        std::function<bool()> stopWhen;
+        int startHalfMoveClock = 0;  // the fifty-move count of the board's first position
+    };
+
+    // What the search found.
+    struct Answer {
+        cgMoveList moves;  // the best move alone; empty when the side has no legal move
+        int depth           = 0;
+        std::uint64_t nodes = 0;
+        // The best move's score from white's side on the first engine's scale (a pawn is
+        // 1000, a mate in n moves KingCaptureScore - 1 - 2n), when a search ran.
+        std::optional<std::int32_t> whiteScore;
     };
 
     explicit cgStrongLevelPlayer(int level);
     ~cgStrongLevelPlayer();
 
-    // The side to move's best move alone; empty when it has no legal move. With a clock
-    // the time is shared out from it, else the level's budget is spent; a deadline, when
-    // given, ends the search there whatever else says. Progress runs from above 0 to 1.
-    cgMoveList search(const cgBoard& board,
-                      const std::optional<Clock>& clock,
-                      const std::optional<std::chrono::steady_clock::time_point>& deadline,
-                      const cgProgressCallback& progress = {});
+    // The side to move's best move on `board`, which carries the game's history. Without a
+    // clock or a deadline the level's budget is spent. Progress runs from above 0 to 1.
+    Answer
+    search(const cgBoard& board, const Request& request, const cgProgressCallback& progress = {});
 
     // Ends the running search (or the next one) at once; safe from any thread.
     void stop();

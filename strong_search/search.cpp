@@ -123,6 +123,9 @@ struct Searcher::Worker {
         if (timed && !limits.infinite && completed > 0 && elapsedMs() >= hardMs) {
             owner.stop();
         }
+        if (limits.stopWhen && completed > 0 && limits.stopWhen()) {
+            owner.stop();
+        }
     }
 
     void updateHistory(Move m, int bonus) {
@@ -695,7 +698,10 @@ SearchResult Searcher::search(const Position& root,
     if (limits.moveTime > 0) {
         timed  = true;
         softMs = hardMs = std::max(1LL, clampTime(limits.moveTime) - 2);
-        softMs *= 2;  // a fixed time ends by the hard limit, not between iterations
+        // A fixed time ends by the hard limit, not between iterations, unless a soft time
+        // is given.
+        softMs = limits.softMoveTime > 0 ? std::min(hardMs, clampTime(limits.softMoveTime)) * 2
+                                         : hardMs * 2;
     } else if (limits.clock) {
         timed                 = true;
         const long long left  = clampTime(limits.timeLeft);
@@ -738,7 +744,8 @@ SearchResult Searcher::search(const Position& root,
     Worker& main = *_workers[0];
     main.iterate();
     // An infinite search (or one that was told to wait) answers only after stop().
-    while (limits.infinite && !_stopped.load()) {
+    while (limits.infinite && !_stopped.load()
+           && !(limits.infiniteEndsBySearch && limits.stopWhen && limits.stopWhen())) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     _stopped.store(true);

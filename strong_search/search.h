@@ -33,6 +33,12 @@ struct SearchLimits {
     bool infinite       = false;    // ignore the time limits until stop()
     int multiPv         = 1;        // lines to search, 1 .. the number of legal moves
     std::vector<Move> searchMoves;  // the root moves to consider; empty: all
+    // With moveTime: start no new iteration past this time (0: spend the whole moveTime).
+    long long softMoveTime = 0;
+    // Asked every thousand nodes or so on the first thread: true stops the search.
+    std::function<bool()> stopWhen;
+    // An infinite search also ends by stopWhen, not only by stop().
+    bool infiniteEndsBySearch = false;
 };
 
 // One line of the search as it stands after an iteration.

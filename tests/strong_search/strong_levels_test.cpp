@@ -71,8 +71,9 @@ TEST(StrongLevels, PlayWholeGamesOfLegalMoves) {
     }
 }
 
-// korvane-uci at a strong level: the go limits are read, the answer is a legal move, and a
-// level change back to a weak level plays from the same position.
+// korvane-uci at a strong level: the go limits are read, the answer is a legal move, a
+// level change back to a weak level plays from the same position, and a refused move list
+// leaves the position as it was.
 TEST(StrongLevels, PlayThroughKorvaneUci) {
     std::ostringstream out;
     {
@@ -97,11 +98,10 @@ TEST(StrongLevels, PlayThroughKorvaneUci) {
         refused = refused || line.rfind("info string refused", 0) == 0;
     }
     ASSERT_EQ(best.size(), 4u) << out.str();
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < best.size(); ++i) {
         cgBoard board;
         ASSERT_FALSE(playCoordinateMoves(board, "e2e4 e7e5"));
         EXPECT_TRUE(findCoordinateMove(board, best[i])) << best[i];
     }
-    EXPECT_EQ(best[3], "0000");
     EXPECT_TRUE(refused);
 }
