@@ -2,8 +2,8 @@
 
 #include "board_scene/captured_pieces.h"
 #include "board_scene/engine_requests.h"
-#include "board_scene/game_result.h"
 #include "board_scene/move_log_panel.h"
+#include "game/game_end.h"
 #include "notation/notation.h"
 #include "opponent/engine.h"
 #include "opponent/strength.h"
@@ -154,12 +154,12 @@ public:
     // and the log stay in view, and nothing more can be played. Any end of game goes
     // through here (mate, stalemate, repetition, bare material, resigning, draw agreement,
     // a flag fall).
-    void endGame(const GameEnd& end);
+    void endGame(const game::GameEnd& end);
     // Ends the game off the board (resigned, agreed drawn, a flag fell): it is not kept to be
     // resumed, and this mode's saved game is forgotten.
-    void endGameOffBoard(const GameEnd& end);
+    void endGameOffBoard(const game::GameEnd& end);
     // How the game ended, once it has.
-    const std::optional<GameEnd>& gameEnd() const { return _gameEnd; }
+    const std::optional<game::GameEnd>& gameEnd() const { return _gameEnd; }
     // Shows the banner, or puts it aside for a look at the final position (a small
     // "Result" control brings it back).
     void showResult(bool shown);
@@ -281,8 +281,8 @@ private:
     void _keyboardShortcuts();
     void _pulseTurnIndicator();
     // When the side to move last changed (scene seconds), and to which side.
-    double _turnPulseStart = 0;
-    bool _turnPulseWhite   = true;
+    std::uint32_t _turnPulseRun = 0;  // counts the turn pulses started
+    bool _turnPulseWhite        = true;
     void _handOverEngineResult();
     void _handOverEngineProgress();
     void _removeCapturedPieces();
@@ -306,7 +306,7 @@ private:
     CapturedPieces _captured;
     MoveLogPanel _log;
     std::uint64_t _hintRequest = 0;  // the latest hint search
-    std::optional<GameEnd> _gameEnd;
+    std::optional<game::GameEnd> _gameEnd;
     std::optional<cgSimpleMove> _hint;           // shown until the next move
     std::vector<std::uint8_t> _selectedTargets;  // where the selected piece may go
     float _fadeAlpha                          = 0;

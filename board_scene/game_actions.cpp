@@ -3,6 +3,8 @@
 #include "board_scene/board_pref_keys.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/ingame_player_info.h"
+#include "game/judgement.h"
+#include "game/saved_game.h"
 #include "notation/fen.h"
 #include "notation/pgn.h"
 #include "platform/app.h"
@@ -16,6 +18,7 @@
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -38,25 +41,6 @@ std::string shownPath(const std::filesystem::path& file) {
         return "~" + text.substr(homeText.size());
     }
     return text;
-}
-
-// A side with a lone king, or a king and one knight or bishop, cannot mate by any series of
-// moves of its own; running out of time against it draws.
-bool canMate(const std::vector<std::int8_t>& squares, bool white) {
-    int minors = 0;
-    for (std::int8_t p : squares) {
-        if (p == 0 || (p > 0) != white) {
-            continue;
-        }
-        const int kind = std::abs(p);
-        if (kind == 1 || kind == 2 || kind == 5) {
-            return true;
-        }
-        if (kind == 3 || kind == 4) {
-            ++minors;
-        }
-    }
-    return minors >= 2;
 }
 
 // A file name made of the parts that are safe on every file system.
@@ -105,25 +89,18 @@ void cgGameActions::start() {
     const bool twoPlayers = board && board->twoPlayers();
     const std::string saved =
         prefs().getString(twoPlayers ? pref::SAVED_TWO_PLAYER_CLOCKS : pref::SAVED_CLOCKS, "");
-    std::optional<TimeControl> control;
-    std::string times;
-    if (!saved.empty() && board && !board->game().moves.empty()) {
-        const std::size_t space = saved.find(' ');
-        const std::size_t last  = saved.rfind(' ');
-        if (space != std::string::npos && last > space
-            && saved.substr(last + 1) == std::to_string(board->game().moves.size())) {
-            control = TimeControl::parse(saved.substr(0, space));
-            times   = saved.substr(space + 1, last - space - 1);
-        }
-    }
-    if (control) {
-        _clock = GameClock(*control);
-        _clock.restore(times);
-    } else if (auto chosen = TimeControl::parse(prefs().getString(pref::TIME_CONTROL, ""))) {
-        _clock = GameClock(*chosen);
+    std::optional<game::GameClock> kept =
+        board ? game::decodeClocks(saved, board->game().moves.size()) : std::nullopt;
+    if (kept) {
+        _clock = *kept;
+    } else if (auto chosen = game::TimeControl::parse(prefs().getString(pref::TIME_CONTROL, ""))) {
+        _clock = game::GameClock(*chosen);
     }
     _file = app().gamesPath();
     if (!_file.empty()) {
+        // A game file whose write a kill cut short left only its hidden temporary file.
+        constexpr std::chrono::seconds LEFTOVER_AGE{60};
+        platform::removeLeftoverTempFiles(_file, ".pgn", LEFTOVER_AGE);
         _file /= stamp("%Y-%m-%d_%H%M%S_") + fileSafe(_name(true)) + "-vs-" + fileSafe(_name(false))
                  + ".pgn";
     }
@@ -230,8 +207,8 @@ void cgGameActions::confirmResign() {
     } else if (board->mode() == BoardMode::EngineVsPlayer) {
         whiteResigns = false;
     }
-    endGame(GameEndReason::Resignation,
-            whiteResigns ? GameOutcome::BlackWins : GameOutcome::WhiteWins, "normal");
+    endGame(game::GameEndReason::Resignation,
+            whiteResigns ? game::GameOutcome::BlackWins : game::GameOutcome::WhiteWins, "normal");
 }
 
 void cgGameActions::offerDraw() {
@@ -253,7 +230,7 @@ void cgGameActions::offerDraw() {
     const bool computerWhite = board->mode() == BoardMode::EngineVsPlayer;
     const int score          = board->game().Evaluate() * (computerWhite ? 1 : -1);
     if (score <= DRAW_DECLINE_MARGIN) {
-        endGame(GameEndReason::DrawAgreed, GameOutcome::Draw, "normal");
+        endGame(game::GameEndReason::DrawAgreed, game::GameOutcome::Draw, "normal");
     } else {
         _say("The computer declines the draw.");
     }
@@ -264,7 +241,7 @@ void cgGameActions::acceptDraw() {
         drawPanel->setActive(false);
     }
     if (board && !board->isGameOver()) {
-        endGame(GameEndReason::DrawAgreed, GameOutcome::Draw, "normal");
+        endGame(game::GameEndReason::DrawAgreed, game::GameOutcome::Draw, "normal");
     }
 }
 
@@ -275,13 +252,13 @@ void cgGameActions::declineDraw() {
     _say("The draw offer was declined.");
 }
 
-void cgGameActions::endGame(GameEndReason reason, GameOutcome outcome, std::string termination) {
+void cgGameActions::endGame(game::GameEndReason reason,
+                            game::GameOutcome outcome,
+                            std::string termination) {
     if (!board || board->isGameOver()) {
         return;
     }
-    _result      = outcome == GameOutcome::WhiteWins   ? "1-0"
-                   : outcome == GameOutcome::BlackWins ? "0-1"
-                                                       : "1/2-1/2";
+    _result      = std::string(game::pgnResult(outcome));
     _termination = std::move(termination);
     _ended       = true;
     _closePausePanel();
@@ -317,11 +294,8 @@ void cgGameActions::_runClock() {
     const bool white = board->whiteToMove();
     _clock.run(white, std::llround(static_cast<double>(time().deltaTime()) * 1000.0));
     if (_clock.flagged(white)) {
-        const bool otherCanMate   = canMate(board->game().squares, !white);
-        const GameOutcome outcome = !otherCanMate ? GameOutcome::Draw
-                                    : white       ? GameOutcome::BlackWins
-                                                  : GameOutcome::WhiteWins;
-        endGame(GameEndReason::TimeForfeit, outcome, "time forfeit");
+        const game::GameEnd end = game::flagFall(board->game(), white);
+        endGame(end.reason, end.outcome, std::string(game::pgnTermination(end.reason)));
     }
 }
 
@@ -334,7 +308,7 @@ void cgGameActions::_showClocks() {
         }
         label->setEnabled(_clock.enabled());
         if (_clock.enabled()) {
-            std::string shown = GameClock::display(_clock.remainingMs(white));
+            std::string shown = game::GameClock::display(_clock.remainingMs(white));
             changed           = changed || shown != label->text;
             label->text       = std::move(shown);
         }
@@ -356,23 +330,20 @@ void cgGameActions::_noteNaturalEnd() {
     if (_ended || !board || !board->isGameOver()) {
         return;
     }
-    _ended            = true;
-    cgBoard b         = board->game();
-    const bool toMove = b.whiteTurnToMove();
-    const bool mated  = b.findStrictLegalMoves(toMove).empty() && b.isChecked(toMove);
-    _result           = mated ? (toMove ? "0-1" : "1-0") : "1/2-1/2";
-    _termination      = "normal";
+    _ended = true;
+    if (const std::optional<game::GameEnd>& end = board->gameEnd()) {
+        _result      = std::string(game::pgnResult(end->outcome));
+        _termination = std::string(game::pgnTermination(end->reason));
+    }
 }
 
 void cgGameActions::_saveClock() {
     if (!_clock.enabled() || !board) {
         return;
     }
-    const bool twoPlayers  = board->twoPlayers();
-    const std::string text = board->isGameOver()
-                                 ? std::string()
-                                 : _clock.control().text() + " " + _clock.saveText() + " "
-                                       + std::to_string(board->game().moves.size());
+    const bool twoPlayers = board->twoPlayers();
+    const std::string text =
+        game::encodeClocks(_clock, board->game().moves.size(), board->isGameOver());
     prefs().setString(twoPlayers ? pref::SAVED_TWO_PLAYER_CLOCKS : pref::SAVED_CLOCKS, text);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board_scene/game_clock.h"
-#include "board_scene/game_result.h"
+#include "game/clock.h"
+#include "game/game_end.h"
 #include "platform/component.h"
 
 #include <filesystem>
@@ -59,7 +59,7 @@ public:
     // The game so far as PGN, with the result and termination once it has ended.
     std::string gamePgn() const;
     // The clock of the game (disabled when it has no time control).
-    GameClock& clock() { return _clock; }
+    game::GameClock& clock() { return _clock; }
     // The file this game is written to.
     const std::filesystem::path& gameFile() const { return _file; }
     // The result and the reason, once the game has ended ("1-0", "White resigned").
@@ -68,7 +68,7 @@ public:
 
     // Ends the game now for `reason` with `outcome` (the end banner tells both), and the
     // PGN termination of the game file.
-    void endGame(GameEndReason reason, GameOutcome outcome, std::string termination);
+    void endGame(game::GameEndReason reason, game::GameOutcome outcome, std::string termination);
 
 private:
     void _say(const std::string& text);
@@ -81,7 +81,7 @@ private:
     PgnTags _tags() const;
     std::string _name(bool white) const;
 
-    GameClock _clock;
+    game::GameClock _clock;
     std::filesystem::path _file;
     std::size_t _plies  = 0;
     bool _ended         = false;

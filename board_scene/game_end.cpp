@@ -1,10 +1,10 @@
+#include "game/game_end.h"
+
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
-#include "board_scene/game_result.h"
 #include "board_scene/ingame_player_info.h"
-#include "board_scene/material_rule.h"
 #include "board_scene/square_script.h"
-#include "opponent/repetition.h"
+#include "game/judgement.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -24,35 +24,36 @@ void cgChessBoardScript::_playNamedSound(const std::string& objectName) {
 }
 
 void cgChessBoardScript::_checkGameOver() {
-    const bool inCheck = _abstractBoard.isChecked(whiteTurnToMove);
-    cgMoveList legal   = _abstractBoard.findLegalMoves(whiteTurnToMove);
-    for (std::size_t i = legal.size(); i-- > 0;) {
-        if (!_abstractBoard.verifyLegality(legal[i])) {
-            legal.erase(legal.begin() + static_cast<std::ptrdiff_t>(i));
+    const game::Judgement judged = game::judgePosition(_abstractBoard);
+    if (!judged.end) {
+        if (judged.inCheck) {
+            _playNamedSound("CheckSound");
         }
+        return;
     }
-    if (legal.empty() && inCheck) {
-        const bool whiteWins = !whiteTurnToMove;
-        endGame({GameEndReason::Checkmate,
-                 whiteWins ? GameOutcome::WhiteWins : GameOutcome::BlackWins});
-        const bool humanWon = whiteWins ? _humanPlayerIsWhite() : _humanPlayerIsBlack();
+    const game::GameEnd& end = *judged.end;
+    if (end.reason == game::GameEndReason::Repetition) {
+        // A repetition ends the game without a sound of its own (a check still sounds).
+        if (judged.inCheck) {
+            _playNamedSound("CheckSound");
+        }
+        if (!GameOver) {
+            threefold = true;
+        }
+        endGame(end);
+        return;
+    }
+    endGame(end);
+    if (end.reason == game::GameEndReason::Checkmate) {
+        const bool whiteWins = end.outcome == game::GameOutcome::WhiteWins;
+        const bool humanWon  = whiteWins ? _humanPlayerIsWhite() : _humanPlayerIsBlack();
         _playNamedSound(humanWon ? "WinSound" : "LoseSound");
-    } else if (inCheck) {
-        _playNamedSound("CheckSound");
-    } else if (legal.empty()) {
-        endGame({GameEndReason::Stalemate, GameOutcome::Draw});
+    } else {
         _playNamedSound("LoseSound");
-    } else if (isInsufficientMaterial(_abstractBoard.squares)) {
-        endGame({GameEndReason::InsufficientMaterial, GameOutcome::Draw});
-        _playNamedSound("LoseSound");
-    }
-    if (!GameOver && repeatsMoveSquares(_abstractBoard.moves)) {
-        threefold = true;
-        endGame({GameEndReason::Repetition, GameOutcome::Draw});
     }
 }
 
-void cgChessBoardScript::endGame(const GameEnd& end) {
+void cgChessBoardScript::endGame(const game::GameEnd& end) {
     // The first end stands: a flag falling or a resignation after the mate changes nothing.
     if (GameOver) {
         return;
@@ -70,9 +71,9 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
         info->ensureFilled();  // a restored game can end before the panel's first frame
         // The winner's picture on the banner; a draw shows none.
         if (info->finImage) {
-            info->finImage->setEnabled(end.outcome != GameOutcome::Draw);
+            info->finImage->setEnabled(end.outcome != game::GameOutcome::Draw);
         }
-        info->FinalImage(end.outcome == GameOutcome::WhiteWins ? 0 : 1);
+        info->FinalImage(end.outcome == game::GameOutcome::WhiteWins ? 0 : 1);
     }
     // The side panels may show a long name shortened; the banner names the winner in full
     // where there is room.
@@ -85,8 +86,8 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
         return names ? names->fullName(*label) : label->text;
     };
     std::string detail;
-    if (end.outcome != GameOutcome::Draw) {
-        const bool white     = end.outcome == GameOutcome::WhiteWins;
+    if (end.outcome != game::GameOutcome::Draw) {
+        const bool white     = end.outcome == game::GameOutcome::WhiteWins;
         const bool engineWon = (white && Mode == BoardMode::EngineVsPlayer)
                                || (!white && Mode == BoardMode::PlayerVsEngine);
         detail = engineWon
@@ -110,13 +111,13 @@ void cgChessBoardScript::endGame(const GameEnd& end) {
         constexpr float PICTURE_ROOM = 46;
         platform::GameObject& title  = _views.gameOverText->gameObject();
         const platform::Vec3 at      = title.localPosition();
-        const bool draw              = end.outcome == GameOutcome::Draw;
+        const bool draw              = end.outcome == game::GameOutcome::Draw;
         const float x                = draw ? 16 : 16 + PICTURE_ROOM;
         if (auto* box = title.getComponent<platform::UiRect>(); box && at.x != x) {
             box->size.x += at.x - x;
             title.setLocalPosition({x, at.y, at.z});
         }
-        kit::showFitted(*_views.gameOverText, gameEndTitle(end), _resultFontSize,
+        kit::showFitted(*_views.gameOverText, game::gameEndTitle(end), _resultFontSize,
                         RESULT_MIN_FONT_SIZE);
     }
     if (_views.gameOverDetail) {

@@ -14,18 +14,6 @@ void gameLog::start() {
     p2Moves.clear();
 }
 
-void gameLog::update() {
-    if (pMoves.size() < 5 || currentTurn < 4 || currentTurn >= static_cast<int>(pMoves.size())) {
-        return;
-    }
-    const auto at = [this](int i) -> const std::string& {
-        return pMoves[static_cast<std::size_t>(i)];
-    };
-    if (at(currentTurn) == at(currentTurn - 2) && at(currentTurn) == at(currentTurn - 4)) {
-        scene().sendMessage(Script2, "Threefold");
-    }
-}
-
 void gameLog::WriteTurn(const std::string& turn) {
     if (pTurn == 1) {
         pMoves.push_back(TempString + " " + turn);

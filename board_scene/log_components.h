@@ -16,8 +16,8 @@ class Scrollbar;
 namespace korvane::board {
 
 // A two-column move list panel: one text per full move, rows spawned downwards in two
-// columns, and a "Threefold" message to Script2 when the same full move text comes back
-// three times at two-move intervals.
+// columns. It only shows text: whether a game repeats is the game's own rule (game/), never
+// read from the texts of a log.
 class gameLog : public platform::Component {
 public:
     std::vector<std::string> pMoves;
@@ -34,12 +34,10 @@ public:
     platform::GameObject* parentDir = nullptr;
     platform::Vec3 baseP1;
     platform::Vec3 baseP2;
-    std::string Script2 = "Script2";
 
     static constexpr float ROW_STEP = 50.0f;
 
     void start() override;
-    void update() override;
     void WriteTurn(const std::string& turn);
     void sideChange(int side);
     void pieceMoving(const std::string& piece);

@@ -1,9 +1,9 @@
+#include "game/saved_game.h"
+
 #include "board_scene/board_pref_keys.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
-#include "notation/fen.h"
 #include "notation/game_import.h"
-#include "notation/pgn.h"
 #include "platform/app.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
@@ -21,34 +21,25 @@ void cgChessBoardScript::_copyGameToClipboard() {
         _saveTwoPlayerGame();
         return;
     }
-    // The saved game text replays from the standard start; a game from another position
-    // is kept as a PGN of its own instead, and the text then says there is none.
-    if (!startsFromStandardPosition(_abstractBoard)) {
-        prefs().setString(korvane::pref::SAVED_GAME_PGN,
-                          writePgn(_abstractBoard, PgnTags{}, _startHalfMoveClock, _startFullMove));
-        prefs().setString(korvane::pref::SAVED_GAME_LIST, " ");
-        prefs().setInt(korvane::pref::LOGGED_MOVES, _movesMade);
-        return;
+    const game::OnePlayerSave save = game::encodeOnePlayerGame(
+        game::Game::fromBoard(_abstractBoard, _startHalfMoveClock, _startFullMove));
+    if (save.pgn != prefs().getString(korvane::pref::SAVED_GAME_PGN, "")) {
+        prefs().setString(korvane::pref::SAVED_GAME_PGN, save.pgn);
     }
-    if (!prefs().getString(korvane::pref::SAVED_GAME_PGN, "").empty()) {
-        prefs().setString(korvane::pref::SAVED_GAME_PGN, "");
-    }
-    curgame =
-        cgNotation(_abstractBoard).writeFullNotation(::NotationType::Algebraic, FormatType::None);
-    if (!curgame.empty()) {
+    if (save.text) {
+        curgame = *save.text;
         prefs().setString(korvane::pref::SAVED_GAME_LIST, curgame);
     }
-    prefs().setInt(korvane::pref::LOGGED_MOVES, _movesMade);
+    prefs().setInt(korvane::pref::LOGGED_MOVES, save.loggedMoves);
 }
 
 void cgChessBoardScript::_pasteGameFromClipboard() {
-    // The saved text is outside input: the reader keeps the moves up to the first one it
-    // cannot resolve, and LoadGame plays only moves the rules allow.
-    cgBoard restored;
-    cgNotation n(restored);
-    n.Read(curgame);
-    LoadGame(restored, n);
-    _restoreGame(std::move(restored));
+    // The saved text alone: a text that does not read gives the start position.
+    if (std::optional<game::Game> saved = game::decodeOnePlayerGame(curgame, "")) {
+        _restoreGame(saved->board());
+    } else {
+        _restoreGame(cgBoard());
+    }
 }
 
 void cgChessBoardScript::_restoreGame(cgBoard game) {
@@ -81,23 +72,10 @@ void cgChessBoardScript::_restoreGame(cgBoard game) {
     }
 }
 
-namespace {
-
-// A kept game read back; nothing when it is missing or no longer reads.
-std::optional<PgnGame> keptGame(platform::PreferenceStore& store, std::string_view key) {
-    const std::string text = store.getString(key, "");
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    PgnReading r = readPgn(text);
-    return r.game ? std::move(r.game) : std::nullopt;
-}
-
-}  // namespace
-
 void cgChessBoardScript::_saveTwoPlayerGame() {
     prefs().setString(korvane::pref::SAVED_TWO_PLAYER_GAME,
-                      writePgn(_abstractBoard, PgnTags{}, _startHalfMoveClock, _startFullMove));
+                      game::encodeTwoPlayerGame(game::Game::fromBoard(
+                          _abstractBoard, _startHalfMoveClock, _startFullMove)));
 }
 
 bool cgChessBoardScript::_resumeTwoPlayerGame() {
@@ -109,13 +87,13 @@ bool cgChessBoardScript::_resumeOnePlayerPgn() {
 }
 
 bool cgChessBoardScript::_resumeKeptGame(std::string_view key) {
-    std::optional<PgnGame> game = keptGame(prefs(), key);
-    if (!game) {
+    std::optional<game::Game> kept = game::decodeTwoPlayerGame(prefs().getString(key, ""));
+    if (!kept) {
         return false;
     }
-    _startHalfMoveClock = game->start.halfMoveClock;
-    _startFullMove      = game->start.fullMoveNumber;
-    _restoreGame(std::move(game->board));
+    _startHalfMoveClock = kept->startHalfMoveClock();
+    _startFullMove      = kept->startFullMove();
+    _restoreGame(kept->board());
     return true;
 }
 
@@ -142,7 +120,7 @@ void cgChessBoardScript::_clearSavedGame() {
         prefs().setString(korvane::pref::SAVED_TWO_PLAYER_GAME, "");
         return;
     }
-    prefs().setString(korvane::pref::SAVED_GAME_LIST, " ");
+    prefs().setString(korvane::pref::SAVED_GAME_LIST, std::string(game::NEW_SAVED_GAME));
     prefs().setString(korvane::pref::SAVED_GAME_PGN, "");
 }
 

@@ -1,5 +1,8 @@
 #include "match/match_options.h"
 
+#include "apps/common/options_parser.h"
+#include "match/uci_engine.h"
+
 #include <charconv>
 #include <optional>
 
@@ -64,13 +67,18 @@ Match options:
                          as the queen promotion and noted in the game record
   --quiet                no line per game
   --help                 this text
+  --version              the program's version
+
+Options take their value as --games 10 or --games=10.
 
 Output: one line per game, then the first engine's wins, draws and losses, its score
 and its Elo difference from the second engine with the 95% interval, and a last line
 for scripts:
   result games=N wins=W draws=D losses=L elo=E low=A high=B
-Exit status: 0 after the match, 2 for a wrong command line, an unreadable openings
-file or an engine that does not start.
+Exit status: 0 after the match; 1 when the PGN file stopped taking games (the error is
+shown at once, no new game starts, and games that could not be written are printed on
+standard output after the summary); 2 for a wrong command line, an openings file that
+cannot be read (only a regular file of at most 8 MB is), or an engine that does not start.
 
 Example:
   korvane-match --clock 10+0.1 --openings match/openings.txt --concurrency 4 \
@@ -92,47 +100,59 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
     };
 
-    for (std::size_t i = 0; i < args.size() && line.error.empty(); ++i) {
-        const std::string& arg = args[i];
-        const auto value       = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                fail(arg + " needs a value");
-                return std::nullopt;
-            }
-            return args[++i];
-        };
+    const korvane::app::ParsedArguments parsed = korvane::app::parseArguments(
+        {
+            {"engine", 0, true},
+            {"name", 0, true},
+            {"option", 0, true},
+            {"depth", 0, true},
+            {"movetime", 0, true},
+            {"clock", 0, true},
+            {"openings", 0, true},
+            {"games", 0, true},
+            {"concurrency", 0, true},
+            {"pgn", 0, true},
+            {"event", 0, true},
+            {"margin", 0, true},
+            {"depth-limit", 0, true},
+            {"startup-limit", 0, true},
+            {"queen-promotions"},
+            {"quiet"},
+        },
+        args);
+    line.help    = parsed.help;
+    line.version = parsed.version;
+    fail(parsed.error);
+    if (parsed.error.empty() && !parsed.operands.empty()) {
+        fail("unexpected argument '" + parsed.operands.front() + "' (see --help)");
+    }
+
+    for (std::size_t i = 0; i < parsed.options.size() && line.error.empty(); ++i) {
+        const std::string arg  = "--" + parsed.options[i].name;
+        const std::string text = parsed.options[i].value;
         const auto number = [&](long long lowest, long long highest) -> std::optional<long long> {
-            const auto text = value();
-            if (!text) {
-                return std::nullopt;
-            }
-            const auto read = readNumber(*text, lowest, highest);
+            const auto read = readNumber(text, lowest, highest);
             if (!read) {
                 fail(arg + " takes a whole number from " + std::to_string(lowest) + " to "
-                     + std::to_string(highest) + ", not '" + *text + "'");
+                     + std::to_string(highest) + ", not '" + text + "'");
             }
             return read;
         };
 
-        if (arg == "--help" || arg == "-h") {
-            line.help = true;
-        } else if (arg == "--engine") {
-            if (const auto command = value()) {
-                engines.push_back({*command, {}});
-            }
+        if (arg == "--engine") {
+            engines.push_back({text, {}});
         } else if (arg == "--name") {
-            if (const auto text = value()) {
-                settings().name = *text;
-            }
+            settings().name = text;
         } else if (arg == "--option") {
-            if (const auto text = value()) {
-                const auto equals = text->find('=');
-                if (equals == std::string::npos || equals == 0) {
-                    fail("--option takes NAME=VALUE, not '" + *text + "'");
-                } else {
-                    settings().options.push_back(
-                        {text->substr(0, equals), text->substr(equals + 1)});
-                }
+            const auto equals = text.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                fail("--option takes NAME=VALUE, not '" + printableText(text, 80) + "'");
+            } else if (hasControlCharacter(text)) {
+                fail("--option '" + printableText(text, 80)
+                     + "' holds a control character (a newline or the like), which would end "
+                       "the engine's command early");
+            } else {
+                settings().options.push_back({text.substr(0, equals), text.substr(equals + 1)});
             }
         } else if (arg == "--depth") {
             if (const auto n = number(1, 100)) {
@@ -143,19 +163,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 settings().control = TimeControl::perMove(static_cast<int>(*n));
             }
         } else if (arg == "--clock") {
-            if (const auto text = value()) {
-                const auto clock = TimeControl::parseClock(*text);
-                if (!clock) {
-                    fail("--clock takes seconds with an optional increment (10+0.1), not '" + *text
-                         + "'");
-                } else {
-                    settings().control = *clock;
-                }
+            const auto clock = TimeControl::parseClock(text);
+            if (!clock) {
+                fail("--clock takes seconds with an optional increment (10+0.1), not '" + text
+                     + "'");
+            } else {
+                settings().control = *clock;
             }
         } else if (arg == "--openings") {
-            if (const auto text = value()) {
-                line.openingsPath = *text;
-            }
+            line.openingsPath = text;
         } else if (arg == "--games") {
             if (const auto n = number(1, 1000000)) {
                 line.config.games = static_cast<int>(*n);
@@ -166,13 +182,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 line.config.concurrency = static_cast<int>(*n);
             }
         } else if (arg == "--pgn") {
-            if (const auto text = value()) {
-                line.pgnPath = *text;
-            }
+            line.pgnPath = text;
         } else if (arg == "--event") {
-            if (const auto text = value()) {
-                line.event = *text;
-            }
+            line.event = text;
         } else if (arg == "--margin") {
             if (const auto n = number(0, 600000)) {
                 line.config.arbiter.margin = std::chrono::milliseconds(*n);
@@ -189,11 +201,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             line.config.arbiter.queenPromotionsOnly = true;
         } else if (arg == "--quiet") {
             line.quiet = true;
-        } else {
-            fail("unknown argument '" + arg + "' (see --help)");
         }
     }
-    if (line.help || !line.error.empty()) {
+    if (line.help || line.version || !line.error.empty()) {
         return line;
     }
     if (engines.size() != 2) {

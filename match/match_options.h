@@ -16,6 +16,7 @@ struct CommandLine {
     std::string event = "korvane-match";
     bool quiet        = false;
     bool help         = false;
+    bool version      = false;
     bool gamesGiven   = false;
     std::string error;
 };

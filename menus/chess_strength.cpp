@@ -20,9 +20,6 @@ ChessStrength::ChessStrength() {
     for (int level = kMinStrength; level <= kMaxStrength; ++level) {
         AIlvl.push_back(strengthLabel(level));
     }
-    addOperation("stepUp", [this] { editStr(1); });
-    addOperation("stepDown", [this] { editStr(0); });
-    addOperation("sliderMoved", [this] { editStr(2); });
 }
 
 void ChessStrength::start() {

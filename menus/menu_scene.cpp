@@ -52,7 +52,9 @@ buildProfileCard(Builder& b, GameObject* parent, int player, float homeX, Animat
     ProfileCard card;
     card.panel = &b.image("p" + n + "Avatar", parent, {homeX, L::kPanelY}, L::kProfilePanelSize,
                           "ui.white", palette::panel);
-    b.text("p" + n + "Heading", card.panel, {0, 138}, {340, 40}, "Player " + n, 28, palette::muted);
+    // Player 1 plays White, player 2 Black; the name below says who.
+    b.text("p" + n + "Heading", card.panel, {0, 138}, {340, 40}, player == 1 ? "White" : "Black",
+           28, palette::muted);
     card.button =
         &b.button("p" + n + "AvatarButton", card.panel, {0, 48}, {136, 136}, "",
                   [&menu, player] { player == 1 ? menu.changeAvatar1() : menu.changeAvatar2(); });
@@ -69,59 +71,60 @@ buildProfileCard(Builder& b, GameObject* parent, int player, float homeX, Animat
     return card;
 }
 
-void buildModeButtons(Builder& b, GameObject* gameModePanel, AnimatorDot& menu) {
+void buildModeButtons(Builder& b, GameObject* gameModePanel, AnimatorDot& menu, MenuWidgets& w) {
     // The continue and new-game buttons sit under the one-player button and come out from
     // behind it, so they are made first and drawn below it.
-    menu.newGame =
-        &b.button("newGame", gameModePanel, {L::kCentreX, L::kModeButtonsY}, L::kChoiceButtonSize,
-                  "New game", [&menu] { menu.hideStartButs(true); });
-    menu.lastGame = &b.button(
+    w.newGame  = &b.button("newGame", gameModePanel, {L::kCentreX, L::kModeButtonsY},
+                           L::kChoiceButtonSize, "New game", [&menu] { menu.hideStartButs(true); });
+    w.lastGame = &b.button(
         "lastGame", gameModePanel, {L::kCentreX, L::kModeButtonsY}, L::kChoiceButtonSize,
         "Continue", [&menu] { menu.hideStartButs(false); }, palette::accent);
-    menu.newGame->setActive(false);
-    menu.lastGame->setActive(false);
+    w.newGame->setActive(false);
+    w.lastGame->setActive(false);
 
-    menu.pve = &b.button("pve", gameModePanel, {L::kLeftHome, L::kModeButtonsY}, L::kModeButtonSize,
-                         "", [&menu] { menu.checkIfLastGame(); });
-    b.image("pveIcon", menu.pve, {0, 26}, {96, 96}, "piece2d.white.king", palette::text);
-    b.text("pveLabel", menu.pve, {0, -58}, {320, 36}, "Play the Computer", 28);
+    w.pve = &b.button("pve", gameModePanel, {L::kLeftHome, L::kModeButtonsY}, L::kModeButtonSize,
+                      "", [&menu] { menu.checkIfLastGame(); });
+    b.image("pveIcon", w.pve, {0, 26}, {96, 96}, "piece2d.white.king", palette::text);
+    b.text("pveLabel", w.pve, {0, -58}, {320, 36}, "Play the Computer", 28);
 
-    menu.pvp = &b.button("pvp", gameModePanel, {L::kRightHome, L::kModeButtonsY},
-                         L::kModeButtonSize, "", [&menu] { menu.twoPlayersGame(); });
-    b.image("pvpIconWhite", menu.pvp, {-40, 26}, {90, 90}, "piece2d.white.king", palette::text);
-    b.image("pvpIconBlack", menu.pvp, {40, 26}, {90, 90}, "piece2d.black.king", palette::text);
-    b.text("pvpLabel", menu.pvp, {0, -58}, {320, 36}, "Two Players", 28);
+    w.pvp = &b.button("pvp", gameModePanel, {L::kRightHome, L::kModeButtonsY}, L::kModeButtonSize,
+                      "", [&menu] { menu.twoPlayersGame(); });
+    b.image("pvpIconWhite", w.pvp, {-40, 26}, {90, 90}, "piece2d.white.king", palette::text);
+    b.image("pvpIconBlack", w.pvp, {40, 26}, {90, 90}, "piece2d.black.king", palette::text);
+    b.text("pvpLabel", w.pvp, {0, -58}, {320, 36}, "Two Players", 28);
 }
 
-void buildBottomRow(Builder& b, GameObject* parent, AnimatorDot& menu, platform::Engine& engine) {
+void buildBottomRow(
+    Builder& b, GameObject* parent, AnimatorDot& menu, MenuWidgets& w, platform::Engine& engine) {
     // Play is made first, so on a tall screen, where it stands above the row, it rises from
     // behind the row's buttons instead of over them.
-    menu.pb = &b.button(
+    w.pb = &b.button(
         "pb", parent, {L::kCentreX, L::kLaunchHome}, {230, 64}, "Play", [&menu] { menu.checkPB(); },
         palette::accent, 30);
-    menu.pbIcon = &b.image("pbIcon", menu.pb, {-78, 0}, {22, 22}, "ui.circle", palette::text);
-    menu.qb  = &b.button("qb", parent, {L::kLeftColumnX, L::kBelowHome}, L::kRowButtonSize, "Quit",
+    w.pbIcon = &b.image("pbIcon", w.pb, {-78, 0}, {22, 22}, "ui.circle", palette::text);
+    w.qb     = &b.button("qb", parent, {L::kLeftColumnX, L::kBelowHome}, L::kRowButtonSize, "Quit",
                          [&menu] { menu.checkQuit(); });
-    menu.bb  = &b.button("bb", parent, {L::kLeftColumnX, L::kBelowHome}, L::kRowButtonSize, "Back",
+    w.bb     = &b.button("bb", parent, {L::kLeftColumnX, L::kBelowHome}, L::kRowButtonSize, "Back",
                          [&menu] { menu.checkBB(); });
-    menu.fb  = &b.button("fb", parent, {L::kLinkColumnX, L::kBelowHome}, L::kRowButtonSize, "Rules",
+    w.fb     = &b.button("fb", parent, {L::kLinkColumnX, L::kBelowHome}, L::kRowButtonSize, "Rules",
                          [&engine] { engine.app().openUrl(kRulesUrl); });
-    menu.ob  = &b.button("ob", parent, {L::kRightColumnX, L::kBelowHome}, L::kRowButtonSize,
-                         "Options", [&menu] { menu.optionsPreCall(); });
-    menu.fbg = &b.text("fbg", parent, {L::kCentreX, L::kBelowHome}, {560, 40},
-                       "Every change is saved at once", 20, palette::muted);
+    w.ob  = &b.button("ob", parent, {L::kRightColumnX, L::kBelowHome}, L::kRowButtonSize, "Options",
+                      [&menu] { menu.optionsPreCall(); });
+    w.fbg = &b.text("fbg", parent, {L::kCentreX, L::kBelowHome}, {560, 40},
+                    "Every change is saved at once", 20, palette::muted);
 }
 
 // The difficulty and side panel: the strength control with its level names and the three
 // side buttons.
-void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
-    menu.aiLevel      = &b.image("aiLevel", parent, {L::kLeftHome, L::kPanelY}, L::kWidePanelSize,
+void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu, MenuWidgets& w) {
+    w.aiLevel         = &b.image("aiLevel", parent, {L::kLeftHome, L::kPanelY}, L::kWidePanelSize,
                                  "ui.white", palette::panel);
-    GameObject* panel = menu.aiLevel;
+    GameObject* panel = w.aiLevel;
     b.text("StrengthHeading", panel, {0, 140}, {600, 36}, "Strength", 26, palette::muted);
 
     auto& label    = b.text("ChessStrength", panel, {0, 30}, {600, 40}, "", 32);
     auto& strength = label.addComponent<ChessStrength>();
+    label.addComponent<FitTextToWidth>().maxFontSize = 32;
     strength.detailLabel =
         &b.text("StrengthDetail", panel, {0, -4}, {600, 26}, "", 18, palette::muted);
     strength.mSlider =
@@ -135,65 +138,68 @@ void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
         palette::button, 34);
 
     b.text("SideHeading", panel, {0, -50}, {600, 32}, "Play as", 24, palette::muted);
-    menu.wSide = &b.button("wSide", panel, {-200, -115}, {170, 80}, "  White",
-                           [&menu] { menu.sideSelected(0); });
-    menu.bSide = &b.button("bSide", panel, {0, -115}, {170, 80}, "  Black",
-                           [&menu] { menu.sideSelected(1); });
-    menu.rSide = &b.button("rSide", panel, {200, -115}, {170, 80}, "Random",
-                           [&menu] { menu.sideSelected(2); });
-    for (auto* side : {menu.wSide, menu.bSide, menu.rSide}) {
+    // Room on both sides of each label, the king's picture included.
+    const Vec2 sideSize{190, 80};
+    w.wSide = &b.button("wSide", panel, {-210, -115}, sideSize, "  White",
+                        [&menu] { menu.sideSelected(0); });
+    w.bSide = &b.button("bSide", panel, {0, -115}, sideSize, "  Black",
+                        [&menu] { menu.sideSelected(1); });
+    w.rSide = &b.button("rSide", panel, {210, -115}, sideSize, "Random",
+                        [&menu] { menu.sideSelected(2); });
+    for (auto* side : {w.wSide, w.bSide, w.rSide}) {
         side->getComponent<platform::Button>()->labelColor = {0.10f, 0.12f, 0.16f, 1.0f};
     }
-    b.image("wSideIcon", menu.wSide, {-56, 0}, {44, 44}, "piece2d.white.king", palette::text);
-    b.image("bSideIcon", menu.bSide, {-56, 0}, {44, 44}, "piece2d.black.king", palette::text);
-    menu.butsArray.insert(menu.butsArray.end(),
-                          {strength.mSlider, &down, &up, menu.wSide, menu.bSide, menu.rSide});
+    b.image("wSideIcon", w.wSide, {-56, 0}, {40, 40}, "piece2d.white.king", palette::text);
+    b.image("bSideIcon", w.bSide, {-56, 0}, {40, 40}, "piece2d.black.king", palette::text);
+    w.butsArray.insert(w.butsArray.end(),
+                       {strength.mSlider, &down, &up, w.wSide, w.bSide, w.rSide});
 }
 
 // The options panel: the four toggles on the left, player 1's profile on the right.
-void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu) {
-    menu.Settings     = &b.image("Settings", parent, {L::kRightHome, L::kPanelY}, L::kWidePanelSize,
+void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu, MenuWidgets& w) {
+    w.Settings        = &b.image("Settings", parent, {L::kRightHome, L::kPanelY}, L::kWidePanelSize,
                                  "ui.white", palette::panel);
-    GameObject* panel = menu.Settings;
+    GameObject* panel = w.Settings;
     b.text("OptionsHeading", panel, {0, 140}, {600, 40}, "Options", 30);
 
     const Vec2 toggleSize{380, 44};
-    menu.soundTog = &b.toggle("soundTog", panel, {-220, 78}, toggleSize, "Sound",
-                              [&menu](bool) { menu.SoundSwitcher(); });
-    menu.sbTog    = &b.toggle("sbTog", panel, {-220, 22}, toggleSize, "Take-back button",
-                              [&menu](bool) { menu.SBSwitcher(); });
-    menu.amTog    = &b.toggle("amTog", panel, {-220, -34}, toggleSize, "Show legal moves",
-                              [&menu](bool) { menu.AMSwitcher(); });
-    menu.rtsTog   = &b.toggle("rtsTog", panel, {-220, -90}, toggleSize, "Real-time shadows",
-                              [&menu](bool) { menu.RTS_Switcher(); });
+    w.soundTog = &b.toggle("soundTog", panel, {-220, 78}, toggleSize, "Sound",
+                           [&menu](bool) { menu.SoundSwitcher(); });
+    w.sbTog    = &b.toggle("sbTog", panel, {-220, 22}, toggleSize, "Take-back button",
+                           [&menu](bool) { menu.SBSwitcher(); });
+    w.amTog    = &b.toggle("amTog", panel, {-220, -34}, toggleSize, "Show legal moves",
+                           [&menu](bool) { menu.AMSwitcher(); });
+    w.rtsTog   = &b.toggle("rtsTog", panel, {-220, -90}, toggleSize, "Real-time shadows",
+                           [&menu](bool) { menu.RTS_Switcher(); });
 
-    b.text("ProfileHeading", panel, {220, 96}, {360, 32}, "Player 1", 24, palette::muted);
+    b.text("ProfileHeading", panel, {220, 96}, {360, 32}, "Your profile", 24, palette::muted);
     auto& avatarButton = b.button("playerAvatarButton", panel, {140, 16}, {116, 116}, "",
                                   [&menu] { menu.changeAvatar1(); });
-    menu.playerAvatar =
+    w.playerAvatar =
         &b.image("playerAvatar", &avatarButton, {0, 0}, {100, 100}, "avatar.0", palette::text);
-    menu.playerOptPlace = &b.text("playerOptPlace", panel, {320, 40}, {220, 40}, "", 26,
-                                  palette::text, platform::TextAlign::MiddleLeft);
-    menu.playerName     = &b.inputField("playerName", panel, {320, -10}, {210, 44}, "New name", 16,
-                                        [&menu](const std::string&) { menu.saveProf1(); });
-    menu.playerOptPlace->addComponent<FitTextToWidth>().maxFontSize = 26;
+    w.playerOptPlace = &b.text("playerOptPlace", panel, {320, 40}, {220, 40}, "", 26, palette::text,
+                               platform::TextAlign::MiddleLeft);
+    w.playerName     = &b.inputField("playerName", panel, {320, -10}, {210, 44}, "New name", 16,
+                                     [&menu](const std::string&) { menu.saveProf1(); });
+    w.playerOptPlace->addComponent<FitTextToWidth>().maxFontSize = 26;
     b.text("ProfileHint", panel, {220, -72}, {360, 24}, "Tap the picture to change it", 16,
            palette::muted);
-    menu.butsArray.insert(menu.butsArray.end(), {menu.soundTog, menu.sbTog, menu.amTog, menu.rtsTog,
-                                                 &avatarButton, menu.playerName});
+    w.butsArray.insert(w.butsArray.end(),
+                       {w.soundTog, w.sbTog, w.amTog, w.rtsTog, &avatarButton, w.playerName});
 }
 
-void buildQuitPanel(Builder& b, GameObject* parent, AnimatorDot& menu, platform::Engine& engine) {
-    menu.quitPanel =
+void buildQuitPanel(
+    Builder& b, GameObject* parent, AnimatorDot& menu, MenuWidgets& w, platform::Engine& engine) {
+    w.quitPanel =
         &b.image("quitPanel", parent, kCanvasCentre, kCanvasSize, "ui.white", palette::dim, true);
     auto& box =
-        b.image("QuitBox", menu.quitPanel, {0, 0}, {560, 240}, "ui.white", palette::panel, true);
+        b.image("QuitBox", w.quitPanel, {0, 0}, {560, 240}, "ui.white", palette::panel, true);
     b.text("QuitQuestion", &box, {0, 50}, {520, 44}, "Leave Korvane Chess?", 32);
     b.button(
         "QuitConfirm", &box, {-120, -50}, {200, 60}, "Quit", [&engine] { engine.app().quit(); },
         palette::warning);
     b.button("QuitCancel", &box, {120, -50}, {200, 60}, "Stay", [&menu] { menu.cancelQuit(); });
-    menu.quitPanel->setActive(false);
+    w.quitPanel->setActive(false);
 }
 
 void buildConsentPanel(Builder& b, Policy& policy) {
@@ -251,7 +257,8 @@ void buildMenuScene(platform::Scene& scene) {
     // panel hides the game panel.
     auto& controller = b.group("AnimatorDot", nullptr);
     controller.addComponent<MenuStartup>();
-    auto& menu   = controller.addComponent<AnimatorDot>();
+    auto& menu = controller.addComponent<AnimatorDot>();
+    MenuWidgets w;
     auto& policy = controller.addComponent<Policy>();
     controller.addComponent<MenuStageScript>();
 
@@ -260,46 +267,46 @@ void buildMenuScene(platform::Scene& scene) {
     policy.GamePanel = &gamePanel;
 
     b.image("Logo", &gamePanel, {64, 660}, {72, 72}, "ui.logo", palette::text);
-    menu.mainTXT = &b.text("mainTXT", &gamePanel, {L::kCentreX, L::kAboveHome}, {1000, 64},
-                           "Korvane Chess", 50);
-    menu.versa   = &b.text("versa", &gamePanel, {1168, 14}, {200, 20}, "", 14, palette::muted,
-                           platform::TextAlign::MiddleRight);
+    w.mainTXT = &b.text("mainTXT", &gamePanel, {L::kCentreX, L::kAboveHome}, {1000, 64},
+                        "Korvane Chess", 50);
+    w.versa   = &b.text("versa", &gamePanel, {1168, 14}, {200, 20}, "", 14, palette::muted,
+                        platform::TextAlign::MiddleRight);
 
     auto& gameModePanel = b.group("gameModePanel", &gamePanel);
-    menu.gameModePanel  = &gameModePanel;
-    buildModeButtons(b, &gameModePanel, menu);
-    buildDifficultyPanel(b, &gamePanel, menu);
-    ProfileCard p1    = buildProfileCard(b, &gamePanel, 1, L::kLeftHome, menu);
-    ProfileCard p2    = buildProfileCard(b, &gamePanel, 2, L::kRightHome, menu);
-    menu.p1Avatar     = p1.panel;
-    menu.p1AvatarIcon = p1.avatar;
-    menu.p1Place      = p1.place;
-    menu.p1ProfName   = p1.field;
-    menu.p2Avatar     = p2.panel;
-    menu.p2AvatarIcon = p2.avatar;
-    menu.p2Place      = p2.place;
-    menu.p2ProfName   = p2.field;
-    buildOptionsPanel(b, &gamePanel, menu);
-    buildBottomRow(b, &gamePanel, menu, engine);
+    w.gameModePanel     = &gameModePanel;
+    buildModeButtons(b, &gameModePanel, menu, w);
+    buildDifficultyPanel(b, &gamePanel, menu, w);
+    ProfileCard p1 = buildProfileCard(b, &gamePanel, 1, L::kLeftHome, menu);
+    ProfileCard p2 = buildProfileCard(b, &gamePanel, 2, L::kRightHome, menu);
+    w.p1Avatar     = p1.panel;
+    w.p1AvatarIcon = p1.avatar;
+    w.p1Place      = p1.place;
+    w.p1ProfName   = p1.field;
+    w.p2Avatar     = p2.panel;
+    w.p2AvatarIcon = p2.avatar;
+    w.p2Place      = p2.place;
+    w.p2ProfName   = p2.field;
+    buildOptionsPanel(b, &gamePanel, menu, w);
+    buildBottomRow(b, &gamePanel, menu, w, engine);
     buildGameImportPanel(b, gamePanel, controller);
     // Made after every other control of the game panel, so its dimmed cover is drawn over
     // them all and takes the pointer while the question is up.
-    buildQuitPanel(b, &gamePanel, menu, engine);
+    buildQuitPanel(b, &gamePanel, menu, w, engine);
 
-    menu.loadPanel = &b.image("loadPanel", nullptr, kCanvasCentre, kCanvasSize, "ui.white",
-                              palette::background, true);
+    w.loadPanel = &b.image("loadPanel", nullptr, kCanvasCentre, kCanvasSize, "ui.white",
+                           palette::background, true);
     auto& loading =
-        b.text("LoadingText", menu.loadPanel, {0, 0}, {600, 60}, "Setting up the board...", 34);
+        b.text("LoadingText", w.loadPanel, {0, 0}, {600, 60}, "Setting up the board...", 34);
     auto& breathe    = loading.addComponent<kit::AlphaText>();
     breathe.stColor  = palette::text;
     breathe.endColor = {palette::text.r, palette::text.g, palette::text.b, 0.35f};
-    menu.loadPanel->setActive(false);
+    w.loadPanel->setActive(false);
 
     buildConsentPanel(b, policy);
 
-    menu.butsArray.insert(menu.butsArray.end(),
-                          {menu.pve, menu.pvp, menu.qb, menu.fb, menu.bb, menu.pb, menu.lastGame,
-                           menu.newGame, p1.button, p2.button, p1.field, p2.field});
+    w.butsArray.insert(w.butsArray.end(), {w.pve, w.pvp, w.qb, w.fb, w.bb, w.pb, w.lastGame,
+                                           w.newGame, p1.button, p2.button, p1.field, p2.field});
+    menu.wire(w);
 }
 
 void registerMenuScene(platform::Engine& engine) {

@@ -212,7 +212,7 @@ writePgn(const cgBoard& board, const PgnTags& tags, int startHalfMoveClock, int 
     tag("White", tags.white);
     tag("Black", tags.black);
     tag("Result", tags.result);
-    cgBoard start = board.duplicate();
+    cgBoard start = board;  // a plain copy keeps the castled flags (see fen.cpp)
     start.revertToStart();
     if (!startsFromStandardPosition(board)) {
         tag("SetUp", "1");

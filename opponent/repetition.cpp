@@ -3,23 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-bool sameSquares(const cgSimpleMove& a, const cgSimpleMove& b) {
-    return a.from == b.from && a.to == b.to;
-}
-
-}  // namespace
-
-bool repeatsMoveSquares(const std::vector<cgSimpleMove>& h) {
-    const std::size_t n = h.size();
-    if (n < 10) {
-        return false;
-    }
-    return sameSquares(h[n - 1], h[n - 5]) && sameSquares(h[n - 1], h[n - 9])
-           && sameSquares(h[n - 2], h[n - 6]) && sameSquares(h[n - 2], h[n - 10]);
-}
-
 cgPositionHistory::Key cgPositionHistory::keyOf(const cgBoard& board) {
     Key key;
     key.squares = board.squares;
@@ -35,7 +18,7 @@ cgPositionHistory::Key cgPositionHistory::keyOf(const cgBoard& board) {
         | (blackKingHome && board.castling(false).right.rookMoves == 0 ? 16 : 0));
     // A pawn that has just stepped two squares can be taken en passant on the square it
     // passed: the same pieces with and without that chance are different positions.
-    key.enPassant = board.illegalCellIndex;
+    key.enPassant = board.moves.empty() ? board._startEnPassantSquare : board.illegalCellIndex;
     if (!board.moves.empty()) {
         const cgSimpleMove& last = board.moves.back();
         if (last.to < board.squares.size() && std::abs(board.squares[last.to]) == 1

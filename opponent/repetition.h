@@ -2,15 +2,10 @@
 
 #include "rules/board.h"
 #include "rules/move.h"
+#include "rules/repetition_rule.h"
 
 #include <cstdint>
 #include <vector>
-
-// The board's own repetition rule: the same back-and-forth pair of moves of each side
-// played three times. With n moves in the history (at least 10), the last move has the
-// squares of the ones four and eight half-moves earlier, and so has the one before it. The
-// rule compares move squares only, not positions.
-bool repeatsMoveSquares(const std::vector<cgSimpleMove>& history);
 
 // Every position a game has passed through, so that a search can tell which of its root
 // moves would draw by repetition. A position is the pieces on their squares, the side to

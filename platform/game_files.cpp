@@ -91,6 +91,39 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     return true;
 }
 
+int removeLeftoverTempFiles(const fs::path& folder,
+                            std::string_view suffix,
+                            std::chrono::seconds age) {
+    // mkstemp's six characters follow the last dot.
+    constexpr std::size_t RANDOM_PART = 6;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        return 0;
+    }
+    const auto oldest = fs::file_time_type::clock::now() - age;
+    int removed       = 0;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) {
+            break;
+        }
+        const std::string name = it->path().filename().string();
+        const std::size_t dot  = name.rfind('.');
+        const bool tempName    = name.size() > 1 + suffix.size() + 1 + RANDOM_PART && name[0] == '.'
+                              && dot == name.size() - RANDOM_PART - 1
+                              && std::string_view(name).substr(0, dot).ends_with(suffix);
+        std::error_code fileEc;
+        if (!tempName || !it->is_regular_file(fileEc) || it->is_symlink(fileEc)) {
+            continue;
+        }
+        const auto changed = fs::last_write_time(it->path(), fileEc);
+        if (!fileEc && changed < oldest && fs::remove(it->path(), fileEc)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 std::optional<std::string>
 readSmallFile(const fs::path& path, std::size_t maxBytes, std::string* error) {
     std::error_code ec;

@@ -4,6 +4,7 @@
 // and fsynced, renamed over the old one, then the folder fsynced, so a crash leaves the
 // old file or none, never half of one.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,15 @@ std::filesystem::path gamesFolder();
 bool writeFileAtomically(const std::filesystem::path& path,
                          std::string_view bytes,
                          std::string* error = nullptr);
+
+// Removes what a program killed between a write and its rename leaves in `folder`: the
+// hidden temporary files of writeFileAtomically (".<name>.XXXXXX") whose <name> ends in
+// `suffix` (".pgn"), last changed more than `age` ago, so that a write still under way in
+// another program keeps its file. Only regular files directly in the folder are touched.
+// Returns how many were removed.
+int removeLeftoverTempFiles(const std::filesystem::path& folder,
+                            std::string_view suffix,
+                            std::chrono::seconds age);
 
 // The bytes of a regular file of at most `maxBytes`, or nothing (with a reason in `error`)
 // when it is missing, not a regular file, unreadable or larger.

@@ -1,5 +1,7 @@
 #include "apps/korvane/command_line.h"
 
+#include "apps/common/options_parser.h"
+
 #include <charconv>
 
 namespace korvane::app {
@@ -19,58 +21,61 @@ bool parseNumber(const std::string& text, long low, long high, long& out) {
 }  // namespace
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+    const ParsedArguments parsed = parseArguments(
+        {
+            {"headless"},
+            {"stats"},
+            {"every-frame"},
+            {"two-players"},
+            {"frame-trace", 0, true},
+            {"script", 0, true},
+            {"pgn", 0, true},
+            {"fen", 0, true},
+            {"frames", 0, true},
+            {"size", 0, true},
+        },
+        args);
+    if (!parsed.error.empty()) {
+        return {std::nullopt, parsed.error};
+    }
     CommandLine c;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value           = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        long n = 0;
-        if (a == "--help" || a == "-h") {
-            c.help = true;
-        } else if (a == "--version") {
-            c.version = true;
-        } else if (a == "--headless") {
+    c.help    = parsed.help;
+    c.version = parsed.version;
+    for (const GivenOption& option : parsed.options) {
+        const std::string& a = option.name;
+        const std::string& v = option.value;
+        long n               = 0;
+        if (a == "headless") {
             c.headless = true;
-        } else if (a == "--stats") {
+        } else if (a == "stats") {
             c.stats = true;
-        } else if (a == "--every-frame") {
+        } else if (a == "every-frame") {
             c.everyFrame = true;
-        } else if (a == "--frame-trace") {
-            if (!value(c.frameTracePath) || c.frameTracePath.empty()) {
-                return {std::nullopt, "--frame-trace needs a file"};
-            }
-        } else if (a == "--script") {
-            if (!value(c.scriptPath) || c.scriptPath.empty()) {
-                return {std::nullopt, "--script needs a file"};
-            }
-        } else if (a == "--pgn") {
-            if (!value(c.pgnPath) || c.pgnPath.empty()) {
-                return {std::nullopt, "--pgn needs a PGN file"};
-            }
-        } else if (a == "--fen") {
-            if (!value(c.fen) || c.fen.empty()) {
+        } else if (a == "two-players") {
+            c.twoPlayers = true;
+        } else if (v.empty()) {
+            // Every option left takes a value, and none of them may be empty.
+            if (a == "fen") {
                 return {
                     std::nullopt,
                     "--fen needs a position, for example --fen \"4k3/8/8/8/8/8/8/4K2R w K - 0 1\""};
             }
-        } else if (a == "--two-players") {
-            c.twoPlayers = true;
-        } else if (a == "--frames") {
-            if (!value(v) || !parseNumber(v, 1, 100'000'000, n)) {
+            return {std::nullopt, "--" + a + " needs a value"};
+        } else if (a == "frame-trace") {
+            c.frameTracePath = v;
+        } else if (a == "script") {
+            c.scriptPath = v;
+        } else if (a == "pgn") {
+            c.pgnPath = v;
+        } else if (a == "fen") {
+            c.fen = v;
+        } else if (a == "frames") {
+            if (!parseNumber(v, 1, 100'000'000, n)) {
                 return {std::nullopt, "--frames needs a positive number"};
             }
             c.maxFrames = n;
-        } else if (a == "--size") {
+        } else if (a == "size") {
             // WIDTHxHEIGHT
-            if (!value(v)) {
-                return {std::nullopt, "--size needs WIDTHxHEIGHT"};
-            }
             auto x = v.find('x');
             long w = 0, h = 0;
             if (x == std::string::npos || !parseNumber(v.substr(0, x), 320, 7680, w)
@@ -80,9 +85,21 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             }
             c.width  = static_cast<int>(w);
             c.height = static_cast<int>(h);
-        } else {
-            return {std::nullopt, "unknown argument: " + a};
         }
+    }
+    // A plain file argument, as a file manager passes one, is a game file: a PGN game or a
+    // FEN position.
+    if (parsed.operands.size() > 1) {
+        return {std::nullopt, "one game file at a time, not " + parsed.operands[1]};
+    }
+    if (!parsed.operands.empty()) {
+        if (parsed.operands.front().empty()) {
+            return {std::nullopt, "the game file's name is empty"};
+        }
+        if (!c.pgnPath.empty()) {
+            return {std::nullopt, "give the game file once, not with --pgn as well"};
+        }
+        c.pgnPath = parsed.operands.front();
     }
     if (!c.pgnPath.empty() && !c.fen.empty()) {
         return {std::nullopt, "give --pgn or --fen, not both"};
@@ -92,8 +109,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageText(const std::string& program) {
     return "Usage: " + program
-           + " [options]\n"
+           + " [options] [FILE]\n"
              "Korvane Chess: play the computer or a friend on a 3D or 2D board.\n"
+             "FILE, a PGN game or a FEN position, starts from it as --pgn does.\n"
+             "Options take their value as --size 800x600 or --size=800x600; '--' ends\n"
+             "the options.\n"
              "\n"
              "  --headless        run the scenes without a window (nothing is drawn) until\n"
              "                    Ctrl+C, --frames or the script's quit\n"

@@ -51,8 +51,11 @@ void FrameStats::mark(const std::string& label, std::ostream& out) {
         cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
               + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
+    // The mark's time since the process started, so a scripted run can time a path through
+    // the game (launch to a board ready for the first move).
+    const double atMs = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
     out << "mark " << label << ": skipped " << skipped_ - skippedAtMark_ << ", cpu " << cpu
-        << " s\n";
+        << " s, at " << atMs << " ms\n";
     skippedAtMark_ = skipped_;
 }
 

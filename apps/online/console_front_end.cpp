@@ -1,6 +1,7 @@
 #include "apps/online/console_front_end.h"
 
 #include "platform/app.h"
+#include "platform/frame_time.h"
 #include "platform/scene.h"
 
 namespace korvane::online {
@@ -41,17 +42,6 @@ void ConsoleFrontEnd::printHelp(std::FILE* to) {
     std::fflush(to);
 }
 
-std::string masked(std::string text, const std::string& secret) {
-    if (secret.empty()) {
-        return text;
-    }
-    for (std::size_t at = 0; (at = text.find(secret, at)) != std::string::npos;) {
-        text.replace(at, secret.size(), "********");
-        at += 8;
-    }
-    return text;
-}
-
 void ConsoleFrontEnd::awake() {
     addTextOperation("TcpAccess", [this](const std::string& access) {
         if (access == "YES") {
@@ -71,13 +61,16 @@ void ConsoleFrontEnd::awake() {
             print("[status " + status + ": " + describeStatus(status) + "]\n");
         }
     });
-    addTextOperation("TcpAddMessage", [this](const std::string& text) { print(text); });
+    addTextOperation("TcpAddMessage", [this](const std::string& text) { printServerText(text); });
     addTextOperation("TcpOurColor", [this](const std::string& colour) {
         print("[game started: you play " + colour + "]\n");
     });
 }
 
 void ConsoleFrontEnd::update() {
+    if (_mask.holding() && time().time() - _lastPrint >= holdSeconds) {
+        flushHeld();
+    }
     while (!inbox.empty()) {
         const std::string line = std::move(inbox.front());
         inbox.pop_front();
@@ -109,8 +102,29 @@ void ConsoleFrontEnd::toRelay(const char* operation, const std::string& argument
     scene().sendMessage(relayObject, operation, argument);
 }
 
+void ConsoleFrontEnd::onDestroy() {
+    flushHeld();
+}
+
 void ConsoleFrontEnd::print(const std::string& text) {
-    const std::string shown = masked(text, password);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+}
+
+void ConsoleFrontEnd::printServerText(const std::string& text) {
+    if (_maskedSecret != password) {
+        flushHeld();
+        _mask         = relay::SecretMask(password);
+        _maskedSecret = password;
+    }
+    const std::string shown = _mask.feed(text);
+    std::fwrite(shown.data(), 1, shown.size(), out);
+    std::fflush(out);
+    _lastPrint = time().time();
+}
+
+void ConsoleFrontEnd::flushHeld() {
+    const std::string shown = _mask.flush();
     std::fwrite(shown.data(), 1, shown.size(), out);
     std::fflush(out);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "relay/secret_mask.h"
 
 #include <cstdio>
 #include <deque>
@@ -24,11 +25,15 @@ public:
     std::string relayObject = "Relay";
     std::FILE* out          = stdout;
     // The account password: wherever it would be printed (a server that echoes it back),
-    // it is shown masked.
+    // it is shown masked, also when the echo comes in pieces.
     std::string password;
+    // Text that might be the start of the password is printed once this long has passed
+    // without more text from the relay.
+    double holdSeconds = 1.0;
 
     void awake() override;
     void update() override;
+    void onDestroy() override;
 
     // Prints the command list and flushes it, so that it shows on a pipe at once.
     static void printHelp(std::FILE* to);
@@ -36,14 +41,21 @@ public:
 private:
     void command(const std::string& line);
     void toRelay(const char* operation, const std::string& argument = {});
+    // The console's own notes, printed as they are.
     void print(const std::string& text);
+    // What the server sent, through the password mask. The console's notes never go into
+    // the mask's stream, so they cannot split an echo of the password.
+    void printServerText(const std::string& text);
+
+    // Prints what the mask holds back.
+    void flushHeld();
 
     bool _connecting = false;
     std::string _status;
+    relay::SecretMask _mask;
+    std::string _maskedSecret;
+    double _lastPrint = 0;
 };
-
-// `text` with every occurrence of `secret` (when not empty) replaced by asterisks.
-std::string masked(std::string text, const std::string& secret);
 
 // What a relay status number means, for the console.
 const char* describeStatus(const std::string& status);

@@ -4,10 +4,11 @@
 //
 //   korvane-online [--bridge PROGRAM] [--login NAME] [--seconds N]
 //
-// --bridge names the bridge program and makes it usable on any platform; without it the
-// relay looks for its bridge only where that program exists (Windows). The password of a
+// --bridge names the bridge program; without it the relay looks for korvane-relay-bridge
+// beside this program (and, in the build tree, beside the game). The password of a
 // registered login comes from the KORVANE_FICS_PASSWORD environment variable.
 
+#include "apps/common/options_parser.h"
 #include "apps/online/console_front_end.h"
 #include "platform/engine.h"
 #include "platform/headless.h"
@@ -21,9 +22,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,37 +42,41 @@ struct Options {
     double seconds = 0;  // 0: until /quit or Ctrl-C
 };
 
-void usage(std::FILE* to) {
-    std::fputs("usage: korvane-online [--bridge PROGRAM] [--login NAME] [--seconds N]\n", to);
-}
+constexpr const char* USAGE =
+    "usage: korvane-online [--bridge PROGRAM] [--login NAME] [--seconds N]\n";
 
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            usage(stdout);
-            korvane::online::ConsoleFrontEnd::printHelp(stdout);
-            std::exit(0);
+// The options, or the exit status when the program is to stop at once (--help,
+// --version, a wrong argument).
+std::optional<int> parse(int argc, char** argv, Options& options) {
+    korvane::app::ParsedArguments parsed = korvane::app::parseArguments(
+        {{"bridge", 0, true}, {"login", 0, true}, {"seconds", 0, true}},
+        std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.error.empty() && !parsed.operands.empty()) {
+        parsed.error = "unexpected argument '" + parsed.operands.front() + "'";
+    }
+    for (const korvane::app::GivenOption& option : parsed.options) {
+        if (!parsed.error.empty()) {
+            break;
         }
-        if (i + 1 >= argc) {
-            return false;
-        }
-        const char* value = argv[++i];
-        if (arg == "--bridge") {
+        const char* value = option.value.c_str();
+        if (option.name == "bridge") {
             options.bridge = value;
-        } else if (arg == "--login") {
+        } else if (option.name == "login") {
             options.login = value;
-        } else if (arg == "--seconds") {
+        } else if (option.name == "seconds") {
             char* end       = nullptr;
             options.seconds = std::strtod(value, &end);
             if (end == value || *end != '\0' || !(options.seconds > 0)) {
-                return false;
+                parsed.error = "--seconds needs a positive number, not '" + option.value + "'";
             }
-        } else {
-            return false;
         }
     }
-    return true;
+    if (parsed.help && parsed.error.empty()) {
+        std::fputs(USAGE, stdout);
+        korvane::online::ConsoleFrontEnd::printHelp(stdout);
+        return 0;
+    }
+    return korvane::app::answerCommonOptions(parsed, "korvane-online", USAGE);
 }
 
 // Reads what the user typed without blocking the frame; complete lines go to `inbox`.
@@ -114,11 +121,20 @@ private:
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, options)) {
-        usage(stderr);
-        return 2;
+    if (const auto status = parse(argc, argv, options)) {
+        return *status;
     }
-    if (!options.bridge.empty() && !korvane::os::PosixOsServices().fileExists(options.bridge)) {
+    korvane::os::PosixOsServices services;
+    if (options.bridge.empty()) {
+        // The build tree keeps the bridge beside the game rather than beside this program.
+        const std::string inBuildTree =
+            services.programFolder() + "../korvane/" + korvane::relay::BRIDGE_PROGRAM;
+        if (!services.fileExists(services.programFolder() + korvane::relay::BRIDGE_PROGRAM)
+            && services.fileExists(inBuildTree)) {
+            options.bridge = inBuildTree;
+        }
+    }
+    if (!options.bridge.empty() && !services.fileExists(options.bridge)) {
         std::fprintf(stderr, "korvane-online: no bridge program at '%s'\n", options.bridge.c_str());
         return 1;
     }

@@ -9,6 +9,7 @@
 // "MOVE VAL" line per root move, then "time_ms N nodes N"; "none" when the side to move has
 // no legal move. A bad argument or move is reported on stderr with exit status 2.
 
+#include "apps/common/options_parser.h"
 #include "opponent/engine.h"
 #include "opponent/strength.h"
 #include "rules/board.h"
@@ -20,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -48,42 +50,39 @@ int main(int argc, char** argv) {
     int strength     = defaultLevel;
     unsigned threads = 0;
     cgBoard board;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::printf("%s"
-                        "Plays the coordinate moves (e2e4 e7e5 ...) from the start position and\n"
-                        "scores every root move of the side to move with the computer opponent:\n"
-                        "one 'MOVE VALUE' line per move, best first, then 'time_ms N nodes N'\n"
-                        "('none' without a legal move). --strength picks one of the first\n"
-                        "engine's levels, 0 to %d (default %d); --threads the search threads\n"
-                        "(default: one per core).\n",
-                        USAGE, lastFirstEngineLevel, defaultLevel);
-            return 0;
+    char details[512];
+    std::snprintf(details, sizeof details,
+                  "Plays the coordinate moves (e2e4 e7e5 ...) from the start position and\n"
+                  "scores every root move of the side to move with the computer opponent:\n"
+                  "one 'MOVE VALUE' line per move, best first, then 'time_ms N nodes N'\n"
+                  "('none' without a legal move). --strength picks one of the first\n"
+                  "engine's levels, 0 to %d (default %d); --threads the search threads\n"
+                  "(default: one per core).\n",
+                  lastFirstEngineLevel, defaultLevel);
+    const korvane::app::ParsedArguments parsed =
+        korvane::app::parseArguments({{"strength", 0, true}, {"threads", 0, true}},
+                                     std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto status = korvane::app::answerCommonOptions(parsed, "korvane-search",
+                                                              std::string(USAGE) + details)) {
+        return *status;
+    }
+    for (const korvane::app::GivenOption& option : parsed.options) {
+        const std::string& value = option.value;
+        const auto n = option.name == "strength" ? parseInt(value, minLevel, lastFirstEngineLevel)
+                                                 : parseInt(value, 1, 1024);
+        if (!n) {
+            return usage("bad value '" + value + "' for --" + option.name);
         }
-        if (arg == "--strength" || arg == "--threads") {
-            if (i + 1 >= argc) {
-                return usage(std::string(arg) + " needs a value");
-            }
-            const std::string_view value = argv[++i];
-            const auto n = arg == "--strength" ? parseInt(value, minLevel, lastFirstEngineLevel)
-                                               : parseInt(value, 1, 1024);
-            if (!n) {
-                return usage("bad value '" + std::string(value) + "' for " + std::string(arg));
-            }
-            if (arg == "--strength") {
-                strength = *n;
-            } else {
-                threads = static_cast<unsigned>(*n);
-            }
-            continue;
+        if (option.name == "strength") {
+            strength = *n;
+        } else {
+            threads = static_cast<unsigned>(*n);
         }
-        if (arg.starts_with("--")) {
-            return usage("unknown option '" + std::string(arg) + "'");
-        }
+    }
+    for (const std::string& arg : parsed.operands) {
         std::optional<cgSimpleMove> m = findCoordinateMove(board, arg);
         if (!m) {
-            return usage("illegal or unreadable move '" + std::string(arg) + "'");
+            return usage("illegal or unreadable move '" + arg + "'");
         }
         board.move(*m);
     }

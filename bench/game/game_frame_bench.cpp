@@ -1,6 +1,12 @@
 // Plays the game under Xvfb (1280x720, Mesa's software renderer) and prints its frame
 // figures, each on a line of its own so that runs can be compared:
 //   first_frame_ms       time from start to the first drawn menu frame
+//   launch_to_board_ms   time from start to a board ready for the first move, through the
+//                        menu as a player goes: the one-player button, then Play, each
+//                        pressed once it stands still (three frames in the same place), and
+//                        the board's view button pressable; the median of three runs
+//   idle_cpu_first_10s   CPU time of the whole process over the first 10 s of the board
+//                        (human to move, the turn mark showing), drawn on demand
 //   peak_mb              the largest peak memory of the runs
 //   idle_cpu_s           CPU time of the whole process over 10 s of an idle board (human to
 //                        move, nothing moving), as the game draws on demand; beside it the
@@ -50,6 +56,7 @@ struct Run {
 // One stretch between two marks, as --stats prints it.
 struct Stretch {
     double meanMs = 0, medianMs = 0, p99Ms = 0, slowestMs = 0, cpuS = 0;
+    double atMs = 0;  // when the stretch ended, from the process's start
     long frames = 0;
 };
 
@@ -114,6 +121,7 @@ std::optional<Stretch> stretch(const Run& r, const std::string& label) {
         return std::nullopt;
     }
     s.cpuS = std::stod(m[1]);
+    s.atMs = std::stod(m[2]);
     return s;
 }
 
@@ -185,6 +193,26 @@ int main() {
 
     const Run menu = keep(run("menu", 0, 5, "wait-seconds 3\nquit\n"));
     std::cout << "first_frame_ms " << menu.firstFrameMs << "\n";
+
+    std::vector<double> launches;
+    for (int i = 0; i < 3; ++i) {
+        const Run r = keep(run("launch", 0, 5, std::string(intoGame) + "mark board\nquit\n"));
+        if (auto s = stretch(r, "board")) {
+            launches.push_back(s->atMs);
+        }
+    }
+    std::sort(launches.begin(), launches.end());
+    std::cout << "launch_to_board_ms " << (launches.empty() ? -1.0 : launches[launches.size() / 2])
+              << "\n";
+
+    const Run first =
+        keep(run("idle-first", 0, 5,
+                 std::string(intoGame) + "mark ready\nwait-seconds 10\nmark idle\nquit\n"));
+    {
+        auto a = stretch(first, "ready"), b = stretch(first, "idle");
+        std::cout << "idle_cpu_first_10s " << (a && b ? b->cpuS - a->cpuS : -1.0) << " frames "
+                  << (b ? b->frames : -1) << "\n";
+    }
 
     // The turn indicator pulses for a few seconds after the turn passes; the idle stretch
     // starts once it has settled.

@@ -122,8 +122,8 @@ TEST_F(BoardMarks, CheckAndMateShowOnTheBoardAndInTheLog) {
     // The saved text stays as it was written.
     EXPECT_EQ(saved(), "1. f3 e5 2. g4 Qh4 ");
     // A later end (a flag falling, a resignation) leaves the result as it was.
-    b.endGame({korvane::board::GameEndReason::TimeForfeit, korvane::board::GameOutcome::WhiteWins});
-    EXPECT_EQ(b.gameEnd()->reason, korvane::board::GameEndReason::Checkmate);
+    b.endGame({korvane::game::GameEndReason::TimeForfeit, korvane::game::GameOutcome::WhiteWins});
+    EXPECT_EQ(b.gameEnd()->reason, korvane::game::GameEndReason::Checkmate);
     EXPECT_EQ(text("GameOverText"), "Checkmate \u2014 Black wins, 0\u20131");
     // The final position is for looking at: no piece can be picked up.
     ASSERT_TRUE(h.tapObject("HideResult"));

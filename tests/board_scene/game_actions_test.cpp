@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "tests/board_scene/board_fixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +15,9 @@ namespace board_test {
 namespace {
 
 using korvane::board::cgGameActions;
-using korvane::board::GameEnd;
-using korvane::board::GameEndReason;
-using korvane::board::GameOutcome;
+using korvane::game::GameEnd;
+using korvane::game::GameEndReason;
+using korvane::game::GameOutcome;
 namespace pref = korvane::pref;
 
 // The board scene with its games folder in a fresh temporary folder.
@@ -58,6 +59,16 @@ protected:
 
     const std::vector<std::pair<std::string, int>> queenUp = {{"e1", 6}, {"d1", 5}, {"e8", -6}};
 };
+
+TEST_F(GameActions, TheBoardRemovesGameFilesAKillLeftHalfWritten) {
+    std::filesystem::create_directories(dataDir);
+    const auto leftover = dataDir / ".2027-01-03_101500_Anna-vs-Bo.pgn.x7Yq2B";
+    std::ofstream(leftover) << "[Event";
+    std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now()
+                                                   - std::chrono::minutes(2));
+    load();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+}
 
 TEST_F(GameActions, ResigningAsksFirstThenEndsTheGameAndWritesIt) {
     h.prefs().setString(pref::SAVED_GAME_LIST, "1. e4 e5 ");
@@ -300,32 +311,3 @@ TEST_F(GameActions, AHandedOverGameThatDoesNotReadChangesNothing) {
 
 }  // namespace
 }  // namespace board_test
-
-namespace korvane::board {
-namespace {
-
-TEST(GameClockText, TimeControlsAndDisplays) {
-    EXPECT_EQ(TimeControl::parse("900+10")->incrementMs, 10000);
-    EXPECT_EQ(TimeControl::parse("300")->baseMs, 300000);
-    for (const char* bad : {"", "-", "0+0", "x+1", "300+", "+5", "99999999+0", "-5+0"}) {
-        EXPECT_FALSE(TimeControl::parse(bad)) << bad;
-    }
-    const std::pair<long long, const char*> shown[] = {
-        {300000, "5:00"}, {299001, "5:00"}, {61000, "1:01"}, {10000, "0:10"},
-        {9950, "0:09.9"}, {400, "0:00.4"},  {0, "0:00.0"},   {3600000, "1:00:00"},
-    };
-    for (auto [ms, text] : shown) {
-        EXPECT_EQ(GameClock::display(ms), text) << ms;
-    }
-    GameClock clock(*TimeControl::parse("60+2"));
-    clock.run(true, 70000);
-    EXPECT_TRUE(clock.flagged(true));
-    clock.moved(true);  // no increment after the flag
-    EXPECT_EQ(clock.remainingMs(true), 0);
-    EXPECT_FALSE(clock.restore("12 x"));
-    EXPECT_TRUE(clock.restore("1500 2500"));
-    EXPECT_EQ(clock.remainingMs(false), 2500);
-}
-
-}  // namespace
-}  // namespace korvane::board

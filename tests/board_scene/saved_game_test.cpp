@@ -1,6 +1,7 @@
 // The saved game and the move log: what leaving, returning, a killed program and unreadable
 // saved texts leave on the board.
 #include "board_fixture.h"
+#include "board_scene/board_pref_keys.h"
 #include "notation/notation.h"
 #include "platform/prefs.h"
 
@@ -123,6 +124,28 @@ TEST_F(BoardScene, SavedTextsRestoreWhatTheyCan) {
         EXPECT_EQ(b.livePieces().size(), static_cast<std::size_t>(std::count_if(
                                              b.game().squares.begin(), b.game().squares.end(),
                                              [](auto s) { return s != 0; })));
+    }
+}
+
+// A resumed game in which white has lost both rooks still began at the standard start: the
+// next save keeps it as its text, with white's castling rights at the start intact.
+TEST_F(BoardScene, AResumedGameWithoutWhiteRooksIsSavedAsItsText) {
+    const std::string saved =
+        "1. d4 Nc6 2. b3 Nf6 3. Bf4 Nd5 4. Qd3 Nxf4 5. Qe4 g5 6. Qe3 d5 7. Qe5 Nxe5 8. e3 Nd7 "
+        "9. Nd2 Ne6 10. Nc4 dxc4 11. g3 cxb3 12. c4 b2 13. h3 bxa1=Q 14. Kd2 Qxf1 15. Nf3 Qxh1 ";
+    for (int resume = 0; resume < 2; ++resume) {
+        h.prefs().setString(SAVED_GAME_LIST,
+                            resume == 0 ? saved : h.prefs().getString(SAVED_GAME_LIST, ""));
+        cgChessBoardScript& b = load();
+        const int before      = b.movesMade();
+        ASSERT_EQ(before, 30 + 2 * resume);
+        // Any move of white's that is not castling (it has no rook to castle with).
+        const cgSimpleMove m = cgBoard(b.game()).findStrictLegalMoves(true).front();
+        play(b.game().SquareNames[m.from], b.game().SquareNames[m.to]);
+        ASSERT_EQ(b.movesMade(), before + 2);
+        const std::string again = h.prefs().getString(SAVED_GAME_LIST, "");
+        EXPECT_EQ(again.rfind(saved, 0), 0u) << again;
+        EXPECT_EQ(h.prefs().getString(korvane::pref::SAVED_GAME_PGN, ""), "");
     }
 }
 

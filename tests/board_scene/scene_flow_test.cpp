@@ -424,8 +424,8 @@ TEST_F(BoardScene, GameEndsWithItsTextAndSound) {
 }
 
 TEST_F(BoardScene, BannerNamesTheReasonTheScoreAndTheWinner) {
-    using korvane::board::GameEndReason;
-    using korvane::board::GameOutcome;
+    using korvane::game::GameEndReason;
+    using korvane::game::GameOutcome;
     struct Case {
         BoardMode mode;
         GameEndReason reason;

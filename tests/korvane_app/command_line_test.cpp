@@ -32,3 +32,21 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason) {
         EXPECT_FALSE(p.error.empty());
     }
 }
+
+TEST(CommandLine, TakesAPlainFileArgumentAsTheGameFile) {
+    auto p = parseCommandLine({"--two-players", "/home/a/My Games/game.pgn"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(p.options->pgnPath, "/home/a/My Games/game.pgn");
+    EXPECT_TRUE(p.options->twoPlayers);
+    // After "--" a name that starts with a dash is a file too.
+    EXPECT_EQ(parseCommandLine({"--", "-odd.pgn"}).options->pgnPath, "-odd.pgn");
+    EXPECT_EQ(parseCommandLine({"--size=800x600"}).options->width, 800);
+    for (std::vector<std::string> bad : {std::vector<std::string>{"a.pgn", "b.pgn"},
+                                         {"a.pgn", "--pgn", "b.pgn"},
+                                         {"a.pgn", "--fen", "8/8/8/8/8/8/8/8 w - - 0 1"},
+                                         {""}}) {
+        auto refused = parseCommandLine(bad);
+        EXPECT_FALSE(refused.options) << bad[0];
+        EXPECT_FALSE(refused.error.empty());
+    }
+}

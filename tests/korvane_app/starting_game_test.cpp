@@ -40,6 +40,12 @@ TEST(StartingGame, ReadsAFenOrAPgnFileAndHandsItOver) {
     EXPECT_EQ(prefs.getString(pref::PENDING_GAME, ""), pgn->text);
     EXPECT_EQ(prefs.getInt(pref::TWO_PLAYERS, -1), 1);
 
+    // A file named alone, as a file manager passes it, holding a position rather than a game.
+    std::ofstream(file) << "4k3/8/8/8/8/8/8/4K2R b K - 0 1\n";
+    auto position = readStartingGame(parsed({file.string()}), error);
+    ASSERT_TRUE(position) << error;
+    EXPECT_FALSE(position->whiteToMove);
+
     std::ofstream(file) << "1. e4 e5 2. Qxf7";
     EXPECT_FALSE(readStartingGame(parsed({"--pgn", file.string()}), error));
     EXPECT_NE(error.find("move 2 \"Qxf7\" is an illegal move"), std::string::npos) << error;

@@ -58,8 +58,8 @@ protected:
         return label != nullptr ? label->text : "<no text>";
     }
 
-    // Runs frames until every slide and timed call of a screen change is over.
-    void settle() { h.stepSeconds(2.0f); }
+    // Runs frames until every slide of a screen change is over.
+    void settle() { h.stepSeconds(1.0f); }
 
     // Presses a visible button by its object name, as the scripted front-end does.
     void press(const std::string& name) {
@@ -95,7 +95,7 @@ protected:
             const auto at = object(spot.name).position();
             EXPECT_NEAR(spot.axis == 'x' ? at.x : at.y, spot.value, 0.5f) << spot.name;
         }
-        EXPECT_TRUE(menu().ButsAvalible) << "buttons still locked after the change";
+        EXPECT_TRUE(menu().buttonsFree()) << "buttons locked after the change";
     }
 };
 
@@ -123,25 +123,25 @@ inline const std::vector<Spot> kOptionsScreen = {{"Settings", 'x', 640},
 
 // The same screens for any arrangement, from the spots its layout gives (on a canvas
 // where the stage is neither scaled nor moved, as on an upright 9:16 phone).
-inline std::vector<Spot> screenAt(const std::string& screen, const MenuSpots& s) {
-    if (screen == "Main") {
+inline std::vector<Spot> screenAt(MenuScreen screen, const MenuSpots& s) {
+    if (screen == MenuScreen::Main) {
         return {{"pve", 'x', s.modeLeftX}, {"pvp", 'x', s.modeRightX}, {"qb", 'y', s.rowY},
                 {"fb", 'y', s.rowY},       {"ob", 'y', s.rowY},        {"mainTXT", 'y', s.titleY}};
     }
-    if (screen == "MainCont") {
+    if (screen == MenuScreen::ContinueOrNew) {
         return {{"pve", 'x', s.centreX},       {"newGame", 'x', s.newGame.x},
                 {"newGame", 'y', s.newGame.y}, {"lastGame", 'x', s.lastGame.x},
                 {"bb", 'y', s.rowY},           {"fb", 'y', s.rowY},
                 {"ob", 'y', s.rowY},           {"mainTXT", 'y', s.titleY}};
     }
-    if (screen == "AI") {
+    if (screen == MenuScreen::Computer) {
         return {{"aiLevel", 'x', s.centreX},
                 {"bb", 'y', s.rowY},
                 {"pb", 'y', s.playY},
                 {"ob", 'y', s.rowY},
                 {"mainTXT", 'y', s.titleY}};
     }
-    if (screen == "TwoPlayers") {
+    if (screen == MenuScreen::TwoPlayers) {
         return {{"p1Avatar", 'x', s.player1X}, {"p2Avatar", 'x', s.player2X},
                 {"bb", 'y', s.rowY},           {"pb", 'y', s.playY},
                 {"ob", 'y', s.rowY},           {"mainTXT", 'y', s.titleY}};

@@ -1,6 +1,6 @@
-// The menu's screen changes on the headless backend: every change of the screen table,
-// options opened from each screen and closed again, the button lock while panels move,
-// and the keys stored before the board scene loads.
+// The menu's screen changes on the headless backend: every change of the flow, options
+// opened from each screen and closed again, presses that act while panels move, and the
+// keys stored before the board scene loads.
 
 #include "platform/app.h"
 #include "tests/menus/menu_fixture.h"
@@ -14,17 +14,17 @@ TEST_F(MenuTest, StartSlidesTheMainScreenInAndAppliesSceneSettings) {
     h.prefs().setInt(korvane::pref::GAME_STATE, 5);
     open();
     expectScreen(kMainScreen);
-    EXPECT_EQ(menu().OptState, "Main");
+    EXPECT_EQ(menu().screen(), MenuScreen::Main);
     EXPECT_EQ(text("mainTXT"), "Korvane Chess");
     EXPECT_EQ(text("versa"), "ver. " + h.engine().app().version());
     EXPECT_EQ(h.prefs().getInt(korvane::pref::GAME_STATE, -1), 0);
     EXPECT_TRUE(h.engine().app().neverSleep());
     EXPECT_EQ(h.engine().app().targetFrameRate(), 60);
     // The homes recorded at start are the authored off-screen places.
-    EXPECT_LT(menu().pveStartPosition, 0);
-    EXPECT_GT(menu().pvpStartPosition, 1280);
-    EXPECT_LT(menu().qbStartPosition, 0);
-    EXPECT_GT(menu().mainTXTStartPosition, 720);
+    EXPECT_LT(menu().homeOf(MenuMover::OnePlayer), 0);
+    EXPECT_GT(menu().homeOf(MenuMover::TwoPlayer), 1280);
+    EXPECT_LT(menu().homeOf(MenuMover::Quit), 0);
+    EXPECT_GT(menu().homeOf(MenuMover::Title), 720);
 }
 
 TEST_F(MenuTest, StartKeepsASoundOptionThatWasSwitchedOff) {
@@ -39,7 +39,7 @@ struct Walk {
     const char* label;
     const char* savedGame;  // nullptr: no key stored
     std::vector<std::string> presses;
-    std::string screen;
+    MenuScreen screen;
     const std::vector<Spot>* layout;
     const char* title;
 };
@@ -56,7 +56,7 @@ TEST_P(MenuWalk, EndsOnTheExpectedScreen) {
         press(name);
         settle();
     }
-    EXPECT_EQ(menu().OptState, walk.screen);
+    EXPECT_EQ(menu().screen(), walk.screen);
     expectScreen(*walk.layout);
     EXPECT_EQ(text("mainTXT"), walk.title);
     EXPECT_FALSE(object("quitPanel").activeSelf());
@@ -74,77 +74,121 @@ TEST_P(MenuWalk, EndsOnTheSameScreenInThePortraitColumn) {
         press(name);
         settle();
     }
-    EXPECT_EQ(menu().OptState, walk.screen);
+    EXPECT_EQ(menu().screen(), walk.screen);
     expectScreen(screenAt(walk.screen, menuLayoutFor(h.engine().canvasSize()).spots));
 }
 
+// The main screen keeps one title however it is reached.
 const std::vector<Walk> kWalks = {
-    {"OnePlayerWithoutSavedGame", nullptr, {"pve"}, "AI", &kAiScreen, "Play the Computer"},
-    {"OnePlayerWithEmptyWord", "empty", {"pve"}, "AI", &kAiScreen, "Play the Computer"},
-    {"OnePlayerWithSavedGame", "1. e4 e5", {"pve"}, "MainCont", &kContinueScreen, "Korvane Chess"},
-    {"OnePlayerWithBlankSavedGame", " ", {"pve"}, "MainCont", &kContinueScreen, "Korvane Chess"},
+    {"OnePlayerWithoutSavedGame",
+     nullptr,
+     {"pve"},
+     MenuScreen::Computer,
+     &kAiScreen,
+     "Play the Computer"},
+    {"OnePlayerWithEmptyWord",
+     "empty",
+     {"pve"},
+     MenuScreen::Computer,
+     &kAiScreen,
+     "Play the Computer"},
+    {"OnePlayerWithSavedGame",
+     "1. e4 e5",
+     {"pve"},
+     MenuScreen::ContinueOrNew,
+     &kContinueScreen,
+     "Korvane Chess"},
+    {"OnePlayerWithBlankSavedGame",
+     " ",
+     {"pve"},
+     MenuScreen::ContinueOrNew,
+     &kContinueScreen,
+     "Korvane Chess"},
     {"NewGameFromContinueChoice",
      "1. e4",
      {"pve", "newGame"},
-     "AI",
+     MenuScreen::Computer,
      &kAiScreen,
      "Play the Computer"},
-    {"BackFromContinueChoice", "1. e4", {"pve", "bb"}, "Main", &kMainScreen, "Korvane Chess"},
-    {"BackFromDifficulty", nullptr, {"pve", "bb"}, "Main", &kMainScreen, "Choose Game Mode"},
-    {"TwoPlayers", nullptr, {"pvp"}, "TwoPlayers", &kTwoPlayerScreen, "Two Players"},
-    {"BackFromTwoPlayers", nullptr, {"pvp", "bb"}, "Main", &kMainScreen, "Choose Game Mode"},
-    {"OptionsFromMain", nullptr, {"ob"}, "Options", &kOptionsScreen, ""},
-    {"OptionsFromMainAndBack", nullptr, {"ob", "bb"}, "Main", &kMainScreen, "Choose Game Mode"},
-    {"OptionsFromContinueChoice", "1. e4", {"pve", "ob"}, "Options", &kOptionsScreen, ""},
+    {"BackFromContinueChoice",
+     "1. e4",
+     {"pve", "bb"},
+     MenuScreen::Main,
+     &kMainScreen,
+     "Korvane Chess"},
+    {"BackFromDifficulty", nullptr, {"pve", "bb"}, MenuScreen::Main, &kMainScreen, "Korvane Chess"},
+    {"TwoPlayers", nullptr, {"pvp"}, MenuScreen::TwoPlayers, &kTwoPlayerScreen, "Two Players"},
+    {"BackFromTwoPlayers", nullptr, {"pvp", "bb"}, MenuScreen::Main, &kMainScreen, "Korvane Chess"},
+    {"OptionsFromMain", nullptr, {"ob"}, MenuScreen::Options, &kOptionsScreen, ""},
+    {"OptionsFromMainAndBack",
+     nullptr,
+     {"ob", "bb"},
+     MenuScreen::Main,
+     &kMainScreen,
+     "Korvane Chess"},
+    {"OptionsFromContinueChoice", "1. e4", {"pve", "ob"}, MenuScreen::Options, &kOptionsScreen, ""},
     {"OptionsFromContinueChoiceAndBack",
      "1. e4",
      {"pve", "ob", "bb"},
-     "Main",
+     MenuScreen::Main,
      &kMainScreen,
-     "Choose Game Mode"},
-    {"OptionsFromDifficulty", nullptr, {"pve", "ob"}, "Options", &kOptionsScreen, ""},
+     "Korvane Chess"},
+    {"OptionsFromDifficulty", nullptr, {"pve", "ob"}, MenuScreen::Options, &kOptionsScreen, ""},
     {"OptionsFromDifficultyAndBack",
      nullptr,
      {"pve", "ob", "bb"},
-     "AI",
+     MenuScreen::Computer,
      &kAiScreen,
      "Play the Computer"},
-    {"OptionsFromTwoPlayers", nullptr, {"pvp", "ob"}, "Options", &kOptionsScreen, ""},
+    {"OptionsFromTwoPlayers", nullptr, {"pvp", "ob"}, MenuScreen::Options, &kOptionsScreen, ""},
     {"OptionsFromTwoPlayersAndBack",
      nullptr,
      {"pvp", "ob", "bb"},
-     "TwoPlayers",
+     MenuScreen::TwoPlayers,
      &kTwoPlayerScreen,
      "Two Players"},
     {"RoundTripThroughEveryScreen",
      "1. d4",
      {"pve", "newGame", "ob", "bb", "bb", "pvp", "ob", "bb", "bb", "pve", "bb"},
-     "Main",
+     MenuScreen::Main,
      &kMainScreen,
-     "Choose Game Mode"},
+     "Korvane Chess"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuWalk, ::testing::ValuesIn(kWalks), [](const auto& walkInfo) {
     return std::string(walkInfo.param.label);
 });
 
-TEST_F(MenuTest, ButtonsAreLockedWhileASlideThatUnlocksThemRuns) {
+// A change of screen takes a quarter of a second, every element at once.
+TEST_F(MenuTest, AChangeOfScreenSlidesEverythingTogetherInAQuarterSecond) {
     open();
     press("pvp");
-    for (int frame = 0; frame < 20; ++frame) {
-        EXPECT_FALSE(menu().ButsAvalible) << "frame " << frame;
-        EXPECT_FALSE(h.component<platform::Button>("bb")->interactable);
-        h.step();
-    }
-    // A press on a locked button does nothing: the two-player slide goes on undisturbed.
-    const auto clicksBefore = h.records().sounds.size();
-    h.scene().findIncludingInactive("pve")->getComponent<platform::Button>()->click();
-    menu().twoPlayersGame();  // guarded by the lock itself
-    menu().optionsPreCall();
-    EXPECT_EQ(h.records().sounds.size(), clicksBefore);
-    settle();
-    EXPECT_EQ(menu().OptState, "TwoPlayers");
+    h.stepSeconds(SLIDE_SECONDS + 0.05f);
     expectScreen(kTwoPlayerScreen);
+}
+
+// A press acts while panels move: the next change takes the elements from wherever they
+// are, and the menu comes to rest on a whole screen. A press that means nothing on the
+// screen being shown (the one-player button on its way out) does nothing.
+TEST_F(MenuTest, APressActsDuringASlide) {
+    open();
+    press("pvp");
+    h.step(3);
+    EXPECT_TRUE(h.component<platform::Button>("bb")->interactable);
+    menu().optionsPreCall();
+    h.step(3);
+    menu().checkIfLastGame();  // not a press of the options screen
+    settle();
+    EXPECT_EQ(menu().screen(), MenuScreen::Options);
+    EXPECT_EQ(menu().openedFrom(), MenuScreen::TwoPlayers);
+    expectScreen(kOptionsScreen);
+
+    press("bb");
+    h.step(2);
+    press("bb");  // already on its way back to the two players, then on to the main screen
+    settle();
+    EXPECT_EQ(menu().screen(), MenuScreen::Main);
+    expectScreen(kMainScreen);
 }
 
 TEST_F(MenuTest, OptionsButtonNeverReactsOnTheOptionsPanel) {
@@ -154,50 +198,49 @@ TEST_F(MenuTest, OptionsButtonNeverReactsOnTheOptionsPanel) {
     auto* ob = h.component<platform::Button>("ob");
     EXPECT_FALSE(ob->interactable);
     ob->click();
-    menu().optionsPreCall();  // unlocked, but the screen is already the options panel
+    menu().optionsPreCall();  // the options panel has no way to itself
     settle();
-    EXPECT_EQ(menu().OptState, "Options");
-    EXPECT_EQ(menu().LastOptState, "Main");
+    EXPECT_EQ(menu().screen(), MenuScreen::Options);
+    EXPECT_EQ(menu().openedFrom(), MenuScreen::Main);
     expectScreen(kOptionsScreen);
 }
 
-// A screen change cut short by another (as a direct call can do mid-slide) replaces the
-// running slides; the menu still comes to rest on a whole screen with the buttons free.
-TEST_F(MenuTest, InterruptedChangeStillEndsOnAWholeScreen) {
-    open();
-    press("pve");
-    h.step(40);  // the difficulty panel and the title are sliding in, the title unlocks
-    menu().enableButs();
-    EXPECT_FALSE(menu().ButsAvalible) << "unlocked while a slide that unlocks is running";
-    h.stepSeconds(0.6f);
-    menu().checkBB();
-    settle();
-    EXPECT_EQ(menu().OptState, "Main");
-    expectScreen(kMainScreen);
-}
-
-// The slide rules as the controller applies them: a replaced slide's completion never
-// runs (so it no longer holds the lock), an identical slide keeps the running one.
-TEST_F(MenuTest, ReplacedSlideDropsItsCompletionIdenticalSlideKeepsIt) {
-    open();
-    auto& m   = menu();
-    auto* pvp = &object("pvp");
-    m.MoveByX(pvp, 900, 0.5f, "hideAI");
-    m.MoveByX(pvp, 900, 0.5f, "hideAI");  // identical: dropped, the first goes on
-    m.MoveByY(pvp, 300, 0.5f, "");        // replaces it, whatever the axis
-    settle();
-    EXPECT_EQ(text("mainTXT"), "Korvane Chess") << "the replaced completion ran";
-    EXPECT_NEAR(pvp->position().y, 300, 0.5f);
-
-    m.MoveByX(pvp, 852, 0.5f, "enableButs");
-    m.MoveByX(pvp, 700, 0.5f, "");
-    m.enableButs();
-    EXPECT_TRUE(m.ButsAvalible) << "a replaced unlocking slide still held the lock";
-
-    m.MoveByX(pvp, 852, 0.5f, "hideAI");
-    m.MoveByX(pvp, 852, 0.5f, "hideAI");
-    settle();
-    EXPECT_EQ(text("mainTXT"), "Choose Game Mode");
+// The flow as a table: what each press leads to from each screen, and that a press with
+// no meaning there changes nothing.
+TEST(MenuFlow, EachPressLeadsWhereTheFlowSays) {
+    struct Case {
+        MenuScreen from;
+        MenuEvent event;
+        bool saved;
+        MenuScreen opener;
+        bool moves;
+        MenuScreen to;
+    };
+    using S            = MenuScreen;
+    using E            = MenuEvent;
+    const Case cases[] = {
+        {S::Main, E::OnePlayer, false, S::Main, true, S::Computer},
+        {S::Main, E::OnePlayer, true, S::Main, true, S::ContinueOrNew},
+        {S::Main, E::Back, false, S::Main, false, S::Main},  // the quit question instead
+        {S::Main, E::Play, false, S::Main, false, S::Main},
+        {S::ContinueOrNew, E::Continue, true, S::Main, true, S::Launch},
+        {S::ContinueOrNew, E::NewGame, true, S::Main, true, S::Computer},
+        {S::Computer, E::Play, false, S::Main, true, S::Launch},
+        {S::Computer, E::OnePlayer, false, S::Main, false, S::Main},
+        {S::TwoPlayers, E::Options, false, S::Main, true, S::Options},
+        {S::Options, E::Back, false, S::Computer, true, S::Computer},
+        {S::Options, E::Back, false, S::TwoPlayers, true, S::TwoPlayers},
+        {S::Options, E::Back, true, S::ContinueOrNew, true, S::Main},
+        {S::Options, E::Options, false, S::Main, false, S::Main},
+        {S::Launch, E::Back, false, S::Main, false, S::Main},
+    };
+    for (const Case& c : cases) {
+        const MenuNext next = nextScreen(c.from, c.event, c.saved, c.opener);
+        EXPECT_EQ(next.moves, c.moves) << int(c.from) << " " << int(c.event);
+        if (c.moves) {
+            EXPECT_EQ(next.to, c.to) << int(c.from) << " " << int(c.event);
+        }
+    }
 }
 
 TEST_F(MenuTest, BackActionAsksBeforeQuitting) {
@@ -223,7 +266,7 @@ TEST_F(MenuTest, BackKeyLeavesASubScreen) {
     h.tapKey(platform::Key::Escape);
     h.step();
     settle();
-    EXPECT_EQ(menu().OptState, "Main");
+    EXPECT_EQ(menu().screen(), MenuScreen::Main);
     expectScreen(kMainScreen);
 }
 
@@ -273,24 +316,27 @@ TEST_F(MenuTest, TwoPlayerPlayKeepsTheOnePlayerGame) {
     press("pvp");
     settle();
     press("pb");
-    h.step(20);
-    EXPECT_FALSE(loaded(h, "Chess_3D")) << "the board waits for the bottom row to leave";
     ASSERT_TRUE(h.stepUntil([&] { return loaded(h, "Chess_3D"); }));
     EXPECT_EQ(h.prefs().getString(korvane::pref::SAVED_GAME_LIST), "1. d4");
     EXPECT_EQ(h.prefs().getInt(korvane::pref::TWO_PLAYERS, -1), 1);
 }
 
-TEST_F(MenuTest, LoadingOverlayCoversTheMenuWhenPlayArrives) {
+// Play puts the loading cover over the menu at once and no control reacts any more; the
+// board replaces the menu on the next frame, so the cover is drawn while it is built.
+TEST_F(MenuTest, PlayCoversTheMenuAtOnceThenLoadsTheBoard) {
     open(true, false);
     press("pve");
     settle();
     press("pb");
-    h.step(10);
-    EXPECT_FALSE(object("loadPanel").activeSelf()) << "shown only once the play button is gone";
-    settle();
     EXPECT_TRUE(onCanvas("loadPanel"));
-    EXPECT_FALSE(onCanvas("pb"));
-    EXPECT_FALSE(onCanvas("aiLevel"));
+    EXPECT_FALSE(menu().buttonsFree());
+    EXPECT_FALSE(h.component<platform::Button>("bb")->interactable);
+    EXPECT_EQ(menu().screen(), MenuScreen::Launch);
+    menu().checkBB();
+    menu().checkPB();
+    settle();
+    EXPECT_EQ(menu().screen(), MenuScreen::Launch);
+    EXPECT_TRUE(onCanvas("loadPanel"));
 }
 
 TEST_F(MenuTest, FirstStartShowsTheConsentPanelUntilConfirmed) {
@@ -307,7 +353,7 @@ TEST_F(MenuTest, FirstStartShowsTheConsentPanelUntilConfirmed) {
     EXPECT_TRUE(object("GamePanel").activeSelf());
     press("pvp");
     settle();
-    EXPECT_EQ(menu().OptState, "TwoPlayers");
+    EXPECT_EQ(menu().screen(), MenuScreen::TwoPlayers);
 
     h.load("Menu_Free");
     h.step();
@@ -333,17 +379,15 @@ TEST_F(MenuTest, ChosenSideButtonPulsesAndPlayIconFades) {
     open();
     h.prefs().setInt(korvane::pref::SIDE_PREF, 1);
     h.step();
-    const auto& m = menu();
     bool sawPulse = false;
     for (int frame = 0; frame < 60; ++frame) {
         h.step();
         const auto black = h.component<platform::Button>("bSide")->color;
-        sawPulse         = sawPulse || !(black == m.cBase);
-        EXPECT_EQ(h.component<platform::Button>("wSide")->color, m.cBase);
-        EXPECT_EQ(h.component<platform::Button>("rSide")->color, m.cBase);
+        sawPulse         = sawPulse || !(black == SIDE_BASE_COLOUR);
+        EXPECT_EQ(h.component<platform::Button>("wSide")->color, SIDE_BASE_COLOUR);
+        EXPECT_EQ(h.component<platform::Button>("rSide")->color, SIDE_BASE_COLOUR);
     }
     EXPECT_TRUE(sawPulse);
-    EXPECT_EQ(m.sidePref, 1);
     const auto icon = h.component<platform::Image>("pbIcon")->color;
     EXPECT_FLOAT_EQ(icon.g, 1.0f);
     EXPECT_LE(icon.r, 1.0f);

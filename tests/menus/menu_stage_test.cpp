@@ -212,11 +212,11 @@ TEST_F(MenuTest, AResizeDuringASlideEndsInTheNewArrangement) {
     h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 e5 ");
     open();
     press("pve");
-    h.stepSeconds(0.3f);
+    h.stepSeconds(0.1f);
     h.setWindowSize(1080, 1920);
     settle();
-    EXPECT_EQ(menu().OptState, "MainCont");
-    expectScreen(screenAt("MainCont", menuLayoutFor(h.engine().canvasSize()).spots));
+    EXPECT_EQ(menu().screen(), MenuScreen::ContinueOrNew);
+    expectScreen(screenAt(MenuScreen::ContinueOrNew, menuLayoutFor(h.engine().canvasSize()).spots));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <thread>
 
 namespace korvane::online {
@@ -56,6 +57,65 @@ TEST(ConsoleWithRelay, QuitIsServedWhileTheBridgeFloodsAndHangs) {
     EXPECT_LT(Clock::now() - exitStart,
               std::chrono::milliseconds(relay::RelayConnection::EXIT_WAIT_MS + 1000));
     std::fclose(sink);
+}
+
+std::string contents(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) {
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
+// A registered login whose server echoes the password back, split across two reads at
+// every point: the console never prints any part of it that tells anything.
+TEST(ConsoleWithRelay, APasswordEchoSplitAcrossReadsIsMaskedAtEverySplit) {
+    const std::string secret = "Zq7xW9pK";
+    for (std::size_t split = 0; split <= secret.size(); ++split) {
+        std::deque<std::string> reads = {
+            "login: ", "\n\"someone\" is a registered name.\npassword: ",
+            "\nYour password was " + secret.substr(0, split), secret.substr(split) + "\nfics% "};
+        relaytest::FakeOs os;
+        os.files.insert("Drovadir\\Drovalink.exe");
+        os.http = [&reads](const os::HttpRequest& request) {
+            os::HttpResult result;
+            result.ok = true;
+            if (request.target == "/IN_BUFFER.txt" && !reads.empty()) {
+                result.body = reads.front();
+                reads.pop_front();
+            }
+            return result;
+        };
+        std::FILE* sink = std::tmpfile();
+        {
+            platform::TestHarness harness;
+            harness.engine().app().setPlatformName("WindowsPlayer");
+            relay::Ch_socket* relay = nullptr;
+            harness.registerScene("Online", [&](platform::Scene& scene) {
+                auto& front     = scene.createObject("Script2").addComponent<ConsoleFrontEnd>();
+                front.out       = sink;
+                front.password  = secret;
+                relay           = &scene.createObject("Relay").addComponent<relay::Ch_socket>(&os);
+                relay->login    = "someone";
+                relay->password = secret;
+                relay->inlineRequests = true;
+            });
+            harness.load("Online");
+            harness.step();
+            harness.scene().sendMessage("Relay", "ConnectServer2", "");
+            harness.stepSeconds(3);
+            EXPECT_TRUE(reads.empty());
+        }
+        const std::string printed = contents(sink);
+        std::fclose(sink);
+        SCOPED_TRACE("split at " + std::to_string(split) + ":\n" + printed);
+        EXPECT_NE(printed.find("********"), std::string::npos);
+        for (std::size_t at = 0; at + 3 <= secret.size(); ++at) {
+            EXPECT_EQ(printed.find(secret.substr(at, 3)), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

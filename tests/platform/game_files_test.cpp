@@ -57,6 +57,33 @@ TEST_F(GameFiles, WritesWholeFilesAndReadsBoundedOnes) {
     EXPECT_EQ(platform::readSmallFile(file, 100), "second");
 }
 
+// A program killed between a game file's write and its rename leaves a hidden temporary file;
+// the next start removes those older than a minute and nothing else.
+TEST_F(GameFiles, LeftoverTemporaryFilesAreRemovedOnceOld) {
+    fs::create_directories(dir);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    auto make      = [this, old](const std::string& name, bool aged) {
+        std::ofstream(dir / name) << "half a game";
+        if (aged) {
+            fs::last_write_time(dir / name, old);
+        }
+    };
+    make(".2027-01-03_anna-vs-korvane.pgn.Ab3xYz", true);  // left by a kill: removed
+    make(".other.pgn.Q1w2E3", false);                      // a write under way: kept
+    make("game.pgn", true);
+    make(".hidden.pgn", true);
+    make(".notes.txt.Ab3xYz", true);
+    fs::create_directories(dir / ".folder.pgn.Ab3xYz");
+    fs::last_write_time(dir / ".folder.pgn.Ab3xYz", old);
+    EXPECT_EQ(platform::removeLeftoverTempFiles(dir, ".pgn", std::chrono::minutes(1)), 1);
+    EXPECT_FALSE(fs::exists(dir / ".2027-01-03_anna-vs-korvane.pgn.Ab3xYz"));
+    for (const char* kept : {".other.pgn.Q1w2E3", "game.pgn", ".hidden.pgn", ".notes.txt.Ab3xYz",
+                             ".folder.pgn.Ab3xYz"}) {
+        EXPECT_TRUE(fs::exists(dir / kept)) << kept;
+    }
+    EXPECT_EQ(platform::removeLeftoverTempFiles(dir / "none", ".pgn", std::chrono::minutes(1)), 0);
+}
+
 TEST(Clipboard, HeadlessKeepsItsOwnText) {
     platform::TestHarness h;
     EXPECT_EQ(h.engine().app().clipboardText(), std::nullopt);

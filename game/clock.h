@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvane::board {
+namespace korvane::game {
 
 // A time control: each side's starting time and the Fischer increment added after each of
 // its moves, in the PGN TimeControl form "300+0" (seconds + seconds).
@@ -51,4 +51,4 @@ private:
     std::int64_t _blackMs = 0;
 };
 
-}  // namespace korvane::board
+}  // namespace korvane::game

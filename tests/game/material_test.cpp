@@ -1,4 +1,4 @@
-#include "board_scene/material_rule.h"
+#include "game/material.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using korvane::board::isInsufficientMaterial;
+using korvane::game::isInsufficientMaterial;
 
 // Squares by name ("e4") onto an empty board; index 0 is a8, 63 is h1.
 std::array<std::int8_t, 64> position(const std::vector<std::pair<std::string, int>>& pieces) {

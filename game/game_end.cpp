@@ -1,6 +1,11 @@
-#include "board_scene/game_result.h"
+#include "game/game_end.h"
 
-namespace korvane::board {
+namespace korvane::game {
+
+bool endedOffBoard(GameEndReason reason) {
+    return reason == GameEndReason::Resignation || reason == GameEndReason::DrawAgreed
+           || reason == GameEndReason::TimeForfeit;
+}
 
 std::string gameEndScore(GameOutcome outcome) {
     switch (outcome) {
@@ -46,4 +51,20 @@ std::string gameEndTitle(const GameEnd& end) {
     }
 }
 
-}  // namespace korvane::board
+std::string_view pgnResult(GameOutcome outcome) {
+    switch (outcome) {
+    case GameOutcome::WhiteWins:
+        return "1-0";
+    case GameOutcome::BlackWins:
+        return "0-1";
+    case GameOutcome::Draw:
+        break;
+    }
+    return "1/2-1/2";
+}
+
+std::string_view pgnTermination(GameEndReason reason) {
+    return reason == GameEndReason::TimeForfeit ? "time forfeit" : "normal";
+}
+
+}  // namespace korvane::game

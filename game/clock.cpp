@@ -1,10 +1,10 @@
-#include "board_scene/game_clock.h"
+#include "game/clock.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 
-namespace korvane::board {
+namespace korvane::game {
 
 namespace {
 
@@ -95,4 +95,4 @@ bool GameClock::restore(std::string_view text) {
     return true;
 }
 
-}  // namespace korvane::board
+}  // namespace korvane::game

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-namespace korvane::board {
+namespace korvane::game {
 
-// Why a game ended. The board's own rules end it by mate, stalemate, repetition or bare
-// material; the players end it by resigning or agreeing a draw, the clock by a flag fall.
+// Why a game ended. The rules end it by mate, stalemate, repetition or bare material; the
+// players end it by resigning or agreeing a draw, the clock by a flag fall.
 enum class GameEndReason {
     Checkmate,
     Stalemate,
@@ -29,10 +30,20 @@ struct GameEnd {
     friend bool operator==(const GameEnd&, const GameEnd&) = default;
 };
 
+// Whether the players or the clock ended the game rather than the position on the board:
+// such a game is over for good, while one that ended on the board ends again whenever its
+// last position is shown.
+bool endedOffBoard(GameEndReason reason);
+
 // The banner's headline, naming the reason and the score: "Checkmate — Black wins, 0–1",
 // "Stalemate — draw, ½–½", "Draw by repetition, ½–½", "White resigns — Black wins, 0–1".
 std::string gameEndTitle(const GameEnd& end);
 // The score alone: "1–0", "0–1" or "½–½".
 std::string gameEndScore(GameOutcome outcome);
 
-}  // namespace korvane::board
+// The PGN Result tag and result token of an outcome: "1-0", "0-1" or "1/2-1/2".
+std::string_view pgnResult(GameOutcome outcome);
+// The PGN Termination tag of an end: "time forfeit" for a flag fall, else "normal".
+std::string_view pgnTermination(GameEndReason reason);
+
+}  // namespace korvane::game

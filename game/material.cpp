@@ -1,8 +1,8 @@
-#include "board_scene/material_rule.h"
+#include "game/material.h"
 
 #include <cstdlib>
 
-namespace korvane::board {
+namespace korvane::game {
 
 namespace {
 constexpr int PAWN        = 1;
@@ -38,4 +38,21 @@ bool isInsufficientMaterial(std::span<const std::int8_t> squares) {
     return knights == 0 && !(bishopOnLight && bishopOnDark);
 }
 
-}  // namespace korvane::board
+bool canMate(std::span<const std::int8_t> squares, bool white) {
+    int minors = 0;
+    for (std::int8_t p : squares) {
+        if (p == 0 || (p > 0) != white) {
+            continue;
+        }
+        const int kind = std::abs(p);
+        if (kind == PAWN || kind == ROOK || kind == QUEEN) {
+            return true;
+        }
+        if (kind == KNIGHT || kind == BISHOP) {
+            ++minors;
+        }
+    }
+    return minors >= 2;
+}
+
+}  // namespace korvane::game

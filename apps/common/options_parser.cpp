@@ -1,0 +1,179 @@
+#include "apps/common/options_parser.h"
+
+#include <cstdio>
+#include <getopt.h>
+
+namespace korvane::app {
+
+namespace {
+
+// getopt_long reports an option by the number returned; long-only options get numbers
+// above every character.
+constexpr int FIRST_LONG_CODE = 0x100;
+
+bool isLongOption(const std::string& arg) {
+    return arg.size() > 2 && arg.starts_with("--");
+}
+
+// The long option an argument names ("--siz=1" names "size" when no other option starts
+// with "siz"), or nullptr for none or more than one.
+const OptionSpec*
+matchLong(const std::vector<OptionSpec>& specs, const std::string& arg, int& matches) {
+    const std::string name =
+        arg.substr(2, arg.find('=') == std::string::npos ? std::string::npos : arg.find('=') - 2);
+    matches               = 0;
+    const OptionSpec* hit = nullptr;
+    for (const OptionSpec& spec : specs) {
+        if (spec.name == name) {
+            matches = 1;
+            return &spec;
+        }
+        if (spec.name.starts_with(name)) {
+            ++matches;
+            hit = &spec;
+        }
+    }
+    return matches == 1 ? hit : nullptr;
+}
+
+std::string describeFault(const std::vector<OptionSpec>& specs,
+                          const std::string& arg,
+                          int optopt,
+                          bool missingValue) {
+    if (isLongOption(arg)) {
+        int matches            = 0;
+        const OptionSpec* spec = matchLong(specs, arg, matches);
+        const std::string name = arg.substr(0, arg.find('='));
+        if (matches > 1) {
+            return "ambiguous option '" + name + "'";
+        }
+        if (spec == nullptr) {
+            return "unknown option '" + name + "'";
+        }
+        if (missingValue) {
+            return "--" + spec->name + " needs a value";
+        }
+        return "--" + spec->name + " takes no value";
+    }
+    if (missingValue) {
+        return std::string("-") + static_cast<char>(optopt) + " needs a value";
+    }
+    if (optopt != 0) {
+        return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+    }
+    return "unknown option '" + arg + "'";
+}
+
+}  // namespace
+
+ParsedArguments parseArguments(const std::vector<OptionSpec>& programSpecs,
+                               const std::vector<std::string>& args) {
+    std::vector<OptionSpec> specs = programSpecs;
+    specs.push_back({"help", 'h', false});
+    specs.push_back({"version", 0, false});
+
+    std::vector<option> longOptions;
+    std::string shortOptions = ":";  // ':' first: a missing value is told from an unknown option
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const int code = FIRST_LONG_CODE + static_cast<int>(i);
+        longOptions.push_back({specs[i].name.c_str(),
+                               specs[i].takesValue ? required_argument : no_argument, nullptr,
+                               code});
+        if (specs[i].shortName != 0) {
+            shortOptions += specs[i].shortName;
+            if (specs[i].takesValue) {
+                shortOptions += ':';
+            }
+        }
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+
+    // getopt_long permutes its argument array, so it works on a copy; the program name
+    // comes first, as in argv.
+    std::vector<std::string> copy = args;
+    copy.insert(copy.begin(), "program");
+    std::vector<char*> argv;
+    for (std::string& arg : copy) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copy.size());
+
+    ParsedArguments parsed;
+    opterr = 0;  // faults are reported by the caller, in its words
+    optind = 0;  // 0: glibc starts a new scan, forgetting any earlier one
+    for (;;) {
+        const int code =
+            getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr);
+        if (code == -1) {
+            break;
+        }
+        if (code == '?' || code == ':') {
+            const std::string arg = argv[optind - 1] != nullptr ? argv[optind - 1] : "";
+            parsed.error          = describeFault(specs, arg, optopt, code == ':');
+            return parsed;
+        }
+        const OptionSpec* spec = nullptr;
+        if (code >= FIRST_LONG_CODE) {
+            spec = &specs[static_cast<std::size_t>(code - FIRST_LONG_CODE)];
+        } else {
+            for (const OptionSpec& s : specs) {
+                if (s.shortName == code) {
+                    spec = &s;
+                }
+            }
+        }
+        if (spec == nullptr) {
+            continue;
+        }
+        if (spec->name == "help") {
+            parsed.help = true;
+        } else if (spec->name == "version") {
+            parsed.version = true;
+        } else {
+            parsed.options.push_back({spec->name, spec->takesValue && optarg ? optarg : ""});
+        }
+    }
+    for (int i = optind; i < argc; ++i) {
+        parsed.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
+    }
+    return parsed;
+}
+
+std::string_view korvaneVersion() {
+    return KORVANE_VERSION;
+}
+
+std::optional<int> answerCommonOptions(const ParsedArguments& parsed,
+                                       std::string_view program,
+                                       std::string_view usage) {
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%.*s: %s (try --help)\n", static_cast<int>(program.size()),
+                     program.data(), parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.help) {
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    if (parsed.version) {
+        const std::string_view version = korvaneVersion();
+        std::printf("%.*s %.*s\n", static_cast<int>(program.size()), program.data(),
+                    static_cast<int>(version.size()), version.data());
+        std::fflush(stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<int>
+answerHelpOnly(int argc, char** argv, std::string_view program, std::string_view usage) {
+    ParsedArguments parsed = parseArguments({}, std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.error.empty() && !parsed.operands.empty()) {
+        parsed.error = "unexpected argument '" + parsed.operands.front() + "'";
+    }
+    return answerCommonOptions(parsed, program, usage);
+}
+
+}  // namespace korvane::app

@@ -1,0 +1,70 @@
+#include "game/game_pgn.h"
+#include "game_moves.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game_test {
+namespace {
+
+using namespace korvane::game;
+
+TEST(GamePgn, TagsComeFromTheGameItsEndAndItsClock) {
+    Game game;
+    game.setTag("White", "Anna");
+    game.setTag("Black", "Korvane level 3");
+    game.setTag("Date", "2027.01.03");
+    game.clock() = GameClock(*TimeControl::parse("300+2"));
+    playMoves(game, "e2e4 e7e5");
+    EXPECT_NE(writeGamePgn(game).find("[Result \"*\"]"), std::string::npos);
+    ASSERT_TRUE(game.resign(true));
+    const std::string pgn = writeGamePgn(game);
+    for (const char* line :
+         {"[Event \"Casual game\"]", "[Date \"2027.01.03\"]", "[White \"Anna\"]",
+          "[Black \"Korvane level 3\"]", "[Result \"0-1\"]", "[TimeControl \"300+2\"]",
+          "[Termination \"normal\"]", "1. e4 e5 0-1"}) {
+        EXPECT_NE(pgn.find(line), std::string::npos) << line << "\n" << pgn;
+    }
+    EXPECT_EQ(pgn.find("[SetUp"), std::string::npos);
+}
+
+TEST(GamePgn, AFlagFallIsATimeForfeit) {
+    Game game;
+    ASSERT_TRUE(game.runOutOfTime(true));
+    const std::string pgn = writeGamePgn(game);
+    EXPECT_NE(pgn.find("[Result \"0-1\"]"), std::string::npos);
+    EXPECT_NE(pgn.find("[Termination \"time forfeit\"]"), std::string::npos);
+}
+
+// A side that lost both rooks had them at the start: the game is written from the standard
+// start, and one from a position keeps that position's castling rights.
+TEST(GamePgn, LosingBothRooksLeavesTheStartAsItWas) {
+    Game standard;
+    playMoves(standard, "a2a3 b8c6 a3a4 c6d4 b2b3 g8f6 b3b4 f6e4 e2e3 d4c2 e1e2 c2a1 d2d3 e4g3 "
+                        "e2d2 g3h1");
+    const std::string pgn = writeGamePgn(standard);
+    EXPECT_EQ(pgn.find("[SetUp"), std::string::npos) << pgn;
+
+    Game fromFen = game_test::fromFen("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1");
+    playMoves(fromFen, "a8a1 e1e2 h8h1");
+    const std::string fenPgn = writeGamePgn(fromFen);
+    EXPECT_NE(fenPgn.find("[FEN \"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1\"]"), std::string::npos)
+        << fenPgn;
+}
+
+TEST(GamePgn, AGameReadFromPgnKeepsItsTags) {
+    PgnReading r =
+        readPgn("[Event \"Club night\"]\n[White \"A\"]\n[Black \"B\"]\n[Annotator \"C\"]\n"
+                "[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n");
+    ASSERT_TRUE(r.game) << r.error;
+    Game game = gameFromPgn(std::move(*r.game));
+    EXPECT_EQ(game.plies(), 3u);
+    EXPECT_EQ(game.tag("Event"), "Club night");
+    EXPECT_EQ(game.tag("Annotator"), "C");
+    EXPECT_EQ(game.tag("Result"), "");
+    EXPECT_NE(writeGamePgn(game).find("[White \"A\"]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game_test
