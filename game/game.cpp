@@ -26,6 +26,8 @@ Game::Game(GameStart start) : _start(std::move(start)) {
     _start.board.moves.clear();
     _standardStart = ::startsFromStandardPosition(_start.board);
     _board         = _start.board;
+    cgBoard probe  = _board;  // the check test updates the board's en passant state
+    _inCheck       = probe.isChecked(probe.whiteTurnToMove());
 }
 
 Game Game::fromBoard(cgBoard board, int startHalfMoveClock, int startFullMove) {
@@ -79,7 +81,8 @@ bool Game::takeBack(std::size_t count) {
         _board.revert();
         _san.pop_back();
     }
-    _inCheck = plies() > 0 && judgePosition(_board).inCheck;
+    cgBoard probe = _board;
+    _inCheck      = probe.isChecked(probe.whiteTurnToMove());
     _afterChange();
     return true;
 }

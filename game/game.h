@@ -65,7 +65,7 @@ public:
     // The SAN of every move, in order.
     const std::vector<std::string>& san() const { return _san; }
     bool whiteToMove() const { return _board.whiteTurnToMove(); }
-    // The side to move is in check (judged after the last move; false at the start).
+    // The side to move is in check.
     bool inCheck() const { return _inCheck; }
     // The strictly legal moves of the side to move; none once the game is over.
     std::vector<cgSimpleMove> legalMoves() const;
