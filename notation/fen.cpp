@@ -165,20 +165,26 @@ bool castlingRightStands(const cgBoard& b, bool white, bool kingSide) {
 // The en passant target the board's last move leaves, when a pawn of the side to move
 // could take on it; 255 when there is none.
 std::uint8_t enPassantTarget(const cgBoard& b) {
+    std::uint8_t target = 255, pawnAt = 255;
     if (b.moves.empty()) {
+        target = b._startEnPassantSquare;
+        pawnAt = b._startEnPassantCapturesOn;
+    } else {
+        const cgSimpleMove& m = b.moves.back();
+        if (m.to < 64 && m.from < 64 && std::abs(b.squares[m.to]) == 1
+            && std::abs(int{m.from} - int{m.to}) == 16) {
+            target = static_cast<std::uint8_t>((m.from + m.to) / 2);
+            pawnAt = m.to;
+        }
+    }
+    if (target >= 64 || pawnAt >= 64) {
         return 255;
     }
-    const cgSimpleMove& m = b.moves.back();
-    if (m.to >= 64 || m.from >= 64 || std::abs(b.squares[m.to]) != 1
-        || std::abs(int{m.from} - int{m.to}) != 16) {
-        return 255;
-    }
-    const auto target     = static_cast<std::uint8_t>((m.from + m.to) / 2);
     const std::int8_t own = b.whiteTurnToMove() ? 1 : -1;
-    const int file        = m.to % 8;
+    const int file        = pawnAt % 8;
     for (int side : {-1, 1}) {
         const int f = file + side;
-        if (f >= 0 && f < 8 && b.squares[static_cast<std::size_t>(m.to - file + f)] == own) {
+        if (f >= 0 && f < 8 && b.squares[static_cast<std::size_t>(pawnAt - file + f)] == own) {
             return target;
         }
     }
@@ -257,16 +263,8 @@ FenReading readFen(std::string_view text) {
         if (squares[pawnAt] != pawn || squares[passed] != 0 || squares[behind] != 0) {
             return refuse("en passant field: no pawn can just have passed " + std::string(ep));
         }
-        for (int side : {-1, 1}) {
-            const int f = file + side;
-            if (f >= 0 && f < 8
-                && squares[pawnAt - static_cast<std::size_t>(file) + static_cast<std::size_t>(f)]
-                       == -pawn) {
-                return refuse("en passant field: a capture on " + std::string(ep)
-                              + " is possible at once, which a game here can only start from "
-                                "the moves that led to it");
-            }
-        }
+        // The first move may take en passant; a target no pawn can take on changes nothing.
+        b.setStartEnPassant(static_cast<std::uint8_t>(passed));
     }
     if (b.isChecked(!whiteToMove)) {
         return refuse("side to move: the side not to move is in check");

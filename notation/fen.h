@@ -26,10 +26,8 @@ struct FenReading {
 // message naming the field: a placement that is not 8 ranks of 8 squares, an unknown piece
 // letter, not exactly one king a side, a pawn on the first or last rank, more than 16
 // pieces or 8 pawns a side, a castling right whose king or rook is not on its start square,
-// an en passant square that no double pawn move can have left, the side not to move in
-// check, and an en passant capture that is possible at once (the board can only learn of
-// an en passant chance from a move it has seen played). A target square after which no
-// capture is possible changes nothing and is accepted.
+// an en passant square that no double pawn move can have left, and the side not to move
+// in check. An en passant square is kept on the board, so the capture is a legal first move.
 FenReading readFen(std::string_view text);
 
 // The FEN of the board's current position. The half-move clock and move number count on

@@ -173,12 +173,18 @@ struct cgFastSearch::State {
         castling        = b._castling;
         castlingAllowed = b.castlingAllowed;
         history.reserve(512);
-        // The last move of the game decides the en-passant square of the first generation.
+        // The last move of the game decides the en-passant square of the first generation;
+        // before the first move, the start position's own chance stands for that move.
         if (!b.moves.empty()) {
             const cgSimpleMove& last = b.moves.back();
             Move m;
             m.from = last.from;
             m.to   = last.to;
+            history.push_back(m);
+        } else if (b._startEnPassantCapturesOn < SquareCount) {
+            Move m;
+            m.to   = b._startEnPassantCapturesOn;
+            m.from = static_cast<std::uint8_t>(m.to < 32 ? m.to - 16 : m.to + 16);
             history.push_back(m);
         }
     }

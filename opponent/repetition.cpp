@@ -18,7 +18,7 @@ cgPositionHistory::Key cgPositionHistory::keyOf(const cgBoard& board) {
         | (blackKingHome && board.castling(false).right.rookMoves == 0 ? 16 : 0));
     // A pawn that has just stepped two squares can be taken en passant on the square it
     // passed: the same pieces with and without that chance are different positions.
-    key.enPassant = board.illegalCellIndex;
+    key.enPassant = board.moves.empty() ? board._startEnPassantSquare : board.illegalCellIndex;
     if (!board.moves.empty()) {
         const cgSimpleMove& last = board.moves.back();
         if (last.to < board.squares.size() && std::abs(board.squares[last.to]) == 1

@@ -112,6 +112,15 @@ inline std::string levelLabel(int stored) {
     return std::string(levelName(stored)) + " \u00B7 about " + std::to_string(rounded);
 }
 
+// The computer as every screen names it: "Computer · Level 4, about 1100", the level
+// counted from 1 for the player and its figure rounded to 50.
+inline std::string computerLabel(int stored) {
+    const int figure  = levelFor(stored).figure;
+    const int rounded = (figure + 25) / 50 * 50;
+    return "Computer \u00B7 Level " + std::to_string(levelFromStored(stored) - minLevel + 1)
+           + ", about " + std::to_string(rounded);
+}
+
 // How a level plays, in words: "first engine, depth 3" or "second engine with its opening
 // book, depth 8, at most 2500000 nodes a move".
 inline std::string levelDescription(int stored) {

@@ -33,7 +33,9 @@ cgBoard::cgBoard(std::optional<std::vector<std::int8_t>> positions,
     boardWidth  = boardWidthp;
     boardHeight = boardHeightp;
     _createRules(boardWidth, boardHeight);
-    _allHypotheticalMoves = cgMoveTables::shared(boardWidth, boardHeight);
+    _startEnPassantSquare     = illegalCellIndex;
+    _startEnPassantCapturesOn = illegalCellIndex;
+    _allHypotheticalMoves     = cgMoveTables::shared(boardWidth, boardHeight);
 
     // Steps shared with generateHypotheticalMoves: rooks, kings and castling geometry.
     for (std::size_t i = 0; i < squares.size(); ++i) {
@@ -72,6 +74,8 @@ void cgBoard::generateHypotheticalMoves() {
     rebuilt.castling(false).kingMoves = castling(false).kingMoves;
     rebuilt._enPassantSquare          = _enPassantSquare;
     rebuilt._enPassantCapturesOn      = _enPassantCapturesOn;
+    rebuilt._startEnPassantSquare     = _startEnPassantSquare;
+    rebuilt._startEnPassantCapturesOn = _startEnPassantCapturesOn;
     *this                             = std::move(rebuilt);
 }
 
@@ -129,6 +133,34 @@ bool cgBoard::longCastlingRights(bool white) const {
 
 bool cgBoard::shortCastlingRights(bool white) const {
     return castling(white).keepsRight(false, white ? whiteHasCastled : blackHasCastled);
+}
+
+bool cgBoard::isPromotion(const cgSimpleMove& m) const {
+    if (m.isCastling() || m.from >= squares.size() || m.to >= squares.size()) {
+        return false;
+    }
+    const std::int8_t piece = squares[m.from];
+    return (piece == 1 && m.to < _whitePromotionBelow)
+           || (piece == -1 && m.to >= _blackPromotionAbove);
+}
+
+// The passed square lies on the row behind the pawn that made the double step: the third
+// row from the top when a pawn of the upper side stepped, the third from the bottom else.
+void cgBoard::setStartEnPassant(std::uint8_t passedSquare) {
+    _startEnPassantSquare     = illegalCellIndex;
+    _startEnPassantCapturesOn = illegalCellIndex;
+    if (passedSquare >= squares.size() || boardHeight < 4) {
+        return;
+    }
+    const int row = passedSquare / boardWidth;
+    if (row == 2) {
+        _startEnPassantCapturesOn = static_cast<std::uint8_t>(passedSquare + boardWidth);
+    } else if (row == boardHeight - 3) {
+        _startEnPassantCapturesOn = static_cast<std::uint8_t>(passedSquare - boardWidth);
+    } else {
+        return;
+    }
+    _startEnPassantSquare = passedSquare;
 }
 
 std::uint8_t cgBoard::IndexFromCellName(std::string_view p) const {

@@ -12,6 +12,14 @@
 #include <string_view>
 #include <vector>
 
+// Which promotions move generation gives: the queen alone (one record per promoting pawn
+// move, what the computer's search plays and counts), or all four pieces (the queen's
+// record followed by the rook's, bishop's and knight's).
+enum class cgPromotions : std::uint8_t {
+    QueenOnly,
+    All,
+};
+
 // The rules model of one game: the position as one piece code per square, the history of
 // the moves made on it, whose turn it is, and the bookkeeping that castling, en passant
 // and promotion need. Square index = row * boardWidth + column, row 0 = rank 8, column 0 =
@@ -46,6 +54,13 @@ public:
     cgSimpleMove nullMove() const { return cgSimpleMove(illegalCellIndex, illegalCellIndex, 0); }
     // The target is not a square of the board (the null move, or a record for another size).
     bool isNullMove(const cgSimpleMove& m) const { return m.to >= squares.size(); }
+    // The record moves a pawn of the side on its origin onto that side's last row.
+    bool isPromotion(const cgSimpleMove& m) const;
+    // Lets the first move of the board's history take en passant on `passedSquare`, the
+    // square a pawn of the side not to move passed over with a double step just before the
+    // position the board starts from (a position read from a FEN). A square outside the
+    // board's third or sixth row clears it. Only the first generation from the start reads it.
+    void setStartEnPassant(std::uint8_t passedSquare);
 
     // --- copying and resetting -------------------------------------------------------
     // An independent copy with a copy of every history record; the castled flags are those
@@ -94,13 +109,20 @@ public:
     // --- legal moves -------------------------------------------------------------------
     // Fast generation for one side, best positionalVal first; never empty (the null move
     // alone when nothing else remains). Does not keep the own king safe in every case.
-    std::vector<cgSimpleMove> findLegalMoves(bool asWhite);
+    // Promotions are to a queen unless `promotions` asks for all four pieces.
+    std::vector<cgSimpleMove> findLegalMoves(bool asWhite,
+                                             cgPromotions promotions = cgPromotions::QueenOnly);
     // The same into a caller's list (cleared first), so a search can reuse its storage.
-    void findLegalMoves(bool asWhite, std::vector<cgSimpleMove>& out);
+    void findLegalMoves(bool asWhite,
+                        std::vector<cgSimpleMove>& out,
+                        cgPromotions promotions = cgPromotions::QueenOnly);
     // findLegalMoves without the moves that leave the own king capturable; empty when the
     // side has no legal move.
-    std::vector<cgSimpleMove> findStrictLegalMoves(bool asWhite);
-    void findStrictLegalMoves(bool asWhite, std::vector<cgSimpleMove>& out);
+    std::vector<cgSimpleMove>
+    findStrictLegalMoves(bool asWhite, cgPromotions promotions = cgPromotions::QueenOnly);
+    void findStrictLegalMoves(bool asWhite,
+                              std::vector<cgSimpleMove>& out,
+                              cgPromotions promotions = cgPromotions::QueenOnly);
     // Makes the move, asks whether the opponent could then capture the mover's king, and
     // takes it back. False for the null move. Writes capturedType and queened like move().
     bool verifyLegality(cgSimpleMove& testMove);
@@ -163,7 +185,11 @@ public:
 
     std::uint8_t _enPassantSquare     = 0;
     std::uint8_t _enPassantCapturesOn = 0;
-    bool _whiteTurnToMove             = true;
+    // The en-passant chance of the start position (setStartEnPassant), illegalCellIndex
+    // when there is none; generation uses it while the history is empty.
+    std::uint8_t _startEnPassantSquare     = 65;
+    std::uint8_t _startEnPassantCapturesOn = 65;
+    bool _whiteTurnToMove                  = true;
     // Castling state per side (white first) and wing; read and written through castling().
     cgCastlingSides _castling;
     std::uint8_t _whitePromotionBelow    = 8;
@@ -185,5 +211,6 @@ private:
                            const std::int16_t* lineBegin,
                            const std::int16_t* lineEnd) const;
     void _appendCastlingMoves(bool asWhite, std::vector<cgSimpleMove>& own) const;
+    void _addUnderPromotions(std::vector<cgSimpleMove>& list) const;
     bool _squareAttackedBySlow(std::uint8_t square, bool byWhite, bool withPawns) const;
 };

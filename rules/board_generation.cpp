@@ -128,6 +128,8 @@ void cgBoard::_updateEnPassantState() {
     _enPassantSquare     = illegalCellIndex;
     _enPassantCapturesOn = illegalCellIndex;
     if (moves.empty()) {
+        _enPassantSquare     = _startEnPassantSquare;
+        _enPassantCapturesOn = _startEnPassantCapturesOn;
         return;
     }
     const cgSimpleMove& m = moves.back();
@@ -267,7 +269,32 @@ void cgBoard::_appendCastlingMoves(bool asWhite, std::vector<cgSimpleMove>& own)
         });
 }
 
-void cgBoard::findLegalMoves(bool asWhite, std::vector<cgSimpleMove>& out) {
+// Each queen promotion of the list is followed by the same move to a rook, a bishop and a
+// knight. The four share the queen's ordering value, so the list stays best first.
+void cgBoard::_addUnderPromotions(std::vector<cgSimpleMove>& list) const {
+    const bool any = std::any_of(list.begin(), list.end(),
+                                 [&](const cgSimpleMove& m) { return isPromotion(m); });
+    if (!any) {
+        return;
+    }
+    std::vector<cgSimpleMove> expanded;
+    expanded.reserve(list.size() + 24);
+    for (const cgSimpleMove& m : list) {
+        expanded.push_back(m);
+        if (isPromotion(m)) {
+            for (std::uint8_t piece : {2, 4, 3}) {
+                cgSimpleMove under = m;
+                under.promotion    = piece;
+                expanded.push_back(under);
+            }
+        }
+    }
+    list.swap(expanded);
+}
+
+void cgBoard::findLegalMoves(bool asWhite,
+                             std::vector<cgSimpleMove>& out,
+                             cgPromotions promotions) {
     out.clear();
     _updateEnPassantState();
     const auto& tables = *_allHypotheticalMoves;
@@ -297,28 +324,39 @@ void cgBoard::findLegalMoves(bool asWhite, std::vector<cgSimpleMove>& out) {
     if (out.empty()) {
         out.push_back(nullMove());
     }
+    if (promotions == cgPromotions::All) {
+        _addUnderPromotions(out);
+    }
 }
 
-std::vector<cgSimpleMove> cgBoard::findLegalMoves(bool asWhite) {
+std::vector<cgSimpleMove> cgBoard::findLegalMoves(bool asWhite, cgPromotions promotions) {
     std::vector<cgSimpleMove> out;
     out.reserve(64);
-    findLegalMoves(asWhite, out);
+    findLegalMoves(asWhite, out, promotions);
     return out;
 }
 
-void cgBoard::findStrictLegalMoves(bool asWhite, std::vector<cgSimpleMove>& out) {
+// Whether the mover's king is safe depends only on which squares are occupied, never on
+// the piece a pawn becomes, so the legality test runs once per promoting move and its
+// under-promotions are added after it.
+void cgBoard::findStrictLegalMoves(bool asWhite,
+                                   std::vector<cgSimpleMove>& out,
+                                   cgPromotions promotions) {
     findLegalMoves(asWhite, out);
     for (std::size_t i = out.size(); i-- > 0;) {
         if (!verifyLegality(out[i])) {
             out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+    if (promotions == cgPromotions::All) {
+        _addUnderPromotions(out);
+    }
 }
 
-std::vector<cgSimpleMove> cgBoard::findStrictLegalMoves(bool asWhite) {
+std::vector<cgSimpleMove> cgBoard::findStrictLegalMoves(bool asWhite, cgPromotions promotions) {
     std::vector<cgSimpleMove> out;
     out.reserve(64);
-    findStrictLegalMoves(asWhite, out);
+    findStrictLegalMoves(asWhite, out, promotions);
     return out;
 }
 

@@ -28,7 +28,10 @@ void cgBoard::move(cgSimpleMove& m) {
     cgPlacePieces(board, cgMovePlaces::of(m), _whitePromotionBelow, _blackPromotionAbove,
                   m.capturedType, m.queened);
 
-    cgCountCastlingMove(_castling, squares[m.to], m.from, m.to, m.capturedType,
+    // A promoted piece counts as the pawn that moved: a pawn that becomes a rook on the
+    // square a rook started from is no move of that rook.
+    const std::int8_t mover = m.queened ? (squares[m.to] > 0 ? 1 : -1) : squares[m.to];
+    cgCountCastlingMove(_castling, mover, m.from, m.to, m.capturedType,
                         m.kind == cgMoveKind::Simple, +1);
     moves.back().capturedType = m.capturedType;
     moves.back().queened      = m.queened;

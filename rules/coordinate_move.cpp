@@ -2,13 +2,24 @@
 
 namespace {
 
-bool isPromotion(const cgBoard& board, const cgSimpleMove& m) {
-    if (board.isNullMove(m) || m.from >= board.squares.size() || m.isCastling()) {
-        return false;
+// The piece kind a promotion letter names (either case), or 0.
+std::uint8_t promotionOfLetter(char c) {
+    switch (c) {
+    case 'q':
+    case 'Q':
+        return 5;
+    case 'r':
+    case 'R':
+        return 2;
+    case 'b':
+    case 'B':
+        return 4;
+    case 'n':
+    case 'N':
+        return 3;
+    default:
+        return 0;
     }
-    const std::int8_t piece = board.squares[m.from];
-    return (piece == 1 && m.to < board._whitePromotionBelow)
-           || (piece == -1 && m.to >= board._blackPromotionAbove);
 }
 
 }  // namespace
@@ -18,21 +29,33 @@ std::string coordinateText(const cgBoard& board, const cgSimpleMove& move) {
         return "0000";
     }
     std::string text = board.SquareNames[move.from] + board.SquareNames[move.to];
-    if (isPromotion(board, move)) {
-        text += 'q';
+    if (board.isPromotion(move)) {
+        text += "  rnbq"[static_cast<std::size_t>(move.promotionKind())];
     }
     return text;
 }
 
 std::optional<cgSimpleMove> findCoordinateMove(cgBoard& board, std::string_view text) {
-    for (const cgSimpleMove& m : board.findStrictLegalMoves(board.whiteTurnToMove())) {
-        const std::string name = coordinateText(board, m);
-        if (text == name) {
-            return m;
+    for (cgSimpleMove m : board.findStrictLegalMoves(board.whiteTurnToMove())) {
+        if (board.isNullMove(m) || m.from >= board.squares.size()) {
+            continue;
         }
-        if (isPromotion(board, m) && text == std::string_view(name).substr(0, name.size() - 1)) {
-            return m;
+        const std::string name = board.SquareNames[m.from] + board.SquareNames[m.to];
+        if (!text.starts_with(name)) {
+            continue;
         }
+        if (text.size() == name.size()) {
+            return m;  // a promotion without its letter is a queen's
+        }
+        if (text.size() != name.size() + 1 || !board.isPromotion(m)) {
+            return std::nullopt;
+        }
+        const std::uint8_t piece = promotionOfLetter(text.back());
+        if (piece == 0) {
+            return std::nullopt;
+        }
+        m.promotion = piece == 5 ? 0 : piece;
+        return m;
     }
     return std::nullopt;
 }

@@ -8,15 +8,17 @@
 #include <string_view>
 
 // Moves written as the origin and destination square names run together ("e2e4"; castling
-// as the king's move "e1g1"; a promotion written with a trailing "q", the only piece a pawn
-// becomes, which a reader may leave out). The developer tools and the tests speak it.
+// as the king's move "e1g1"; a promotion with a trailing letter for the piece the pawn
+// becomes, "q", "r", "b" or "n", where a reader takes a missing letter as "q"). The
+// developer tools, the UCI sessions and the tests speak it.
 
-// The text of a move of `board`'s side to move, with "q" when a pawn reaches its last rank.
+// The text of a move of `board`'s side to move, with the piece letter when a pawn reaches
+// its last rank.
 std::string coordinateText(const cgBoard& board, const cgSimpleMove& move);
 
 // The side to move's strictly legal move that `text` names, or nothing when the text is no
-// move of that form or names no legal move. Only a promotion may carry the "q"; any other
-// suffix is refused.
+// move of that form or names no legal move. Only a promotion may carry a piece letter
+// (lower or upper case); any other suffix is refused. The record says which piece.
 std::optional<cgSimpleMove> findCoordinateMove(cgBoard& board, std::string_view text);
 
 // Plays the space-separated moves of `line` from the board's position; returns the first

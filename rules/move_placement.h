@@ -20,18 +20,21 @@ struct cgMovePlaces {
     std::uint8_t to       = 0;
     std::uint8_t second   = 0;
     std::uint8_t secondTo = 0;
+    // The piece kind a promoting pawn becomes: 2, 3 or 4, anything else a queen.
+    std::uint8_t promotion = 0;
 
     static constexpr cgMovePlaces of(const cgSimpleMove& m) {
-        return {m.kind, m.from, m.to, m.isCastling() ? m.secondFrom : m.attackingSquare,
-                m.secondTo};
+        return {m.kind,     m.from,     m.to, m.isCastling() ? m.secondFrom : m.attackingSquare,
+                m.secondTo, m.promotion};
     }
 };
 
 // Moves the pieces of `m`: the king and rook of a castling, otherwise the piece onto `to`
 // (writing what stood there to `captured`), the pawn an en-passant capture removes (written
 // to `captured` too), and a pawn reaching its last row (white below `whitePromotionBelow`,
-// black from `blackPromotionAbove`) turns into a queen, logged, with `queened` set. A
-// castling leaves `captured` as it was, and a move that does not promote leaves `queened`.
+// black from `blackPromotionAbove`) turns into the piece `m.promotion` names (a queen unless
+// it names a rook, knight or bishop), logged, with `queened` set. A castling leaves
+// `captured` as it was, and a move that does not promote leaves `queened`.
 template <class Squares>
 void cgPlacePieces(Squares& board,
                    const cgMovePlaces& m,
@@ -57,19 +60,21 @@ void cgPlacePieces(Squares& board,
         board.put(m.second, 0);
     }
     // Every promotion is logged, trial moves of a search included.
+    const bool under        = m.promotion >= 2 && m.promotion <= 4;
+    const std::int8_t piece = under ? static_cast<std::int8_t>(m.promotion) : 5;
     if (m.to < whitePromotionBelow && board.at(m.to) == 1) {
-        writeDiagnostic("White_Pawn_Queened");
+        writeDiagnostic(under ? "White_Pawn_Promoted" : "White_Pawn_Queened");
         queened = true;
-        board.put(m.to, 5);
+        board.put(m.to, piece);
     } else if (m.to >= blackPromotionAbove && board.at(m.to) == -1) {
-        writeDiagnostic("Black_Pawn_Queened-1");
+        writeDiagnostic(under ? "Black_Pawn_Promoted-1" : "Black_Pawn_Queened-1");
         queened = true;
-        board.put(m.to, -5);
+        board.put(m.to, static_cast<std::int8_t>(-piece));
     }
 }
 
 // Takes back what cgPlacePieces did for `m`, given what it captured and whether it promoted:
-// the queen that came back to the origin becomes a pawn of its own colour again.
+// the promoted piece that came back to the origin becomes a pawn of its own colour again.
 template <class Squares>
 void cgUnplacePieces(Squares& board, const cgMovePlaces& m, std::int8_t captured, bool queened) {
     if (m.kind == cgMoveKind::Castling) {

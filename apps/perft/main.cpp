@@ -1,8 +1,10 @@
-// korvane-perft [--depth N] [--divide] [MOVE...]
+// korvane-perft [--depth N] [--divide] [--all-promotions] [MOVE...]
 // Plays the coordinate moves from the standard start position and prints the number of
 // leaves of the strictly legal move tree of depth N (default 1, at most 7) as its last
-// line; with --divide, first one "MOVE: COUNT" line per root move. Errors go to stderr,
-// exit 2; Ctrl-C (SIGINT) ends a count at once with a note on stderr, exit 130.
+// line; with --divide, first one "MOVE: COUNT" line per root move. The tree is the one the
+// computer's search walks, where a pawn promotes to a queen only; --all-promotions counts
+// every promotion piece, the tree of published perft figures. Errors go to stderr, exit 2;
+// Ctrl-C (SIGINT) ends a count at once with a note on stderr, exit 130.
 #include "apps/common/options_parser.h"
 #include "rules/board.h"
 #include "rules/coordinate_move.h"
@@ -21,7 +23,8 @@ namespace {
 // about thirty, so deeper counts would run for hours or days.
 constexpr int MaxDepth = 7;
 
-constexpr const char* Usage = "usage: korvane-perft [--depth N] [--divide] [MOVE...]\n";
+constexpr const char* Usage =
+    "usage: korvane-perft [--depth N] [--divide] [--all-promotions] [MOVE...]\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "korvane-perft: %s\n%s", message.c_str(), Usage);
@@ -38,25 +41,31 @@ extern "C" void onInterrupt(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int depth   = 1;
-    bool divide = false;
+    int depth       = 1;
+    bool divide     = false;
+    auto promotions = cgPromotions::QueenOnly;
     const std::string help =
         std::string(Usage)
-        + "Plays the coordinate moves (e2e4 e7e5 e1g1 ..., a promotion may end in q)\n"
-          "from the start position and prints the number of leaves of the strictly\n"
-          "legal move tree of depth N (default 1); --divide first prints one\n"
-          "'MOVE: COUNT' line per root move. N runs from 0 to "
+        + "Plays the coordinate moves (e2e4 e7e5 e1g1 ..., a promotion may end in\n"
+          "q, r, b or n) from the start position and prints the number of leaves of\n"
+          "the strictly legal move tree of depth N (default 1); --divide first\n"
+          "prints one 'MOVE: COUNT' line per root move. N runs from 0 to "
         + std::to_string(MaxDepth)
         + ".\n"
+          "The count follows the computer's search, which promotes to a queen only;\n"
+          "--all-promotions counts every promotion piece, as published figures do.\n"
           "Ctrl-C ends a count at once (exit status 130).\n";
-    const korvane::app::ParsedArguments parsed = korvane::app::parseArguments(
-        {{"depth", 0, true}, {"divide"}}, std::vector<std::string>(argv + 1, argv + argc));
+    const korvane::app::ParsedArguments parsed =
+        korvane::app::parseArguments({{"depth", 0, true}, {"divide"}, {"all-promotions"}},
+                                     std::vector<std::string>(argv + 1, argv + argc));
     if (const auto status = korvane::app::answerCommonOptions(parsed, "korvane-perft", help)) {
         return *status;
     }
     for (const korvane::app::GivenOption& option : parsed.options) {
         if (option.name == "divide") {
             divide = true;
+        } else if (option.name == "all-promotions") {
+            promotions = cgPromotions::All;
         } else if (option.name == "depth") {
             const std::string& value = option.value;
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), depth);
@@ -87,14 +96,15 @@ int main(int argc, char** argv) {
 
     if (divide) {
         std::uint64_t total = 0;
-        for (const auto& [text, count] : perftDivide(board, depth)) {
+        for (const auto& [text, count] : perftDivide(board, depth, promotions)) {
             std::printf("%s: %llu\n", text.c_str(), static_cast<unsigned long long>(count));
             std::fflush(stdout);
             total += count;
         }
         std::printf("%llu\n", static_cast<unsigned long long>(depth == 0 ? 1 : total));
     } else {
-        std::printf("%llu\n", static_cast<unsigned long long>(perftCount(board, depth)));
+        std::printf("%llu\n",
+                    static_cast<unsigned long long>(perftCount(board, depth, promotions)));
     }
     return 0;
 }

@@ -80,7 +80,8 @@ TEST(Fen, RefusesWhatItCannotUseNamingTheField) {
         {"4k3/8/8/8/8/8/8/4K3 w K - 0 1", "castling field: K"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e3 0 1", "en passant field"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 1", "en passant field"},
-        {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3", "possible at once"},
+        {"4k3/8/8/8/3p4/8/8/4K3 b - e3 0 3", "no pawn can just have passed e3"},
+        {"4k3/8/8/8/3pP3/8/4N3/4K3 b - e3 0 3", "no pawn can just have passed e3"},
         {"4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", "not to move is in check"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1", "half-move clock"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0", "move number"},
@@ -93,6 +94,42 @@ TEST(Fen, RefusesWhatItCannotUseNamingTheField) {
         EXPECT_NE(r.error.find(c.words), std::string::npos) << c.fen << " gave: " << r.error;
     }
     EXPECT_FALSE(readFen(std::string(10000, '8')).start);
+}
+
+// A FEN copied after a double step names its en passant square: the capture is a legal
+// first move, in either colour, also through the search's board copies; once another
+// move has been made the chance is gone, and taking the moves back brings it back.
+TEST(Fen, AnEnPassantCaptureIsALegalFirstMove) {
+    struct Case {
+        const char* fen;
+        const char* capture;
+        const char* san;
+    } cases[] = {
+        {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3", "d4e3", "dxe3"},
+        {"rnbqkbnr/pppp1ppp/8/3Pp3/8/8/PPP1PPPP/RNBQKBNR w KQkq e6 0 3", "d5e6", "dxe6"},
+        {"4k3/8/8/8/5pPp/8/8/4K3 b - g3 0 1", "h4g3", "hxg3"},
+    };
+    for (const Case& c : cases) {
+        FenReading r = readFen(c.fen);
+        ASSERT_TRUE(r.start) << c.fen << ": " << r.error;
+        cgBoard& b = r.start->board;
+        EXPECT_EQ(writeFen(b, r.start->halfMoveClock, r.start->fullMoveNumber), c.fen);
+        auto capture = findCoordinateMove(b, c.capture);
+        ASSERT_TRUE(capture) << c.fen;
+        EXPECT_TRUE(capture->isEnPassant());
+        EXPECT_EQ(toSan(b, *capture), c.san);
+        cgBoard copy = b.duplicate();
+        EXPECT_TRUE(findCoordinateMove(copy, c.capture)) << "a copy keeps the chance";
+        b.move(*capture);
+        EXPECT_EQ(b.squares[capture->attackingSquare], 0);
+        b.revert();
+        EXPECT_EQ(writeFen(b, r.start->halfMoveClock, r.start->fullMoveNumber), c.fen);
+    }
+    // A quiet first move ends the chance.
+    FenReading r = readFen(cases[0].fen);
+    cgBoard& b   = r.start->board;
+    ASSERT_EQ(playCoordinateMoves(b, "g8f6 g1f3"), std::nullopt);
+    EXPECT_FALSE(findCoordinateMove(b, "d4e3"));
 }
 
 TEST(Fen, MissingCountersReadAsAFreshGame) {

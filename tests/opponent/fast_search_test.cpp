@@ -1,4 +1,5 @@
 #include "bench/search_suite/game_positions.h"
+#include "notation/fen.h"
 #include "opponent/engine.h"
 #include "opponent/fast_search.h"
 #include "rules/diagnostic_log.h"
@@ -137,6 +138,31 @@ TEST(FastSearch, ScoresEveryRootMoveLikeThePlainAlphaBeta) {
             const std::int32_t expected =
                 oracle._alfaBeta(m, depth, cgEngine::MinScore, cgEngine::MaxScore, !white);
             ASSERT_EQ(fast.scoreRootMove(m, depth, !white), expected) << "position " << i;
+        }
+    }
+}
+
+// A position read from a FEN after a double step: the en passant capture is among the
+// first moves of both the rules and the search's copy, and scores alike.
+TEST(FastSearch, KnowsTheEnPassantChanceOfAStartPosition) {
+    for (const char* fen : {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1",
+                            "rnbqkbnr/pppp1ppp/8/3Pp3/8/8/PPP1PPPP/RNBQKBNR w KQkq e6 0 3"}) {
+        FenReading r = readFen(fen);
+        ASSERT_TRUE(r.start) << r.error;
+        cgBoard& board   = r.start->board;
+        const bool white = board.whiteTurnToMove();
+        cgFastSearch fast(board);
+        const auto rulesMoves = board.findLegalMoves(white);
+        ASSERT_TRUE(std::any_of(rulesMoves.begin(), rulesMoves.end(),
+                                [](const cgSimpleMove& m) { return m.isEnPassant(); }));
+        EXPECT_EQ(keysOf(fast.generatedMoves(white)), keysOf(rulesMoves)) << fen;
+        EXPECT_EQ(fast.countLeaves(white, 3), rulesLeaves(board, white, 3)) << fen;
+        cgEngine oracle(1, 1);
+        oracle._board = board.duplicate();
+        for (const cgSimpleMove& m : board.findStrictLegalMoves(white)) {
+            EXPECT_EQ(fast.scoreRootMove(m, 2, !white),
+                      oracle._alfaBeta(m, 2, cgEngine::MinScore, cgEngine::MaxScore, !white))
+                << fen;
         }
     }
 }

@@ -143,7 +143,7 @@ TEST(Perft, CoordinateMovesAreMatchedStrictly) {
     auto withQueen    = findCoordinateMove(promotion, "b7b8q");
     ASSERT_TRUE(plain && withQueen);
     EXPECT_EQ(*plain, *withQueen);
-    EXPECT_FALSE(findCoordinateMove(promotion, "b7b8n").has_value());
+    EXPECT_EQ(findCoordinateMove(promotion, "b7b8n")->promotionKind(), 3);
     EXPECT_EQ(coordinateText(promotion, *plain), "b7b8q");
 }
 

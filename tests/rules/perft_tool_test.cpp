@@ -69,6 +69,14 @@ TEST(PerftTool, PrintsTheLeafCountAsItsLastLine) {
         {"--depth 0", "1"},
         {"e2e4 e7e5", "29"},
         {"--depth 2 e2e4 e7e5 g1f3", "779"},
+        // White may promote on a8 and b8: the search's tree has the queens alone, the
+        // standard one every piece.
+        {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "27"},
+        {"--all-promotions a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "33"},
+        {"--depth 2 --all-promotions a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "890"},
+        {"--depth 2 a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "743"},
+        {"--all-promotions --depth 3", "8902"},
+        {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6 b7a8n", "21"},
     };
     for (const Case& c : cases) {
         ToolRun run = runTool(c.arguments);

@@ -21,7 +21,12 @@ int squareAt(int file, int row) {
 struct Move {
     int from, to;
     bool castle = false, enPassant = false;
+    int promote = 5;  // the piece a pawn reaching the last rank becomes
 };
+
+bool promotes(const StandardPosition& p, const Move& m) {
+    return std::abs(p.squares[m.from]) == 1 && (m.to < 8 || m.to >= 56);
+}
 
 // Whether `sq` is attacked by the side given (true = white).
 bool attacked(const StandardPosition& p, int sq, bool byWhite) {
@@ -166,10 +171,10 @@ StandardPosition after(const StandardPosition& p, const Move& m) {
         n.squares[rookFrom] = 0;
     }
     if (piece == 1 && m.to < 8) {
-        n.squares[m.to] = 5;
+        n.squares[m.to] = static_cast<std::int8_t>(m.promote);
     }
     if (piece == -1 && m.to >= 56) {
-        n.squares[m.to] = -5;
+        n.squares[m.to] = static_cast<std::int8_t>(-m.promote);
     }
     n.enPassant =
         (std::abs(piece) == 1 && std::abs(m.to - m.from) == 16) ? (m.to + m.from) / 2 : -1;
@@ -208,6 +213,13 @@ void legalMoves(const StandardPosition& p, std::vector<Move>& out) {
         }
         if (king < 0 || !attacked(n, king, n.whiteToMove)) {
             out.push_back(m);
+            if (p.allPromotions && promotes(p, m)) {
+                for (int piece : {2, 3, 4}) {
+                    Move under    = m;
+                    under.promote = piece;
+                    out.push_back(under);
+                }
+            }
         }
     }
 }
@@ -236,8 +248,11 @@ bool StandardPosition::play(std::string_view text) {
     legalMoves(*this, moves);
     for (const Move& m : moves) {
         std::string coordinate = name(m.from) + name(m.to);
-        bool promotes          = std::abs(squares[m.from]) == 1 && (m.to < 8 || m.to >= 56);
-        if (text == coordinate || (promotes && text == coordinate + "q")) {
+        if (promotes(*this, m)) {
+            coordinate += " rnbq"[m.promote - 1];
+        }
+        if (text == coordinate
+            || (promotes(*this, m) && m.promote == 5 && std::string(text) + "q" == coordinate)) {
             *this = after(*this, m);
             return true;
         }
