@@ -25,8 +25,8 @@ void BoardStore::_setString(std::string_view key, const std::string& value) {
 
 BoardStore::Settings BoardStore::readSettings(platform::Random& random) {
     Settings s;
-    s.strength   = levelFromStored(_store.getInt(pref::CHESS_STR, defaultLevel));
-    s.twoPlayers = _store.getInt(pref::TWO_PLAYERS, 0) == 1;
+    s.strength     = levelFromStored(_store.getInt(pref::CHESS_STR, defaultLevel));
+    s.twoPlayers   = _store.getInt(pref::TWO_PLAYERS, 0) == 1;
     const int side = _store.getInt(pref::SIDE_PREF, 0);
     if (s.twoPlayers) {
         s.mode = BoardMode::PlayerVsPlayer;
@@ -64,9 +64,8 @@ std::optional<game::Game> BoardStore::savedGame(bool twoPlayers) const {
     if (twoPlayers) {
         return game::decodeTwoPlayerGame(_store.getString(pref::SAVED_TWO_PLAYER_GAME, ""));
     }
-    return game::decodeOnePlayerGame(
-        _store.getString(pref::SAVED_GAME_LIST, pref::SAVED_GAME_NONE),
-        _store.getString(pref::SAVED_GAME_PGN, ""));
+    return game::decodeOnePlayerGame(_store.getString(pref::SAVED_GAME_LIST, pref::SAVED_GAME_NONE),
+                                     _store.getString(pref::SAVED_GAME_PGN, ""));
 }
 
 game::Game BoardStore::savedText() const {
