@@ -50,7 +50,7 @@ void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
         const std::string& origin = piece.square->uniqueName;
         const auto& names         = _game.board().SquareNames;
         for (const cgSimpleMove& m : _game.legalMoves()) {
-            if (m.from >= names.size() || names[m.from] != origin) {
+            if (m.from >= names.size() || names[m.from] != origin || m.underPromotes()) {
                 continue;
             }
             // The king castles by touching its rook's square, which is always shown.
@@ -80,7 +80,8 @@ void cgChessBoardScript::_pieceUp(cgChessPieceScript& piece) {
     const std::string& origin = piece.square->uniqueName;
     std::optional<cgSimpleMove> chosen;
     for (const cgSimpleMove& m : _game.legalMoves()) {
-        if (m.from >= names.size() || names[m.from] != origin) {
+        // A pawn reaching the last rank by touch becomes a queen.
+        if (m.from >= names.size() || names[m.from] != origin || m.underPromotes()) {
             continue;
         }
         const std::uint8_t touched = m.isCastling() ? m.secondFrom : m.to;

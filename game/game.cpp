@@ -45,12 +45,14 @@ std::vector<cgSimpleMove> Game::legalMoves() const {
         return {};
     }
     cgBoard b = _board;
-    return b.findStrictLegalMoves(b.whiteTurnToMove());
+    return b.findStrictLegalMoves(b.whiteTurnToMove(), cgPromotions::All);
 }
 
 std::optional<cgSimpleMove> Game::legalMove(const cgSimpleMove& candidate) const {
     for (const cgSimpleMove& m : legalMoves()) {
-        if (m.from == candidate.from && m.to == candidate.to && m.kind == candidate.kind) {
+        // A promotion is told apart by its piece; any record that names none queens.
+        if (m.from == candidate.from && m.to == candidate.to && m.kind == candidate.kind
+            && m.promotionKind() == candidate.promotionKind()) {
             return m;
         }
     }
