@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace korvane::board {
 
@@ -427,25 +428,37 @@ void cgChessBoardScript::_keyboardShortcuts() {
     }
 }
 
+// The side to move glows up in a few steps when the turn passes (and when the board
+// starts), then holds the turn colour. Each step is a timed call, so the frame loop sleeps
+// between them and draws one frame a step: the pulse costs a handful of frames, and a
+// board at rest draws nothing and costs no battery. A step left over from an earlier turn
+// finds a newer pulse running and does nothing.
 void cgChessBoardScript::_pulseTurnIndicator() {
-    // The side to move pulses for a few beats after the turn passes, then holds the turn
-    // colour: a board at rest draws nothing and costs no battery.
-    constexpr double PULSE_SECONDS = 4 * 1.6;
-    if (whiteTurnToMove != _turnPulseWhite) {
-        _turnPulseWhite = whiteTurnToMove;
-        _turnPulseStart = time().time();
+    if (_turnPulseRun != 0 && whiteTurnToMove == _turnPulseWhite) {
+        return;
     }
-    const bool pulsing          = time().time() - _turnPulseStart < PULSE_SECONDS;
-    const double x              = pulsing ? (time().time() - _turnPulseStart) * 2.5 + 2.0 : 2.0;
-    double r                    = x - 4.0 * std::floor(x / 4.0);
-    r                           = std::clamp(r, 0.0, 4.0);
-    const float t               = static_cast<float>(std::clamp(2.0 - std::abs(r - 2.0), 0.0, 1.0));
-    const platform::Color pulse = baseColor + (turnColor - baseColor) * t;
-    if (_views.p1Bg) {
-        _views.p1Bg->color = whiteTurnToMove ? pulse : baseColor;
-    }
-    if (_views.p2Bg) {
-        _views.p2Bg->color = whiteTurnToMove ? baseColor : pulse;
+    static constexpr float LEVELS[]     = {0.5f, 1.0f, 0.55f, 1.0f, 0.55f, 1.0f};
+    static constexpr float STEP_SECONDS = 0.16f;
+    _turnPulseWhite                     = whiteTurnToMove;
+    const std::uint32_t run             = ++_turnPulseRun;
+    auto show                           = [this](float level) {
+        const platform::Color glow = baseColor + (turnColor - baseColor) * level;
+        if (_views.p1Bg) {
+            _views.p1Bg->color = _turnPulseWhite ? glow : baseColor;
+        }
+        if (_views.p2Bg) {
+            _views.p2Bg->color = _turnPulseWhite ? baseColor : glow;
+        }
+    };
+    show(LEVELS[0]);
+    for (std::size_t i = 1; i < std::size(LEVELS); ++i) {
+        callLater(
+            [this, run, show, level = LEVELS[i]] {
+                if (run == _turnPulseRun) {
+                    show(level);
+                }
+            },
+            STEP_SECONDS * static_cast<float>(i));
     }
 }
 

@@ -281,8 +281,8 @@ private:
     void _keyboardShortcuts();
     void _pulseTurnIndicator();
     // When the side to move last changed (scene seconds), and to which side.
-    double _turnPulseStart = 0;
-    bool _turnPulseWhite   = true;
+    std::uint32_t _turnPulseRun = 0;  // counts the turn pulses started
+    bool _turnPulseWhite        = true;
     void _handOverEngineResult();
     void _handOverEngineProgress();
     void _removeCapturedPieces();

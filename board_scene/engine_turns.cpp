@@ -1,4 +1,5 @@
 #include "board_scene/chess_board_script.h"
+#include "opponent/level_guard.h"
 #include "opponent/level_play.h"
 #include "platform/app.h"
 #include "platform/cpu_cores.h"
@@ -75,20 +76,27 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
             [this, &playing, &board, moveAsWhiteP](const EngineRequests::Reports& reports) {
                 auto engine =
                     std::make_shared<cgEngine>(playing.depths.weak, playing.depths.strong);
+                // The level's guard (mate at once, no won game drawn) as on a worker.
+                auto guarded = [answer = reports.answer, level = playing,
+                                position = board.duplicate(), moveAsWhiteP,
+                                clock    = _startHalfMoveClock](cgMoveList moves) mutable {
+                    answer(guardLevelMoves(level, position, moveAsWhiteP, std::move(moves), clock));
+                };
                 engine->makeMoveMono(
                     [this, engine](std::unique_ptr<cgSteppedRoutine> routine) {
                         startRoutine(std::make_unique<SteppedSearch>(engine, std::move(routine)));
                     },
-                    std::move(board), moveAsWhiteP, reports.answer, reports.progress);
+                    std::move(board), moveAsWhiteP, std::move(guarded), reports.progress);
             });
     }
 
-    auto player           = std::make_shared<cgLevelPlayer>(playing);
-    player->searchThreads = engineSearchThreads != 0
-                                ? engineSearchThreads
-                                : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
-    player->seed          = static_cast<std::uint64_t>(random().range(0, 1 << 30));
-    player->log           = [](const std::string& line) { writeDiagnostic(line); };
+    auto player                       = std::make_shared<cgLevelPlayer>(playing);
+    player->searchThreads             = engineSearchThreads != 0
+                                            ? engineSearchThreads
+                                            : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
+    player->seed                      = static_cast<std::uint64_t>(random().range(0, 1 << 30));
+    player->limits.startHalfMoveClock = _startHalfMoveClock;
+    player->log                       = [](const std::string& line) { writeDiagnostic(line); };
     // Searches run below the frame loop, so a thinking computer never makes it stutter.
     player->threadStartHook = platform::lowerThisThreadPriority;
     // On few cores the search also steps aside while a frame is drawn (see frame_gate.h);

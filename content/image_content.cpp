@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,83 @@ platform::Picture logoImage(const GlyphSource& fonts) {
     return img;
 }
 
+// The program's icon: a gold ring round a dark disc, and on it the knight's side view as
+// the 3D piece shows it (its foot and the outline of its head), facing left. One drawing
+// in the unit square (y down), painted as a picture of any size and written as SVG, so
+// that every size of the icon and its scalable form look the same.
+namespace icon {
+
+struct Point {
+    float x, y;
+};
+
+constexpr Paint RING{0.83f, 0.63f, 0.27f};
+constexpr Paint FIELD{0.12f, 0.13f, 0.16f};
+constexpr Paint KNIGHT{0.95f, 0.8f, 0.45f};
+constexpr float RING_RADIUS = 0.49f, FIELD_RADIUS = 0.45f;
+constexpr Point EYE{-0.15f, 0.7f};
+constexpr float EYE_RADIUS = 0.032f;
+
+// The piece's side view in its own units (x across, y up from the foot), as the knight's
+// mesh is built: the foot's profile on both sides, the collar, then the head and neck.
+const std::vector<Point>& pieceOutline() {
+    static const std::vector<Point> outline = {
+        {0.32f, 0},       {0.32f, 0.035f},   {0.31f, 0.055f}, {0.288f, 0.065f},  {0.288f, 0.085f},
+        {0.275f, 0.1f},   {0.237f, 0.125f},  {0.25f, 0.15f},  {0.25f, 0.17f},    {0.25f, 0.28f},
+        {0.25f, 0.4f},    {0.225f, 0.51f},   {0.18f, 0.61f},  {0.125f, 0.7f},    {0.09f, 0.78f},
+        {0.075f, 0.84f},  {0.035f, 0.9f},    {0.005f, 0.83f}, {-0.06f, 0.8f},    {-0.14f, 0.75f},
+        {-0.22f, 0.675f}, {-0.29f, 0.6f},    {-0.35f, 0.54f}, {-0.38f, 0.495f},  {-0.375f, 0.45f},
+        {-0.345f, 0.42f}, {-0.27f, 0.415f},  {-0.19f, 0.44f}, {-0.12f, 0.465f},  {-0.07f, 0.425f},
+        {-0.08f, 0.36f},  {-0.13f, 0.28f},   {-0.17f, 0.2f},  {-0.19f, 0.17f},   {-0.25f, 0.17f},
+        {-0.25f, 0.15f},  {-0.237f, 0.125f}, {-0.275f, 0.1f}, {-0.288f, 0.085f}, {-0.288f, 0.065f},
+        {-0.31f, 0.055f}, {-0.32f, 0.035f},  {-0.32f, 0},
+    };
+    return outline;
+}
+
+// From the piece's units to the icon's: the piece's box (x -0.38..0.32, y 0..0.9) centred,
+// 0.72 of a unit a piece unit.
+Point toIcon(Point p) {
+    constexpr float scale = 0.72f, centreX = -0.03f, centreY = 0.45f;
+    return {0.5f + (p.x - centreX) * scale, 0.5f - (p.y - centreY) * scale};
+}
+
+std::vector<Point> knightOutline() {
+    std::vector<Point> out;
+    for (Point p : pieceOutline()) {
+        out.push_back(toIcon(p));
+    }
+    return out;
+}
+
+// Signed distance from a point to a closed polygon (negative inside, by the even-odd rule).
+float polygonDistance(const std::vector<Point>& poly, float x, float y) {
+    float best  = 1e9f;
+    bool inside = false;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Point a = poly[j], b = poly[i];
+        const float ex = b.x - a.x, ey = b.y - a.y;
+        const float len2 = ex * ex + ey * ey;
+        const float t =
+            len2 > 0 ? std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, std::hypot(x - (a.x + t * ex), y - (a.y + t * ey)));
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ex / ey) {
+            inside = !inside;
+        }
+    }
+    return inside ? -best : best;
+}
+
+std::string hex(Paint c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(std::lround(c.r * 255)),
+                  static_cast<int>(std::lround(c.g * 255)),
+                  static_cast<int>(std::lround(c.b * 255)));
+    return text;
+}
+
+}  // namespace icon
+
 // The frame's top face: the file letters and rank digits as coverage on a transparent
 // picture, on all four rails, every one upright for a player sitting at white's edge, or
 // for one at black's edge when `forBlack` (turned half round). The renderer shows the
@@ -406,6 +484,50 @@ platform::Picture lockImage(bool closed) {
 
 }  // namespace
 
+platform::Picture appIconImage(int size) {
+    platform::Picture img(size, size);
+    const float s = static_cast<float>(size);
+    circle(img, s / 2, s / 2, icon::RING_RADIUS * s, icon::RING);
+    circle(img, s / 2, s / 2, icon::FIELD_RADIUS * s, icon::FIELD);
+    const std::vector<icon::Point> knight = icon::knightOutline();
+    fillShape(img, icon::KNIGHT,
+              [&](float x, float y) { return icon::polygonDistance(knight, x / s, y / s) * s; });
+    const icon::Point eye = icon::toIcon(icon::EYE);
+    circle(img, eye.x * s, eye.y * s, icon::EYE_RADIUS * s, icon::FIELD);
+    return img;
+}
+
+std::string appIconSvg() {
+    constexpr float side = 512;
+    char number[32];
+    auto at = [&](float unit) {
+        std::snprintf(number, sizeof number, "%.2f", static_cast<double>(unit * side));
+        return std::string(number);
+    };
+    std::string path;
+    for (const icon::Point p : icon::knightOutline()) {
+        path += (path.empty() ? "M" : " L") + at(p.x) + " " + at(p.y);
+    }
+    const icon::Point eye = icon::toIcon(icon::EYE);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"512\" height=\"512\" "
+           "viewBox=\"0 0 512 512\">\n"
+           "  <circle cx=\"256\" cy=\"256\" r=\""
+           + at(icon::RING_RADIUS) + "\" fill=\"" + icon::hex(icon::RING)
+           + "\"/>\n"
+             "  <circle cx=\"256\" cy=\"256\" r=\""
+           + at(icon::FIELD_RADIUS) + "\" fill=\"" + icon::hex(icon::FIELD)
+           + "\"/>\n"
+             "  <path d=\""
+           + path + " Z\" fill=\"" + icon::hex(icon::KNIGHT)
+           + "\"/>\n"
+             "  <circle cx=\""
+           + at(eye.x) + "\" cy=\"" + at(eye.y) + "\" r=\"" + at(icon::EYE_RADIUS) + "\" fill=\""
+           + icon::hex(icon::FIELD)
+           + "\"/>\n"
+             "</svg>\n";
+}
+
 platform::Picture buildNamedImage(std::string_view name, const GlyphSource& fonts) {
     if (name.starts_with("piece2d.")) {
         std::string_view rest = name.substr(8);
@@ -440,6 +562,9 @@ platform::Picture buildNamedImage(std::string_view name, const GlyphSource& font
         fillShape(img, Paint{1, 1, 1},
                   [](float x, float y) { return std::abs(std::hypot(x - 64, y - 64) - 54) - 7; });
         return img;
+    }
+    if (name == "app.icon") {
+        return appIconImage(256);
     }
     if (name == "ui.logo") {
         return logoImage(fonts);

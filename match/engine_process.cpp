@@ -155,6 +155,12 @@ bool EngineProcess::writeLine(const std::string& line) {
     if (_toChild < 0) {
         return false;
     }
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            return false;
+        }
+    }
     // A program that stops reading must not stall the match once the pipe is full: the
     // pipe does not block, and a line that cannot be written within WRITE_LIMIT fails.
     const auto deadline    = std::chrono::steady_clock::now() + WRITE_LIMIT;

@@ -32,7 +32,8 @@ public:
     bool start(const std::string& command);
 
     // Writes one line (a newline is added); false when the program has exited or has not
-    // taken the line within WRITE_LIMIT.
+    // taken the line within WRITE_LIMIT, and false without writing anything for a line
+    // that holds a control character, which could end it early and start another.
     bool writeLine(const std::string& line);
 
     enum class ReadStatus {

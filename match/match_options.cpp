@@ -1,6 +1,7 @@
 #include "match/match_options.h"
 
 #include "apps/common/options_parser.h"
+#include "match/uci_engine.h"
 
 #include <charconv>
 #include <optional>
@@ -74,8 +75,10 @@ Output: one line per game, then the first engine's wins, draws and losses, its s
 and its Elo difference from the second engine with the 95% interval, and a last line
 for scripts:
   result games=N wins=W draws=D losses=L elo=E low=A high=B
-Exit status: 0 after the match, 2 for a wrong command line, an unreadable openings
-file or an engine that does not start.
+Exit status: 0 after the match; 1 when the PGN file stopped taking games (the error is
+shown at once, no new game starts, and games that could not be written are printed on
+standard output after the summary); 2 for a wrong command line, an openings file that
+cannot be read (only a regular file of at most 8 MB is), or an engine that does not start.
 
 Example:
   korvane-match --clock 10+0.1 --openings match/openings.txt --concurrency 4 \
@@ -143,7 +146,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--option") {
             const auto equals = text.find('=');
             if (equals == std::string::npos || equals == 0) {
-                fail("--option takes NAME=VALUE, not '" + text + "'");
+                fail("--option takes NAME=VALUE, not '" + printableText(text, 80) + "'");
+            } else if (hasControlCharacter(text)) {
+                fail("--option '" + printableText(text, 80)
+                     + "' holds a control character (a newline or the like), which would end "
+                       "the engine's command early");
             } else {
                 settings().options.push_back({text.substr(0, equals), text.substr(equals + 1)});
             }

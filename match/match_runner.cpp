@@ -28,7 +28,8 @@ std::string checkEngine(EngineSpec& engineSpec, const ArbiterSettings& limits) {
 }
 
 MatchTotals runMatch(const MatchConfig& config,
-                     const std::function<void(const MatchGame&)>& onGame) {
+                     const std::function<void(const MatchGame&)>& onGame,
+                     const std::function<bool()>& keepGoing) {
     MatchTotals totals;
     std::mutex lock;
     std::atomic<int> next{0};
@@ -36,6 +37,12 @@ MatchTotals runMatch(const MatchConfig& config,
         UciEngine first(config.first);
         UciEngine second(config.second);
         for (int game = next++; game < config.games; game = next++) {
+            if (keepGoing) {
+                std::lock_guard<std::mutex> guard(lock);
+                if (!keepGoing()) {
+                    break;
+                }
+            }
             const Opening none;
             const auto& opening = config.openings.empty()
                                       ? none

@@ -43,7 +43,10 @@ std::string checkEngine(EngineSpec& engineSpec, const ArbiterSettings& limits);
 // Plays the match. Game k uses opening k/2 (cycling), the first engine White in even
 // games. Each of `concurrency` workers runs its own pair of engine processes, restarted
 // after any failure; `onGame` is called for each game as it ends, one call at a time.
+// When `keepGoing` is given and answers false (asked before each game), no new game
+// starts: the games under way are finished and reported, and the match ends early.
 MatchTotals runMatch(const MatchConfig& config,
-                     const std::function<void(const MatchGame&)>& onGame);
+                     const std::function<void(const MatchGame&)>& onGame,
+                     const std::function<bool()>& keepGoing = {});
 
 }  // namespace korvane::match

@@ -17,4 +17,12 @@ using Opening = std::vector<std::string>;
 // that is not legal fails the whole file, with `error` naming the line and the move.
 std::optional<std::vector<Opening>> readOpenings(std::istream& in, std::string& error);
 
+// The largest openings file read: far more lines than any match plays.
+inline constexpr std::size_t MAX_OPENINGS_BYTES = 8 << 20;
+
+// Reads the openings file at `path` as readOpenings does. Only a regular file of at most
+// MAX_OPENINGS_BYTES is read, and it is opened without waiting, so a FIFO, a device such
+// as /dev/zero or a folder in its place is refused at once; `error` says which it was.
+std::optional<std::vector<Opening>> readOpeningsFile(const std::string& path, std::string& error);
+
 }  // namespace korvane::match

@@ -38,6 +38,16 @@ std::string printableText(const std::string& text, std::size_t limit) {
     return clean;
 }
 
+bool hasControlCharacter(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool UciEngine::waitFor(const std::string& word, Clock::time_point deadline) {
     std::string line;
     for (;;) {
@@ -73,6 +83,13 @@ bool UciEngine::waitFor(const std::string& word, Clock::time_point deadline) {
 bool UciEngine::startUp(std::chrono::milliseconds limit) {
     _failure.clear();
     _name = _spec.name;
+    for (const auto& [option, value] : _spec.options) {
+        if (hasControlCharacter(option) || hasControlCharacter(value)) {
+            _failure = "was not started: the option '" + printableText(option, 64)
+                       + "' holds a control character";
+            return false;
+        }
+    }
     if (!_process.start(_spec.command)) {
         _failure = "could not be started: " + _process.error();
         return false;

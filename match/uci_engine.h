@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,5 +71,9 @@ private:
 
 // Outside text made safe to show and store: control characters dropped, cut to `limit`.
 std::string printableText(const std::string& text, std::size_t limit);
+
+// True when the text holds a control character (a newline, a return, a NUL, ...): such a
+// text could end a UCI command early and start another, so it is never sent to an engine.
+bool hasControlCharacter(std::string_view text);
 
 }  // namespace korvane::match

@@ -97,11 +97,11 @@ GameImportPanel& buildGameImportPanel(kit::WidgetBuilder& b,
                                       platform::GameObject& owner) {
     auto& panel                 = owner.addComponent<GameImportPanel>();
     platform::GameObject& clock = b.button(
-        "TimeControlButton", &parent, {1025, 672}, {170, 44}, "Clock: No clock",
+        "TimeControlButton", &parent, {1005, 672}, {180, 44}, "Clock: No clock",
         [&panel] { panel.nextClock(); }, palette::button, 18);
     panel.clockButton = clock.getComponent<platform::Button>();
     b.button(
-        "PasteGame", &parent, {1190, 672}, {130, 44}, "Paste game", [&panel] { panel.pasteGame(); },
+        "PasteGame", &parent, {1180, 672}, {150, 44}, "Paste game", [&panel] { panel.pasteGame(); },
         palette::button, 18);
     panel.notice = b.text("PasteNotice", &parent, {900, 632}, {740, 28}, "", NOTICE_FONT,
                           palette::muted, platform::TextAlign::MiddleRight)

@@ -102,8 +102,8 @@ std::vector<Placement> portraitPlacements(float h) {
     return {
         // The top bar and the bottom corner.
         {"Logo", {56, top}, {}, 1},
-        {"TimeControlButton", {300, top}, {}, 1.65f},
-        {"PasteGame", {593, top}, {}, 1.65f},
+        {"TimeControlButton", {300, top}, {172, 44}, 1.65f},
+        {"PasteGame", {590, top}, {140, 44}, 1.65f},
         {"PasteNotice", {centre, h - kNoticeDrop}, {680, 28}, 1},
         {"versa", {610, 12}, {}, 1},
         {"mainTXT", {centre, 0}, {680, 64}, 1, A::Y},
@@ -131,9 +131,11 @@ std::vector<Placement> portraitPlacements(float h) {
         {"ChessStrength", {0, 60}, {540, 40}, 1.2f},
         {"StrengthDetail", {0, 12}, {540, 26}, 1.2f},
         {"SideHeading", {0, -70}, {540, 32}, 1.1f},
-        {"wSide", {-215, -170}, {}, 1.2f},
-        {"bSide", {0, -170}, {}, 1.2f},
-        {"rSide", {215, -170}, {}, 1.2f},
+        {"wSide", {-215, -170}, {170, 80}, 1.2f},
+        {"wSideIcon", {-54, 0}, {34, 34}, 1},
+        {"bSide", {0, -170}, {170, 80}, 1.2f},
+        {"bSideIcon", {-54, 0}, {34, 34}, 1},
+        {"rSide", {215, -170}, {170, 80}, 1.2f},
 
         // Two players: the cards one above the other, picture beside the name.
         {"p1Avatar", {0, middle + kCardGap}, {680, 330}, 1, A::X},

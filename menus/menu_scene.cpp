@@ -52,7 +52,9 @@ buildProfileCard(Builder& b, GameObject* parent, int player, float homeX, Animat
     ProfileCard card;
     card.panel = &b.image("p" + n + "Avatar", parent, {homeX, L::kPanelY}, L::kProfilePanelSize,
                           "ui.white", palette::panel);
-    b.text("p" + n + "Heading", card.panel, {0, 138}, {340, 40}, "Player " + n, 28, palette::muted);
+    // Player 1 plays White, player 2 Black; the name below says who.
+    b.text("p" + n + "Heading", card.panel, {0, 138}, {340, 40}, player == 1 ? "White" : "Black",
+           28, palette::muted);
     card.button =
         &b.button("p" + n + "AvatarButton", card.panel, {0, 48}, {136, 136}, "",
                   [&menu, player] { player == 1 ? menu.changeAvatar1() : menu.changeAvatar2(); });
@@ -122,6 +124,7 @@ void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu, Men
 
     auto& label    = b.text("ChessStrength", panel, {0, 30}, {600, 40}, "", 32);
     auto& strength = label.addComponent<ChessStrength>();
+    label.addComponent<FitTextToWidth>().maxFontSize = 32;
     strength.detailLabel =
         &b.text("StrengthDetail", panel, {0, -4}, {600, 26}, "", 18, palette::muted);
     strength.mSlider =
@@ -135,17 +138,19 @@ void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu, Men
         palette::button, 34);
 
     b.text("SideHeading", panel, {0, -50}, {600, 32}, "Play as", 24, palette::muted);
-    w.wSide = &b.button("wSide", panel, {-200, -115}, {170, 80}, "  White",
+    // Room on both sides of each label, the king's picture included.
+    const Vec2 sideSize{190, 80};
+    w.wSide = &b.button("wSide", panel, {-210, -115}, sideSize, "  White",
                         [&menu] { menu.sideSelected(0); });
-    w.bSide = &b.button("bSide", panel, {0, -115}, {170, 80}, "  Black",
+    w.bSide = &b.button("bSide", panel, {0, -115}, sideSize, "  Black",
                         [&menu] { menu.sideSelected(1); });
-    w.rSide = &b.button("rSide", panel, {200, -115}, {170, 80}, "Random",
+    w.rSide = &b.button("rSide", panel, {210, -115}, sideSize, "Random",
                         [&menu] { menu.sideSelected(2); });
     for (auto* side : {w.wSide, w.bSide, w.rSide}) {
         side->getComponent<platform::Button>()->labelColor = {0.10f, 0.12f, 0.16f, 1.0f};
     }
-    b.image("wSideIcon", w.wSide, {-56, 0}, {44, 44}, "piece2d.white.king", palette::text);
-    b.image("bSideIcon", w.bSide, {-56, 0}, {44, 44}, "piece2d.black.king", palette::text);
+    b.image("wSideIcon", w.wSide, {-56, 0}, {40, 40}, "piece2d.white.king", palette::text);
+    b.image("bSideIcon", w.bSide, {-56, 0}, {40, 40}, "piece2d.black.king", palette::text);
     w.butsArray.insert(w.butsArray.end(),
                        {strength.mSlider, &down, &up, w.wSide, w.bSide, w.rSide});
 }
@@ -167,7 +172,7 @@ void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu, MenuWi
     w.rtsTog   = &b.toggle("rtsTog", panel, {-220, -90}, toggleSize, "Real-time shadows",
                            [&menu](bool) { menu.RTS_Switcher(); });
 
-    b.text("ProfileHeading", panel, {220, 96}, {360, 32}, "Player 1", 24, palette::muted);
+    b.text("ProfileHeading", panel, {220, 96}, {360, 32}, "Your profile", 24, palette::muted);
     auto& avatarButton = b.button("playerAvatarButton", panel, {140, 16}, {116, 116}, "",
                                   [&menu] { menu.changeAvatar1(); });
     w.playerAvatar =

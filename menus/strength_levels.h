@@ -6,22 +6,22 @@
 
 namespace korvane::menus {
 
-// The computer's eight levels, 0 (weakest) to 7, as the strength control shows them: the
-// level table of opponent/strength.h gives each its name and measured figure ("Casual ·
-// about 1100"), and the detail line says which of the eight it is.
+// The computer's levels, as the strength control shows them: the level table of
+// opponent/strength.h gives each its number and measured figure ("Computer · Level 4, about
+// 1100") and the name of its band ("Casual"), the same words the board and the saved games
+// use.
 inline constexpr int kMinStrength = minLevel;
 inline constexpr int kMaxStrength = maxLevel;
 
-// The label of a stored level; a value outside 0..7 shows the default level, which is the
-// one the board then plays.
+// The label of a stored level; a value outside the table shows the default level, which is
+// the one the board then plays.
 inline std::string strengthLabel(int stored) {
-    return levelLabel(stored);
+    return computerLabel(stored);
 }
 
-// The detail line under the label: "Level 4 of 8" (counted from 1 for the player).
+// The detail line under the label: the band the level's figure falls in.
 inline std::string strengthDetail(int stored) {
-    return "Level " + std::to_string(levelFromStored(stored) + 1) + " of "
-           + std::to_string(levelCount);
+    return std::string(levelName(stored));
 }
 
 // How the strength control's three inputs change the level: 1 steps up (not past 7), 0 steps

@@ -3,9 +3,9 @@
 #include "apps/common/options_parser.h"
 #include "match/match_options.h"
 #include "match/match_report.h"
+#include "match/pgn_file.h"
 #include "match/pgn_writer.h"
 
-#include <fstream>
 #include <iostream>
 
 using namespace korvane::match;
@@ -26,15 +26,11 @@ int main(int argc, char** argv) {
     }
     MatchConfig& config = line.config;
     if (!line.openingsPath.empty()) {
-        std::ifstream file(line.openingsPath);
         std::string error;
-        const auto openings = file ? readOpenings(file, error) : std::nullopt;
+        const auto openings = readOpeningsFile(line.openingsPath, error);
         if (!openings || openings->empty()) {
             std::cerr << "korvane-match: " << line.openingsPath << ": "
-                      << (!file       ? "cannot be read"
-                          : !openings ? error
-                                      : "holds no opening line")
-                      << "\n";
+                      << (!openings ? error : "holds no opening line") << "\n";
             return 2;
         }
         config.openings = *openings;
@@ -54,22 +50,37 @@ int main(int argc, char** argv) {
         config.first.name += " (1)";
         config.second.name += " (2)";
     }
-    std::ofstream pgn;
-    if (!line.pgnPath.empty()) {
-        pgn.open(line.pgnPath, std::ios::app);
-        if (!pgn) {
-            std::cerr << "korvane-match: " << line.pgnPath << " cannot be written\n";
-            return 2;
-        }
+    PgnFile pgn;
+    if (!line.pgnPath.empty() && !pgn.open(line.pgnPath)) {
+        std::cerr << "korvane-match: " << line.pgnPath << " cannot be written: " << pgn.error()
+                  << "\n";
+        return 2;
     }
-    const auto totals = runMatch(config, [&](const MatchGame& game) {
-        if (!line.quiet) {
-            std::cout << gameLine(game, config.games) << std::endl;
-        }
-        if (pgn.is_open()) {
-            pgn << writePgn(game.record, line.event) << std::flush;
-        }
-    });
+    // A game the file does not take is reported at once and kept; no new game starts, and
+    // what is still unwritten at the end goes to standard output rather than being lost.
+    bool writeFailed  = false;
+    const auto totals = runMatch(
+        config,
+        [&](const MatchGame& game) {
+            if (!line.quiet) {
+                std::cout << gameLine(game, config.games) << std::endl;
+            }
+            if (pgn.isOpen() && !pgn.append(writePgn(game.record, line.event)) && !writeFailed) {
+                writeFailed = true;
+                std::cerr << "korvane-match: " << line.pgnPath
+                          << " cannot be written: " << pgn.error()
+                          << "; the match stops after the games under way" << std::endl;
+            }
+        },
+        [&] { return !writeFailed; });
     std::cout << summaryText(totals, config.first.name, config.second.name);
-    return 0;
+    if (pgn.isOpen() && !pgn.finish()) {
+        writeFailed = true;
+        std::cerr << "korvane-match: " << line.pgnPath << " cannot be written: " << pgn.error()
+                  << "; " << pgn.pendingGames()
+                  << (pgn.pendingGames() == 1 ? " game follows" : " games follow")
+                  << " on standard output" << std::endl;
+        std::cout << "\n" << pgn.pending() << std::flush;
+    }
+    return writeFailed ? 1 : 0;
 }

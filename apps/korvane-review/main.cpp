@@ -1,5 +1,6 @@
 // korvane-review: reviews a game from a PGN file (see --help): every position scored by
 // an engine, every move classed, each side's accuracy.
+#include "apps/common/options_parser.h"
 #include "notation/pgn.h"
 #include "platform/game_files.h"
 #include "review/review_report.h"
@@ -29,6 +30,7 @@ constexpr const char* USAGE =
     "  --json          print the review as JSON\n"
     "  --engine CMD    the UCI engine that analyses (run directly, not through a shell)\n"
     "  --threads N     positions analysed at once, one engine each (1-64; default: cores)\n"
+    "  --version       the program's version\n"
     "  --help          this text\n";
 
 struct Options {
@@ -49,37 +51,25 @@ std::optional<int> boundedNumber(std::string_view text, int low, int high) {
     return value;
 }
 
-// Reads the arguments; "" on success, else the message.
-std::string parse(int argc, char** argv, Options& o, bool& help) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool hasValue = false;
-        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
-            value    = arg.substr(arg.find('=') + 1);
-            arg      = arg.substr(0, arg.find('='));
-            hasValue = true;
-        }
-        auto next = [&]() -> std::optional<std::string> {
-            if (hasValue) {
-                return value;
-            }
-            if (i + 1 < args.size()) {
-                return args[++i];
-            }
-            return std::nullopt;
-        };
-        if (arg == "--help" || arg == "-h") {
-            help = true;
-            return "";
-        }
+// Reads the arguments; "" on success, else the message. --help and --version are left in
+// `parsed` for main() to answer.
+std::string parse(int argc, char** argv, Options& o, korvane::app::ParsedArguments& parsed) {
+    parsed = korvane::app::parseArguments({{"depth", 0, true},
+                                           {"movetime", 0, true},
+                                           {"threads", 0, true},
+                                           {"engine", 0, true},
+                                           {"json"}},
+                                          std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty() || parsed.help || parsed.version) {
+        return parsed.error;
+    }
+    for (const korvane::app::GivenOption& option : parsed.options) {
+        const std::string arg = "--" + option.name;
         if (arg == "--json") {
             o.json = true;
         } else if (arg == "--depth" || arg == "--movetime" || arg == "--threads") {
-            const auto text = next();
-            const int high  = arg == "--depth" ? 40 : arg == "--threads" ? 64 : 600000;
-            const auto n    = text ? boundedNumber(*text, 1, high) : std::nullopt;
+            const int high = arg == "--depth" ? 40 : arg == "--threads" ? 64 : 600000;
+            const auto n   = boundedNumber(option.value, 1, high);
             if (!n) {
                 return arg + " needs a number from 1 to " + std::to_string(high);
             }
@@ -87,22 +77,17 @@ std::string parse(int argc, char** argv, Options& o, bool& help) {
              : arg == "--threads" ? o.threads
                                   : o.limits.movetimeMs) = *n;
         } else if (arg == "--engine") {
-            const auto text = next();
-            if (!text || text->empty()) {
+            if (option.value.empty()) {
                 return "--engine needs a command";
             }
-            o.engine = *text;
-        } else if (arg == "--") {
-            if (i + 1 < args.size() && o.path.empty()) {
-                o.path = args[++i];
-            }
-        } else if (!arg.empty() && arg[0] == '-') {
-            return "unknown option '" + arg + "'";
-        } else if (o.path.empty()) {
-            o.path = arg;
-        } else {
-            return "only one game file, please";
+            o.engine = option.value;
         }
+    }
+    if (parsed.operands.size() > 1) {
+        return "only one game file, please";
+    }
+    if (!parsed.operands.empty()) {
+        o.path = parsed.operands.front();
     }
     if (o.path.empty()) {
         return "no game file given";
@@ -120,15 +105,10 @@ std::string parse(int argc, char** argv, Options& o, bool& help) {
 
 int main(int argc, char** argv) {
     Options options;
-    bool help               = false;
-    const std::string error = parse(argc, argv, options, help);
-    if (help) {
-        std::cout << USAGE;
-        return 0;
-    }
-    if (!error.empty()) {
-        std::cerr << "korvane-review: " << error << " (try --help)\n";
-        return 2;
+    korvane::app::ParsedArguments parsed;
+    parsed.error = parse(argc, argv, options, parsed);
+    if (const auto status = korvane::app::answerCommonOptions(parsed, "korvane-review", USAGE)) {
+        return *status;
     }
     std::string readError;
     const std::optional<std::string> text =

@@ -104,11 +104,13 @@ std::optional<Frontend> openFrontend(const CommandLine& options) {
         return frontend;
     }
     korvane::sdl::SdlBackend::Options windowOptions;
-    windowOptions.title   = "Korvane Chess";
-    windowOptions.width   = options.width;
-    windowOptions.height  = options.height;
-    windowOptions.content = korvane::app::makeGameContent();
-    auto window           = std::make_unique<korvane::sdl::SdlBackend>(windowOptions);
+    windowOptions.title       = "Korvane Chess";
+    windowOptions.windowClass = KORVANE_APP_ID;
+    windowOptions.iconImage   = "app.icon";
+    windowOptions.width       = options.width;
+    windowOptions.height      = options.height;
+    windowOptions.content     = korvane::app::makeGameContent();
+    auto window               = std::make_unique<korvane::sdl::SdlBackend>(windowOptions);
     if (!window->ok()) {
         std::cerr << "korvane: " << window->error() << "\n"
                   << "korvane: no usable display? Run it under a virtual one:\n"

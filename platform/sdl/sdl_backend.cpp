@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace korvane::sdl {
 
@@ -146,6 +147,11 @@ SdlBackend::SdlBackend(Options options)
     : options_(std::move(options)), heldEvent_(std::make_unique<SDL_Event>()) {
     // Before the GL driver starts, which reads it once.
     shareOutSoftwareRasteriser();
+    if (!options_.windowClass.empty()) {
+        // Read by the video drivers when the window is made; 0: a class set by the user stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", options_.windowClass.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.windowClass.c_str(), 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start video: ") + SDL_GetError();
         return;
@@ -218,7 +224,8 @@ SdlBackend::SdlBackend(Options options)
     });
     draw_  = std::make_unique<FrameDraw>();
 
-    platform::Picture icon = content ? content->image("ui.logo", *glyphs_) : platform::Picture{};
+    platform::Picture icon =
+        content ? content->image(options_.iconImage, *glyphs_) : platform::Picture{};
     if (!icon.empty()) {
         SDL_Surface* s =
             SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,

@@ -27,6 +27,11 @@ class SdlBackend : public platform::Backend {
 public:
     struct Options {
         std::string title;  // the window's caption, given by the program
+        // The window's class (X11 WM_CLASS, the Wayland app id) by which the desktop ties
+        // the window to the program's desktop entry; empty: SDL's default. A class set in
+        // SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS is kept.
+        std::string windowClass;
+        std::string iconImage = "ui.logo";  // the content picture shown as the window's icon
         // 0: the reference 1280x720, made smaller to fit the screen's usable area.
         int width        = 0;
         int height       = 0;

@@ -119,3 +119,52 @@ TEST_F(ImageContent, NamedPicturesExistAndUnknownNamesAreEmpty) {
         EXPECT_TRUE(korvane::content::buildNamedImage(name, fonts).empty()) << name;
     }
 }
+
+TEST(AppIcon, IsOneDrawingAtEverySizeAndAsSvg) {
+    // At every size: a round icon on a clear square, the gold ring at the rim, the light
+    // knight in the middle of the dark disc, and the same share of knight at every size.
+    double knightAt512 = 0;
+    for (const int size : {512, 256, 64, 32, 16}) {
+        SCOPED_TRACE(size);
+        const Picture icon = korvane::content::appIconImage(size);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        EXPECT_EQ(icon.at(0, 0)[3], 0);
+        EXPECT_EQ(icon.at(size - 1, size - 1)[3], 0);
+        if (size >= 32) {  // at 16 pixels the ring is under a pixel wide
+            const std::uint8_t* rim = icon.at(size / 2, size * 3 / 100);
+            EXPECT_GT(rim[0], 180);
+            EXPECT_LT(rim[2], 120);
+        }
+        int knight = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t* p = icon.at(x, y);
+                // Light and warm, well inside the ring: the knight.
+                const int dx = 2 * x - size, dy = 2 * y - size;
+                if (p[0] > 200 && p[2] > 80 && dx * dx + dy * dy < size * size * 3 / 4) {
+                    ++knight;
+                }
+            }
+        }
+        const double share = static_cast<double>(knight) / (size * size);
+        if (size == 512) {
+            knightAt512 = share;
+            EXPECT_GT(share, 0.12);
+            EXPECT_LT(share, 0.35);
+        } else if (size >= 32) {
+            EXPECT_NEAR(share, knightAt512, 0.03);
+        }
+    }
+    // The SVG draws the same: its disc and ring radii and a closed path for the knight.
+    const std::string svg = korvane::content::appIconSvg();
+    EXPECT_TRUE(svg.starts_with("<?xml")) << svg;
+    EXPECT_NE(svg.find("viewBox=\"0 0 512 512\""), std::string::npos);
+    EXPECT_NE(svg.find("r=\"250.88\""), std::string::npos);  // the ring, 0.49 of 512
+    EXPECT_NE(svg.find("r=\"230.40\""), std::string::npos);  // the dark disc, 0.45 of 512
+    const auto path = svg.find("<path d=\"M");
+    ASSERT_NE(path, std::string::npos);
+    EXPECT_NE(svg.find(" Z\"", path), std::string::npos);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}

@@ -151,3 +151,15 @@ TEST(MatchRunner, PlaysUnderPromotionsAsQueensWhenAsked) {
         }
     }
 }
+
+// A newline in an option's value would end `setoption` early and send the rest as a
+// command of its own: such an engine is not started at all.
+TEST(MatchRunner, NeverSendsAnOptionHoldingAControlCharacter) {
+    for (const auto& option : std::vector<std::pair<std::string, std::string>>{
+             {"Hash", "1\nquit"}, {"Hash\r", "1"}, {"Threads", std::string("2\0", 2)}}) {
+        EngineSpec engine = fake("good");
+        engine.options    = {option};
+        EXPECT_NE(checkEngine(engine, quickLimits()).find("holds a control character"),
+                  std::string::npos);
+    }
+}

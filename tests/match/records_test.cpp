@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace korvane::match;
 
@@ -50,10 +53,39 @@ TEST(Openings, ReadsMoveLinesAndNamesTheFirstBadMove) {
     EXPECT_FALSE(readOpenings(bad, error));
     EXPECT_NE(error.find("line 2: 'e5e4'"), std::string::npos) << error;
 
-    std::ifstream shipped(OPENINGS_FILE);
-    const auto lines = readOpenings(shipped, error);
+    const auto lines = readOpeningsFile(OPENINGS_FILE, error);
     ASSERT_TRUE(lines) << error;
     EXPECT_GE(lines->size(), 16u);
+}
+
+// Only a regular file of a bounded size is read: a device that never ends, a FIFO with no
+// writer, a folder and a file past the cap are refused at once, each with its reason.
+TEST(Openings, ReadsOnlyRegularFilesOfBoundedSize) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("korvane_openings_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = folder / "huge.txt";
+    std::ofstream(huge) << "e2e4\n";
+    std::filesystem::resize_file(huge, MAX_OPENINGS_BYTES + 1);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"/dev/zero", "is not a regular file"},
+        {fifo.string(), "is not a regular file"},
+        {folder.string(), "is not a regular file"},
+        {huge.string(), "is larger than 8 MB"},
+        {(folder / "missing").string(), "cannot be read: No such file"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(readOpeningsFile(c.path, error)) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CommandLine, ReadsEnginesWithTheirOwnAndSharedSettings) {
@@ -84,6 +116,8 @@ TEST(CommandLine, ReadsEnginesWithTheirOwnAndSharedSettings) {
         {"--engine", "a", "--engine", "b", "--clock", "ten"},
         {"--engine", "a", "--engine", "b", "--clock", "0+0"},
         {"--engine", "a", "--engine", "b", "--option", "=1"},
+        {"--engine", "a", "--engine", "b", "--option", "Hash=1\nquit"},
+        {"--option", "Hash\r=1", "--engine", "a", "--engine", "b"},
         {"--engine", "a", "--engine", "b", "--games"},
         {"--engine", "a", "--engine", "b", "--concurrency", "-2"},
         {"--engine", "a", "--engine", "b", "--colour"},

@@ -188,7 +188,7 @@ TEST_F(MenuTest, StrengthStepsStopAtTheEndsButStillStore) {
     press("StrengthUp");
     EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 7);
     EXPECT_EQ(text("ChessStrength"), strengthLabel(7));
-    EXPECT_EQ(text("StrengthDetail"), "Level 8 of 8");
+    EXPECT_EQ(text("StrengthDetail"), levelName(7));
     h.prefs().deleteKey(korvane::pref::CHESS_STR);
     press("StrengthUp");
     EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 7) << "stored again at the top";
@@ -199,7 +199,7 @@ TEST_F(MenuTest, StrengthStepsStopAtTheEndsButStillStore) {
     EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 0);
     EXPECT_FLOAT_EQ(slider->value(), 0);
     EXPECT_EQ(text("ChessStrength"), strengthLabel(0));
-    EXPECT_EQ(text("StrengthDetail"), "Level 1 of 8");
+    EXPECT_EQ(text("StrengthDetail"), levelName(0));
     slider->setValue(3);
     EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 3);
     EXPECT_EQ(text("ChessStrength"), strengthLabel(3));
@@ -222,11 +222,13 @@ TEST(StrengthEdits, FollowTheStepAndSliderRules) {
     }
 }
 
-// Each level's label is its name and measured figure, as the level table has them.
-TEST(StrengthLabels, NameEachLevelWithItsFigure) {
+// Each level is named as the computer is everywhere: its number counted from 1 and its
+// measured figure rounded to 50.
+TEST(StrengthLabels, NameTheComputerWithTheLevelAndItsFigure) {
     for (int level = kMinStrength; level <= kMaxStrength; ++level) {
-        const std::string label = strengthLabel(level);
-        EXPECT_EQ(label.rfind(std::string(levelName(level)) + " \u00B7 about ", 0), 0u) << label;
+        const int figure = levelFor(level).figure;
+        EXPECT_EQ(strengthLabel(level), "Computer \u00B7 Level " + std::to_string(level + 1)
+                                            + ", about " + std::to_string((figure + 25) / 50 * 50));
     }
     EXPECT_EQ(strengthLabel(-3), strengthLabel(defaultLevel));
     EXPECT_EQ(strengthLabel(42), strengthLabel(defaultLevel));
