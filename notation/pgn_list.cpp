@@ -103,11 +103,11 @@ private:
     std::string_view _s;
     std::size_t _i = 0;
     PgnList _list;
-    bool _open       = false;  // a game has begun and not ended
-    bool _sawMoves   = false;  // it has movetext
-    bool _real       = false;  // it has a tag or a move, not only comments
-    int _depth       = 0;      // nesting of variations
-    int _halfMoves   = 0;
+    bool _open     = false;  // a game has begun and not ended
+    bool _sawMoves = false;  // it has movetext
+    bool _real     = false;  // it has a tag or a move, not only comments
+    int _depth     = 0;      // nesting of variations
+    int _halfMoves = 0;
     std::string _resultTag, _resultToken;
     PgnListEntry _entry;
 
@@ -120,10 +120,10 @@ private:
         if (_list.games.size() > MAX_LISTED_GAMES) {
             return false;
         }
-        _open     = true;
-        _sawMoves = false;
-        _real     = false;
-        _depth    = 0;
+        _open      = true;
+        _sawMoves  = false;
+        _real      = false;
+        _depth     = 0;
         _halfMoves = 0;
         _resultTag.clear();
         _resultToken.clear();
@@ -209,8 +209,8 @@ private:
     // number, a move, an annotation or the result that ends the game.
     void token() {
         const std::size_t start = _i;
-        while (_i < _s.size() && !isSpace(_s[_i]) && _s[_i] != '{' && _s[_i] != '('
-               && _s[_i] != ')' && _s[_i] != ';' && _s[_i] != '[' && _s[_i] != '$') {
+        while (_i < _s.size() && !isSpace(_s[_i]) && _s[_i] != '{' && _s[_i] != '(' && _s[_i] != ')'
+               && _s[_i] != ';' && _s[_i] != '[' && _s[_i] != '$') {
             ++_i;
         }
         if (_i == start) {

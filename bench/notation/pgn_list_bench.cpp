@@ -25,11 +25,13 @@ std::string bigFile(int games) {
     std::string file;
     file.reserve(static_cast<std::size_t>(games) * 560);
     for (int i = 0; i < games; ++i) {
-        file += "[Event \"Bench Open " + std::to_string(i / 100) + "\"]\n[Site \"Here\"]\n"
-                "[Date \"2026.12." + std::to_string(10 + i % 20) + "\"]\n[Round \""
-                + std::to_string(i % 9 + 1) + "\"]\n[White \"Player " + std::to_string(i)
-                + "\"]\n[Black \"Opponent " + std::to_string(i % 37)
-                + "\"]\n[Result \"1/2-1/2\"]\n[ECO \"C95\"]\n\n" + gameMoves();
+        file += "[Event \"Bench Open " + std::to_string(i / 100)
+                + "\"]\n[Site \"Here\"]\n"
+                  "[Date \"2026.12."
+                + std::to_string(10 + i % 20) + "\"]\n[Round \"" + std::to_string(i % 9 + 1)
+                + "\"]\n[White \"Player " + std::to_string(i) + "\"]\n[Black \"Opponent "
+                + std::to_string(i % 37) + "\"]\n[Result \"1/2-1/2\"]\n[ECO \"C95\"]\n\n"
+                + gameMoves();
     }
     return file;
 }

@@ -55,17 +55,17 @@ TEST(PgnWhole, KeepsTagsCommentsNagsAndVariationsThroughLoadAndSave) {
     EXPECT_EQ(g.moves[0].nags, std::vector<std::uint8_t>{1});
     EXPECT_EQ(g.moves[0].comments, std::vector<std::string>{"best by test"});
     EXPECT_EQ(g.moves[3].nags, std::vector<std::uint8_t>{5});
-    EXPECT_EQ(g.moves[3].variations,
-              std::vector<std::string>{"2... d6 {Philidor} 3. d4 (3. Bc4)"});
+    EXPECT_EQ(g.moves[3].variations, std::vector<std::string>{"2... d6 {Philidor} 3. d4 (3. Bc4)"});
     EXPECT_EQ(g.moves[4].comments, std::vector<std::string>{"a line comment"});
     EXPECT_EQ(g.moves[6].nags, (std::vector<std::uint8_t>{6, 14}));
     EXPECT_EQ(g.moves[7].comments, (std::vector<std::string>{"two", "comments"}));
     EXPECT_TRUE(g.notice.empty()) << g.notice;
 
     const std::string written = writePgn(g);
-    EXPECT_NE(written.find("[Result \"1-0\"]\n[ECO \"C50\"]\n[WhiteElo \"2100\"]\n"
-                           "[Annotator \"Me\"]\n\n{Opening remarks} 1. e4 $1 {best by test} 1... e5"),
-              std::string::npos)
+    EXPECT_NE(
+        written.find("[Result \"1-0\"]\n[ECO \"C50\"]\n[WhiteElo \"2100\"]\n"
+                     "[Annotator \"Me\"]\n\n{Opening remarks} 1. e4 $1 {best by test} 1... e5"),
+        std::string::npos)
         << written;
     PgnReading again = readPgn(written);
     ASSERT_TRUE(again.game) << again.error << "\n" << written;
@@ -98,7 +98,7 @@ TEST(PgnWhole, AnnotationsFollowTheBoardWhileItAgrees) {
 TEST(PgnWhole, UnderPromotionsRoundTrip) {
     const std::string text = "[FEN \"4k3/1P6/8/8/8/8/6p1/4K3 w - - 0 1\"]\n"
                              "1. b8=N g1=R+ 2. Kd2 Rg2+ *";
-    PgnReading r = readPgn(text);
+    PgnReading r           = readPgn(text);
     ASSERT_TRUE(r.game) << r.error;
     EXPECT_EQ(r.game->moves[0].move.promotionKind(), 3);
     EXPECT_EQ(r.game->moves[1].move.promotionKind(), 2);
@@ -180,8 +180,9 @@ TEST(PgnWhole, HostileTextsGetAClearOutcome) {
 std::string manyGames(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
-        text += "[White \"W" + std::to_string(i) + "\"]\n[Black \"B\"]\n[Result \"1-0\"]\n\n"
-                "1. e4 e5 2. Nf3 1-0\n\n";
+        text += "[White \"W" + std::to_string(i)
+                + "\"]\n[Black \"B\"]\n[Result \"1-0\"]\n\n"
+                  "1. e4 e5 2. Nf3 1-0\n\n";
     }
     return text;
 }
@@ -240,8 +241,9 @@ TEST(PgnList, AHundredThousandGamesAreListedAndMoreAreCut) {
     EXPECT_EQ(listPgnGames(manyGames(3)).notice, "");
 
     // Long and odd tag values are cut and cleaned for the list; the game keeps its own.
-    const PgnList odd = listPgnGames("[White \"" + std::string(1000, '\xc3') + "\"]\n"
-                                     "[Black \"a\x01z\"]\n1. e4 *");
+    const PgnList odd = listPgnGames("[White \"" + std::string(1000, '\xc3')
+                                     + "\"]\n"
+                                       "[Black \"a\x01z\"]\n1. e4 *");
     ASSERT_EQ(odd.games.size(), 1u);
     EXPECT_LE(odd.games[0].white.size(), MAX_LISTED_TAG);
     EXPECT_EQ(odd.games[0].black, "a z");
