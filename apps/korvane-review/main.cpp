@@ -5,6 +5,7 @@
 #include "platform/game_files.h"
 #include "review/review_report.h"
 #include "review/review_runner.h"
+#include "review/strong_analyser.h"
 #include "review/uci_analyser.h"
 
 #include <charconv>
@@ -26,9 +27,13 @@ constexpr const char* USAGE =
     "Reviews the first game of GAME.pgn: every position is analysed, every move classed\n"
     "(best, good, inaccuracy ?!, mistake ?, blunder ?\?) and each side's accuracy given.\n"
     "  --depth N       analyse each position to depth N (1-40)\n"
-    "  --movetime MS   analyse each position for MS milliseconds (1-600000)\n"
+    "  --movetime MS   analyse each position for at most MS milliseconds (1-600000);\n"
+    "                  with --depth too, the first reached ends a position's search\n"
+    "                  (default: the game's own review, depth 16 or 600 ms; with\n"
+    "                  --engine, depth 20)\n"
     "  --json          print the review as JSON\n"
-    "  --engine CMD    the UCI engine that analyses (run directly, not through a shell)\n"
+    "  --engine CMD    an outside UCI engine analyses instead of the game's own strong\n"
+    "                  search (run directly, not through a shell)\n"
     "  --threads N     positions analysed at once, one engine each (1-64; default: cores)\n"
     "  --version       the program's version\n"
     "  --help          this text\n";
@@ -92,12 +97,6 @@ std::string parse(int argc, char** argv, Options& o, korvane::app::ParsedArgumen
     if (o.path.empty()) {
         return "no game file given";
     }
-    if (o.limits.depth > 0 && o.limits.movetimeMs > 0) {
-        return "give --depth or --movetime, not both";
-    }
-    if (o.engine.empty()) {
-        return "no engine given (--engine COMMAND)";
-    }
     return "";
 }
 
@@ -123,7 +122,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.limits.depth == 0 && options.limits.movetimeMs == 0) {
-        options.limits.depth = 12;
+        options.limits = options.engine.empty() ? GAME_REVIEW_LIMITS : AnalysisLimits{20, 0};
     }
     const int threads = options.threads > 0
                             ? options.threads
@@ -131,7 +130,10 @@ int main(int argc, char** argv) {
     std::vector<UciAnalyser*> analysers;
     ReviewRunner runner(
         reviewedGameFrom(reading.game->board, reading.game->start),
-        [&] {
+        [&]() -> std::unique_ptr<PositionAnalyser> {
+            if (options.engine.empty()) {
+                return std::make_unique<StrongAnalyser>();
+            }
             auto analyser = std::make_unique<UciAnalyser>(
                 options.engine, std::vector<std::pair<std::string, std::string>>{{"Threads", "1"}});
             analysers.push_back(analyser.get());
