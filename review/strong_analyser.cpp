@@ -9,14 +9,17 @@ StrongAnalyser::StrongAnalyser(std::size_t hashMegabytes)
 
 StrongAnalyser::~StrongAnalyser() = default;
 
-void StrongAnalyser::cancel() { _analyser->cancel(); }
+void StrongAnalyser::cancel() {
+    _analyser->cancel();
+}
 
-std::optional<AnalysisLine> StrongAnalyser::analyse(const PositionTask& task, const AnalysisLimits& limits) {
+std::optional<AnalysisLine> StrongAnalyser::analyse(const PositionTask& task,
+                                                    const AnalysisLimits& limits) {
     strong_search::AnalysisRequest request;
-    request.fen        = task.startFen;
-    request.moves      = task.moves;
-    request.depth      = limits.depth;
-    request.moveTimeMs = limits.movetimeMs;
+    request.fen                                = task.startFen;
+    request.moves                              = task.moves;
+    request.depth                              = limits.depth;
+    request.moveTimeMs                         = limits.movetimeMs;
     const strong_search::AnalysisReport report = _analyser->analyse(request);
     if (!report.ok || report.cancelled || report.lines.empty()) {
         return std::nullopt;
@@ -25,8 +28,9 @@ std::optional<AnalysisLine> StrongAnalyser::analyse(const PositionTask& task, co
     AnalysisLine line;
     line.moves = best.pv;
     if (best.forWhite.mate) {
-        line.score = best.forWhite.value == 0 ? Score::mateFor(!report.whiteToMove, 0)
-                                              : Score::mateFor(best.forWhite.value > 0, std::abs(best.forWhite.value));
+        line.score = best.forWhite.value == 0
+                         ? Score::mateFor(!report.whiteToMove, 0)
+                         : Score::mateFor(best.forWhite.value > 0, std::abs(best.forWhite.value));
     } else {
         line.score = Score::fromCentipawns(best.forWhite.value);
     }

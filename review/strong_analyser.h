@@ -17,7 +17,8 @@ public:
     explicit StrongAnalyser(std::size_t hashMegabytes = 16);
     ~StrongAnalyser() override;
 
-    std::optional<AnalysisLine> analyse(const PositionTask& task, const AnalysisLimits& limits) override;
+    std::optional<AnalysisLine> analyse(const PositionTask& task,
+                                        const AnalysisLimits& limits) override;
     void cancel() override;
 
 private:

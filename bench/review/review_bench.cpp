@@ -27,8 +27,9 @@ std::string fortyMoveGame(const std::string& path) {
     std::size_t bestPlies = 0;
     for (std::size_t at = text.find("[Event "); at != std::string::npos;) {
         const std::size_t next = text.find("[Event ", at + 1);
-        const std::string game = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
-        const PgnReading r     = readPgn(game);
+        const std::string game =
+            text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        const PgnReading r = readPgn(game);
         if (r.game) {
             const std::size_t plies = r.game->board.moves.size();
             if (plies == 80) {
@@ -59,8 +60,8 @@ void measure(const ReviewedGame& game, int threads) {
     if (firstPoint < 0) {
         firstPoint = total;
     }
-    std::printf("review_threads=%d plies=%zu first_point_s=%.3f total_s=%.2f\n", threads, game.moveCount(),
-                firstPoint, total);
+    std::printf("review_threads=%d plies=%zu first_point_s=%.3f total_s=%.2f\n", threads,
+                game.moveCount(), firstPoint, total);
 }
 
 }  // namespace
