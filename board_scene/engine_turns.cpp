@@ -11,6 +11,7 @@
 #include "rules/diagnostic_log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace korvane::board {
@@ -96,7 +97,13 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
                                             : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
     player->seed                      = static_cast<std::uint64_t>(random().range(0, 1 << 30));
     player->limits.startHalfMoveClock = _startHalfMoveClock;
-    player->log                       = [](const std::string& line) { writeDiagnostic(line); };
+    if (engineClock) {
+        if (const auto left = engineClock(moveAsWhiteP)) {
+            player->limits.deadline =
+                std::chrono::steady_clock::now() + clockShare(left->first, left->second, 0);
+        }
+    }
+    player->log = [](const std::string& line) { writeDiagnostic(line); };
     // Searches run below the frame loop, so a thinking computer never makes it stutter.
     player->threadStartHook = platform::lowerThisThreadPriority;
     // On few cores the search also steps aside while a frame is drawn (see frame_gate.h);

@@ -96,6 +96,15 @@ void cgGameActions::start() {
     } else if (auto chosen = game::TimeControl::parse(prefs().getString(pref::TIME_CONTROL, ""))) {
         _clock = game::GameClock(*chosen);
     }
+    if (board) {
+        board->engineClock =
+            [this](bool white) -> std::optional<std::pair<std::int64_t, std::int64_t>> {
+            if (!_clock.enabled()) {
+                return std::nullopt;
+            }
+            return std::pair{_clock.remainingMs(white), _clock.control().incrementMs};
+        };
+    }
     _file = app().gamesPath();
     if (!_file.empty()) {
         // A game file whose write a kill cut short left only its hidden temporary file.

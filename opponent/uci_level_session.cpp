@@ -66,19 +66,6 @@ std::string scoreText(std::int32_t whiteScore, bool white) {
     return "cp " + std::to_string(own / 10);
 }
 
-// The share of the clock one move may take: the time left over the moves to go (25 when
-// the clock does not say), plus most of the increment, never more than a third of the time
-// left less a margin for the answer's way back. At least a millisecond, so that a flag
-// about to fall still gets the depth-1 ranking.
-std::chrono::milliseconds clockShare(long long left, long long increment, long long movesToGo) {
-    left                 = std::clamp(left, 0LL, 1000000000LL);
-    increment            = std::clamp(increment, 0LL, 1000000000LL);
-    const long long togo = movesToGo > 0 ? std::min(movesToGo, 1000LL) : 25;
-    long long share      = left / (togo + 1) + increment * 3 / 4;
-    share                = std::min(share, std::max(0LL, left - 30) / 3);
-    return std::chrono::milliseconds(std::max(1LL, share));
-}
-
 bool isGoKeyword(std::string_view w) {
     static constexpr std::string_view keywords[] = {
         "searchmoves", "ponder", "wtime", "btime", "winc",     "binc",
