@@ -203,10 +203,12 @@ void cgUciLevelSession::setPosition(const std::vector<std::string_view>& words) 
         position.refusal = "position needs startpos or fen";
     }
     if (position.board && i < words.size() && words[i] == "moves") {
+        const std::size_t first = i + 1;
         for (++i; i < words.size(); ++i) {
             if (std::optional<std::string> refused = playLevelMove(*position.board, words[i])) {
                 position.board.reset();
-                position.refusal = *refused + " (move " + std::to_string(i - 2) + " of the list)";
+                position.refusal =
+                    *refused + " (move " + std::to_string(i - first + 1) + " of the list)";
                 break;
             }
         }
