@@ -31,17 +31,6 @@ std::vector<std::string> fenFields(const std::string& fen) {
     return fields;
 }
 
-bool hasLegalMove(Eng::MailboxBoard& board) {
-    board.GeneratePlyMoves();
-    for (int i = board.plyBegin(); i < board.plyEnd(); ++i) {
-        if (board.Make(board.moveList[i].move)) {
-            board.TakeBack();
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string squareText(int square) {
     return {static_cast<char>('a' + square % 8), static_cast<char>('8' - square / 8)};
 }
@@ -63,18 +52,9 @@ void GamePosition::refresh() {
     auto board = boardAt(_fen);
     _legalMoves.clear();
     _legal.clear();
-    board->GeneratePlyMoves();
-    // The generated moves stay on the board's move stack while each is made and taken
-    // back, so they are copied out first.
-    std::vector<Eng::Move> generated;
-    for (int i = board->plyBegin(); i < board->plyEnd(); ++i) {
-        generated.push_back(board->moveList[i].move);
-    }
     const int nextFullMove = board->side == Eng::DARK ? _fullMove + 1 : _fullMove;
-    for (const auto& move : generated) {
-        if (!board->Make(move)) {
-            continue;
-        }
+    for (const auto& move : board->legalMoves()) {
+        board->Make(move);
         auto fields = fenFields(board->ToFEN());
         if (fields.size() == 6) {
             fields[5] = std::to_string(nextFullMove);
@@ -176,7 +156,7 @@ std::string GamePosition::san(std::string_view coordinates) const {
     }
     auto after = boardAt(found->nextFen);
     if (after->InCheck(after->side)) {
-        text += hasLegalMove(*after) ? '+' : '#';
+        text += after->legalMoves().empty() ? '#' : '+';
     }
     return text;
 }
