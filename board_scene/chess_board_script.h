@@ -22,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -84,9 +83,6 @@ public:
     void setEarlyVariety(bool on) { randomizeEarlyEngineMoves = on; }
     void setSearchOnThreads(bool on) { useMultiThreading = on; }
     void setEngineSearchThreads(unsigned threads) { engineSearchThreads = threads; }
-    // The computer's time left and its increment in ms, when the game has a clock (the
-    // game's actions set it): each search then answers within its share of that time.
-    std::function<std::optional<std::pair<std::int64_t, std::int64_t>>(bool white)> engineClock;
     // Who plays which side from now on (the in-scene menu sets it before `start`).
     void setMode(BoardMode mode);
 

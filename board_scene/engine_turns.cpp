@@ -97,11 +97,11 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
                                             : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
     player->seed                      = static_cast<std::uint64_t>(random().range(0, 1 << 30));
     player->limits.startHalfMoveClock = _game.startHalfMoveClock();
-    if (engineClock) {
-        if (const auto left = engineClock(moveAsWhiteP)) {
-            player->limits.deadline =
-                std::chrono::steady_clock::now() + clockShare(left->first, left->second, 0);
-        }
+    // With a clock, the search answers within its share of the computer's time.
+    if (const game::GameClock& c = clock(); c.enabled()) {
+        player->limits.deadline =
+            std::chrono::steady_clock::now()
+            + clockShare(c.remainingMs(moveAsWhiteP), c.control().incrementMs, 0);
     }
     player->log = [](const std::string& line) { writeDiagnostic(line); };
     // Searches run below the frame loop, so a thinking computer never makes it stutter.

@@ -90,15 +90,6 @@ void cgGameActions::start() {
     if (board) {
         board->clock() = BoardStore(prefs()).clocksFor(board->game(), board->twoPlayers());
     }
-    if (board) {
-        board->engineClock =
-            [this](bool white) -> std::optional<std::pair<std::int64_t, std::int64_t>> {
-            if (!_clock.enabled()) {
-                return std::nullopt;
-            }
-            return std::pair{_clock.remainingMs(white), _clock.control().incrementMs};
-        };
-    }
     _file = app().gamesPath();
     if (!_file.empty()) {
         // A game file whose write a kill cut short left only its hidden temporary file.

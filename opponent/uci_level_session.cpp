@@ -245,7 +245,9 @@ void cgUciLevelSession::go(const std::vector<std::string_view>& words) {
                 if (std::optional<cgSimpleMove> m = findCoordinateMove(*_board, words[i + 1])) {
                     limits.searchMoves.push_back(*m);
                 } else {
-                    send("info string searchmoves: " + std::string(words[i + 1])
+                    const std::string_view word = words[i + 1].substr(0, 24);
+                    send("info string searchmoves: " + std::string(word)
+                         + (word.size() < words[i + 1].size() ? "..." : "")
                          + " is not a legal move here; left out");
                 }
             }
