@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 namespace korvane::online {
@@ -37,9 +38,11 @@ constexpr int LOST_AFTER_FAILURES = 12;
 
 // The chess symbols of the font: the outlined set for white, the filled set for black.
 const char* glyph(int piece) {
-    static constexpr const char* WHITE[] = {"", "\u2659", "\u2656", "\u2658", "\u2657", "\u2655", "\u2654"};
-    static constexpr const char* BLACK[] = {"", "\u265F", "\u265C", "\u265E", "\u265D", "\u265B", "\u265A"};
-    const int kind = piece < 0 ? -piece : piece;
+    static constexpr const char* WHITE[] = {"",       "\u2659", "\u2656", "\u2658",
+                                            "\u2657", "\u2655", "\u2654"};
+    static constexpr const char* BLACK[] = {"",       "\u265F", "\u265C", "\u265E",
+                                            "\u265D", "\u265B", "\u265A"};
+    const int kind                       = piece < 0 ? -piece : piece;
     if (kind < 1 || kind > 6) {
         return "";
     }
@@ -47,8 +50,8 @@ const char* glyph(int piece) {
 }
 
 std::string clockText(int seconds) {
-    const bool negative = seconds < 0;
-    const int s         = negative ? -seconds : seconds;
+    const bool negative       = seconds < 0;
+    const int s               = negative ? -seconds : seconds;
     const std::string minutes = std::to_string(s / 60);
     const std::string rest    = std::to_string(s % 60);
     return (negative ? "-" : "") + minutes + ":" + (rest.size() < 2 ? "0" : "") + rest;
@@ -57,7 +60,8 @@ std::string clockText(int seconds) {
 std::string fileSafe(const std::string& text) {
     std::string out;
     for (char c : text) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool keep =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         out += keep ? c : '_';
         if (out.size() >= 24) {
             break;
@@ -133,10 +137,12 @@ void OnlineBoard::_line(const std::string& line) {
         return;
     }
     const std::string shown = _mask.feed(line + "\n");
-    if (!shown.empty() && shown.find_first_not_of("\n ") != std::string::npos) {
+    // The last line worth reading (not a bare prompt) shows at the foot of the panel.
+    if (shown.find_first_not_of("\n fics%") != std::string::npos) {
         _shownLine = shown.substr(0, shown.find_last_not_of('\n') + 1);
         if (serverLine) {
-            serverLine->text = _shownLine.size() > 90 ? _shownLine.substr(0, 90) + "..." : _shownLine;
+            serverLine->text =
+                _shownLine.size() > 90 ? _shownLine.substr(0, 90) + "..." : _shownLine;
         }
     }
     if (const auto board = readBoardLine(line)) {
@@ -230,8 +236,8 @@ void OnlineBoard::update() {
         const bool whiteToMove = _game.game().whiteToMove();
         const int running =
             _game.seconds(whiteToMove) - static_cast<int>(std::floor(time().time() - _boardTime));
-        const std::string shown   = clockText(std::max(running, 0));
-        platform::Text* clock     = (whiteToMove == _game.playerWhite()) ? playerTime : opponentTime;
+        const std::string shown = clockText(std::max(running, 0));
+        platform::Text* clock   = (whiteToMove == _game.playerWhite()) ? playerTime : opponentTime;
         if (clock && clock->text != shown) {
             clock->text = shown;
         }
@@ -255,8 +261,8 @@ void OnlineBoard::_refreshBoard() {
             continue;
         }
         // The player's side at the bottom.
-        const int index = flipped ? 63 - view : view;
-        const int piece = board.squares[static_cast<std::size_t>(index)];
+        const int index    = flipped ? 63 - view : view;
+        const int piece    = board.squares[static_cast<std::size_t>(index)];
         square->label      = glyph(piece);
         square->labelColor = INK;
         const bool light   = ((index / 8) + (index % 8)) % 2 == 0;
@@ -267,7 +273,9 @@ void OnlineBoard::_refreshBoard() {
         if (_selected && *_selected == index) {
             color = SELECTED;
         }
-        square->color = color;
+        if (platform::Image* colour = squareColours[static_cast<std::size_t>(view)]) {
+            colour->color = color;
+        }
     }
 }
 
@@ -312,7 +320,7 @@ void OnlineBoard::_refreshPanel() {
         }
         if (i < _seeks.size() && !_game.active()) {
             const SeekLine& s = _seeks[i];
-            b->label = s.name + " (" + s.rating + ")  " + std::to_string(s.minutes) + " "
+            b->label          = s.name + " (" + s.rating + ")  " + std::to_string(s.minutes) + " "
                        + std::to_string(s.increment) + " " + (s.rated ? "rated " : "") + s.category;
             b->gameObject().setActive(true);
         } else {
@@ -335,8 +343,8 @@ void OnlineBoard::clickSquare(int view) {
     if (view < 0 || view >= 64 || !_game.playerToMove() || _lost) {
         return;
     }
-    const bool flipped = !_game.playerWhite();
-    const int index    = flipped ? 63 - view : view;
+    const bool flipped   = !_game.playerWhite();
+    const int index      = flipped ? 63 - view : view;
     const cgBoard& board = _game.game().board();
     const int piece      = board.squares[static_cast<std::size_t>(index)];
     const bool own       = piece != 0 && (piece > 0) == _game.playerWhite();
@@ -431,7 +439,7 @@ void OnlineBoard::_saveGame() {
     if (_saved || !_game.started()) {
         return;
     }
-    _saved = true;
+    _saved                       = true;
     std::filesystem::path folder = app().gamesPath();
     if (folder.empty()) {
         _notice += " (No folder for games: the game is not written.)";
@@ -453,9 +461,13 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
     kit::WidgetBuilder b(scene, {{0.5f, 0.5f}, {1, 1, 1, 1}, {0.25f, 0.27f, 0.33f, 1}, 22});
 
     auto& front = scene.createObject("Script2").addComponent<OnlineBoard>();
+    // The server the bridge reaches names the games' Site.
+    if (const char* host = std::getenv("KORVANE_FICS_HOST"); host != nullptr && *host != '\0') {
+        front.setServerName(host);
+    }
     auto& relay = scene.createObject(RELAY_OBJECT).addComponent<relay::Ch_socket>(options.services);
-    relay.bridgePort     = options.bridgePort;
-    relay.inlineRequests = options.inlineRequests;
+    relay.bridgePort        = options.bridgePort;
+    relay.inlineRequests    = options.inlineRequests;
     const std::string login = engine.prefs().getString(ONLINE_LOGIN_KEY, "");
     if (!login.empty()) {
         relay.login = login;
@@ -463,8 +475,9 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
 
     b.image("OnlineBackground", nullptr, {canvas.x / 2, canvas.y / 2}, canvas, "ui.white",
             {0.10f, 0.11f, 0.14f, 1});
-    const bool wide   = canvas.x >= canvas.y;
-    const float side  = wide ? canvas.y - 80 : canvas.x - 40;
+    const bool wide = canvas.x >= canvas.y;
+    // A tall screen leaves the panel room under the board.
+    const float side  = wide ? canvas.y - 80 : std::min(canvas.x - 40, canvas.y - 600);
     const float cell  = std::floor(side / 8);
     const Vec2 origin = wide ? Vec2{40, (canvas.y - cell * 8) / 2}
                              : Vec2{(canvas.x - cell * 8) / 2, canvas.y - 40 - cell * 8};
@@ -472,39 +485,51 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
         const int row    = view / 8;
         const int column = view % 8;
         const Vec2 at{origin.x + (column + 0.5f) * cell, origin.y + (7 - row + 0.5f) * cell};
-        auto& square = b.button("sq" + std::to_string(view), nullptr, at, {cell, cell}, "",
-                                [&front, view] { front.clickSquare(view); },
-                                {0.5f, 0.5f, 0.5f, 1}, static_cast<int>(cell * 0.78f));
+        // A plain square under a see-through button that carries the piece and the touch.
+        auto& colour = b.image("sqColour" + std::to_string(view), nullptr, at, {cell, cell},
+                               "ui.white", LIGHT);
+        auto& square = b.button(
+            "sq" + std::to_string(view), nullptr, at, {cell, cell}, "",
+            [&front, view] { front.clickSquare(view); }, {0, 0, 0, 0},
+            static_cast<int>(cell * 0.78f));
         front.squares[static_cast<std::size_t>(view)] = square.getComponent<platform::Button>();
+        front.squareColours[static_cast<std::size_t>(view)] =
+            colour.getComponent<platform::Image>();
     }
 
     // The panel beside the board (below it on a tall screen).
-    const Vec2 panelAt   = wide ? Vec2{origin.x + cell * 8 + 30, 40} : Vec2{20, 20};
-    const Vec2 panelSize = wide ? Vec2{canvas.x - panelAt.x - 30, canvas.y - 80}
-                                : Vec2{canvas.x - 40, origin.y - 50};
+    const Vec2 panelAt = wide ? Vec2{origin.x + cell * 8 + 30, 40} : Vec2{20, 20};
+    const Vec2 panelSize =
+        wide ? Vec2{canvas.x - panelAt.x - 30, canvas.y - 80} : Vec2{canvas.x - 40, origin.y - 50};
     b.image("OnlinePanel", nullptr, {panelAt.x + panelSize.x / 2, panelAt.y + panelSize.y / 2},
             panelSize, "ui.white", PANEL);
     const float x     = panelAt.x + panelSize.x / 2;
     const float width = panelSize.x - 40;
     float y           = panelAt.y + panelSize.y - 34;
-    const auto text = [&](const char* name, const char* content, int size, Color color, float height) {
+    const auto text   = [&](const char* name, const char* content, int size, Color color,
+                          float height) {
         auto& t = b.text(name, nullptr, {x, y}, {width, height}, content, size, color);
         y -= height + 6;
         return t.getComponent<platform::Text>();
     };
-    front.opponent     = text("OnlineOpponent", "Black", 26, {1, 1, 1, 1}, 34);
-    front.opponentTime = text("OnlineOpponentClock", "-:--", 34, {1, 1, 1, 1}, 40);
-    front.banner       = text("OnlineResult", "", 28, {0.98f, 0.84f, 0.40f, 1}, 36);
-    front.status       = text("OnlineStatus", "", 18, MUTED, 44);
-    y -= 4;
-    for (std::size_t i = 0; i < OnlineBoard::SHOWN_SEEKS; ++i) {
-        auto& seek = b.button("OnlineSeek" + std::to_string(i), nullptr, {x, y}, {width, 36}, "",
-                              [&front, i] { front.answerSeek(i); }, {0.22f, 0.30f, 0.42f, 1}, 18);
-        front.seekButtons[i] = seek.getComponent<platform::Button>();
-        seek.setActive(false);
-        y -= 42;
-    }
-    // The seek choices and the game's actions, each row split in equal buttons.
+    front.opponent       = text("OnlineOpponent", "Black", 26, {1, 1, 1, 1}, 34);
+    front.opponentTime   = text("OnlineOpponentClock", "-:--", 34, {1, 1, 1, 1}, 40);
+    front.banner         = text("OnlineResult", "", 28, {0.98f, 0.84f, 0.40f, 1}, 36);
+    front.status         = text("OnlineStatus", "", 18, MUTED, 44);
+    const float seeksTop = y - 4;
+
+    // From the foot of the panel up: the last server line, the player, the actions and the
+    // seek choices; the seeks seen fill what is left between.
+    const float bottom = panelAt.y;
+    front.serverLine =
+        b.text("OnlineServerLine", nullptr, {x, bottom + 14}, {width, 20}, "", 13, MUTED)
+            .getComponent<platform::Text>();
+    y                = bottom + 52;
+    front.player     = text("OnlinePlayer", "White", 26, {1, 1, 1, 1}, 30);
+    y                = bottom + 92;
+    front.playerTime = text("OnlinePlayerClock", "-:--", 34, {1, 1, 1, 1}, 40);
+    y                = bottom + 146;
+    // A row of equal buttons at the height y.
     const auto row = [&](std::vector<std::pair<std::string, std::function<void()>>> buttons,
                          const std::vector<std::string>& names) {
         const float gap  = 10;
@@ -517,13 +542,9 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
                                       buttons[i].second, {0.25f, 0.27f, 0.33f, 1}, 18);
             made.push_back(button.getComponent<platform::Button>());
         }
-        y -= 48;
+        y += 48;
         return made;
     };
-    row({{"Seek 5 min", [&front] { front.postSeek(0); }},
-         {"Seek 10 min", [&front] { front.postSeek(1); }},
-         {"Seek 15+10", [&front] { front.postSeek(2); }}},
-        {"OnlineSeek5", "OnlineSeek10", "OnlineSeek15"});
     const auto actions = row({{"Find a game", [&front] { front.findGame(); }},
                               {"Draw", [&front] { front.offerDraw(); }},
                               {"Resign", [&front] { front.resign(); }},
@@ -532,23 +553,68 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
     front.nextButton   = actions[0];
     front.drawButton   = actions[1];
     front.resignButton = actions[2];
+    row({{"Seek 5 min", [&front] { front.postSeek(0); }},
+         {"Seek 10 min", [&front] { front.postSeek(1); }},
+         {"Seek 15+10", [&front] { front.postSeek(2); }}},
+        {"OnlineSeek5", "OnlineSeek10", "OnlineSeek15"});
+    const float seeksBottom = y - 24;
 
-    // The player at the foot of the panel, the last server line under it.
-    y                = panelAt.y + 96;
-    front.playerTime = text("OnlinePlayerClock", "-:--", 34, {1, 1, 1, 1}, 40);
-    front.player     = text("OnlinePlayer", "White", 26, {1, 1, 1, 1}, 30);
-    front.serverLine = b.text("OnlineServerLine", nullptr, {x, panelAt.y + 12}, {width, 20}, "", 13,
-                              MUTED)
-                           .getComponent<platform::Text>();
+    y = seeksTop;
+    for (std::size_t i = 0; i < OnlineBoard::SHOWN_SEEKS && y - 36 >= seeksBottom; ++i) {
+        auto& seek = b.button(
+            "OnlineSeek" + std::to_string(i), nullptr, {x, y - 18}, {width, 36}, "",
+            [&front, i] { front.answerSeek(i); }, {0.22f, 0.30f, 0.42f, 1}, 18);
+        front.seekButtons[i] = seek.getComponent<platform::Button>();
+        seek.setActive(false);
+        y -= 42;
+    }
 }
+
+namespace {
+
+// Keeps the menu's "Play online" button beside the menu's top bar wherever the menu's
+// layout puts that bar: left of the clock button on a wide screen, under the bar on a
+// tall one, at the bar's scale.
+class OnlineEntryPlacement : public platform::Component {
+public:
+    platform::GameObject* clock = nullptr;
+    platform::GameObject* paste = nullptr;
+    float width                 = 160;
+
+    void lateUpdate() override {
+        if (!clock || !paste) {
+            return;
+        }
+        const platform::Vec3 c      = clock->localPosition();
+        const platform::Vec3 p      = paste->localPosition();
+        const float scale           = clock->localScale().x;
+        const auto* rect            = clock->getComponent<platform::UiRect>();
+        const float clockWidth      = rect ? rect->size.x : 180;
+        const platform::Vec2 canvas = engine().canvasSize();
+        platform::Vec3 at;
+        if (canvas.y > canvas.x) {
+            at = {(c.x + p.x) / 2, c.y - 44 * scale - 14, c.z};
+        } else {
+            at = {c.x - (clockWidth + width) * scale / 2 - 10 * scale, c.y, c.z};
+        }
+        gameObject().setLocalPosition(at);
+        gameObject().setLocalScale(clock->localScale());
+    }
+};
+
+}  // namespace
 
 void addOnlineEntry(platform::Scene& scene) {
     kit::WidgetBuilder b(scene, {{0.5f, 0.5f}, {1, 1, 1, 1}, {0.25f, 0.27f, 0.33f, 1}, 18});
-    platform::GameObject* paste  = scene.find("PasteGame");
+    platform::GameObject* paste  = scene.findIncludingInactive("PasteGame");
     platform::GameObject* parent = paste ? paste->parent() : nullptr;
     platform::Engine& engine     = scene.engine();
-    b.button("PlayOnline", parent, {830, 672}, {160, 44}, "Play online",
-             [&engine] { engine.loadScene(ONLINE_SCENE_NAME); }, {0.25f, 0.27f, 0.33f, 1}, 18);
+    auto& button                 = b.button(
+                        "PlayOnline", parent, {830, 672}, {160, 44}, "Play online",
+                        [&engine] { engine.loadScene(ONLINE_SCENE_NAME); }, {0.25f, 0.27f, 0.33f, 1}, 18);
+    auto& placement = button.addComponent<OnlineEntryPlacement>();
+    placement.clock = scene.findIncludingInactive("TimeControlButton");
+    placement.paste = paste;
 }
 
 }  // namespace korvane::online

@@ -13,6 +13,7 @@
 
 namespace platform {
 class Button;
+class Image;
 class Scene;
 class Text;
 }  // namespace platform
@@ -62,14 +63,15 @@ public:
 
     // The widgets it works with, made by buildOnlineScene.
     std::array<platform::Button*, 64> squares{};
+    std::array<platform::Image*, 64> squareColours{};
     std::array<platform::Button*, SHOWN_SEEKS> seekButtons{};
-    platform::Text* status       = nullptr;
-    platform::Text* opponent     = nullptr;
-    platform::Text* opponentTime = nullptr;
-    platform::Text* player       = nullptr;
-    platform::Text* playerTime   = nullptr;
-    platform::Text* banner       = nullptr;
-    platform::Text* serverLine   = nullptr;
+    platform::Text* status         = nullptr;
+    platform::Text* opponent       = nullptr;
+    platform::Text* opponentTime   = nullptr;
+    platform::Text* player         = nullptr;
+    platform::Text* playerTime     = nullptr;
+    platform::Text* banner         = nullptr;
+    platform::Text* serverLine     = nullptr;
     platform::Button* drawButton   = nullptr;
     platform::Button* resignButton = nullptr;
     platform::Button* nextButton   = nullptr;
@@ -87,6 +89,8 @@ public:
     void findGame();
     void leave();
 
+    // The server's name for the games' PGN (the bridge's server).
+    void setServerName(const std::string& host) { _game = OnlineGame(host); }
     const OnlineGame& game() const { return _game; }
     const std::vector<SeekLine>& seeks() const { return _seeks; }
     bool connectionLost() const { return _lost; }
@@ -107,10 +111,10 @@ private:
     OnlineGame _game;
     std::vector<SeekLine> _seeks;
     std::optional<int> _selected;
-    bool _connecting   = false;
-    bool _lost         = false;
-    bool _saved        = false;
-    bool _resignArmed  = false;
+    bool _connecting      = false;
+    bool _lost            = false;
+    bool _saved           = false;
+    bool _resignArmed     = false;
     double _resignArmedAt = 0;
     int _relayStatus      = 0;
     double _boardTime     = 0;  // scene time of the last board line

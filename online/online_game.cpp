@@ -10,7 +10,8 @@ namespace korvane::online {
 namespace {
 
 bool samePosition(const cgBoard& board, const BoardLine& line) {
-    if (board.squares.size() != line.squares.size() || board.whiteTurnToMove() != line.whiteToMove) {
+    if (board.squares.size() != line.squares.size()
+        || board.whiteTurnToMove() != line.whiteToMove) {
         return false;
     }
     for (std::size_t i = 0; i < line.squares.size(); ++i) {
@@ -62,17 +63,18 @@ void OnlineGame::_restart(const BoardLine& line) {
         _minutes   = line.initialMinutes;
         _increment = line.incrementSeconds;
     }
-    _game.setTag("Event", "FICS " + std::string(_rated ? "rated " : "unrated ") + _category + " game");
+    _game.setTag("Event",
+                 "FICS " + std::string(_rated ? "rated " : "unrated ") + _category + " game");
     _game.setTag("Site", _site);
     _game.setTag("Date", pgnDateToday());
     _game.setTag("Round", "-");
     _game.setTag("White", _white);
     _game.setTag("Black", _black);
     if (_minutes > 0 || _increment > 0) {
-        _game.clock() = game::GameClock(
-            game::TimeControl{_minutes * 60'000LL, _increment * 1'000LL});
+        _game.clock() =
+            game::GameClock(game::TimeControl{_minutes * 60'000LL, _increment * 1'000LL});
     }
-    _gameNumber = line.gameNumber;
+    _gameNumber  = line.gameNumber;
     _started     = true;
     _serverEnded = false;
     _endWords.clear();
@@ -95,7 +97,7 @@ OnlineGame::Update OnlineGame::apply(const BoardLine& line) {
         return Update::Ignored;  // a new game is announced before its first line
     }
     for (const cgSimpleMove& move : _game.legalMoves()) {
-        cgBoard after = _game.board();
+        cgBoard after       = _game.board();
         cgSimpleMove played = move;
         after.move(played);
         if (samePosition(after, line)) {

@@ -104,9 +104,9 @@ std::optional<BoardLine> readBoardLine(std::string_view line) {
         }
         for (int column = 0; column < 8; ++column) {
             static constexpr std::string_view LETTERS = "-PRNBQK";
-            const char c     = rank[static_cast<std::size_t>(column)];
-            const bool black = c >= 'a' && c <= 'z';
-            const char upper = black ? static_cast<char>(c - 'a' + 'A') : c;
+            const char c                              = rank[static_cast<std::size_t>(column)];
+            const bool black                          = c >= 'a' && c <= 'z';
+            const char upper       = black ? static_cast<char>(c - 'a' + 'A') : c;
             const std::size_t code = LETTERS.find(upper);
             if (code == std::string_view::npos || (c == '-' && black)) {
                 return std::nullopt;
@@ -118,22 +118,22 @@ std::optional<BoardLine> readBoardLine(std::string_view line) {
     if (w[9] != "W" && w[9] != "B") {
         return std::nullopt;
     }
-    b.whiteToMove = w[9] == "W";
-    const auto file = integer(w[10], -1, 7);
-    std::optional<int> flags[4] = {integer(w[11], 0, 1), integer(w[12], 0, 1),
-                                   integer(w[13], 0, 1), integer(w[14], 0, 1)};
-    const auto half      = integer(w[15], 0, 100000);
-    const auto number    = integer(w[16], 0, 100000000);
-    const auto relation  = integer(w[19], -4, 3);
-    const auto minutes   = integer(w[20], 0, 100000);
-    const auto increment = integer(w[21], 0, 100000);
-    const auto whiteTime = integer(w[24], -100000000, 100000000);
-    const auto blackTime = integer(w[25], -100000000, 100000000);
-    const auto move      = integer(w[26], 1, 100000);
-    if (!file || !flags[0] || !flags[1] || !flags[2] || !flags[3] || !half || !number
-        || !relation || !minutes || !increment || !integer(w[22], -1, 100000)
-        || !integer(w[23], -1, 100000) || !whiteTime || !blackTime || !move
-        || !isName(w[17]) || !isName(w[18]) || w[27].size() > 16 || w[29].size() > 16) {
+    b.whiteToMove               = w[9] == "W";
+    const auto file             = integer(w[10], -1, 7);
+    std::optional<int> flags[4] = {integer(w[11], 0, 1), integer(w[12], 0, 1), integer(w[13], 0, 1),
+                                   integer(w[14], 0, 1)};
+    const auto half             = integer(w[15], 0, 100000);
+    const auto number           = integer(w[16], 0, 100000000);
+    const auto relation         = integer(w[19], -4, 3);
+    const auto minutes          = integer(w[20], 0, 100000);
+    const auto increment        = integer(w[21], 0, 100000);
+    const auto whiteTime        = integer(w[24], -100000000, 100000000);
+    const auto blackTime        = integer(w[25], -100000000, 100000000);
+    const auto move             = integer(w[26], 1, 100000);
+    if (!file || !flags[0] || !flags[1] || !flags[2] || !flags[3] || !half || !number || !relation
+        || !minutes || !increment || !integer(w[22], -1, 100000) || !integer(w[23], -1, 100000)
+        || !whiteTime || !blackTime || !move || !isName(w[17]) || !isName(w[18])
+        || w[27].size() > 16 || w[29].size() > 16) {
         return std::nullopt;
     }
     b.doublePushFile   = *file;
@@ -208,8 +208,8 @@ std::optional<GameStartLine> readGameStart(std::string_view line) {
     const auto blackRating = rating(w[4]);
     const auto minutes     = integer(w[7], 0, 100000);
     const auto increment   = integer(w[8], 0, 100000);
-    if (!whiteRating || !blackRating || (w[5] != "rated" && w[5] != "unrated")
-        || !isCategory(w[6]) || !minutes || !increment) {
+    if (!whiteRating || !blackRating || (w[5] != "rated" && w[5] != "unrated") || !isCategory(w[6])
+        || !minutes || !increment) {
         return std::nullopt;
     }
     return GameStartLine{std::string(w[1]), std::string(w[3]), *whiteRating, *blackRating,
@@ -231,16 +231,16 @@ std::optional<GameEndLine> readGameEnd(std::string_view line) {
         return std::nullopt;
     }
     GameEndLine end;
-    const auto number = integer(line.substr(6, open - 6), 0, 100000000);
+    const auto number            = integer(line.substr(6, open - 6), 0, 100000000);
     const std::string_view white = line.substr(open + 2, vs - open - 2);
     const std::string_view black = line.substr(vs + 5, close - vs - 5);
     if (!number || !isName(white) || !isName(black)) {
         return std::nullopt;
     }
-    end.gameNumber = *number;
-    end.white      = std::string(white);
-    end.black      = std::string(black);
-    end.why        = std::string(line.substr(close + 2, brace - close - 2));
+    end.gameNumber          = *number;
+    end.white               = std::string(white);
+    end.black               = std::string(black);
+    end.why                 = std::string(line.substr(close + 2, brace - close - 2));
     std::string_view result = line.substr(brace + 1);
     while (!result.empty() && result.front() == ' ') {
         result.remove_prefix(1);
@@ -262,8 +262,8 @@ std::optional<GameEndLine> readGameEnd(std::string_view line) {
     const auto says = [&end](std::string_view words) {
         return end.why.find(words) != std::string::npos;
     };
-    GameEndReason reason = outcome == GameOutcome::Draw ? GameEndReason::DrawAgreed
-                                                        : GameEndReason::Resignation;
+    GameEndReason reason =
+        outcome == GameOutcome::Draw ? GameEndReason::DrawAgreed : GameEndReason::Resignation;
     if (says("checkmated")) {
         reason = GameEndReason::Checkmate;
     } else if (says("forfeits on time") || says("ran out of time")) {
@@ -280,7 +280,7 @@ std::optional<GameEndLine> readGameEnd(std::string_view line) {
 }
 
 std::optional<SeekLine> readSeek(std::string_view line) {
-    line = withoutPrompt(line);
+    line                                  = withoutPrompt(line);
     const std::vector<std::string_view> w = words(line);
     // Name (Rating) seeking M I rated|unrated category ["play N" to respond)
     const std::size_t quote = line.find('"');
@@ -288,18 +288,19 @@ std::optional<SeekLine> readSeek(std::string_view line) {
     if (w.size() < 8 || w[2] != "seeking" || !isName(w[0]) || end == std::string_view::npos) {
         return std::nullopt;
     }
-    const auto who       = rating(w[1]);
-    const auto minutes   = integer(w[3], 0, 10000);
-    const auto increment = integer(w[4], 0, 10000);
+    const auto who                 = rating(w[1]);
+    const auto minutes             = integer(w[3], 0, 10000);
+    const auto increment           = integer(w[4], 0, 10000);
     const std::string_view command = line.substr(quote + 1, end - quote - 1);
-    const auto index = command.substr(0, 5) == "play " ? integer(command.substr(5), 0, 100000)
-                                                       : std::nullopt;
+    const auto index =
+        command.substr(0, 5) == "play " ? integer(command.substr(5), 0, 100000) : std::nullopt;
     if (!who || !minutes || !increment || (w[5] != "rated" && w[5] != "unrated")
         || !isCategory(w[6]) || !index) {
         return std::nullopt;
     }
-    return SeekLine{std::string(w[0]), *who, *minutes, *increment, w[5] == "rated",
-                    std::string(w[6]), std::string(command)};
+    return SeekLine{
+        std::string(w[0]),   *who, *minutes, *increment, w[5] == "rated", std::string(w[6]),
+        std::string(command)};
 }
 
 std::optional<std::string> readDrawOffer(std::string_view line) {

@@ -12,14 +12,22 @@ namespace {
 
 // The board lines of a game as the loopback server sends them: White mates on move 4.
 const std::vector<std::string> SCHOLARS_MATE = {
-    "<12> rnbqkbnr pppppppp -------- -------- -------- -------- PPPPPPPP RNBQKBNR W -1 1 1 1 1 0 42 GuestABCD Slowmover 1 15 0 39 39 900 900 1 none (0:01) none 0 1 0",
-    "<12> rnbqkbnr pppppppp -------- -------- ----P--- -------- PPPP-PPP RNBQKBNR B 4 1 1 1 1 0 42 GuestABCD Slowmover -1 15 0 39 39 896 900 1 P/e2-e4 (0:01) e4 0 1 0",
-    "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBNR W 4 1 1 1 1 0 42 GuestABCD Slowmover 1 15 0 39 39 896 899 2 P/e7-e5 (0:01) e5 0 1 0",
-    "<12> rnbqkbnr pppp-ppp -------- ----p--- --B-P--- -------- PPPP-PPP RNBQK-NR B -1 1 1 1 1 1 42 GuestABCD Slowmover -1 15 0 39 39 895 899 2 B/f1-c4 (0:01) Bc4 0 1 0",
-    "<12> r-bqkbnr pppp-ppp --n----- ----p--- --B-P--- -------- PPPP-PPP RNBQK-NR W -1 1 1 1 1 2 42 GuestABCD Slowmover 1 15 0 39 39 895 899 3 N/b8-c6 (0:01) Nc6 0 1 0",
-    "<12> r-bqkbnr pppp-ppp --n----- ----p--Q --B-P--- -------- PPPP-PPP RNB-K-NR B -1 1 1 1 1 3 42 GuestABCD Slowmover -1 15 0 39 39 893 899 3 Q/d1-h5 (0:01) Qh5 0 1 0",
-    "<12> r-bqkb-r pppp-ppp --n--n-- ----p--Q --B-P--- -------- PPPP-PPP RNB-K-NR W -1 1 1 1 1 4 42 GuestABCD Slowmover 1 15 0 39 39 893 899 4 N/g8-f6 (0:01) Nf6 0 1 0",
-    "<12> r-bqkb-r pppp-Qpp --n--n-- ----p--- --B-P--- -------- PPPP-PPP RNB-K-NR B -1 1 1 1 1 0 42 GuestABCD Slowmover -1 15 0 39 39 892 899 4 Q/h5-f7 (0:01) Qxf7# 0 1 0",
+    "<12> rnbqkbnr pppppppp -------- -------- -------- -------- PPPPPPPP RNBQKBNR W -1 1 1 1 1 0 "
+    "42 GuestABCD Slowmover 1 15 0 39 39 900 900 1 none (0:01) none 0 1 0",
+    "<12> rnbqkbnr pppppppp -------- -------- ----P--- -------- PPPP-PPP RNBQKBNR B 4 1 1 1 1 0 42 "
+    "GuestABCD Slowmover -1 15 0 39 39 896 900 1 P/e2-e4 (0:01) e4 0 1 0",
+    "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBNR W 4 1 1 1 1 0 42 "
+    "GuestABCD Slowmover 1 15 0 39 39 896 899 2 P/e7-e5 (0:01) e5 0 1 0",
+    "<12> rnbqkbnr pppp-ppp -------- ----p--- --B-P--- -------- PPPP-PPP RNBQK-NR B -1 1 1 1 1 1 "
+    "42 GuestABCD Slowmover -1 15 0 39 39 895 899 2 B/f1-c4 (0:01) Bc4 0 1 0",
+    "<12> r-bqkbnr pppp-ppp --n----- ----p--- --B-P--- -------- PPPP-PPP RNBQK-NR W -1 1 1 1 1 2 "
+    "42 GuestABCD Slowmover 1 15 0 39 39 895 899 3 N/b8-c6 (0:01) Nc6 0 1 0",
+    "<12> r-bqkbnr pppp-ppp --n----- ----p--Q --B-P--- -------- PPPP-PPP RNB-K-NR B -1 1 1 1 1 3 "
+    "42 GuestABCD Slowmover -1 15 0 39 39 893 899 3 Q/d1-h5 (0:01) Qh5 0 1 0",
+    "<12> r-bqkb-r pppp-ppp --n--n-- ----p--Q --B-P--- -------- PPPP-PPP RNB-K-NR W -1 1 1 1 1 4 "
+    "42 GuestABCD Slowmover 1 15 0 39 39 893 899 4 N/g8-f6 (0:01) Nf6 0 1 0",
+    "<12> r-bqkb-r pppp-Qpp --n--n-- ----p--- --B-P--- -------- PPPP-PPP RNB-K-NR B -1 1 1 1 1 0 "
+    "42 GuestABCD Slowmover -1 15 0 39 39 892 899 4 Q/h5-f7 (0:01) Qxf7# 0 1 0",
 };
 
 OnlineGame::Update applyLine(OnlineGame& game, const std::string& line) {
@@ -42,13 +50,14 @@ TEST(OnlineGame, FollowsAWholeGameAndWritesItsPgnWithTheServersTags) {
               (std::vector<std::string>{"e4", "e5", "Bc4", "Nc6", "Qh5", "Nf6", "Qxf7#"}));
     EXPECT_EQ(game.seconds(true), 892);
     EXPECT_EQ(game.seconds(false), 899);
-    EXPECT_TRUE(game.finish(*readGameEnd("{Game 42 (GuestABCD vs. Slowmover) Slowmover checkmated} 1-0")));
+    EXPECT_TRUE(
+        game.finish(*readGameEnd("{Game 42 (GuestABCD vs. Slowmover) Slowmover checkmated} 1-0")));
     EXPECT_FALSE(game.active());
     const std::string pgn = game.pgn();
-    for (const char* part : {"[Event \"FICS unrated blitz game\"]", "[Site \"freechess.org\"]",
-                             "[White \"GuestABCD\"]", "[Black \"Slowmover\"]\n[BlackElo \"1520\"]",
-                             "[Result \"1-0\"]", "[TimeControl \"900+0\"]",
-                             "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0"}) {
+    for (const char* part :
+         {"[Event \"FICS unrated blitz game\"]", "[Site \"freechess.org\"]",
+          "[White \"GuestABCD\"]", "[Black \"Slowmover\"]\n[BlackElo \"1520\"]", "[Result \"1-0\"]",
+          "[TimeControl \"900+0\"]", "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0"}) {
         EXPECT_NE(pgn.find(part), std::string::npos) << part << "\n" << pgn;
     }
     EXPECT_EQ(pgn.find("WhiteElo"), std::string::npos) << "a guest has no rating";
@@ -73,7 +82,7 @@ TEST(OnlineGame, LinesOfOtherGamesAndMovesOutOfTurnChangeNothing) {
     EXPECT_EQ(applyLine(game, watched), OnlineGame::Update::Ignored);
     applyLine(game, SCHOLARS_MATE[1]);
     EXPECT_FALSE(game.playerToMove());
-    cgBoard board = game.game().board();
+    cgBoard board      = game.game().board();
     const auto replies = board.findStrictLegalMoves(false);
     EXPECT_FALSE(game.moveCommand(replies.front())) << "not the player's move";
     EXPECT_FALSE(game.finish(*readGameEnd("{Game 43 (A vs. B) A resigns} 0-1")))

@@ -70,7 +70,8 @@ protected:
     OnlineBoard& board() { return *harness.component<OnlineBoard>("Script2"); }
     // Frames, 5 ms apart in real time, until `done`.
     bool until(const std::function<bool()>& done, double seconds = 20) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto limit =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < limit) {
             harness.step();
             if (done()) {
@@ -95,7 +96,8 @@ protected:
         tapSquare(to);
         ASSERT_TRUE(until([&] {
             return board().game().game().plies() >= before + 2 || !board().game().active();
-        })) << from << to;
+        })) << from
+            << to;
     }
 };
 
@@ -117,9 +119,9 @@ TEST_F(OnlineScene, PlaysAWholeGameByTapsAndSavesItWithTheServersTags) {
     std::ifstream file(board().savedFile());
     std::stringstream pgn;
     pgn << file.rdbuf();
-    for (const char* part : {"[Event \"FICS unrated blitz game\"]", "[White \"GuestABCD\"]",
-                             "[BlackElo \"1520\"]", "[Result \"1-0\"]",
-                             "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0"}) {
+    for (const char* part :
+         {"[Event \"FICS unrated blitz game\"]", "[White \"GuestABCD\"]", "[BlackElo \"1520\"]",
+          "[Result \"1-0\"]", "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0"}) {
         EXPECT_NE(pgn.str().find(part), std::string::npos) << part << "\n" << pgn.str();
     }
 }

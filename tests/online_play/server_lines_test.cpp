@@ -14,7 +14,8 @@ const std::string AFTER_E4 =
     "42 GuestABCD Slowmover -1 15 0 39 39 896 900 1 P/e2-e4 (0:01) e4 0 1 0";
 
 TEST(BoardLine, ReadsEveryFieldOfAPosition) {
-    for (const std::string& text : {AFTER_E4, "fics% " + AFTER_E4, "fics% fics% " + AFTER_E4 + "\r"}) {
+    for (const std::string& text :
+         {AFTER_E4, "fics% " + AFTER_E4, "fics% fics% " + AFTER_E4 + "\r"}) {
         const auto b = readBoardLine(text);
         ASSERT_TRUE(b) << text;
         EXPECT_EQ(boardLineFen(*b), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
@@ -44,13 +45,14 @@ TEST(BoardLine, AnyDamagedFieldRefusesTheWholeLine) {
     const std::string cases[] = {
         "",
         "<12>",
-        AFTER_E4.substr(0, 120),         // cut short
-        replaced(1, "rnbqkbn"),          // a rank of seven squares
-        replaced(2, "ppppxppp"),         // no such piece
-        replaced(9, "X"),                // no such side
-        replaced(10, "8"),               // no such file
-        replaced(11, "2"),               // a castling flag that is no flag
-        replaced(17, "Guest\x01" "ABCD"),  // a name with a control character
+        AFTER_E4.substr(0, 120),  // cut short
+        replaced(1, "rnbqkbn"),   // a rank of seven squares
+        replaced(2, "ppppxppp"),  // no such piece
+        replaced(9, "X"),         // no such side
+        replaced(10, "8"),        // no such file
+        replaced(11, "2"),        // a castling flag that is no flag
+        replaced(17, "Guest\x01"
+                     "ABCD"),  // a name with a control character
         replaced(17, std::string(40, 'a')),
         replaced(19, "7"),               // no such relation
         replaced(24, "12a"),             // a time that is no number
@@ -95,15 +97,17 @@ TEST(GameEndLine, NamesTheReasonAndTheOutcome) {
     ASSERT_TRUE(aborted);
     EXPECT_FALSE(aborted->end);
     EXPECT_EQ(aborted->why, "Game aborted on move 1");
-    for (const char* no : {"{Game 42 (A vs. B) Creating unrated blitz match.}",
-                           "{Game x (A vs. B) A resigns} 0-1", "{Game 42 (A vs. B A resigns} 0-1",
-                           "{Game 42 (A vs. B) A resigns} 2-0", "{Game 42 (A\x7F vs. B) A resigns} 0-1"}) {
+    for (const char* no :
+         {"{Game 42 (A vs. B) Creating unrated blitz match.}", "{Game x (A vs. B) A resigns} 0-1",
+          "{Game 42 (A vs. B A resigns} 0-1", "{Game 42 (A vs. B) A resigns} 2-0",
+          "{Game 42 (A\x7F vs. B) A resigns} 0-1"}) {
         EXPECT_FALSE(readGameEnd(no)) << no;
     }
 }
 
 TEST(OtherLines, SeeksGameStartsOffersAndTheSessionName) {
-    const auto seek = readSeek("Slowmover (1520) seeking 15 0 unrated blitz (\"play 12\" to respond)");
+    const auto seek =
+        readSeek("Slowmover (1520) seeking 15 0 unrated blitz (\"play 12\" to respond)");
     ASSERT_TRUE(seek);
     EXPECT_EQ(seek->name, "Slowmover");
     EXPECT_EQ(seek->rating, "1520");
@@ -113,7 +117,8 @@ TEST(OtherLines, SeeksGameStartsOffersAndTheSessionName) {
         << "only an accepting command is sent";
     EXPECT_FALSE(readSeek("Slowmover (1520) seeking 15 0 unrated blitz"));
 
-    const auto start = readGameStart("Creating: GuestABCD (++++) Slowmover (1520) unrated blitz 15 0");
+    const auto start =
+        readGameStart("Creating: GuestABCD (++++) Slowmover (1520) unrated blitz 15 0");
     ASSERT_TRUE(start);
     EXPECT_EQ(start->whiteRating, "++++");
     EXPECT_EQ(start->blackRating, "1520");
