@@ -137,12 +137,15 @@ void OnlineBoard::_line(const std::string& line) {
         return;
     }
     const std::string shown = _mask.feed(line + "\n");
-    // The last line worth reading (not a bare prompt) shows at the foot of the panel.
-    if (shown.find_first_not_of("\n fics%") != std::string::npos) {
+    // The last line worth reading (not a bare prompt, not a board) shows at the foot of
+    // the panel.
+    if (shown.find_first_not_of("\n fics%") != std::string::npos
+        && shown.find("<12> ") == std::string::npos) {
         _shownLine = shown.substr(0, shown.find_last_not_of('\n') + 1);
         if (serverLine) {
+            constexpr std::size_t SHOWN = 72;
             serverLine->text =
-                _shownLine.size() > 90 ? _shownLine.substr(0, 90) + "..." : _shownLine;
+                _shownLine.size() > SHOWN ? _shownLine.substr(0, SHOWN) + "..." : _shownLine;
         }
     }
     if (const auto board = readBoardLine(line)) {
