@@ -266,7 +266,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = korvane::app::parseCommandLine(args);
     if (!parsed.options) {
-        std::cerr << "korvane: " << parsed.error << "\n" << korvane::app::usageText("korvane");
+        // One line: what is wrong, and where the options are described.
+        std::cerr << "korvane: " << parsed.error << " (korvane --help lists the options)\n";
         return 2;
     }
     const CommandLine& options = *parsed.options;

@@ -41,6 +41,32 @@ TEST_F(BoardScene, TwoPlayerBoardTurnsBehindAFadeAfterEachMove) {
     EXPECT_EQ(b.movesMade(), 2);
 }
 
+// The side to move glows up in a few timed steps when the turn passes, then holds its
+// colour while the other panel stays plain: a handful of changed frames a turn, then none.
+TEST_F(BoardScene, TheSideToMoveGlowsInAFewStepsThenHoldsItsColour) {
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    load();
+    auto colour = [&](const char* panel) { return h.component<platform::Image>(panel)->color; };
+    h.stepSeconds(2);
+    const platform::Color held  = colour("P1Panel");
+    const platform::Color plain = colour("P2Panel");
+    EXPECT_FALSE(held == plain);
+    touchPiece("e2");
+    touchSquare("e4");
+    int changes = 0;
+    for (platform::Color last = colour("P2Panel"); changes < 50 && h.engine().time().time() < 8;) {
+        h.step();
+        if (!(colour("P2Panel") == last)) {
+            ++changes;
+            last = colour("P2Panel");
+        }
+    }
+    EXPECT_GE(changes, 3) << "no pulse";
+    EXPECT_LE(changes, 6) << "the pulse changes the panel every frame";
+    EXPECT_EQ(colour("P2Panel"), held);
+    EXPECT_EQ(colour("P1Panel"), plain);
+}
+
 TEST_F(BoardScene, ViewSwitchIsRefusedWhilePiecesMoveTheEngineThinksOrAFadeRuns) {
     cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setSearchOnThreads(false); });
     touchPiece("e2");
