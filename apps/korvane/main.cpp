@@ -12,6 +12,7 @@
 #include "apps/korvane/starting_game.h"
 #include "board_scene/chess_scene.h"
 #include "menus/menu_scene.h"
+#include "online/online_board.h"
 #include "platform/engine.h"
 #include "platform/game_files.h"
 #include "platform/headless.h"
@@ -141,7 +142,13 @@ std::optional<Frontend> openFrontend(const CommandLine& options) {
 }
 
 void registerScenes(platform::Engine& engine, const CommandLine& options, bool windowed) {
-    korvane::menus::registerMenuScene(engine);
+    // The menu with its way to online play.
+    engine.registerScene(std::string(korvane::menus::kMenuSceneName), [](platform::Scene& scene) {
+        korvane::menus::buildMenuScene(scene);
+        korvane::online::addOnlineEntry(scene);
+    });
+    engine.registerScene(korvane::online::ONLINE_SCENE_NAME,
+                         [](platform::Scene& scene) { korvane::online::buildOnlineScene(scene); });
     korvane::app::BoardOptions boardOptions;
     // A window draws on demand, and a label showing each frame's time would change with
     // every frame and so never let it rest: there --stats prints its figures instead.
