@@ -16,8 +16,8 @@ GameReview reviewOf(const char* pgn, int depth) {
     PgnReading r = readPgn(pgn);
     EXPECT_TRUE(r.game) << r.error;
     ReviewRunner runner(
-        reviewedGameFrom(r.game->board, r.game->start), [] { return std::make_unique<StrongAnalyser>(4); },
-        AnalysisLimits{depth, 0}, 1);
+        reviewedGameFrom(r.game->board, r.game->start),
+        [] { return std::make_unique<StrongAnalyser>(4); }, AnalysisLimits{depth, 0}, 1);
     while (!runner.finished()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -39,13 +39,15 @@ TEST(StrongReview, FindsTheHangingQueensAndTheMoveThatWins) {
 
 TEST(StrongReview, NamesAMissedMateAndSparesAWonGame) {
     // White has Ra8# and plays Kf1: still a rook up, but the mate is gone.
-    const GameReview missed = reviewOf("[FEN \"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\"]\n\n1. Kf1 h6 *", 8);
+    const GameReview missed =
+        reviewOf("[FEN \"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\"]\n\n1. Kf1 h6 *", 8);
     EXPECT_EQ(missed.scores[0], Score::mateFor(true, 1));
     EXPECT_EQ(missed.moves[0].judgement.missedMate, 1);
     EXPECT_GE(missed.moves[0].judgement.moveClass, MoveClass::Inaccuracy);
     EXPECT_EQ(missed.moves[0].bestSan, "Ra8#");
 
     // A queen up with a pawn move that is not the engine's: still won, so no error.
-    const GameReview won = reviewOf("[FEN \"6k1/5pp1/7p/8/8/8/5PPP/3Q2K1 w - - 0 1\"]\n\n1. h3 *", 8);
+    const GameReview won =
+        reviewOf("[FEN \"6k1/5pp1/7p/8/8/8/5PPP/3Q2K1 w - - 0 1\"]\n\n1. h3 *", 8);
     EXPECT_LE(won.moves[0].judgement.moveClass, MoveClass::Good);
 }
