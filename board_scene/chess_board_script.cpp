@@ -223,9 +223,8 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
         _setDeadPiece(*victim);
     }
     if (move.queened && moving) {
-        const bool whiteQueen = _abstractBoard.squares[move.to] > 0;
-        moving->SetType(whiteQueen ? cgChessPieceScript::Type::WhiteQueen
-                                   : cgChessPieceScript::Type::BlackQueen);
+        // The view becomes the piece the pawn turned into (the same codes as the board's).
+        moving->SetType(static_cast<cgChessPieceScript::Type>(_abstractBoard.squares[move.to]));
         if (displayAs3d) {
             if (auto* shadows = gameObject().getComponent<kit::ShadowManager>()) {
                 shadows->InitShadows();
