@@ -1,5 +1,6 @@
 #include "board_scene/ingame_player_info.h"
 
+#include "board_scene/board_store.h"
 #include "board_scene/chess_board_script.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
@@ -10,12 +11,7 @@
 namespace korvane::board {
 
 std::string IngamePlayerInfo::_storedName(std::string_view key, const std::string& fallback) {
-    std::string name = prefs().getString(key, fallback);
-    if (name.empty()) {
-        name = fallback;
-        prefs().setString(key, name);
-    }
-    return name;
+    return BoardStore(prefs()).playerName(key, fallback);
 }
 
 std::string IngamePlayerInfo::_avatar(int index, int fallback) const {
