@@ -3,6 +3,7 @@
 #include "apps/common/options_parser.h"
 #include "notation/pgn.h"
 #include "platform/game_files.h"
+#include "review/review_pgn.h"
 #include "review/review_report.h"
 #include "review/review_runner.h"
 #include "review/strong_analyser.h"
@@ -32,6 +33,8 @@ constexpr const char* USAGE =
     "                  (default: the game's own review, depth 16 or 600 ms; with\n"
     "                  --engine, depth 20)\n"
     "  --json          print the review as JSON\n"
+    "  --pgn           print the game as PGN with [%eval] comments and the NAGs\n"
+    "                  $6 (?!), $2 (?) and $4 (?\?) on the classed moves\n"
     "  --engine CMD    an outside UCI engine analyses instead of the game's own strong\n"
     "                  search (run directly, not through a shell)\n"
     "  --threads N     positions analysed at once, one engine each (1-64; default: cores)\n"
@@ -42,6 +45,7 @@ struct Options {
     std::string path;
     AnalysisLimits limits;
     bool json = false;
+    bool pgn  = false;
     std::string engine;
     int threads = 0;
 };
@@ -72,6 +76,8 @@ std::string parse(int argc, char** argv, Options& o, korvane::app::ParsedArgumen
         const std::string arg = "--" + option.name;
         if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--pgn") {
+            o.pgn = true;
         } else if (arg == "--depth" || arg == "--movetime" || arg == "--threads") {
             const int high = arg == "--depth" ? 40 : arg == "--threads" ? 64 : 600000;
             const auto n   = boundedNumber(option.value, 1, high);
@@ -150,6 +156,8 @@ int main(int argc, char** argv) {
         }
     }
     const GameReview review = runner.review();
-    std::cout << (options.json ? reviewJson(review) : reviewText(review));
+    std::cout << (options.pgn    ? reviewedPgn(*reading.game, review)
+                  : options.json ? reviewJson(review)
+                                 : reviewText(review));
     return 0;
 }
