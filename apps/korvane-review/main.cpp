@@ -67,7 +67,8 @@ std::string parse(int argc, char** argv, Options& o, korvane::app::ParsedArgumen
                                            {"movetime", 0, true},
                                            {"threads", 0, true},
                                            {"engine", 0, true},
-                                           {"json"}},
+                                           {"json"},
+                                           {"pgn"}},
                                           std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty() || parsed.help || parsed.version) {
         return parsed.error;
