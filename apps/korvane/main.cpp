@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
         korvane::app::handOverStartingGame(engine.prefs(), *startingGame);
         engine.loadScene(korvane::board::CHESS_SCENE_NAME);
     } else {
-        engine.loadScene(korvane::menus::kMenuSceneName);
+        engine.loadScene(korvane::menus::MENU_SCENE_NAME);
     }
 
     std::signal(SIGINT, onSignal);
