@@ -1,5 +1,6 @@
 #include "board_scene/chess_board_script.h"
 
+#include "board_scene/board_store.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/square_script.h"
@@ -32,8 +33,29 @@ bool cgChessBoardScript::_humanPlayerIsBlack() const {
 }
 
 bool cgChessBoardScript::playerCanMove() const {
-    return (_humanPlayerIsBlack() && !whiteTurnToMove)
-           || (_humanPlayerIsWhite() && whiteTurnToMove);
+    const bool white = _game.whiteToMove();
+    return (_humanPlayerIsBlack() && !white) || (_humanPlayerIsWhite() && white);
+}
+
+void cgChessBoardScript::setMode(BoardMode mode) {
+    Mode = mode;
+    _applyPlayers();
+}
+
+void cgChessBoardScript::_applyPlayers() {
+    const bool engineWhite = Mode == BoardMode::EngineVsPlayer || Mode == BoardMode::EngineVsEngine;
+    const bool engineBlack = Mode == BoardMode::PlayerVsEngine || Mode == BoardMode::EngineVsEngine;
+    _game.setPlayer(true, engineWhite ? game::Player::Computer : game::Player::Human);
+    _game.setPlayer(false, engineBlack ? game::Player::Computer : game::Player::Human);
+}
+
+void cgChessBoardScript::_setGame(game::Game game) {
+    // A new game keeps the time control of the one it replaces, with full times.
+    if (!game.clock().enabled() && _game.clock().enabled()) {
+        game.clock() = game::GameClock(_game.clock().control());
+    }
+    _game = std::move(game);
+    _applyPlayers();
 }
 
 void cgChessBoardScript::awake() {
@@ -56,23 +78,14 @@ void cgChessBoardScript::awake() {
 }
 
 void cgChessBoardScript::_readStoredSettings() {
-    // A stored level outside 0..7 (a hand-edited or foreign file) plays the default level.
-    Chess_str         = levelFromStored(prefs().getInt(korvane::pref::CHESS_STR, defaultLevel));
-    TwoPlayers        = prefs().getInt(korvane::pref::TWO_PLAYERS, 0);
-    _level            = levelFor(Chess_str);
-    searchDepthWeak   = _level.depths.weak;
-    searchDepthStrong = _level.depths.strong;
-    Side              = prefs().getInt(korvane::pref::SIDE_PREF, 0);
-    if (TwoPlayers == 1) {
-        Mode = BoardMode::PlayerVsPlayer;
-    } else if (Side == 0) {
-        Mode = BoardMode::PlayerVsEngine;
-    } else if (Side == 1) {
-        Mode = BoardMode::EngineVsPlayer;
-    } else if (Side == 2) {
-        const int r = random().range(0, 2);
-        Mode        = r == 0 ? BoardMode::PlayerVsEngine : BoardMode::EngineVsPlayer;
-        prefs().setInt(korvane::pref::SIDE_PREF, r);
+    const BoardStore::Settings settings = BoardStore(prefs()).readSettings(random());
+    Chess_str                           = settings.strength;
+    TwoPlayers                          = settings.twoPlayers ? 1 : 0;
+    _level                              = levelFor(Chess_str);
+    searchDepthWeak                     = _level.depths.weak;
+    searchDepthStrong                   = _level.depths.strong;
+    if (settings.mode) {
+        Mode = *settings.mode;
     }
 }
 
@@ -89,7 +102,6 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
     if (_views.stepsValue) {
         _views.stepsValue->text = "\u221E";
     }
-    curgame = prefs().getString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
     cgBoard board = customBoard ? std::move(*customBoard) : _abstractBoard;
     _squares      = getSquares();
     if (mode != BoardMode::Undefined) {
@@ -101,7 +113,6 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
 
     // A saved game replaces the board at once; the engine's first move is then asked for
     // the restored position instead of the start position, so no search is wasted.
-    const bool resume = curgame != korvane::pref::SAVED_GAME_NONE && TwoPlayers == 0;
     if (Mode == BoardMode::EngineVsPlayer) {
         if (auto* orbit = scene().findComponent<platform::OrbitCamera>()) {
             orbit->turnToBack();  // the player has black, at -z
@@ -112,15 +123,14 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
     // game. A caller that names the mode gets the board it gave.
     const bool sceneStart = mode == BoardMode::Undefined;
     if (!(sceneStart && _startPendingGame())) {
-        if (TwoPlayers == 1) {
-            if (sceneStart) {
-                _resumeTwoPlayerGame();
+        const bool two = TwoPlayers == 1;
+        if (!two || sceneStart) {
+            if (std::optional<game::Game> saved = BoardStore(prefs()).savedGame(two)) {
+                _restoreGame(std::move(*saved));
+                if (!two) {
+                    _log.setLoggedMoves(movesMade());
+                }
             }
-        } else if (resume) {
-            if (!_resumeOnePlayerPgn()) {
-                _pasteGameFromClipboard();
-            }
-            _log.setLoggedMoves(_movesMade);
         }
     }
     _requestEngineReplyIfDue();
@@ -128,15 +138,18 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
 }
 
 void cgChessBoardScript::setBoardTo(cgBoard board) {
-    _abstractBoard = std::move(board);
+    _setGame(
+        game::Game::fromBoard(std::move(board), _game.startHalfMoveClock(), _game.startFullMove()));
+    _refreshViews();
+}
+
+void cgChessBoardScript::_refreshViews() {
     _livePieces.clear();
     _captured.forgetViews();
     _downPiece = nullptr;
     // Every view is placed anew (a moving one stops where it belongs), so no move animation
     // is left running to clear this flag.
-    animStart       = false;
-    _movesMade      = static_cast<int>(_abstractBoard.moves.size());
-    whiteTurnToMove = _abstractBoard.whiteTurnToMove();
+    animStart = false;
     twoPlayersCamera();
     ColliderUpdate();
     placePieces();
@@ -145,7 +158,6 @@ void cgChessBoardScript::setBoardTo(cgBoard board) {
             shadows->InitShadows();
         }
     }
-    _hint.reset();
     _selectedTargets.clear();
     _refreshLogText();
     _refreshMarks();
@@ -168,16 +180,9 @@ std::string cgChessBoardScript::playerName(bool white) const {
     return info ? info->fullName(*label) : label->text;
 }
 
-void cgChessBoardScript::endGameOffBoard(const game::GameEnd& end) {
-    _endedOffBoard = true;
-    endGame(end);
-    _clearSavedGame();
-}
-
 void cgChessBoardScript::ResetBoard() {
-    cgBoard b = _abstractBoard.duplicate();
-    b.revertToStart();
-    start(std::move(b), Mode);
+    // The new game begins where this one began.
+    start(_game.startPosition(), Mode);
 }
 
 std::vector<cgSquareScript*> cgChessBoardScript::getSquares() const {
@@ -197,23 +202,29 @@ bool cgChessBoardScript::_saveDue() const {
     if (TwoPlayers == 1) {
         return true;  // kept under its own key after every move
     }
-    return (Mode == BoardMode::PlayerVsEngine && _movesMade % 2 == 0)
-           || (Mode == BoardMode::EngineVsPlayer && _movesMade % 2 == 1)
+    const int made = movesMade();
+    return (Mode == BoardMode::PlayerVsEngine && made % 2 == 0)
+           || (Mode == BoardMode::EngineVsPlayer && made % 2 == 1)
            || Mode == BoardMode::PlayerVsPlayer;
 }
 
 void cgChessBoardScript::_makeMove(cgSimpleMove move) {
-    const std::size_t squareCount = _abstractBoard.squares.size();
+    const cgBoard& board          = _game.board();
+    const std::size_t squareCount = board.squares.size();
     if (move.from >= squareCount || move.to >= squareCount) {
         return;  // the null move or a record of another board: nothing to show or play
     }
-    const std::string fromName = _abstractBoard.SquareNames[move.from];
-    const std::string toName   = _abstractBoard.SquareNames[move.to];
+    const std::string fromName = board.SquareNames[move.from];
+    const std::string toName   = board.SquareNames[move.to];
     cgChessPieceScript* moving = _getPieceOn(fromName);
     cgChessPieceScript* victim = move.isCastling() ? nullptr : _getPieceOn(toName);
 
-    ++_movesMade;
-    _abstractBoard.move(move);
+    // The game plays only a legal move, and none once it is over.
+    const std::optional<game::PlayedMove> played = _game.play(move);
+    if (!played) {
+        return;
+    }
+    move = played->move;
     _writeLog(move);
     if (_saveDue()) {
         _copyGameToClipboard();
@@ -223,9 +234,7 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
         _setDeadPiece(*victim);
     }
     if (move.queened && moving) {
-        const bool whiteQueen = _abstractBoard.squares[move.to] > 0;
-        moving->SetType(whiteQueen ? cgChessPieceScript::Type::WhiteQueen
-                                   : cgChessPieceScript::Type::BlackQueen);
+        moving->SetType(board.squares[move.to]);  // the piece the pawn became
         if (displayAs3d) {
             if (auto* shadows = gameObject().getComponent<kit::ShadowManager>()) {
                 shadows->InitShadows();
@@ -233,12 +242,11 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
         }
     }
     if (move.isCastling() && move.secondFrom < squareCount && move.secondTo < squareCount) {
-        if (cgChessPieceScript* rook = _getPieceOn(_abstractBoard.SquareNames[move.secondFrom])) {
-            rook->moveToSquare(_getSquare(_abstractBoard.SquareNames[move.secondTo]));
+        if (cgChessPieceScript* rook = _getPieceOn(board.SquareNames[move.secondFrom])) {
+            rook->moveToSquare(_getSquare(board.SquareNames[move.secondTo]));
         }
     } else if (move.isEnPassant() && move.attackingSquare < squareCount) {
-        if (cgChessPieceScript* pawn =
-                _getPieceOn(_abstractBoard.SquareNames[move.attackingSquare])) {
+        if (cgChessPieceScript* pawn = _getPieceOn(board.SquareNames[move.attackingSquare])) {
             pawn->dead = true;
         }
     }
@@ -246,16 +254,14 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
         moving->moveToSquare(_getSquare(toName));
     }
 
-    whiteTurnToMove = _abstractBoard.whiteTurnToMove();
-    _hint.reset();
     _downPiece = nullptr;
     _selectedTargets.clear();
     _refreshLogText();
-    _checkGameOver();
+    _announce(played->judgement);
     _refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
-    if (Mode == BoardMode::EngineVsEngine && !GameOver) {
-        MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove,
+    if (Mode == BoardMode::EngineVsEngine && !_game.over()) {
+        MakeEngineMove(_game.board().duplicate(), _game.whiteToMove(),
                        [this](cgMoveList m) { _engineCallback(std::move(m)); });
     }
     ColliderUpdate();
@@ -337,12 +343,12 @@ void cgChessBoardScript::_refreshControls() {
             *slot = object ? object->getComponent<platform::Button>() : nullptr;
         }
     }
-    const bool humanTurn = playerCanMove() && !animStart && !GameOver;
+    const bool humanTurn = playerCanMove() && !animStart && !_game.over();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
     }
     if (_undoButton) {
-        _undoButton->interactable = humanTurn && _abstractBoard.moves.size() >= 2;
+        _undoButton->interactable = humanTurn && _game.plies() >= 2;
     }
 }
 
@@ -401,7 +407,7 @@ void cgChessBoardScript::_keyboardShortcuts() {
         return;
     }
     // Escape opens the pause panel, or closes whichever small panel is open.
-    if (in.keyPressed(Key::Escape) && !GameOver) {
+    if (in.keyPressed(Key::Escape) && !_game.over()) {
         platform::GameObject* pause   = _findAny("PausePanel");
         platform::GameObject* confirm = _findAny("ConfirmPanel");
         if (confirm && confirm->activeSelf()) {
@@ -418,8 +424,8 @@ void cgChessBoardScript::_keyboardShortcuts() {
     // The castling shortcut plays for the human only, between animations and fades, and never
     // with Control held (that chord restores the saved game).
     if (in.keyHeld(Key::V) && !in.keyHeld(Key::LeftControl) && playerCanMove() && !animStart
-        && !courRunning && !GameOver) {
-        for (cgSimpleMove& m : _abstractBoard.findStrictLegalMoves(whiteTurnToMove)) {
+        && !courRunning && !_game.over()) {
+        for (const cgSimpleMove& m : _game.legalMoves()) {
             if (m.isCastling()) {
                 _makeMove(m);
                 break;
@@ -434,6 +440,7 @@ void cgChessBoardScript::_keyboardShortcuts() {
 // board at rest draws nothing and costs no battery. A step left over from an earlier turn
 // finds a newer pulse running and does nothing.
 void cgChessBoardScript::_pulseTurnIndicator() {
+    const bool whiteTurnToMove = _game.whiteToMove();
     if (_turnPulseRun != 0 && whiteTurnToMove == _turnPulseWhite) {
         return;
     }

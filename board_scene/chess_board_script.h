@@ -3,6 +3,7 @@
 #include "board_scene/captured_pieces.h"
 #include "board_scene/engine_requests.h"
 #include "board_scene/move_log_panel.h"
+#include "game/game.h"
 #include "game/game_end.h"
 #include "notation/notation.h"
 #include "opponent/engine.h"
@@ -83,24 +84,27 @@ public:
     void setSearchOnThreads(bool on) { useMultiThreading = on; }
     void setEngineSearchThreads(unsigned threads) { engineSearchThreads = threads; }
     // Who plays which side from now on (the in-scene menu sets it before `start`).
-    void setMode(BoardMode mode) { Mode = mode; }
+    void setMode(BoardMode mode);
 
     // --- what the game on the board is ----------------------------------------------------
-    const cgBoard& game() const { return _abstractBoard; }
-    int movesMade() const { return _movesMade; }
-    bool whiteToMove() const { return whiteTurnToMove; }
+    // The game shown: its start, moves, players, clocks, hint and outcome. Every rule
+    // decision of play is the game's.
+    const game::Game& game() const { return _game; }
+    // The clocks of the game, run by the game's actions.
+    game::GameClock& clock() { return _game.clock(); }
+    int movesMade() const { return static_cast<int>(_game.plies()); }
+    bool whiteToMove() const { return _game.whiteToMove(); }
     BoardMode mode() const { return Mode; }
-    bool isGameOver() const { return GameOver; }
-    bool endedByRepetition() const { return threefold; }
+    bool isGameOver() const { return _game.over(); }
+    bool endedByRepetition() const {
+        return _game.end() && _game.end()->reason == game::GameEndReason::Repetition;
+    }
     bool twoPlayers() const { return TwoPlayers == 1; }
     // The stored strength the engine plays at, and the level and depths it searches with.
     int storedStrength() const { return Chess_str; }
     const cgLevel& level() const { return _level; }
     cgSearchDepths searchDepths() const { return {searchDepthWeak, searchDepthStrong}; }
     bool displaysIn3d() const { return displayAs3d; }
-    // The move number and half-move clock of the game's first position (FEN counters).
-    int startHalfMoveClock() const { return _startHalfMoveClock; }
-    int startFullMove() const { return _startFullMove; }
     // The name the panel shows for a side's player (the whole name, where it was cut short).
     std::string playerName(bool white) const;
     // A piece's move animation, or the two-player board turn, is under way.
@@ -150,16 +154,13 @@ public:
 
     // --- game end, take-back, hints, leaving -------------------------------------------
     void _checkGameOver();
-    // Ends the game: the banner above the board names the reason and the score, the board
-    // and the log stay in view, and nothing more can be played. Any end of game goes
-    // through here (mate, stalemate, repetition, bare material, resigning, draw agreement,
-    // a flag fall).
+    // Ends the game as `end` unless it is over already (the first end stands): the banner
+    // above the board names the reason and the score, the board and the log stay in view,
+    // and nothing more can be played. A game ended off the board (resigned, agreed drawn, a
+    // flag fell) is not kept to be resumed: this mode's saved game is forgotten.
     void endGame(const game::GameEnd& end);
-    // Ends the game off the board (resigned, agreed drawn, a flag fell): it is not kept to be
-    // resumed, and this mode's saved game is forgotten.
-    void endGameOffBoard(const game::GameEnd& end);
     // How the game ended, once it has.
-    const std::optional<game::GameEnd>& gameEnd() const { return _gameEnd; }
+    const std::optional<game::GameEnd>& gameEnd() const { return _game.end(); }
     // Shows the banner, or puts it aside for a look at the final position (a small
     // "Result" control brings it back).
     void showResult(bool shown);
@@ -216,14 +217,15 @@ public:
 private:
     // --- scene content and settings -------------------------------------------------------
     std::string moveSound = "move";
-    int _movesMade        = 0;
     platform::Color baseColor{0.16f, 0.17f, 0.21f, 0.92f};
     platform::Color turnColor{0.32f, 0.46f, 0.70f, 0.95f};
-    bool threefold = false;
     platform::Prefab MainMenuPrefab;
 
     // --- game state ----------------------------------------------------------------------
-    bool whiteTurnToMove           = true;
+    // The game on the board, and the board as the scene was built with it (the position a
+    // new game starts from).
+    game::Game _game;
+    cgBoard _abstractBoard;
     bool highlightLastMove         = true;
     bool highlightLegalMoves       = true;
     bool displayAs3d               = true;
@@ -237,44 +239,33 @@ private:
     // searchDepthWeak and searchDepthStrong, which a scene may set on their own.
     cgLevel _level         = levelFor(defaultLevel);
     bool useMultiThreading = true;
-    bool GameOver          = false;
-    cgBoard _abstractBoard;
     std::vector<cgChessPieceScript*> _livePieces;
     std::unique_ptr<cgEngine> _engine;
     cgChessPieceScript* _downPiece = nullptr;
     platform::Vec3 point_At;
     bool animStart   = false;
     bool courRunning = false;
-    std::string curgame;
     std::vector<cgSquareScript*> _squares;
     int Chess_str  = 0;
-    int Side       = 0;
     int TwoPlayers = 0;
 
     unsigned engineSearchThreads = 0;
     SceneViews _views;
-    // The move number and half-move clock of the game's first position (FEN counters).
-    int _startHalfMoveClock = 0;
-    int _startFullMove      = 1;
-    // The game ended off the board (resigned, agreed drawn, flag fell): it is not saved to
-    // be resumed.
-    bool _endedOffBoard = false;
-
-    // Replaces the game on the board by `game` (a board with its history): pieces, captured
-    // pieces and the move log follow it, and a game that ended on its last move ends again.
-    void _restoreGame(cgBoard game);
+    // Replaces the game on the board by `game` (with its history): pieces, captured pieces
+    // and the move log follow it, and a game that ended on its last move ends again.
+    void _restoreGame(game::Game game);
     // Starts the game handed over under pref::PENDING_GAME, if any; false when there is none
     // or it does not read (the key is cleared either way).
     bool _startPendingGame();
-    // The two-player game under its own key, saved after every move and resumed on return.
-    void _saveTwoPlayerGame();
-    bool _resumeTwoPlayerGame();
-    // The one-player game kept as a PGN (it started from another position), if any.
-    bool _resumeOnePlayerPgn();
-    // Resumes the game kept as PGN under `key`; false when there is none to resume.
-    bool _resumeKeptGame(std::string_view key);
-    // Forgets the saved game of this mode (the game ended by resignation, agreement or time).
-    void _clearSavedGame();
+    // Makes `game` the game on the board, played by the sides of the mode.
+    void _setGame(game::Game game);
+    void _applyPlayers();
+    // Rebuilds the piece views, the log and the square marks from the game.
+    void _refreshViews();
+    // Sounds and banner for the judgement of the position the game is in.
+    void _announce(const game::Judgement& judged);
+    // Shows the end of the game (the game has ended already).
+    void _showEnd(const game::GameEnd& end);
     // Writes the displayed log anew from the game on the board.
     void _refreshLogText();
     void _readStoredSettings();
@@ -300,14 +291,11 @@ private:
     void _placeSidePanels();
     void _refreshControls();
     void _requestEngineReplyIfDue();
-    std::optional<cgSimpleMove> _playableMove(const cgSimpleMove& candidate);
 
     EngineRequests _engineRequests;
     CapturedPieces _captured;
     MoveLogPanel _log;
-    std::uint64_t _hintRequest = 0;  // the latest hint search
-    std::optional<game::GameEnd> _gameEnd;
-    std::optional<cgSimpleMove> _hint;           // shown until the next move
+    std::uint64_t _hintRequest = 0;              // the latest hint search
     std::vector<std::uint8_t> _selectedTargets;  // where the selected piece may go
     float _fadeAlpha                          = 0;
     bool _flip2D                              = false;  // the flat board seen from black's side

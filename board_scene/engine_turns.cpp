@@ -1,4 +1,5 @@
 #include "board_scene/chess_board_script.h"
+#include "opponent/level_guard.h"
 #include "opponent/level_play.h"
 #include "platform/app.h"
 #include "platform/cpu_cores.h"
@@ -61,7 +62,7 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
         const platform::Vec3 scale = _views.engineProgressBar->localScale();
         _views.engineProgressBar->setLocalScale({0, scale.y, scale.z});
     }
-    const std::size_t ply = _abstractBoard.moves.size();
+    const std::size_t ply = _game.plies();
 
     // Every request searches on an engine object of its own with the game's level, so two
     // outstanding requests (a hint and a reply) never share the fields of one search.
@@ -75,20 +76,27 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
             [this, &playing, &board, moveAsWhiteP](const EngineRequests::Reports& reports) {
                 auto engine =
                     std::make_shared<cgEngine>(playing.depths.weak, playing.depths.strong);
+                // The level's guard (mate at once, no won game drawn) as on a worker.
+                auto guarded = [answer = reports.answer, level = playing,
+                                position = board.duplicate(), moveAsWhiteP,
+                                clock    = _game.startHalfMoveClock()](cgMoveList moves) mutable {
+                    answer(guardLevelMoves(level, position, moveAsWhiteP, std::move(moves), clock));
+                };
                 engine->makeMoveMono(
                     [this, engine](std::unique_ptr<cgSteppedRoutine> routine) {
                         startRoutine(std::make_unique<SteppedSearch>(engine, std::move(routine)));
                     },
-                    std::move(board), moveAsWhiteP, reports.answer, reports.progress);
+                    std::move(board), moveAsWhiteP, std::move(guarded), reports.progress);
             });
     }
 
-    auto player           = std::make_shared<cgLevelPlayer>(playing);
-    player->searchThreads = engineSearchThreads != 0
-                                ? engineSearchThreads
-                                : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
-    player->seed          = static_cast<std::uint64_t>(random().range(0, 1 << 30));
-    player->log           = [](const std::string& line) { writeDiagnostic(line); };
+    auto player                       = std::make_shared<cgLevelPlayer>(playing);
+    player->searchThreads             = engineSearchThreads != 0
+                                            ? engineSearchThreads
+                                            : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
+    player->seed                      = static_cast<std::uint64_t>(random().range(0, 1 << 30));
+    player->limits.startHalfMoveClock = _game.startHalfMoveClock();
+    player->log                       = [](const std::string& line) { writeDiagnostic(line); };
     // Searches run below the frame loop, so a thinking computer never makes it stutter.
     player->threadStartHook = platform::lowerThisThreadPriority;
     // On few cores the search also steps aside while a frame is drawn (see frame_gate.h);
@@ -121,25 +129,11 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
         });
 }
 
-std::optional<cgSimpleMove> cgChessBoardScript::_playableMove(const cgSimpleMove& candidate) {
-    // A listed move is played only as the board's own strictly legal move with the same
-    // squares, so a stale or malformed list can never put an impossible move on the board.
-    for (const cgSimpleMove& m : _abstractBoard.findStrictLegalMoves(whiteTurnToMove)) {
-        if (m.from == candidate.from && m.to == candidate.to && m.kind == candidate.kind) {
-            cgSimpleMove checked = m;
-            if (_abstractBoard.verifyLegality(checked)) {
-                return m;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 void cgChessBoardScript::_requestEngineReplyIfDue() {
-    if (GameOver || playerCanMove()) {
+    if (_game.over() || playerCanMove()) {
         return;
     }
-    MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove,
+    MakeEngineMove(_game.board().duplicate(), _game.whiteToMove(),
                    [this](cgMoveList m) { _engineCallback(std::move(m)); });
 }
 
@@ -152,14 +146,14 @@ void cgChessBoardScript::makeAImove() {
         return;  // the second completion of a castling move
     }
     animStart = false;
-    if (GameOver) {
+    if (_game.over()) {
         return;  // the human's move ended the game: the engine does not play on
     }
     if (Mode == BoardMode::EngineVsPlayer) {
-        MakeEngineMove(_abstractBoard.duplicate(), true,
+        MakeEngineMove(_game.board().duplicate(), true,
                        [this](cgMoveList m) { _engineCallback(std::move(m)); });
     } else if (Mode == BoardMode::PlayerVsEngine) {
-        MakeEngineMove(_abstractBoard.duplicate(), false,
+        MakeEngineMove(_game.board().duplicate(), false,
                        [this](cgMoveList m) { _engineCallback(std::move(m)); });
     }
 }
@@ -169,15 +163,17 @@ cgMoveList cgChessBoardScript::_findAllMovesNear(const cgMoveList& moves, int sp
 }
 
 void cgChessBoardScript::_engineCallback(cgMoveList moves) {
-    if (playerCanMove() || GameOver) {
+    if (playerCanMove() || _game.over()) {
         return;
     }
     while (!moves.empty()) {
-        // The level's choice among its ranked moves, as korvane-uci makes it.
-        const auto seed         = static_cast<std::uint64_t>(random().range(0, 1 << 30));
-        const std::size_t index = chooseLevelMove(_level, moves, _abstractBoard.moves.size(), seed,
-                                                  randomizeEarlyEngineMoves);
-        if (auto m = _playableMove(moves[index])) {
+        // The level's choice among its ranked moves, as korvane-uci makes it. A listed move is
+        // played only as the game's own legal move with the same squares, so a stale or
+        // malformed list can never put an impossible move on the board.
+        const auto seed = static_cast<std::uint64_t>(random().range(0, 1 << 30));
+        const std::size_t index =
+            chooseLevelMove(_level, moves, _game.plies(), seed, randomizeEarlyEngineMoves);
+        if (auto m = _game.legalMove(moves[index])) {
             _makeMove(*m);
             return;
         }
@@ -187,7 +183,7 @@ void cgChessBoardScript::_engineCallback(cgMoveList moves) {
 }
 
 void cgChessBoardScript::_handOverEngineResult() {
-    _engineRequests.deliverAnswer(_abstractBoard.moves.size());
+    _engineRequests.deliverAnswer(_game.plies());
 }
 
 void cgChessBoardScript::_handOverEngineProgress() {

@@ -1,10 +1,11 @@
 #include "board_scene/game_actions.h"
 
 #include "board_scene/board_pref_keys.h"
+#include "board_scene/board_store.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/ingame_player_info.h"
+#include "game/game_pgn.h"
 #include "game/judgement.h"
-#include "game/saved_game.h"
 #include "notation/fen.h"
 #include "notation/pgn.h"
 #include "platform/app.h"
@@ -17,6 +18,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
+#include "scene_kit/translation.h"
 
 #include <chrono>
 #include <cmath>
@@ -77,7 +79,7 @@ std::string stamp(const char* format) {
 void cgGameActions::start() {
     _date = stamp("%Y.%m.%d");
     if (board) {
-        _plies = board->game().moves.size();
+        _plies = board->game().plies();
         // A saved game that ends again on its return was written when it first ended.
         if (board->isGameOver()) {
             _ended   = true;
@@ -86,15 +88,8 @@ void cgGameActions::start() {
     }
     // The clock: the saved one when the game on the board was resumed at the same move,
     // else a fresh one for the time control chosen in the menu.
-    const bool twoPlayers = board && board->twoPlayers();
-    const std::string saved =
-        prefs().getString(twoPlayers ? pref::SAVED_TWO_PLAYER_CLOCKS : pref::SAVED_CLOCKS, "");
-    std::optional<game::GameClock> kept =
-        board ? game::decodeClocks(saved, board->game().moves.size()) : std::nullopt;
-    if (kept) {
-        _clock = *kept;
-    } else if (auto chosen = game::TimeControl::parse(prefs().getString(pref::TIME_CONTROL, ""))) {
-        _clock = game::GameClock(*chosen);
+    if (board) {
+        board->clock() = BoardStore(prefs()).clocksFor(board->game(), board->twoPlayers());
     }
     _file = app().gamesPath();
     if (!_file.empty()) {
@@ -123,24 +118,30 @@ std::string cgGameActions::_name(bool white) const {
     return name;
 }
 
-PgnTags cgGameActions::_tags() const {
-    PgnTags t;
-    t.date   = _date;
-    t.white  = _name(true);
-    t.black  = _name(false);
-    t.result = _result;
-    if (_clock.enabled()) {
-        t.timeControl = _clock.control().text();
-    }
-    t.termination = _termination;
-    return t;
-}
-
 std::string cgGameActions::gamePgn() const {
     if (!board) {
         return {};
     }
-    return writePgn(board->game(), _tags(), board->startHalfMoveClock(), board->startFullMove());
+    // The players' names and the date as the board shows them now.
+    game::Game shown = board->game();
+    shown.setTag("Date", _date);
+    shown.setTag("White", _name(true));
+    shown.setTag("Black", _name(false));
+    return game::writeGamePgn(shown);
+}
+
+game::GameClock& cgGameActions::clock() {
+    return board->clock();
+}
+
+std::string cgGameActions::result() const {
+    const auto& end = board ? board->gameEnd() : std::nullopt;
+    return end ? std::string(game::pgnResult(end->outcome)) : "*";
+}
+
+std::string cgGameActions::termination() const {
+    const auto& end = board ? board->gameEnd() : std::nullopt;
+    return end ? std::string(game::pgnTermination(end->reason)) : "";
 }
 
 void cgGameActions::_closePausePanel() {
@@ -157,31 +158,31 @@ void cgGameActions::_say(const std::string& text) {
 
 void cgGameActions::copyPgn() {
     app().setClipboardText(gamePgn());
-    _say("The game is on the clipboard as PGN.");
+    _say(tr("The game is on the clipboard as PGN."));
 }
 
 void cgGameActions::copyFen() {
     if (!board) {
         return;
     }
-    app().setClipboardText(
-        writeFen(board->game(), board->startHalfMoveClock(), board->startFullMove()));
-    _say("The position is on the clipboard as FEN.");
+    const game::Game& g = board->game();
+    app().setClipboardText(writeFen(g.board(), g.startHalfMoveClock(), g.startFullMove()));
+    _say(tr("The position is on the clipboard as FEN."));
 }
 
 std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
     if (_file.empty()) {
-        _say("No folder for games: set KORVANE_DATA_DIR or HOME.");
+        _say(tr("No folder for games: set KORVANE_DATA_DIR or HOME."));
         app().log("game file not written: no folder for games");
         return std::nullopt;
     }
     std::string error;
     if (!platform::writeFileAtomically(_file, gamePgn(), &error)) {
         app().log("game file not written: " + error);
-        _say("The game could not be written: " + error);
+        _say(fill(tr("The game could not be written: %1"), {error}));
         return std::nullopt;
     }
-    _say("Game written to " + shownPath(_file));
+    _say(fill(tr("Game written to %1"), {shownPath(_file)}));
     return _file;
 }
 
@@ -207,8 +208,8 @@ void cgGameActions::confirmResign() {
     } else if (board->mode() == BoardMode::EngineVsPlayer) {
         whiteResigns = false;
     }
-    endGame(game::GameEndReason::Resignation,
-            whiteResigns ? game::GameOutcome::BlackWins : game::GameOutcome::WhiteWins, "normal");
+    endGame({game::GameEndReason::Resignation,
+             whiteResigns ? game::GameOutcome::BlackWins : game::GameOutcome::WhiteWins});
 }
 
 void cgGameActions::offerDraw() {
@@ -218,8 +219,9 @@ void cgGameActions::offerDraw() {
     if (board->mode() == BoardMode::PlayerVsPlayer) {
         if (drawPanel) {
             if (drawQuestion) {
-                drawQuestion->text = _name(board->whiteToMove()) + " offers a draw. "
-                                     + _name(!board->whiteToMove()) + ", do you accept?";
+                drawQuestion->text =
+                    fill(tr("%1 offers a draw. %2, do you accept?"),
+                         {tr(_name(board->whiteToMove())), tr(_name(!board->whiteToMove()))});
             }
             _closePausePanel();
             drawPanel->setActive(true);
@@ -228,11 +230,11 @@ void cgGameActions::offerDraw() {
     }
     // The computer's own static score of the position, from its side.
     const bool computerWhite = board->mode() == BoardMode::EngineVsPlayer;
-    const int score          = board->game().Evaluate() * (computerWhite ? 1 : -1);
+    const int score          = board->game().board().Evaluate() * (computerWhite ? 1 : -1);
     if (score <= DRAW_DECLINE_MARGIN) {
-        endGame(game::GameEndReason::DrawAgreed, game::GameOutcome::Draw, "normal");
+        endGame({game::GameEndReason::DrawAgreed, game::GameOutcome::Draw});
     } else {
-        _say("The computer declines the draw.");
+        _say(tr("The computer declines the draw."));
     }
 }
 
@@ -241,7 +243,7 @@ void cgGameActions::acceptDraw() {
         drawPanel->setActive(false);
     }
     if (board && !board->isGameOver()) {
-        endGame(game::GameEndReason::DrawAgreed, game::GameOutcome::Draw, "normal");
+        endGame({game::GameEndReason::DrawAgreed, game::GameOutcome::Draw});
     }
 }
 
@@ -249,20 +251,16 @@ void cgGameActions::declineDraw() {
     if (drawPanel) {
         drawPanel->setActive(false);
     }
-    _say("The draw offer was declined.");
+    _say(tr("The draw offer was declined."));
 }
 
-void cgGameActions::endGame(game::GameEndReason reason,
-                            game::GameOutcome outcome,
-                            std::string termination) {
+void cgGameActions::endGame(const game::GameEnd& end) {
     if (!board || board->isGameOver()) {
         return;
     }
-    _result      = std::string(game::pgnResult(outcome));
-    _termination = std::move(termination);
-    _ended       = true;
+    _ended = true;
     _closePausePanel();
-    board->endGameOffBoard({reason, outcome});
+    board->endGame(end);
     _saveClock();
 }
 
@@ -279,12 +277,13 @@ bool cgGameActions::_clockPaused() const {
 }
 
 void cgGameActions::_runClock() {
-    if (!_clock.enabled() || !board) {
+    if (!board || !board->clock().enabled()) {
         return;
     }
-    const std::size_t plies = board->game().moves.size();
+    game::GameClock& clock  = board->clock();
+    const std::size_t plies = board->game().plies();
     if (plies > _plies) {
-        _clock.moved(!board->whiteToMove());
+        clock.moved(!board->whiteToMove());
         _saveClock();
     }
     _plies = plies;
@@ -292,23 +291,26 @@ void cgGameActions::_runClock() {
         return;
     }
     const bool white = board->whiteToMove();
-    _clock.run(white, std::llround(static_cast<double>(time().deltaTime()) * 1000.0));
-    if (_clock.flagged(white)) {
-        const game::GameEnd end = game::flagFall(board->game(), white);
-        endGame(end.reason, end.outcome, std::string(game::pgnTermination(end.reason)));
+    clock.run(white, std::llround(static_cast<double>(time().deltaTime()) * 1000.0));
+    if (clock.flagged(white)) {
+        endGame(game::flagFall(board->game().board(), white));
     }
 }
 
 void cgGameActions::_showClocks() {
-    bool changed = false;
+    if (!board) {
+        return;
+    }
+    const game::GameClock& clock = board->game().clock();
+    bool changed                 = false;
     for (bool white : {true, false}) {
         platform::Text* label = white ? whiteClock : blackClock;
         if (!label) {
             continue;
         }
-        label->setEnabled(_clock.enabled());
-        if (_clock.enabled()) {
-            std::string shown = game::GameClock::display(_clock.remainingMs(white));
+        label->setEnabled(clock.enabled());
+        if (clock.enabled()) {
+            std::string shown = game::GameClock::display(clock.remainingMs(white));
             changed           = changed || shown != label->text;
             label->text       = std::move(shown);
         }
@@ -318,8 +320,8 @@ void cgGameActions::_showClocks() {
     }
     // A frame loop that draws on demand would wait for input: a timed call wakes it when
     // the running clock's text next changes.
-    if (_clock.enabled() && !_clockPaused() && !_tickPending && board) {
-        const std::int64_t ms   = _clock.remainingMs(board->whiteToMove());
+    if (clock.enabled() && !_clockPaused() && !_tickPending) {
+        const std::int64_t ms   = clock.remainingMs(board->whiteToMove());
         const std::int64_t unit = ms < 10000 ? 100 : 1000;
         _tickPending            = true;
         callLater([this] { _tickPending = false; }, static_cast<float>(ms % unit + 1) / 1000.0f);
@@ -331,20 +333,12 @@ void cgGameActions::_noteNaturalEnd() {
         return;
     }
     _ended = true;
-    if (const std::optional<game::GameEnd>& end = board->gameEnd()) {
-        _result      = std::string(game::pgnResult(end->outcome));
-        _termination = std::string(game::pgnTermination(end->reason));
-    }
 }
 
 void cgGameActions::_saveClock() {
-    if (!_clock.enabled() || !board) {
-        return;
+    if (board) {
+        BoardStore(prefs()).saveClocks(board->game(), board->twoPlayers());
     }
-    const bool twoPlayers = board->twoPlayers();
-    const std::string text =
-        game::encodeClocks(_clock, board->game().moves.size(), board->isGameOver());
-    prefs().setString(twoPlayers ? pref::SAVED_TWO_PLAYER_CLOCKS : pref::SAVED_CLOCKS, text);
 }
 
 void cgGameActions::update() {

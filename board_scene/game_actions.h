@@ -13,8 +13,6 @@ class GameObject;
 class Text;
 }  // namespace platform
 
-struct PgnTags;
-
 namespace korvane::board {
 
 class cgChessBoardScript;
@@ -56,19 +54,19 @@ public:
     void acceptDraw();
     void declineDraw();
 
-    // The game so far as PGN, with the result and termination once it has ended.
+    // The game so far as PGN (game/game_pgn.h), with the players' names as the board shows
+    // them and the result and termination once it has ended.
     std::string gamePgn() const;
     // The clock of the game (disabled when it has no time control).
-    game::GameClock& clock() { return _clock; }
+    game::GameClock& clock();
     // The file this game is written to.
     const std::filesystem::path& gameFile() const { return _file; }
-    // The result and the reason, once the game has ended ("1-0", "White resigned").
-    const std::string& result() const { return _result; }
-    const std::string& termination() const { return _termination; }
+    // The PGN result and termination, once the game has ended ("1-0", "time forfeit").
+    std::string result() const;
+    std::string termination() const;
 
-    // Ends the game now for `reason` with `outcome` (the end banner tells both), and the
-    // PGN termination of the game file.
-    void endGame(game::GameEndReason reason, game::GameOutcome outcome, std::string termination);
+    // Ends the game now (the end banner tells how) and keeps the clocks as they are.
+    void endGame(const game::GameEnd& end);
 
 private:
     void _say(const std::string& text);
@@ -78,17 +76,13 @@ private:
     void _showClocks();
     void _noteNaturalEnd();
     void _saveClock();
-    PgnTags _tags() const;
     std::string _name(bool white) const;
 
-    game::GameClock _clock;
     std::filesystem::path _file;
-    std::size_t _plies  = 0;
-    bool _ended         = false;
-    bool _written       = false;
-    bool _tickPending   = false;  // a timed call will wake the frame loop for the clock
-    std::string _result = "*";
-    std::string _termination;
+    std::size_t _plies = 0;
+    bool _ended        = false;
+    bool _written      = false;
+    bool _tickPending  = false;  // a timed call will wake the frame loop for the clock
     std::string _date;
 };
 

@@ -1,5 +1,6 @@
 #include "game/game_end.h"
 
+#include "board_scene/board_store.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/ingame_player_info.h"
@@ -12,6 +13,7 @@
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
 #include "scene_kit/text_fit.h"
+#include "scene_kit/translation.h"
 
 namespace korvane::board {
 
@@ -24,7 +26,11 @@ void cgChessBoardScript::_playNamedSound(const std::string& objectName) {
 }
 
 void cgChessBoardScript::_checkGameOver() {
-    const game::Judgement judged = game::judgePosition(_abstractBoard);
+    // The game judged the position when its last move was played; this shows what it found.
+    _announce({_game.inCheck(), _game.end()});
+}
+
+void cgChessBoardScript::_announce(const game::Judgement& judged) {
     if (!judged.end) {
         if (judged.inCheck) {
             _playNamedSound("CheckSound");
@@ -37,13 +43,10 @@ void cgChessBoardScript::_checkGameOver() {
         if (judged.inCheck) {
             _playNamedSound("CheckSound");
         }
-        if (!GameOver) {
-            threefold = true;
-        }
-        endGame(end);
+        _showEnd(end);
         return;
     }
-    endGame(end);
+    _showEnd(end);
     if (end.reason == game::GameEndReason::Checkmate) {
         const bool whiteWins = end.outcome == game::GameOutcome::WhiteWins;
         const bool humanWon  = whiteWins ? _humanPlayerIsWhite() : _humanPlayerIsBlack();
@@ -55,14 +58,19 @@ void cgChessBoardScript::_checkGameOver() {
 
 void cgChessBoardScript::endGame(const game::GameEnd& end) {
     // The first end stands: a flag falling or a resignation after the mate changes nothing.
-    if (GameOver) {
+    if (!_game.finish(end)) {
         return;
     }
-    GameOver = true;
-    _gameEnd = end;
+    _showEnd(end);
+    if (_game.endedOffBoard()) {
+        BoardStore(prefs()).forgetGame(TwoPlayers == 1);
+    }
+}
+
+void cgChessBoardScript::_showEnd(const game::GameEnd& end) {
     // A finished two-player game is not resumed: the next visit starts a new one.
     if (TwoPlayers == 1) {
-        _clearSavedGame();
+        BoardStore(prefs()).forgetGame(true);
     }
     _downPiece = nullptr;
     _selectedTargets.clear();
@@ -81,19 +89,18 @@ void cgChessBoardScript::endGame(const game::GameEnd& end) {
         _views.ingameUI ? _views.ingameUI->getComponent<IngamePlayerInfo>() : nullptr;
     auto nameOn = [names](const platform::Text* label, const char* fallback) {
         if (!label) {
-            return std::string(fallback);
+            return std::string(tr(fallback));
         }
-        return names ? names->fullName(*label) : label->text;
+        return names ? tr(names->fullName(*label)) : label->text;
     };
     std::string detail;
     if (end.outcome != game::GameOutcome::Draw) {
         const bool white     = end.outcome == game::GameOutcome::WhiteWins;
         const bool engineWon = (white && Mode == BoardMode::EngineVsPlayer)
                                || (!white && Mode == BoardMode::PlayerVsEngine);
-        detail = engineWon
-                     ? std::string("The computer wins")
-                     : (white ? nameOn(_views.p1Name, "White") : nameOn(_views.p2Name, "Black"))
-                           + " wins";
+        detail = engineWon ? std::string(tr("The computer wins"))
+                           : fill(tr("%1 wins"), {white ? nameOn(_views.p1Name, "White")
+                                                        : nameOn(_views.p2Name, "Black")});
         // The rate panel follows a win of a person over the board.
         const bool personWon =
             !engineWon && Mode != BoardMode::EngineVsEngine && Mode != BoardMode::Undefined;
@@ -101,7 +108,7 @@ void cgChessBoardScript::endGame(const game::GameEnd& end) {
             callRateApp();
         }
     } else {
-        detail = "No winner";
+        detail = tr("No winner");
     }
     if (_views.gameOverText) {
         if (_resultFontSize == 0) {
@@ -117,8 +124,10 @@ void cgChessBoardScript::endGame(const game::GameEnd& end) {
             box->size.x += at.x - x;
             title.setLocalPosition({x, at.y, at.z});
         }
-        kit::showFitted(*_views.gameOverText, game::gameEndTitle(end), _resultFontSize,
-                        RESULT_MIN_FONT_SIZE);
+        kit::showFitted(
+            *_views.gameOverText,
+            game::gameEndTitle(end, [](const char* english) { return std::string(tr(english)); }),
+            _resultFontSize, RESULT_MIN_FONT_SIZE);
     }
     if (_views.gameOverDetail) {
         kit::showFitted(*_views.gameOverDetail, detail, _views.gameOverDetail->fontSize,
@@ -142,10 +151,10 @@ void cgChessBoardScript::endGame(const game::GameEnd& end) {
 
 void cgChessBoardScript::showResult(bool shown) {
     if (_views.gameOver) {
-        _views.gameOver->setActive(shown && GameOver);
+        _views.gameOver->setActive(shown && _game.over());
     }
     if (platform::GameObject* back = _findAny("ShowResult")) {
-        back->setActive(!shown && GameOver);
+        back->setActive(!shown && _game.over());
     }
 }
 
@@ -157,24 +166,24 @@ void cgChessBoardScript::CheckStepBack() {
 }
 
 void cgChessBoardScript::RevertLastMove() {
-    if (!playerCanMove() || animStart || _abstractBoard.moves.size() < 2) {
+    if (!playerCanMove() || animStart || _game.plies() < 2 || _game.over()) {
         ColliderUpdate();
         return;
     }
-    prefs().setInt(korvane::pref::LOGGED_MOVES, _movesMade);
-    for (int half = 0; half < 2; ++half) {
-        const cgSimpleMove& last = _abstractBoard.moves.back();
-        if (last.capturedType < 0) {
+    BoardStore(prefs()).setLoggedMoves(_game.plies());
+    const std::vector<cgSimpleMove>& moves = _game.moves();
+    for (auto last = moves.rbegin(); last != moves.rbegin() + 2; ++last) {
+        if (last->capturedType < 0) {
             RestoreBlack();
-        } else if (last.capturedType > 0) {
+        } else if (last->capturedType > 0) {
             RestoreWhite();
         }
-        _abstractBoard.revert();
     }
+    _game.takeBack(2);
     _log.takeBackRow(scene(), Mode == BoardMode::EngineVsPlayer);
     // Answers still on their way were made for the position before the take-back.
     _engineRequests.cancelAll();
-    setBoardTo(_abstractBoard);
+    _refreshViews();
     ColliderUpdate();
 }
 
@@ -187,15 +196,15 @@ void cgChessBoardScript::RestoreBlack() {
 }
 
 void cgChessBoardScript::SuggestMove() {
-    if (!playerCanMove() || GameOver) {
+    if (!playerCanMove() || _game.over()) {
         return;
     }
     // One hint search per position: pressing the control again while it runs adds none.
-    if (_engineRequests.outstanding(_hintRequest, _abstractBoard.moves.size())) {
+    if (_engineRequests.outstanding(_hintRequest, _game.plies())) {
         return;
     }
     _hintRequest =
-        MakeEngineMove(_abstractBoard.duplicate(), whiteTurnToMove,
+        MakeEngineMove(_game.board().duplicate(), _game.whiteToMove(),
                        [this](cgMoveList moves) { _engineSuggestion(std::move(moves)); });
 }
 
@@ -204,7 +213,7 @@ void cgChessBoardScript::_engineSuggestion(cgMoveList moves) {
         return;
     }
     while (!moves.empty()) {
-        if (auto m = _playableMove(moves.front())) {
+        if (auto m = _game.legalMove(moves.front())) {
             _suggestMove(*m);
             return;
         }
@@ -213,16 +222,14 @@ void cgChessBoardScript::_engineSuggestion(cgMoveList moves) {
 }
 
 void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
-    const std::size_t count = _abstractBoard.squares.size();
-    if (move.from < count && move.to < count) {
-        _hint = move;
+    if (_game.setHint(move)) {
         _refreshMarks();
     }
 }
 
 void cgChessBoardScript::confirmNewGame() {
     // Each mode's new game forgets only that mode's saved game.
-    _clearSavedGame();
+    BoardStore(prefs()).forgetGame(TwoPlayers == 1);
     engine().loadScene("Chess_3D");
 }
 

@@ -11,20 +11,21 @@
 namespace korvane::board {
 
 void cgChessBoardScript::_refreshMarks() {
-    SquareMarks marks = SquareMarks::forPosition(_abstractBoard, highlightLastMove);
-    if (_hint) {
-        marks.hintFrom = _hint->from;
-        marks.hintTo   = _hint->to;
+    const cgBoard& board = _game.board();
+    SquareMarks marks    = SquareMarks::forPosition(board, _game.inCheck(), highlightLastMove);
+    if (const std::optional<cgSimpleMove>& hint = _game.hint()) {
+        marks.hintFrom = hint->from;
+        marks.hintTo   = hint->to;
     }
     if (_downPiece && _downPiece->square && !_downPiece->destroyed()) {
-        const auto& names = _abstractBoard.SquareNames;
+        const auto& names = board.SquareNames;
         const auto found  = std::find(names.begin(), names.end(), _downPiece->square->uniqueName);
         if (found != names.end()) {
             marks.selected = static_cast<std::uint8_t>(found - names.begin());
         }
         marks.targets = _selectedTargets;
     }
-    marks.paint(_squares.empty() ? getSquares() : _squares, _abstractBoard);
+    marks.paint(_squares.empty() ? getSquares() : _squares, board);
 }
 
 void cgChessBoardScript::_deselect() {
@@ -34,7 +35,7 @@ void cgChessBoardScript::_deselect() {
 }
 
 void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
-    if (GameOver) {
+    if (_game.over()) {
         return;  // the final position is for looking at
     }
     // Touching the selected piece again puts it down.
@@ -47,9 +48,9 @@ void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
     if (highlightLegalMoves && playerCanMove() && piece.square) {
         const bool markTargets    = prefs().getInt(korvane::pref::AM_BUT, 1) == 1;
         const std::string& origin = piece.square->uniqueName;
-        const auto& names         = _abstractBoard.SquareNames;
-        for (const cgSimpleMove& m : _abstractBoard.findStrictLegalMoves(whiteTurnToMove)) {
-            if (m.from >= names.size() || names[m.from] != origin) {
+        const auto& names         = _game.board().SquareNames;
+        for (const cgSimpleMove& m : _game.legalMoves()) {
+            if (m.from >= names.size() || names[m.from] != origin || m.underPromotes()) {
                 continue;
             }
             // The king castles by touching its rook's square, which is always shown.
@@ -64,7 +65,7 @@ void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
 }
 
 void cgChessBoardScript::_pieceUp(cgChessPieceScript& piece) {
-    if (!playerCanMove() || GameOver) {
+    if (!playerCanMove() || _game.over()) {
         piece.moveToSquare(piece.square);
         _downPiece = nullptr;
         return;
@@ -73,11 +74,14 @@ void cgChessBoardScript::_pieceUp(cgChessPieceScript& piece) {
     if (!target || !piece.square) {
         return;
     }
-    const auto& names         = _abstractBoard.SquareNames;
+    // The game's own legal move from the piece's square to the touched one (for castling,
+    // the rook's square).
+    const auto& names         = _game.board().SquareNames;
     const std::string& origin = piece.square->uniqueName;
     std::optional<cgSimpleMove> chosen;
-    for (const cgSimpleMove& m : _abstractBoard.findLegalMoves(whiteTurnToMove)) {
-        if (m.from >= names.size() || names[m.from] != origin) {
+    for (const cgSimpleMove& m : _game.legalMoves()) {
+        // A pawn reaching the last rank by touch becomes a queen.
+        if (m.from >= names.size() || names[m.from] != origin || m.underPromotes()) {
             continue;
         }
         const std::uint8_t touched = m.isCastling() ? m.secondFrom : m.to;
@@ -85,7 +89,7 @@ void cgChessBoardScript::_pieceUp(cgChessPieceScript& piece) {
             chosen = m;
         }
     }
-    if (!chosen || !_abstractBoard.verifyLegality(*chosen)) {
+    if (!chosen) {
         piece.moveToSquare(piece.square);
         return;
     }

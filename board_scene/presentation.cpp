@@ -44,8 +44,8 @@ void cgChessBoardScript::placePieces() {
         }
     }
     _livePieces.clear();
-    const auto& squares = _abstractBoard.squares;
-    const auto& names   = _abstractBoard.SquareNames;
+    const auto& squares = _game.board().squares;
+    const auto& names   = _game.board().SquareNames;
     for (std::size_t i = 0; i < squares.size() && i < names.size(); ++i) {
         if (squares[i] == 0) {
             continue;
@@ -118,7 +118,7 @@ void cgChessBoardScript::fadeSwitchDelay() {
     }
     // Against the computer the view changes on the player's turn, and once the game is over
     // (to look at the final position) when no search is left running.
-    const bool overAndIdle = GameOver && pendingEngineRequests() == 0 && !animStart;
+    const bool overAndIdle = _game.over() && pendingEngineRequests() == 0 && !animStart;
     if (TwoPlayers == 0 && !playerCanMove() && !overAndIdle) {
         return;
     }
@@ -183,7 +183,7 @@ void cgChessBoardScript::switchViewMode() {
             shadows->DestroyShadows();
         }
     }
-    setBoardTo(_abstractBoard);
+    _refreshViews();
     cameraSwitch();
     ColliderUpdate();
 }
@@ -195,7 +195,7 @@ void cgChessBoardScript::_applyTwoDTurn() {
     // its head on an upright board.
     const bool turned =
         !displayAs3d
-        && (Mode == BoardMode::EngineVsPlayer || (TwoPlayers == 1 && !whiteTurnToMove));
+        && (Mode == BoardMode::EngineVsPlayer || (TwoPlayers == 1 && !_game.whiteToMove()));
     _flip2D = turned;
     if (!displayAs3d) {
         if (platform::Camera* camera = scene().mainCamera()) {
@@ -246,7 +246,7 @@ void cgChessBoardScript::cameraSwitch() {
 void cgChessBoardScript::_placeSidePanels() {
     // The panel of the side seen at the bottom of the screen stands at the bottom too.
     const bool blackAtBottom =
-        Mode == BoardMode::EngineVsPlayer || (TwoPlayers == 1 && !whiteTurnToMove);
+        Mode == BoardMode::EngineVsPlayer || (TwoPlayers == 1 && !_game.whiteToMove());
     platform::GameObject* white = _findAny("P1Panel");
     platform::GameObject* black = _findAny("P2Panel");
     if (!white || !black) {
@@ -264,7 +264,7 @@ void cgChessBoardScript::twoPlayersCamera() {
     _applyTwoDTurn();
     if (TwoPlayers == 1 && displayAs3d) {
         if (auto* orbit = scene().findComponent<platform::OrbitCamera>()) {
-            whiteTurnToMove ? orbit->turnToFront() : orbit->turnToBack();  // white plays at +z
+            _game.whiteToMove() ? orbit->turnToFront() : orbit->turnToBack();  // white plays at +z
         }
     }
 }
@@ -273,7 +273,7 @@ void cgChessBoardScript::fadeDelay() {
     if (animStart) {
         return;
     }
-    if (GameOver) {
+    if (_game.over()) {
         courRunning = false;  // no board turn after the last move; nothing stays locked
         return;
     }

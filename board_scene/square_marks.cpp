@@ -7,10 +7,10 @@
 
 namespace korvane::board {
 
-SquareMarks SquareMarks::forPosition(cgBoard& board, bool showLastMove) {
+SquareMarks SquareMarks::forPosition(const cgBoard& board, bool inCheck, bool showLastMove) {
     SquareMarks marks;
     const bool white = board.whiteTurnToMove();
-    if (board.isChecked(white)) {
+    if (inCheck) {
         const std::int8_t king = white ? 6 : -6;
         for (std::size_t i = 0; i < board.squares.size(); ++i) {
             if (board.squares[i] == king) {

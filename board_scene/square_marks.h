@@ -26,8 +26,9 @@ struct SquareMarks {
     std::optional<std::uint8_t> hintFrom, hintTo;
     std::optional<std::uint8_t> lastFrom, lastTo;
 
-    // The king of the side to move when it stands in check, and the last move's squares.
-    static SquareMarks forPosition(cgBoard& board, bool showLastMove);
+    // The king of the side to move when the game says it stands in check, and the last
+    // move's squares.
+    static SquareMarks forPosition(const cgBoard& board, bool inCheck, bool showLastMove);
 
     // Paints every square view whose name is a square of `board`.
     void paint(const std::vector<cgSquareScript*>& squares, const cgBoard& board) const;

@@ -26,6 +26,8 @@ Game::Game(GameStart start) : _start(std::move(start)) {
     _start.board.moves.clear();
     _standardStart = ::startsFromStandardPosition(_start.board);
     _board         = _start.board;
+    cgBoard probe  = _board;  // the check test updates the board's en passant state
+    _inCheck       = probe.isChecked(probe.whiteTurnToMove());
 }
 
 Game Game::fromBoard(cgBoard board, int startHalfMoveClock, int startFullMove) {
@@ -43,12 +45,14 @@ std::vector<cgSimpleMove> Game::legalMoves() const {
         return {};
     }
     cgBoard b = _board;
-    return b.findStrictLegalMoves(b.whiteTurnToMove());
+    return b.findStrictLegalMoves(b.whiteTurnToMove(), cgPromotions::All);
 }
 
 std::optional<cgSimpleMove> Game::legalMove(const cgSimpleMove& candidate) const {
     for (const cgSimpleMove& m : legalMoves()) {
-        if (m.from == candidate.from && m.to == candidate.to && m.kind == candidate.kind) {
+        // A promotion is told apart by its piece; any record that names none queens.
+        if (m.from == candidate.from && m.to == candidate.to && m.kind == candidate.kind
+            && m.promotionKind() == candidate.promotionKind()) {
             return m;
         }
     }
@@ -79,7 +83,8 @@ bool Game::takeBack(std::size_t count) {
         _board.revert();
         _san.pop_back();
     }
-    _inCheck = plies() > 0 && judgePosition(_board).inCheck;
+    cgBoard probe = _board;
+    _inCheck      = probe.isChecked(probe.whiteTurnToMove());
     _afterChange();
     return true;
 }

@@ -65,12 +65,14 @@ public:
     // The SAN of every move, in order.
     const std::vector<std::string>& san() const { return _san; }
     bool whiteToMove() const { return _board.whiteTurnToMove(); }
-    // The side to move is in check (judged after the last move; false at the start).
+    // The side to move is in check.
     bool inCheck() const { return _inCheck; }
-    // The strictly legal moves of the side to move; none once the game is over.
+    // The strictly legal moves of the side to move, a promotion once for each piece (the
+    // queen first); none once the game is over.
     std::vector<cgSimpleMove> legalMoves() const;
-    // The board's own legal record with the squares and kind of `candidate` (a touch, an
-    // engine's list, a server's move), or nothing when there is none.
+    // The board's own legal record with the squares, kind and promotion piece of
+    // `candidate` (a touch, an engine's list, a server's move), or nothing when there is
+    // none. A candidate that names no promotion piece queens.
     std::optional<cgSimpleMove> legalMove(const cgSimpleMove& candidate) const;
     // Plays `move` when it is legal and the game is not over, and judges the position it
     // leaves; nothing otherwise.

@@ -1,8 +1,11 @@
 #include "match/game_position.h"
 
+#include "game/material.h"
 #include "second_engine/mailbox_board.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 
 namespace korvane::match {
@@ -31,15 +34,19 @@ std::vector<std::string> fenFields(const std::string& fen) {
     return fields;
 }
 
-bool hasLegalMove(Eng::MailboxBoard& board) {
-    board.GeneratePlyMoves();
-    for (int i = board.plyBegin(); i < board.plyEnd(); ++i) {
-        if (board.Make(board.moveList[i].move)) {
-            board.TakeBack();
-            return true;
+// The position as the game's piece codes (1 pawn, 2 rook, 3 knight, 4 bishop, 5 queen,
+// 6 king; white positive), square 0 = a8 as on the mailbox board.
+std::array<std::int8_t, 64> pieceCodes(const Eng::MailboxBoard& board) {
+    constexpr std::array<std::int8_t, 6> CODE{1, 3, 4, 2, 5, 6};  // by the mailbox's kinds
+    std::array<std::int8_t, 64> codes{};
+    for (int sq = 0; sq < Eng::SQUARE_NO; ++sq) {
+        const int kind = board.piece[sq];
+        if (kind >= Eng::PAWN && kind <= Eng::KING) {
+            codes[sq] =
+                static_cast<std::int8_t>(board.color[sq] == Eng::LIGHT ? CODE[kind] : -CODE[kind]);
         }
     }
-    return false;
+    return codes;
 }
 
 std::string squareText(int square) {
@@ -63,18 +70,9 @@ void GamePosition::refresh() {
     auto board = boardAt(_fen);
     _legalMoves.clear();
     _legal.clear();
-    board->GeneratePlyMoves();
-    // The generated moves stay on the board's move stack while each is made and taken
-    // back, so they are copied out first.
-    std::vector<Eng::Move> generated;
-    for (int i = board->plyBegin(); i < board->plyEnd(); ++i) {
-        generated.push_back(board->moveList[i].move);
-    }
     const int nextFullMove = board->side == Eng::DARK ? _fullMove + 1 : _fullMove;
-    for (const auto& move : generated) {
-        if (!board->Make(move)) {
-            continue;
-        }
+    for (const auto& move : board->legalMoves()) {
+        board->Make(move);
         auto fields = fenFields(board->ToFEN());
         if (fields.size() == 6) {
             fields[5] = std::to_string(nextFullMove);
@@ -176,7 +174,7 @@ std::string GamePosition::san(std::string_view coordinates) const {
     }
     auto after = boardAt(found->nextFen);
     if (after->InCheck(after->side)) {
-        text += hasLegalMove(*after) ? '+' : '#';
+        text += after->legalMoves().empty() ? '#' : '+';
     }
     return text;
 }
@@ -192,20 +190,7 @@ bool GamePosition::inCheck() const {
 }
 
 bool GamePosition::cannotMate(bool white) const {
-    const auto board = boardAt(_fen);
-    const int colour = white ? Eng::LIGHT : Eng::DARK;
-    int minors       = 0;
-    for (int sq = 0; sq < Eng::SQUARE_NO; ++sq) {
-        if (board->color[sq] != colour) {
-            continue;
-        }
-        const int kind = board->piece[sq];
-        if (kind == Eng::PAWN || kind == Eng::ROOK || kind == Eng::QUEEN) {
-            return false;
-        }
-        minors += kind == Eng::KNIGHT || kind == Eng::BISHOP;
-    }
-    return minors <= 1;
+    return !game::canMate(pieceCodes(*boardAt(_fen)), white);
 }
 
 PositionState GamePosition::state() const {
@@ -213,22 +198,7 @@ PositionState GamePosition::state() const {
         return inCheck() ? PositionState::Checkmate : PositionState::Stalemate;
     }
     const auto board = boardAt(_fen);
-    // No pawn, rook or queen on the board, and either at most one minor piece or only
-    // bishops all on squares of one colour: no series of moves can give mate.
-    int minors = 0, knights = 0, lightBishops = 0, darkBishops = 0;
-    bool heavy = false;
-    for (int sq = 0; sq < Eng::SQUARE_NO; ++sq) {
-        const int kind = board->piece[sq];
-        heavy |= kind == Eng::PAWN || kind == Eng::ROOK || kind == Eng::QUEEN;
-        if (kind == Eng::KNIGHT) {
-            ++knights;
-            ++minors;
-        } else if (kind == Eng::BISHOP) {
-            ++minors;
-            ((sq / 8 + sq % 8) % 2 == 0 ? lightBishops : darkBishops)++;
-        }
-    }
-    if (!heavy && (minors <= 1 || (knights == 0 && (lightBishops == 0 || darkBishops == 0)))) {
+    if (game::isInsufficientMaterial(pieceCodes(*board))) {
         return PositionState::InsufficientMaterial;
     }
     if (board->fifty >= 100) {

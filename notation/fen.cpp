@@ -50,6 +50,25 @@ FenReading refuse(std::string message) {
     return {std::nullopt, "FEN " + std::move(message)};
 }
 
+// A character of the text as a message shows it: 'x' when printable, else its code.
+std::string shownChar(char c) {
+    if (c >= ' ' && c <= '~') {
+        return std::string("'") + c + "'";
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    const auto u                = static_cast<unsigned char>(c);
+    return std::string("the byte 0x") + hex[u >> 4] + hex[u & 15];
+}
+
+// A field as a message quotes it: printable characters only, cut when long.
+std::string shownField(std::string_view field) {
+    std::string out;
+    for (char c : field.substr(0, 24)) {
+        out += (c >= ' ' && c <= '~') ? c : '?';
+    }
+    return "\"" + out + (field.size() > 24 ? "...\"" : "\"");
+}
+
 // The placement field into 64 piece codes, a8 first, or an error text.
 std::string readPlacement(std::string_view field, std::vector<std::int8_t>& squares) {
     int rank = 8, file = 0;
@@ -72,16 +91,18 @@ std::string readPlacement(std::string_view field, std::vector<std::int8_t>& squa
             ++file;
             squares.push_back(code);
         } else {
-            return std::string("piece placement: '") + (c >= ' ' && c <= '~' ? c : '?')
-                   + "' is not a piece letter or a count of empty squares";
+            return "piece placement: " + shownChar(c)
+                   + " is not a piece letter or a count of empty squares";
         }
         if (file > 8) {
             return "piece placement: rank " + std::to_string(rank) + " has more than 8 squares";
         }
     }
-    if (rank != 1 || file != 8) {
-        return "piece placement: " + std::to_string(9 - rank)
-               + " ranks instead of 8, or a short last rank";
+    if (rank != 1) {
+        return "piece placement: " + std::to_string(9 - rank) + " ranks instead of 8";
+    }
+    if (file != 8) {
+        return "piece placement: rank 1 has " + std::to_string(file) + " squares instead of 8";
     }
     return {};
 }
@@ -102,8 +123,10 @@ std::string checkMaterial(const std::vector<std::int8_t>& squares) {
             if (std::abs(p) == 1) {
                 ++pawns;
                 if (i < 8 || i >= 56) {
+                    static constexpr char files[] = "abcdefgh";
                     return std::string("piece placement: a ") + name
-                           + " pawn on the first or last rank";
+                           + " pawn on the first or last rank (" + files[i % 8]
+                           + (i < 8 ? "8" : "1") + ")";
                 }
             }
         }
@@ -202,7 +225,8 @@ FenReading readFen(std::string_view text) {
     if (fields.size() < 4 || fields.size() > 6) {
         return refuse("needs 4 to 6 fields (placement, side to move, castling, en passant, "
                       "half-moves, move number), found "
-                      + std::to_string(fields.size()));
+                      + std::to_string(fields.size())
+                      + (fields.empty() ? std::string() : ": " + shownField(text)));
     }
     std::vector<std::int8_t> squares;
     squares.reserve(64);
@@ -213,7 +237,7 @@ FenReading readFen(std::string_view text) {
         return refuse(e);
     }
     if (fields[1] != "w" && fields[1] != "b") {
-        return refuse("side to move: \"" + std::string(fields[1]) + "\" is neither w nor b");
+        return refuse("side to move: " + shownField(fields[1]) + " is neither w nor b");
     }
     const bool whiteToMove = fields[1] == "w";
 
@@ -223,8 +247,8 @@ FenReading readFen(std::string_view text) {
         for (char c : fields[2]) {
             const std::size_t at = letters.find(c);
             if (at == std::string_view::npos || rights[at] || fields[2].size() > 4) {
-                return refuse("castling field: \"" + std::string(fields[2])
-                              + "\" is not - or some of KQkq");
+                return refuse("castling field: " + shownField(fields[2])
+                              + " is not - or some of KQkq");
             }
             rights[at] = true;
         }
@@ -252,7 +276,7 @@ FenReading readFen(std::string_view text) {
         const std::string_view ep = fields[3];
         const char wantRank       = whiteToMove ? '6' : '3';
         if (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || ep[1] != wantRank) {
-            return refuse("en passant field: \"" + std::string(ep) + "\" is not a square on rank "
+            return refuse("en passant field: " + shownField(ep) + " is not a square on rank "
                           + wantRank);
         }
         const int file           = ep[0] - 'a';
@@ -260,22 +284,35 @@ FenReading readFen(std::string_view text) {
         const std::size_t pawnAt = static_cast<std::size_t>((whiteToMove ? 3 : 4) * 8 + file);
         const std::size_t behind = static_cast<std::size_t>((whiteToMove ? 1 : 6) * 8 + file);
         const std::size_t passed = static_cast<std::size_t>((whiteToMove ? 2 : 5) * 8 + file);
-        if (squares[pawnAt] != pawn || squares[passed] != 0 || squares[behind] != 0) {
-            return refuse("en passant field: no pawn can just have passed " + std::string(ep));
+        const std::string mover  = whiteToMove ? "black" : "white";
+        auto name                = [](std::size_t square) {
+            return std::string{static_cast<char>('a' + square % 8),
+                               static_cast<char>('8' - static_cast<char>(square / 8))};
+        };
+        if (squares[pawnAt] != pawn) {
+            return refuse("en passant field: no pawn can just have passed " + std::string(ep)
+                          + " (no " + mover + " pawn on " + name(pawnAt) + ")");
+        }
+        for (std::size_t square : {passed, behind}) {
+            if (squares[square] != 0) {
+                return refuse("en passant field: no pawn can just have passed " + std::string(ep)
+                              + " (" + name(square) + " is not empty)");
+            }
         }
         // The first move may take en passant; a target no pawn can take on changes nothing.
         b.setStartEnPassant(static_cast<std::uint8_t>(passed));
     }
     if (b.isChecked(!whiteToMove)) {
-        return refuse("side to move: the side not to move is in check");
+        return refuse("side to move: \"" + std::string(fields[1]) + "\", but the side not to move ("
+                      + (whiteToMove ? "black" : "white") + ") is in check");
     }
     if (fields.size() >= 5 && !readNumber(fields[4], 9999, start.halfMoveClock)) {
-        return refuse("half-move clock: \"" + std::string(fields[4])
-                      + "\" is not a count of half-moves");
+        return refuse("half-move clock: " + shownField(fields[4])
+                      + " is not a count of half-moves");
     }
     if (fields.size() >= 6
         && (!readNumber(fields[5], 9999, start.fullMoveNumber) || start.fullMoveNumber < 1)) {
-        return refuse("move number: \"" + std::string(fields[5]) + "\" is not a move number");
+        return refuse("move number: " + shownField(fields[5]) + " is not a move number");
     }
     return {std::move(start), {}};
 }

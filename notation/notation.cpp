@@ -107,7 +107,23 @@ enum class ReadOutcome {
     Stop,
 };
 
-ReadOutcome resolveToken(cgBoard& replay, std::string token, cgSimpleMove& chosen) {
+// The piece kind a promotion letter after "=" names: 2, 3, 4 or 5, else 0.
+std::uint8_t promotionOfLetter(char c) {
+    const int kind = kindOfLetter(c);
+    return kind >= 2 && kind <= 5 ? static_cast<std::uint8_t>(kind) : 0;
+}
+
+// An under-promotion's marker token ("=R", "=N" or "=B"): the piece, else 0.
+std::uint8_t underPromotionMarker(std::string_view token) {
+    if (token.size() != 2 || token[0] != '=') {
+        return 0;
+    }
+    const std::uint8_t piece = promotionOfLetter(token[1]);
+    return piece == 5 ? 0 : piece;
+}
+
+ReadOutcome
+resolveToken(cgBoard& replay, std::string token, cgSimpleMove& chosen, std::uint8_t& promotion) {
     const bool shortCastle = token == "O-O";
     const bool longCastle  = token == "O-O-O";
 
@@ -115,6 +131,9 @@ ReadOutcome resolveToken(cgBoard& replay, std::string token, cgSimpleMove& chose
         std::size_t at = token.find(mark);
         if (at == std::string::npos) {
             continue;
+        }
+        if (mark == '=' && at + 1 < token.size() && promotion == 0) {
+            promotion = promotionOfLetter(token[at + 1]);
         }
         token.erase(at, mark == '=' ? 2 : 1);
         break;
@@ -201,6 +220,16 @@ void cgNotation::AddMove(const cgSimpleMove& move) {
 }
 
 std::string cgNotation::writeFullNotation(NotationType type, FormatType formatType) const {
+    return _write(type, formatType, false);
+}
+
+// An under-promotion is written in the saved text as the marker token "=R", "=N" or "=B"
+// standing before the move, which carries no promotion mark of its own ("=N e8", "=R bxa8").
+// A reader that knows only queen promotions takes the marker for a move it cannot resolve
+// and stops there, keeping the moves before it, rather than playing the pawn's move as a
+// queen promotion; a queen promotion keeps its trailing "=Q", so every game without an
+// under-promotion reads and writes as it always has. The display form writes "e8=N".
+std::string cgNotation::_write(NotationType type, FormatType formatType, bool display) const {
     cgBoard copy = board.duplicate();
     copy.revertToStart();
 
@@ -212,20 +241,32 @@ std::string cgNotation::writeFullNotation(NotationType type, FormatType formatTy
         if (!onBoard(copy, m)) {
             continue;
         }
+        const bool under  = copy.isPromotion(m) && m.underPromotes();
+        const char letter = pieceLetter(m.promotionKind());
         if (type == NotationType::Coordinate) {
             text.append(*squareName(copy, m.from)).append("-").append(*squareName(copy, m.to));
+            if (under) {
+                text.append("=").append(1, letter);
+            }
             text += ' ';
+            cgSimpleMove played = m;
+            copy.move(played);
             continue;
         }
         if (copy.moves.size() % 2 == 0) {
             text.append(std::to_string(copy.moves.size() / 2 + 1)).append(". ");
         }
+        if (under && !display) {
+            text.append("=").append(1, letter).append(" ");
+        }
         text += algebraicMove(copy, m);
         cgSimpleMove played = m;
         played.queened      = false;
         copy.move(played);
-        if (played.queened) {
+        if (played.queened && !under) {
             text += "=Q";
+        } else if (played.queened && display) {
+            text.append("=").append(1, letter);
         }
         text += ' ';
     }
@@ -233,7 +274,7 @@ std::string cgNotation::writeFullNotation(NotationType type, FormatType formatTy
 }
 
 std::string cgNotation::getLogFriendlyNotation() const {
-    std::string s = writeFullNotation(NotationType::Algebraic, FormatType::None);
+    std::string s = _write(NotationType::Algebraic, FormatType::None, true);
     for (std::size_t i = 1; i < s.size(); ++i) {
         if (s[i] != '.') {
             continue;
@@ -255,6 +296,7 @@ std::string cgNotation::getLogFriendlyNotation() const {
 void cgNotation::Read(std::string_view curgame) {
     moves.clear();
     cgBoard replay;
+    std::uint8_t pending = 0;  // the piece an under-promotion marker named for the next move
 
     std::size_t p = 0;
     for (;;) {
@@ -291,13 +333,25 @@ void cgNotation::Read(std::string_view curgame) {
         if (!candidate) {
             continue;
         }
+        if (std::uint8_t piece = underPromotionMarker(token)) {
+            pending = piece;
+            continue;
+        }
         cgSimpleMove chosen;
-        switch (resolveToken(replay, std::string(token), chosen)) {
+        std::uint8_t promotion = pending;
+        pending                = 0;
+        switch (resolveToken(replay, std::string(token), chosen, promotion)) {
         case ReadOutcome::Stop:
             return;
         case ReadOutcome::Skip:
             continue;
         case ReadOutcome::Move:
+            if (promotion != 0 && promotion != 5) {
+                if (!replay.isPromotion(chosen)) {
+                    return;  // a promotion piece for a move that promotes nothing
+                }
+                chosen.promotion = promotion;
+            }
             replay.move(chosen);
             moves.push_back(chosen);
             continue;
@@ -311,6 +365,9 @@ std::size_t LoadGame(cgBoard& board, const cgNotation& notation) {
         bool found = false;
         for (cgSimpleMove& m : board.findStrictLegalMoves(board.whiteTurnToMove())) {
             if (m.from == wanted.from && m.to == wanted.to) {
+                if (board.isPromotion(m)) {
+                    m.promotion = wanted.underPromotes() ? wanted.promotion : 0;
+                }
                 board.move(m);
                 found = true;
                 break;

@@ -23,6 +23,7 @@ enum class FormatType : std::uint8_t {
 //
 // The writer gives short algebraic moves (e4, Nbd2, exd5, O-O, e8=Q) with a move number
 // before each white move, or coordinate pairs (e2-e4), optionally behind six PGN tag lines.
+// An under-promotion is written as a marker token before the move: "=N e8" (see _write).
 // The reader takes the algebraic text back: it skips move numbers, {comments} and [tags],
 // and resolves every move against the strictly legal moves of a board on which it replays
 // the game from the standard start, stopping at the first move it cannot resolve.
@@ -53,6 +54,11 @@ public:
 
     // Text of the " [Date " tag; empty means the current local date and time.
     std::string headerDate;
+
+private:
+    // The text of the game; `display` writes an under-promotion as "e8=N" rather than in
+    // the saved text's form.
+    std::string _write(NotationType type, FormatType formatType, bool display) const;
 };
 
 // Plays the moves of `notation` onto `board`, in order, each as the board's own strictly

@@ -2,8 +2,10 @@
 
 #include "notation/san.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -48,6 +50,38 @@ std::string shown(std::string_view token) {
     return "\"" + out + "\"";
 }
 
+// Comment text as kept: control characters and line breaks as spaces, runs of spaces as
+// one, no spaces at either end.
+std::string cleaned(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == ' ') {
+            if (!out.empty() && out.back() != ' ') {
+                out += ' ';
+            }
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
+    }
+    return out;
+}
+
+// The NAG an annotation glyph stands for, or 0.
+std::uint8_t nagOfGlyph(std::string_view glyph) {
+    constexpr std::string_view glyphs[] = {"!", "?", "!!", "??", "!?", "?!"};
+    for (std::size_t i = 0; i < std::size(glyphs); ++i) {
+        if (glyph == glyphs[i]) {
+            return static_cast<std::uint8_t>(i + 1);
+        }
+    }
+    return 0;
+}
+
 class PgnLexer {
 public:
     explicit PgnLexer(std::string_view text) : _s(text) {}
@@ -77,39 +111,82 @@ public:
             ++_i;
         }
     }
-    // Up to and past `close`; false when the text ends first.
-    bool skipPast(char close) {
-        while (_i < _s.size() && _s[_i] != close) {
-            ++_i;
-        }
-        if (_i >= _s.size()) {
+    // The text of a {comment}, the '{' at the current position; false when it is not closed.
+    bool readComment(std::string& out) {
+        const std::size_t close = _s.find('}', _i);
+        if (close == std::string_view::npos) {
             return false;
         }
-        ++_i;
+        out = cleaned(_s.substr(_i + 1, close - _i - 1));
+        _i  = close + 1;
         return true;
     }
-    // A "(...)" variation, nested ones and comments inside included.
-    bool skipVariation() {
+    // The text of a ; comment, up to the end of its line.
+    std::string readLineComment() {
+        const std::size_t start = _i + 1;
+        skipLine();
+        std::string text = cleaned(_s.substr(start, _i - start));
+        std::erase(text, '}');  // written back between braces
+        return text;
+    }
+    // The movetext of a "(...)" variation, the '(' at the current position, without the
+    // outer parentheses: nested variations and {comments} kept, ; comments turned into
+    // {comments}, runs of white space into one space. False when it is not closed. Nesting
+    // is counted, not followed by recursion, so any depth reads in one pass.
+    bool readVariation(std::string& out) {
         int depth = 0;
+        out.clear();
+        auto space = [&out] {
+            if (!out.empty() && out.back() != ' ' && out.back() != '(') {
+                out += ' ';
+            }
+        };
         while (_i < _s.size()) {
-            const char c = _s[_i++];
+            const char c = _s[_i];
             if (c == '(') {
-                ++depth;
+                ++_i;
+                if (depth++ > 0) {
+                    space();
+                    out += '(';
+                }
             } else if (c == ')') {
+                ++_i;
                 if (--depth == 0) {
+                    while (!out.empty() && out.back() == ' ') {
+                        out.pop_back();
+                    }
                     return true;
                 }
+                while (!out.empty() && out.back() == ' ') {
+                    out.pop_back();
+                }
+                out += ')';
             } else if (c == '{') {
-                if (!skipPast('}')) {
+                std::string comment;
+                if (!readComment(comment)) {
                     return false;
                 }
+                space();
+                out.append("{").append(comment).append("}");
             } else if (c == ';') {
-                skipLine();
+                std::string comment = readLineComment();
+                space();
+                out.append("{").append(comment).append("}");
+            } else if (isSpace(c) || static_cast<unsigned char>(c) < 0x20) {
+                ++_i;
+                space();
+            } else {
+                if (!out.empty() && out.back() == ')') {
+                    out += ' ';
+                }
+                out += c;
+                ++_i;
             }
         }
         return false;
     }
-    // One "[Name "value"]" tag; an error text when it is malformed.
+    // One "[Name "value"]" tag; an error text when it is malformed, phrased to follow
+    // "The game text has ".
     std::string readTag(std::string& name, std::string& value) {
         ++_i;  // '['
         while (_i < _s.size() && isSpace(_s[_i])) {
@@ -119,11 +196,15 @@ public:
                && (std::isalnum(static_cast<unsigned char>(_s[_i])) || _s[_i] == '_')) {
             name += _s[_i++];
         }
-        while (_i < _s.size() && isSpace(_s[_i])) {
+        while (_i < _s.size() && isSpace(_s[_i]) && _s[_i] != '\n') {
             ++_i;
         }
         if (name.empty() || _i >= _s.size() || _s[_i] != '"') {
             return "a tag that is not of the form [Name \"value\"]";
+        }
+        if (name.size() > MAX_TAG_LENGTH) {
+            return "a tag whose name is too long (" + std::to_string(name.size())
+                   + " characters; at most " + std::to_string(MAX_TAG_LENGTH) + ")";
         }
         ++_i;
         while (_i < _s.size() && _s[_i] != '"') {
@@ -131,24 +212,32 @@ public:
                 ++_i;
             }
             if (_s[_i] == '\n') {
-                return "the tag " + name + " is not closed";
+                return "a tag " + name + " whose value is not closed with a quote";
             }
-            value += _s[_i++];
+            const auto u = static_cast<unsigned char>(_s[_i]);
+            value += (u < 0x20 || u == 0x7f) ? ' ' : _s[_i];
+            ++_i;
+            if (value.size() > MAX_TAG_LENGTH) {
+                return "a tag " + name + " that is too long (more than "
+                       + std::to_string(MAX_TAG_LENGTH) + " characters)";
+            }
         }
         if (_i >= _s.size()) {
-            return "the tag " + name + " is not closed";
+            return "a tag " + name + " whose value is not closed with a quote";
         }
         ++_i;
         while (_i < _s.size() && isSpace(_s[_i]) && _s[_i] != '\n') {
             ++_i;
         }
+        if (_i < _s.size() && _s[_i] == '"') {
+            return "a tag " + name
+                   + " with more than one value (a quote inside a value is "
+                     "written \\\")";
+        }
         if (_i >= _s.size() || _s[_i] != ']') {
-            return "the tag " + name + " is not closed";
+            return "a tag " + name + " that is not closed with ]";
         }
         ++_i;
-        if (name.size() > MAX_TAG_LENGTH || value.size() > MAX_TAG_LENGTH) {
-            return "the tag " + shown(name) + " is too long";
-        }
         return {};
     }
     // A run of characters up to a space or a character that starts something else.
@@ -267,6 +356,16 @@ std::string PgnGame::tag(std::string_view name) const {
     return {};
 }
 
+void PgnGame::setTag(std::string_view name, std::string value) {
+    for (auto& [n, v] : tags) {
+        if (n == name) {
+            v = std::move(value);
+            return;
+        }
+    }
+    tags.emplace_back(std::string(name), std::move(value));
+}
+
 bool looksLikePgn(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -283,6 +382,47 @@ bool looksLikePgn(std::string_view text) {
     return false;
 }
 
+namespace {
+
+// The result the final position decides, when it decides one: checkmate or stalemate.
+std::string decidedResult(cgBoard board) {
+    const bool white = board.whiteTurnToMove();
+    if (!board.findStrictLegalMoves(white).empty()) {
+        return {};
+    }
+    if (!board.isChecked(white)) {
+        return "1/2-1/2";
+    }
+    return white ? "0-1" : "1-0";
+}
+
+// A sentence when the recorded result disagrees with the tag or with the final position.
+std::string resultNotice(const PgnGame& game, const std::string& token) {
+    const std::string tagged = game.tag("Result");
+    if (isResult(tagged) && isResult(token) && token != "*" && tagged != "*" && tagged != token) {
+        return "The Result tag says " + tagged + " but the moves end with " + token + "; " + token
+               + " is kept.";
+    }
+    const std::string decided = decidedResult(game.board);
+    if (!decided.empty() && game.result != "*" && game.result != decided) {
+        return "The recorded result " + game.result + " does not match the final position, "
+               + (decided == "1/2-1/2" ? std::string("a stalemate")
+                  : decided == "1-0"   ? std::string("where black is checkmated")
+                                       : std::string("where white is checkmated"))
+               + ".";
+    }
+    return {};
+}
+
+void addNotice(PgnGame& game, std::string sentence) {
+    if (sentence.empty() || game.notice.find(sentence) != std::string::npos) {
+        return;
+    }
+    game.notice += (game.notice.empty() ? "" : " ") + sentence;
+}
+
+}  // namespace
+
 PgnReading readPgn(std::string_view text) {
     auto refuse = [](std::string message) { return PgnReading{std::nullopt, std::move(message)}; };
     if (text.size() > MAX_PGN_BYTES) {
@@ -297,7 +437,7 @@ PgnReading readPgn(std::string_view text) {
     }
 
     PgnLexer lex(text);
-    PgnGame game{{}, GameStart{cgBoard()}, cgBoard(), "*"};
+    PgnGame game{{}, GameStart{cgBoard()}, cgBoard(), "*", {}, {}, {}};
     // Tags.
     while (!lex.atEnd() && lex.peek() == '[') {
         std::string name, value;
@@ -320,29 +460,55 @@ PgnReading readPgn(std::string_view text) {
     }
     game.board = game.start.board.duplicate();
 
+    auto comments = [&game]() -> std::vector<std::string>& {
+        return game.moves.empty() ? game.leadingComments : game.moves.back().comments;
+    };
+    auto addNag = [&game](std::uint8_t nag) {
+        if (!game.moves.empty()) {
+            game.moves.back().nags.push_back(nag);
+        }
+    };
     int fullMove     = game.start.fullMoveNumber;
     bool sawMovetext = false;
+    std::string resultToken;
     while (!lex.atEnd()) {
         const char c = lex.peek();
         if (c == '{') {
-            if (!lex.skipPast('}')) {
+            std::string comment;
+            if (!lex.readComment(comment)) {
                 return refuse("The game text has a comment { that is not closed.");
             }
+            comments().push_back(std::move(comment));
             continue;
         }
         if (c == ';') {
-            lex.skipLine();
+            comments().push_back(lex.readLineComment());
             continue;
         }
         if (c == '(') {
-            if (!lex.skipVariation()) {
+            std::string variation;
+            if (!lex.readVariation(variation)) {
                 return refuse("The game text has a variation ( that is not closed.");
+            }
+            if (game.moves.empty()) {
+                addNotice(game, "A variation before the first move was left out.");
+            } else {
+                game.moves.back().variations.push_back(std::move(variation));
             }
             continue;
         }
         if (c == '$') {
             lex.skip();
-            lex.readToken();
+            const std::string_view digits = lex.readToken();
+            int nag                       = 0;
+            bool number                   = !digits.empty() && digits.size() <= 3
+                          && digits.find_first_not_of("0123456789") == std::string_view::npos;
+            for (char d : digits) {
+                nag = nag * 10 + (d - '0');
+            }
+            if (number && nag <= 255) {
+                addNag(static_cast<std::uint8_t>(nag));
+            }
             continue;
         }
         if (c == '[') {
@@ -350,7 +516,7 @@ PgnReading readPgn(std::string_view text) {
         }
         std::string_view token = lex.readToken();
         if (isResult(token)) {
-            game.result = std::string(token);
+            resultToken = std::string(token);
             break;
         }
         sawMovetext           = true;
@@ -359,8 +525,16 @@ PgnReading readPgn(std::string_view text) {
             continue;  // a move number alone, or "12" before a separate "."
         }
         if (move.find_first_not_of("!?.") == std::string_view::npos) {
-            continue;  // an annotation mark standing alone
+            addNag(nagOfGlyph(move));  // an annotation glyph standing alone
+            if (!game.moves.empty() && game.moves.back().nags.back() == 0) {
+                game.moves.back().nags.pop_back();
+            }
+            continue;
         }
+        // A glyph written onto the move ("Nf3!?") is its annotation.
+        std::size_t glyphAt = move.find_last_not_of("!?");
+        const std::uint8_t glyph =
+            glyphAt + 1 < move.size() ? nagOfGlyph(move.substr(glyphAt + 1)) : 0;
         const bool white = game.board.whiteTurnToMove();
         if (move == "--" || move == "Z0" || move == "0000") {
             return refuse(moveLabel(fullMove, white) + " " + shown(move)
@@ -375,22 +549,141 @@ PgnReading readPgn(std::string_view text) {
             return refuse(moveLabel(fullMove, white) + " " + shown(move) + " is "
                           + (r.error == SanError::Illegal     ? "an illegal move"
                              : r.error == SanError::Ambiguous ? "an ambiguous move"
-                             : r.error == SanError::UnderPromotion
-                                 ? "a promotion to a piece other than a queen, which this game "
-                                   "cannot play"
-                                 : "not a move")
+                                                              : "not a move")
                           + ".");
         }
         game.board.move(*r.move);
+        game.moves.push_back(PgnMove{game.board.moves.back(), {}, {}, {}});
+        if (glyph != 0) {
+            game.moves.back().nags.push_back(glyph);
+        }
         if (!white) {
             ++fullMove;
         }
     }
-    if (!sawMovetext && game.tags.empty()) {
+    if (!sawMovetext && game.tags.empty() && resultToken.empty()) {
         return refuse("The text holds no game.");
     }
+    game.result = resultToken.empty() ? "*" : resultToken;
     if (std::string tagged = game.tag("Result"); game.result == "*" && isResult(tagged)) {
         game.result = tagged;
     }
+    addNotice(game, resultNotice(game, resultToken));
     return {std::move(game), {}};
+}
+
+namespace {
+
+// Lines of at most LINE_WIDTH characters made of words; a longer word stands alone.
+class LineFiller {
+public:
+    explicit LineFiller(std::string& out) : _out(out) {}
+    void word(std::string_view w) {
+        if (!_line.empty() && _line.size() + 1 + w.size() > LINE_WIDTH) {
+            flush();
+        }
+        if (!_line.empty()) {
+            _line += ' ';
+        }
+        _line.append(w);
+    }
+    // Every space-separated word of `text`.
+    void words(std::string_view text) {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find(' ', at);
+            end             = end == std::string_view::npos ? text.size() : end;
+            if (end > at) {
+                word(text.substr(at, end - at));
+            }
+            at = end + 1;
+        }
+    }
+    void flush() {
+        if (!_line.empty()) {
+            _out.append(_line).append("\n");
+            _line.clear();
+        }
+    }
+
+private:
+    std::string& _out;
+    std::string _line;
+};
+
+bool sameMove(const cgSimpleMove& a, const cgSimpleMove& b) {
+    return a.from == b.from && a.to == b.to && a.promotionKind() == b.promotionKind();
+}
+
+}  // namespace
+
+std::string writePgn(const PgnGame& game) {
+    std::string out;
+    auto tag = [&out](std::string_view name, std::string_view value) {
+        out.append("[").append(name).append(" \"").append(escaped(value)).append("\"]\n");
+    };
+    constexpr std::string_view roster[] = {"Event", "Site",  "Date",  "Round",
+                                           "White", "Black", "Result"};
+    for (std::string_view name : roster) {
+        std::string value = name == "Result" ? game.result : game.tag(name);
+        if (value.empty()) {
+            value = name == "Date" ? "????.??.??" : "?";
+        }
+        tag(name, value);
+    }
+    cgBoard start = game.board.duplicate();
+    start.revertToStart();
+    const bool standard = startsFromStandardPosition(game.board);
+    if (!standard && game.tag("FEN").empty()) {
+        tag("SetUp", "1");
+        tag("FEN", writeFen(start, game.start.halfMoveClock, game.start.fullMoveNumber));
+    }
+    for (const auto& [name, value] : game.tags) {
+        if (std::find(std::begin(roster), std::end(roster), name) == std::end(roster)) {
+            tag(name, value);
+        }
+    }
+    out += '\n';
+
+    LineFiller lines(out);
+    for (const std::string& c : game.leadingComments) {
+        lines.words("{" + c + "}");
+    }
+    const std::vector<std::string> san = sanHistory(game.board);
+    bool white                         = start.whiteTurnToMove();
+    int number                         = game.start.fullMoveNumber;
+    bool annotated                     = true;  // the annotations still fit the board's moves
+    bool numberNext                    = true;  // a black move needs its "N..." here
+    for (std::size_t i = 0; i < san.size(); ++i) {
+        if (white) {
+            lines.word(std::to_string(number) + ". " + san[i]);
+        } else if (numberNext) {
+            lines.word(std::to_string(number) + "... " + san[i]);
+        } else {
+            lines.word(san[i]);
+        }
+        numberNext = false;
+        annotated =
+            annotated && i < game.moves.size() && sameMove(game.moves[i].move, game.board.moves[i]);
+        if (annotated) {
+            const PgnMove& m = game.moves[i];
+            for (std::uint8_t nag : m.nags) {
+                lines.word("$" + std::to_string(nag));
+            }
+            for (const std::string& c : m.comments) {
+                lines.words("{" + c + "}");
+            }
+            for (const std::string& v : m.variations) {
+                lines.words("(" + v + ")");
+            }
+            numberNext = !m.comments.empty() || !m.variations.empty();
+        }
+        if (!white) {
+            ++number;
+        }
+        white = !white;
+    }
+    lines.word(game.result.empty() ? "*" : game.result);
+    lines.flush();
+    return out;
 }

@@ -3,6 +3,7 @@
 #include "notation/fen.h"
 #include "rules/board.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,17 +38,43 @@ std::string writePgn(const cgBoard& board,
 // Today's date in the form of the Date tag (local time).
 std::string pgnDateToday();
 
-// A game read from PGN: its tags in the order given, where it started, and the board with
-// every move played on it.
+// What a game's text says about one move of its main line, beside the move itself.
+struct PgnMove {
+    cgSimpleMove move;                    // the board's record of the move, as played
+    std::vector<std::uint8_t> nags;       // numeric annotation glyphs in order ("!" is 1)
+    std::vector<std::string> comments;    // the comments after the move, without braces
+    std::vector<std::string> variations;  // each alternative to the move: its movetext,
+                                          // without the outer parentheses, nested ones kept
+};
+
+// A game read from PGN, as a value a game can hold and write back: its tags in the order
+// given, where it started, the board with every main-line move played on it, what the
+// text said about each of those moves, and the result.
 struct PgnGame {
     std::vector<std::pair<std::string, std::string>> tags;
     GameStart start;
     cgBoard board;
     std::string result = "*";
+    std::vector<std::string> leadingComments;  // comments before the first move
+    std::vector<PgnMove> moves;                // one per move of board's history, in order
+    // Empty, or one sentence for the player about what was left out or does not agree (a
+    // result the final position contradicts, a variation before the first move).
+    std::string notice;
 
     // The value of a tag, or empty.
     std::string tag(std::string_view name) const;
+    // Sets a tag's value, adding it at the end when the game has no such tag.
+    void setTag(std::string_view name, std::string value);
 };
+
+// The game as PGN export text: the Seven Tag Roster first, in its order (a missing one as
+// "?", Result from `result`), then the game's other tags in their order, SetUp and FEN
+// added when the start is not the standard one and no FEN tag says it; then the moves of
+// `board` in SAN with their numbers, each followed by its NAGs ($n), comments and
+// variations, lines of at most 80 characters (a longer word stands alone), and the result.
+// The annotations of `moves` go with the board's moves while the two agree move for move;
+// the board's moves after the first that differs are written bare.
+std::string writePgn(const PgnGame& game);
 
 struct PgnReading {
     std::optional<PgnGame> game;
@@ -58,12 +85,14 @@ struct PgnReading {
 inline constexpr std::size_t MAX_PGN_BYTES = 1 << 20;
 
 // Reads the first game of a PGN text as PGN readers do: tags, then moves with their
-// numbers ("12." or "12..."), skipping {comments}, ; comments, (variations), $NAGs and
-// annotation marks; CRLF line ends; a missing result reads as "*"; the games after the
-// first are ignored. A FEN tag sets the start position. Refused with a message: a text
-// with NUL bytes or beyond MAX_PGN_BYTES, a tag that is not closed, an unreadable, illegal
-// or ambiguous move (named with its number and text), a promotion to a piece other than a
-// queen, a bad FEN tag, a variant other than standard chess, and a text with no game.
+// numbers ("12." or "12..."), CRLF line ends; a missing result reads as "*"; the games
+// after the first are ignored (listPgnGames lists them). Kept with the moves: {comments}
+// and ; comments, $NAGs and the glyphs !, ?, !!, ??, !?, ?!, and (variations) as their
+// text; control characters in comments and tags read as spaces. A FEN tag sets the start
+// position. Refused with a message: a text with NUL bytes or beyond MAX_PGN_BYTES, a tag
+// that is not of the form [Name "value"] or too long, an unreadable, illegal or ambiguous
+// move (named with its number and text), a bad FEN tag, a variant other than standard
+// chess, an unclosed comment or variation, and a text with no game.
 PgnReading readPgn(std::string_view text);
 
 // Whether the text looks like a PGN rather than a FEN (it has a tag or a move number).

@@ -94,7 +94,8 @@ std::string sanOn(cgBoard& b, const cgSimpleMove& m) {
     }
     text += b.SquareNames[m.to];
     if (reachesLastRank(b, m)) {
-        text += "=Q";
+        text += '=';
+        text += pieceLetter(m.promotionKind());
     }
     return text + checkSuffix(b, m);
 }
@@ -251,9 +252,7 @@ SanReading readSan(const cgBoard& board, std::string_view text) {
         if (!reachesLastRank(b, *found)) {
             return {std::nullopt, SanError::Illegal};
         }
-        if (promotion != 5) {
-            return {std::nullopt, SanError::UnderPromotion};
-        }
+        found->promotion = promotion == 5 ? 0 : static_cast<std::uint8_t>(promotion);
     }
     return {found, SanError::None};
 }
@@ -272,8 +271,6 @@ std::string_view sanErrorText(SanError error) {
         return "illegal move";
     case SanError::Ambiguous:
         return "ambiguous move";
-    case SanError::UnderPromotion:
-        return "promotion to a piece other than a queen, which this game cannot play";
     }
     return "not a move";
 }

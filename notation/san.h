@@ -11,7 +11,8 @@
 
 // Standard algebraic notation (SAN) for the moves of one position: the piece letter (none
 // for a pawn), the origin's file, rank or both when another piece of the same kind could
-// also reach the target, "x" for a capture, the target square, "=Q" for a promotion,
+// also reach the target, "x" for a capture, the target square, "=Q", "=R", "=B" or "=N"
+// for a promotion (the piece the record names),
 // "O-O" / "O-O-O" for castling, then "+" for check or "#" for mate.
 //
 // The disambiguation counts only strictly legal moves, as the standard asks: a pinned
@@ -27,10 +28,9 @@ std::vector<std::string> sanHistory(const cgBoard& board);
 // What reading one SAN token can come to.
 enum class SanError : std::uint8_t {
     None,
-    Unreadable,      // not a move in algebraic form at all
-    Illegal,         // a move of that form, but the side to move has no such legal move
-    Ambiguous,       // more than one legal move fits and nothing tells them apart
-    UnderPromotion,  // a promotion to a knight, rook or bishop; the board only queens
+    Unreadable,  // not a move in algebraic form at all
+    Illegal,     // a move of that form, but the side to move has no such legal move
+    Ambiguous,   // more than one legal move fits and nothing tells them apart
 };
 
 struct SanReading {
@@ -40,8 +40,9 @@ struct SanReading {
 
 // Reads `text` as a move of the side to move on `board`, as tolerant as PGN readers are:
 // "0-0" for "O-O", a missing or wrong "+"/"#", trailing annotations ("!", "?!", "e.p."),
-// "x" or "-" between origin and target or none, a promotion as "e8=Q", "e8Q" or "e8=q",
-// and a pawn promotion written without its piece (it queens). The board is not changed.
+// "x" or "-" between origin and target or none, a promotion as "e8=N", "e8N" or "e8=n"
+// (the record's `promotion` says which piece), and a pawn promotion written without its
+// piece (it queens). The board is not changed.
 SanReading readSan(const cgBoard& board, std::string_view text);
 
 // The move `text` names, or nothing (see readSan for the forms it takes).

@@ -97,6 +97,7 @@ void cgEngine::_prepare(cgBoard&& board, bool moveAsWhiteP, cgCompleteCallback&&
     moveAsWhite   = moveAsWhiteP;
     _callback     = std::move(completeCallback);
     nodesSearched = 0;
+    stopped       = false;
 }
 
 void cgEngine::makeMove(cgBoard board,
@@ -164,8 +165,10 @@ std::int32_t cgEngine::_searchRootMove(std::size_t index) {
     }
     cgFastSearch search(_board);
     search.pausePoint        = pausePoint;
+    search.stop              = stop;
     const std::int32_t score = _scoreRootMove(index, &search, nullptr);
     nodesSearched += search.nodes;
+    stopped = stopped || search.stopped();
     return score;
 }
 
@@ -193,6 +196,7 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
     std::condition_variable doneSignal;
     std::size_t doneCount = 0;
     std::uint64_t nodes   = 0;
+    bool anyStopped       = false;
 
     auto work = [&]() {
         std::unique_ptr<cgFastSearch> search;
@@ -200,6 +204,7 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
         if (fast) {
             search             = std::make_unique<cgFastSearch>(_board);
             search->pausePoint = pausePoint;
+            search->stop       = stop;
         } else {
             plain         = std::make_unique<cgEngine>(searchDepthWeak, searchDepthStrong);
             plain->_board = _board.duplicate();
@@ -210,9 +215,14 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
             if (next >= count) {
                 break;
             }
-            const std::size_t i      = order[next];
-            const std::int32_t score = _scoreRootMove(i, search.get(), plain.get());
+            const std::size_t i = order[next];
+            // Once stopped, the remaining root moves are only counted off, so the calling
+            // thread's wait for all of them still ends.
+            const bool givenUp = (search && search->stopped())
+                                 || (stop != nullptr && stop->load(std::memory_order_relaxed));
+            const std::int32_t score = givenUp ? 0 : _scoreRootMove(i, search.get(), plain.get());
             std::lock_guard lock(doneMutex);
+            anyStopped   = anyStopped || givenUp || (search && search->stopped());
             moves[i].val = score;
             ++doneCount;
             doneSignal.notify_one();
@@ -254,6 +264,7 @@ void cgEngine::_searchAllParallel(const cgProgressCallback& progressCallback) {
         t.join();
     }
     nodesSearched += nodes;
+    stopped = stopped || anyStopped;
 }
 
 std::int32_t cgEngine::_alfaBeta(

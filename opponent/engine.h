@@ -3,6 +3,7 @@
 #include "rules/board.h"
 #include "rules/move.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -115,6 +116,13 @@ public:
     std::function<void()> pausePoint;
     // Positions visited by the last search (moves made in its trees), for tools and benches.
     std::uint64_t nodesSearched = 0;
+    // When set, raising it makes a running makeMove give up soon (within a pause interval
+    // of every searching thread): the root moves not scored by then keep a meaningless
+    // val and `stopped` is true afterwards. While it stays low nothing changes, scores and
+    // node counts included. Only the 8x8 board's fast search heeds it.
+    const std::atomic<bool>* stop = nullptr;
+    // Whether the last search gave up because `stop` was raised.
+    bool stopped = false;
 
 private:
     class Analysis;

@@ -159,6 +159,8 @@ struct cgFastSearch::State {
     std::vector<std::array<Move, 2>> killers;
     std::uint64_t nodes                     = 0;
     const std::function<void()>* pausePoint = nullptr;  // the owner's, called now and then
+    const std::atomic<bool>* const* stop    = nullptr;  // the owner's stop flag, when set
+    bool stopped                            = false;    // the stop flag was seen raised
 
     explicit State(const cgBoard& b) {
         // Only boards that supports() accepts are searched; anything else still reads safely.
@@ -220,8 +222,13 @@ struct cgFastSearch::State {
     }
 
     void make(Move m) {
-        if (++nodes % cgFastSearch::pauseInterval == 0 && pausePoint && *pausePoint) {
-            (*pausePoint)();
+        if (++nodes % cgFastSearch::pauseInterval == 0) {
+            if (pausePoint && *pausePoint) {
+                (*pausePoint)();
+            }
+            if (stop && *stop && (*stop)->load(std::memory_order_relaxed)) {
+                stopped = true;
+            }
         }
         if (m.to >= SquareCount) {
             history.push_back(m);
@@ -610,6 +617,9 @@ struct cgFastSearch::State {
                     noteCutoff(child, ply, depth);
                     break;
                 }
+                if (stopped) {
+                    break;  // the value is meaningless now: the whole search unwinds
+                }
             }
         }
         unmake();
@@ -628,6 +638,11 @@ bool cgFastSearch::supports(const cgBoard& board) {
 
 cgFastSearch::cgFastSearch(const cgBoard& board) : _state(std::make_unique<State>(board)) {
     _state->pausePoint = &pausePoint;
+    _state->stop       = &stop;
+}
+
+bool cgFastSearch::stopped() const {
+    return _state->stopped;
 }
 
 cgFastSearch::~cgFastSearch() = default;

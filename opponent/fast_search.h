@@ -3,6 +3,7 @@
 #include "rules/board.h"
 #include "rules/move.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,12 @@ public:
     // shares the machine with something more urgent may hold the search there for a moment.
     std::function<void()> pausePoint;
     static constexpr std::uint64_t pauseInterval = 1024;
+    // When set and raised, the search gives up at its next pause interval: every open
+    // line returns at once and the score of that root move means nothing (stopped() says
+    // so). While it stays low the search and its node count are those of a search without it.
+    const std::atomic<bool>* stop = nullptr;
+    // Whether a search of this copy gave up because `stop` was raised.
+    bool stopped() const;
 
     // Checks on the copy itself: the moves it generates for one side in its position (as
     // rules records, in its own order), its score of the position, and the number of leaves

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// The computer's eight levels, 0 (weakest) to 7, in one table: which engine plays, how deep
+// The computer's ten levels, 0 (weakest) to 9, in one table: which engine plays, how deep
 // it searches, how often it strays from its best move, how many threads its search uses, and
 // the name and measured figure the menu shows. The stored level is "ChessStr".
 //
@@ -26,6 +26,7 @@ struct cgSearchDepths {
 enum class cgLevelEngine : std::uint8_t {
     First,   // cgEngine, the game's own alpha-beta over the rules core
     Second,  // the mailbox engine with its opening book (second_engine/)
+    Strong,  // the strong search (strong_search/), by time: see strongLevelSettings
 };
 
 struct cgLevel {
@@ -40,6 +41,13 @@ struct cgLevel {
     // listed move, one of the next `weakerMoveSpan` after the best (0: any other move).
     int weakerMovePercent;
     int weakerMoveSpan;
+    // First engine, when above 0: every move is drawn from the listed moves by score, a
+    // move `d` below the best weighing exp(-d / strayTemperature) (pawn = 1000), in place
+    // of the opening's variety and the weaker-move chance.
+    int strayTemperature;
+    // Whether the level refuses moves that let its queen be taken for a minor piece or
+    // less (for levels whose search does not look at the reply).
+    bool guardsQueen;
     // Second engine: its deepest iteration and the nodes one move may visit (0: no cap).
     int secondEngineDepth;
     long long secondEngineNodes;
@@ -47,26 +55,49 @@ struct cgLevel {
     unsigned searchThreads;
 };
 
-inline constexpr int minLevel     = 0;
-inline constexpr int maxLevel     = 7;
-inline constexpr int defaultLevel = 3;
-inline constexpr int levelCount   = maxLevel - minLevel + 1;
-
 // The figures are match results on Stockfish's UCI_Elo scale, rounded to 50: scripts/calibrate
 // measures them (the README's "Strength of the levels" has the table) and writes them here.
-// Levels 6 and 7 measure alike against Stockfish (1806 and 1763, the intervals overlapping)
-// while level 7 beats level 6 22-1-1, so their figures are ordered by that match.
-inline constexpr std::array<cgLevel, levelCount> levelTable{{
-    //  figure  engine                 depths  weaker%  span  2nd depth  2nd nodes  threads
-    {550, cgLevelEngine::First, {1, 1}, 50, 0, 0, 0, 1},
-    {750, cgLevelEngine::First, {1, 1}, 0, 0, 0, 0, 1},
-    {900, cgLevelEngine::First, {2, 2}, 0, 0, 0, 0, 1},
-    {1100, cgLevelEngine::First, {3, 3}, 0, 0, 0, 0, 1},
-    {1300, cgLevelEngine::First, {4, 4}, 0, 0, 0, 0, 2},
-    {1450, cgLevelEngine::First, {5, 5}, 0, 0, 0, 0, 4},
-    {1750, cgLevelEngine::Second, {5, 5}, 0, 0, 5, 1500000, 1},
-    {1800, cgLevelEngine::Second, {5, 5}, 0, 0, 8, 2500000, 1},
-}};
+// Every level, whatever its row says, plays a mate at once when it has one and keeps a won
+// game from a draw (opponent/level_guard.h). A new level is a new row: the range of the
+// stored level, the menu and korvane-uci's Level option follow the table's size.
+inline constexpr auto levelTable = std::to_array<cgLevel>({
+    //  figure  engine               depths  weaker% span  temperature  queen  2nd depth  nodes  threads
+    {550, cgLevelEngine::First, {1, 1}, 0, 0, 700, true, 0, 0, 1},
+    {750, cgLevelEngine::First, {1, 1}, 0, 0, 0, true, 0, 0, 1},
+    {900, cgLevelEngine::First, {2, 2}, 0, 0, 0, false, 0, 0, 1},
+    {1100, cgLevelEngine::First, {3, 3}, 0, 0, 0, false, 0, 0, 1},
+    {1300, cgLevelEngine::First, {4, 4}, 0, 0, 0, false, 0, 0, 2},
+    {1450, cgLevelEngine::First, {5, 5}, 0, 0, 0, false, 0, 0, 4},
+    {1700, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 5, 1500000, 1},
+    {1850, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 8, 2500000, 1},
+    {2100, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 1},
+    {2400, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 2},
+});
+
+inline constexpr int minLevel     = 0;
+inline constexpr int levelCount   = static_cast<int>(levelTable.size());
+inline constexpr int maxLevel     = minLevel + levelCount - 1;
+inline constexpr int defaultLevel = 3;
+
+// How the levels on the strong search (8 and 9) think. Without a clock every move gets the
+// fixed budget; on a clock the search shares out the time left (never more than a tenth of
+// it plus the increment on one move), and the cap, when set, bounds every move either way.
+// The depth cap and the node cap, when set, hold the level below the full search.
+struct cgStrongLevelSettings {
+    long long budgetMs;      // thinking time of a move without a clock
+    long long maxMoveMs;     // the longest any move may take (0: the clock decides)
+    int maxDepth;            // deepest iteration (0: none)
+    std::uint64_t maxNodes;  // positions one move may visit (0: none)
+    int threads;
+    unsigned hashMegabytes;
+};
+
+// The settings of a strong level (8 or 9); the top level's for any other value.
+constexpr cgStrongLevelSettings strongLevelSettings(int stored) {
+    constexpr cgStrongLevelSettings eighth{250, 1000, 0, 150000, 1, 32};
+    constexpr cgStrongLevelSettings ninth{900, 0, 0, 0, 2, 64};
+    return stored == 8 ? eighth : ninth;
+}
 
 // The names of the strength bands, lowest first: a level is named by the band its figure
 // falls in, so a recalibrated figure brings its name along.
@@ -84,7 +115,7 @@ inline constexpr std::array<cgStrengthBand, 7> strengthBands{{
     {1000000, "Master"},
 }};
 
-// The level a stored value selects: the value itself when it is 0..7, otherwise (a
+// The level a stored value selects: the value itself when it is a level, otherwise (a
 // hand-edited or foreign preference file) the default level.
 constexpr int levelFromStored(int stored) {
     return stored >= minLevel && stored <= maxLevel ? stored : defaultLevel;
@@ -125,6 +156,16 @@ inline std::string computerLabel(int stored) {
 // book, depth 8, at most 2500000 nodes a move".
 inline std::string levelDescription(int stored) {
     const cgLevel& level = levelFor(stored);
+    if (level.engine == cgLevelEngine::Strong) {
+        const cgStrongLevelSettings strong = strongLevelSettings(levelFromStored(stored));
+        std::string text =
+            "strong search, " + std::to_string(strong.budgetMs) + " ms a move without a clock";
+        if (strong.maxNodes > 0) {
+            text += ", at most " + std::to_string(strong.maxNodes) + " nodes a move";
+        }
+        return text + ", " + std::to_string(strong.threads)
+               + (strong.threads == 1 ? " thread" : " threads");
+    }
     if (level.engine == cgLevelEngine::Second) {
         std::string text =
             "second engine with its opening book, depth " + std::to_string(level.secondEngineDepth);
@@ -140,7 +181,30 @@ inline std::string levelDescription(int stored) {
     if (level.weakerMovePercent > 0) {
         text += ", a weaker move " + std::to_string(level.weakerMovePercent) + "% of the time";
     }
+    if (level.strayTemperature > 0) {
+        const int t = level.strayTemperature;
+        text += ", each move drawn by score (temperature " + std::to_string(t / 1000) + "."
+                + std::to_string(t % 1000 / 100) + std::to_string(t % 100 / 10) + " pawn)";
+    }
+    if (level.guardsQueen) {
+        text += ", never leaves its queen to be taken for nothing";
+    }
     return text;
+}
+
+// The level whose measured figure lies nearest `elo` (the lower one on a tie), for a chess
+// program that sets a strength as UCI_Elo.
+constexpr int levelForElo(long long elo) {
+    int best = minLevel;
+    for (int level = minLevel; level <= maxLevel; ++level) {
+        const long long d    = elo - levelFor(level).figure;
+        const long long dist = d < 0 ? -d : d;
+        const long long bd0  = elo - levelFor(best).figure;
+        if (dist < (bd0 < 0 ? -bd0 : bd0)) {
+            best = level;
+        }
+    }
+    return best;
 }
 
 // Depths of the board scene's own difficulty slider 1..4: weak 3 3 4 4, strong 3 4 4 5.

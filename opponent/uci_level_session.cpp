@@ -4,6 +4,7 @@
 #include "opponent/strength.h"
 #include "rules/coordinate_move.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -65,9 +66,30 @@ std::string scoreText(std::int32_t whiteScore, bool white) {
     return "cp " + std::to_string(own / 10);
 }
 
+// The share of the clock one move may take: the time left over the moves to go (25 when
+// the clock does not say), plus most of the increment, never more than a third of the time
+// left less a margin for the answer's way back. At least a millisecond, so that a flag
+// about to fall still gets the depth-1 ranking.
+std::chrono::milliseconds clockShare(long long left, long long increment, long long movesToGo) {
+    left                 = std::clamp(left, 0LL, 1000000000LL);
+    increment            = std::clamp(increment, 0LL, 1000000000LL);
+    const long long togo = movesToGo > 0 ? std::min(movesToGo, 1000LL) : 25;
+    long long share      = left / (togo + 1) + increment * 3 / 4;
+    share                = std::min(share, std::max(0LL, left - 30) / 3);
+    return std::chrono::milliseconds(std::max(1LL, share));
+}
+
+bool isGoKeyword(std::string_view w) {
+    static constexpr std::string_view keywords[] = {
+        "searchmoves", "ponder", "wtime", "btime", "winc",     "binc",
+        "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
+    return std::find(std::begin(keywords), std::end(keywords), w) != std::end(keywords);
+}
+
 }  // namespace
 
-cgUciLevelSession::cgUciLevelSession(std::ostream& out) : _out(out), _board(cgBoard()) {}
+cgUciLevelSession::cgUciLevelSession(std::ostream& out)
+    : _out(out), _elo(levelFor(defaultLevel).figure), _board(cgBoard()) {}
 
 cgUciLevelSession::~cgUciLevelSession() {
     finish();
@@ -77,6 +99,10 @@ void cgUciLevelSession::send(const std::string& line) {
     std::lock_guard lock(_outMutex);
     _out << line << '\n';
     _out.flush();
+}
+
+int cgUciLevelSession::playingLevel() const {
+    return _limitStrength ? levelForElo(_elo) : _level;
 }
 
 bool cgUciLevelSession::handleLine(std::string_view line) {
@@ -91,10 +117,17 @@ bool cgUciLevelSession::handleLine(std::string_view line) {
         send("option name Level type spin default " + std::to_string(defaultLevel) + " min "
              + std::to_string(minLevel) + " max " + std::to_string(maxLevel));
         send("option name Seed type spin default 0 min 0 max 2147483647");
+        send("option name Ponder type check default false");
+        send("option name UCI_LimitStrength type check default false");
+        send("option name UCI_Elo type spin default "
+             + std::to_string(levelFor(defaultLevel).figure) + " min "
+             + std::to_string(levelTable.front().figure) + " max "
+             + std::to_string(levelTable.back().figure));
         send("uciok");
     } else if (command == "isready") {
         if (_describeLevel) {
-            send("info string Level " + std::to_string(_level) + ": " + levelDescription(_level));
+            const int level = playingLevel();
+            send("info string Level " + std::to_string(level) + ": " + levelDescription(level));
             _describeLevel = false;
         }
         send("readyok");
@@ -102,7 +135,8 @@ bool cgUciLevelSession::handleLine(std::string_view line) {
         setOption(words);
     } else if (command == "ucinewgame") {
         joinSearch();
-        _board = cgBoard();
+        _board              = cgBoard();
+        _startHalfMoveClock = 0;
     } else if (command == "position") {
         joinSearch();
         setPosition(words);
@@ -111,8 +145,11 @@ bool cgUciLevelSession::handleLine(std::string_view line) {
         go(words);
     } else if (command == "stop") {
         stop();
+    } else if (command == "ponderhit") {
+        ponderHit();
     } else if (command == "quit") {
-        finish();
+        stop();
+        joinSearch();
         return false;
     }
     return true;
@@ -143,6 +180,22 @@ void cgUciLevelSession::setOption(const std::vector<std::string_view>& words) {
         } else {
             send("info string Seed must be a whole number from 0");
         }
+    } else if (sameWord(name, "UCI_LimitStrength")) {
+        if (sameWord(value, "true") || sameWord(value, "false")) {
+            _limitStrength = sameWord(value, "true");
+            _describeLevel = true;
+        } else {
+            send("info string UCI_LimitStrength must be true or false");
+        }
+    } else if (sameWord(name, "UCI_Elo")) {
+        if (n) {
+            _elo = std::clamp<long long>(*n, levelTable.front().figure, levelTable.back().figure);
+            _describeLevel = true;
+        } else {
+            send("info string UCI_Elo must be a whole number");
+        }
+    } else if (sameWord(name, "Ponder")) {
+        // The levels ponder whenever a GUI sends `go ponder`; the option only says so.
     }
 }
 
@@ -166,35 +219,98 @@ void cgUciLevelSession::setPosition(const std::vector<std::string_view>& words) 
         for (++i; i < words.size(); ++i) {
             if (std::optional<std::string> refused = playLevelMove(*position.board, words[i])) {
                 position.board.reset();
-                position.refusal = *refused;
+                position.refusal = *refused + " (move " + std::to_string(i - 2) + " of the list)";
                 break;
             }
         }
     }
-    _board = std::move(position.board);
-    if (!_board) {
-        send("info string refused: " + position.refusal);
+    if (!position.board) {
+        send("info string refused: " + position.refusal + "; the position stays as it was");
+        return;
     }
+    _board              = std::move(position.board);
+    _startHalfMoveClock = position.halfMoveClock;
 }
 
 void cgUciLevelSession::go(const std::vector<std::string_view>& words) {
-    bool hold = false;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        hold = hold || words[i] == "infinite" || words[i] == "ponder";
-    }
     if (!_board) {
         send("info string no position the board can play: nothing to search");
         send("bestmove 0000");
         return;
     }
+    const bool white = _board->whiteTurnToMove();
+    bool infinite = false, ponder = false;
+    std::optional<long long> ownTime, ownIncrement, movesToGo, moveTime;
+    cgSearchLimits limits;
+    limits.startHalfMoveClock = _startHalfMoveClock;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string_view w = words[i];
+        const std::optional<long long> next =
+            i + 1 < words.size() ? numberOf(words[i + 1]) : std::nullopt;
+        if (w == "infinite") {
+            infinite = true;
+        } else if (w == "ponder") {
+            ponder = true;
+        } else if (w == "searchmoves") {
+            for (; i + 1 < words.size() && !isGoKeyword(words[i + 1]); ++i) {
+                if (std::optional<cgSimpleMove> m = findCoordinateMove(*_board, words[i + 1])) {
+                    limits.searchMoves.push_back(*m);
+                } else {
+                    send("info string searchmoves: " + std::string(words[i + 1])
+                         + " is not a legal move here; left out");
+                }
+            }
+        } else if (next) {
+            const long long v = *next;
+            if (w == (white ? "wtime" : "btime")) {
+                ownTime = v;
+            } else if (w == (white ? "winc" : "binc")) {
+                ownIncrement = v;
+            } else if (w == "movestogo") {
+                movesToGo = v;
+            } else if (w == "movetime") {
+                moveTime = v;
+            } else if (w == "depth") {
+                limits.depth = static_cast<int>(std::clamp(v, 1LL, 64LL));
+            } else if (w == "nodes") {
+                limits.nodes = static_cast<std::uint64_t>(std::max(1LL, v));
+            } else if (w == "mate") {
+                limits.mateIn = static_cast<int>(std::clamp(v, 1LL, 64LL));
+            }
+        }
+    }
+    // The answer's time: the clock's share and the move time, whichever is shorter.
+    std::optional<std::chrono::milliseconds> budget;
+    if (ownTime) {
+        budget = clockShare(*ownTime, ownIncrement.value_or(0), movesToGo.value_or(0));
+    }
+    if (moveTime) {
+        const auto own =
+            std::chrono::milliseconds(std::max(1LL, std::clamp(*moveTime, 0LL, 1000000000LL) - 10));
+        budget = budget ? std::min(*budget, own) : own;
+    }
+    if (budget && !infinite && !ponder) {
+        limits.deadline = std::chrono::steady_clock::now() + *budget;
+    }
+    // While pondering the opponent's clock runs: the deadline waits for the hit, but the
+    // search already deepens ply by ply, so that a hit with little time finds a ranking.
+    limits.deepen = ponder;
+    if (limits.searchMoves.empty()
+        && std::find(words.begin(), words.end(), "searchmoves") != words.end()) {
+        send("info string searchmoves names no legal move: every move is searched");
+    }
     // One seed per position of the game, so that the same game is answered the same way.
-    std::uint64_t seed = _seed * 0x9E3779B97F4A7C15ull + _board->moves.size() + 1;
+    const std::uint64_t seed = _seed * 0x9E3779B97F4A7C15ull + _board->moves.size() + 1;
+    const int level          = playingLevel();
     {
         std::lock_guard lock(_stateMutex);
-        _holdAnswer = hold;
-        _player     = std::make_unique<cgLevelPlayer>(levelFor(_level));
+        _holdAnswer     = infinite || ponder;
+        _pondering      = ponder;
+        _ponderBudget   = ponder ? budget : std::nullopt;
+        _player         = std::make_unique<cgLevelPlayer>(levelFor(level));
+        _player->limits = std::move(limits);
     }
-    _search = std::thread(&cgUciLevelSession::runSearch, this, _board->duplicate(), _level, seed);
+    _search = std::thread(&cgUciLevelSession::runSearch, this, _board->duplicate(), level, seed);
 }
 
 void cgUciLevelSession::runSearch(cgBoard board, int level, std::uint64_t seed) {
@@ -216,16 +332,17 @@ void cgUciLevelSession::runSearch(cgBoard board, int level, std::uint64_t seed) 
         const auto ms          = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started)
                             .count();
-        const cgLevel& played = levelFor(level);
-        std::string info =
-            "info depth "
-            + std::to_string(played.engine == cgLevelEngine::First ? played.depths.strong
-                                                                   : played.secondEngineDepth);
-        if (levelFor(level).engine == cgLevelEngine::First) {
-            info += " score " + scoreText(ranked.front().val, white);
+        const cgSearchReport& report = player->report();
+        answer                       = coordinateText(board, ranked[pick]);
+        std::string info             = "info depth " + std::to_string(std::max(1, report.depth));
+        if (report.whiteScore) {
+            info += " score " + scoreText(*report.whiteScore, white);
         }
-        send(info + " time " + std::to_string(ms) + " pv " + coordinateText(board, ranked[pick]));
-        answer = coordinateText(board, ranked[pick]);
+        const std::uint64_t nps =
+            report.nodes * 1000 / static_cast<std::uint64_t>(std::max<long long>(1, ms));
+        info += " nodes " + std::to_string(report.nodes) + " nps " + std::to_string(nps) + " time "
+                + std::to_string(ms) + " pv " + answer;
+        send(info);
     }
     {
         std::unique_lock lock(_stateMutex);
@@ -240,6 +357,22 @@ void cgUciLevelSession::stop() {
         _player->stop();
     }
     _holdAnswer = false;
+    _pondering  = false;
+    _stateChanged.notify_all();
+}
+
+// The opponent played the move pondered on: the search goes on as an ordinary one, its
+// clock's share counted from now, and the answer is no longer held.
+void cgUciLevelSession::ponderHit() {
+    std::lock_guard lock(_stateMutex);
+    if (!_pondering) {
+        return;
+    }
+    _pondering = false;
+    if (_player && _ponderBudget) {
+        _player->setDeadline(std::chrono::steady_clock::now() + *_ponderBudget);
+    }
+    _holdAnswer = false;
     _stateChanged.notify_all();
 }
 
@@ -249,6 +382,7 @@ void cgUciLevelSession::joinSearch() {
     {
         std::lock_guard lock(_stateMutex);
         _holdAnswer = false;
+        _pondering  = false;
         _stateChanged.notify_all();
     }
     if (_search.joinable()) {
@@ -259,6 +393,5 @@ void cgUciLevelSession::joinSearch() {
 }
 
 void cgUciLevelSession::finish() {
-    stop();
     joinSearch();
 }

@@ -61,6 +61,16 @@ void RelayConnection::startUp() {
             DrovalinkPath = folderOf(DrovalinkFile, "\\");
             pDrovalink.reset();
         }
+    } else if (!contains(platform, "Web")) {
+        const std::string folder = _host.os().programFolder();
+        if (!folder.empty()) {
+            DrovalinkFile  = folder + BRIDGE_PROGRAM;
+            FicsAccessible = _host.os().fileExists(DrovalinkFile);
+            if (FicsAccessible) {
+                DrovalinkPath = folder;
+                pDrovalink.reset();
+            }
+        }
     }
     Let3DknowAccess();
 }

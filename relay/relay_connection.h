@@ -11,6 +11,9 @@
 
 namespace korvane::relay {
 
+// The bridge program on platforms other than Windows: beside the running program.
+inline constexpr const char* BRIDGE_PROGRAM = "korvane-relay-bridge";
+
 // The environment variable that holds the account password of a registered login. The
 // password is a setting, never part of the program, never logged or shown.
 inline constexpr const char* PASSWORD_VARIABLE = "KORVANE_FICS_PASSWORD";
@@ -61,7 +64,8 @@ public:
     int connectTimeoutMs   = 250;
     int readTimeoutMs      = 500;
     // When set, this program is the bridge on any platform (a front-end's explicit choice);
-    // when empty, the bridge exists only on Windows platforms.
+    // when empty, it is Drovadir\\Drovalink.exe on Windows and BRIDGE_PROGRAM beside the
+    // running program elsewhere (not on the web).
     std::string bridgeProgram;
     // Runs each batch of requests at once on the calling thread instead of on the worker
     // (tests that move a fake clock); read when the first request is handed over.

@@ -54,11 +54,8 @@ std::string ChessEngine::BookMove() {
     const int to   = m % 256;
     // A 32-bit key can collide with a position outside the book: only a move that is
     // legal here is answered, otherwise the search decides.
-    GeneratePlyMoves();
-    for (int i = plyBegin(); i < plyEnd(); ++i) {
-        const Move move = moveList[i].move;
-        if (move.from == from && move.to == to && move.promote == 0 && Make(move)) {
-            TakeBack();
+    for (const Move move : legalMoves()) {
+        if (move.from == from && move.to == to && move.promote == 0 && allowedAtRoot(move)) {
             return move.ToString();
         }
     }
@@ -66,14 +63,9 @@ std::string ChessEngine::BookMove() {
 }
 
 std::string ChessEngine::firstLegalMove() {
-    if (!hasMoveRoom()) {
-        return {};
-    }
-    GeneratePlyMoves();
-    for (int i = plyBegin(); i < plyEnd(); ++i) {
-        if (Make(moveList[i].move)) {
-            TakeBack();
-            return moveList[i].move.ToString();
+    for (const Move move : legalMoves()) {
+        if (allowedAtRoot(move)) {
+            return move.ToString();
         }
     }
     return {};
@@ -86,6 +78,14 @@ std::string ChessEngine::GetNextMove(std::string_view fen,
         return {};
     }
     Initialize(fen);
+    _root.clear();
+    if (!rootMoves.empty()) {
+        for (const Move move : legalMoves()) {
+            if (std::find(rootMoves.begin(), rootMoves.end(), move) != rootMoves.end()) {
+                _root.push_back(move);
+            }
+        }
+    }
     refusal = unreachableReason();
     std::string answer;
     if (refusal.empty()) {

@@ -3,6 +3,7 @@
 #include "second_engine/mailbox_board.h"
 #include "second_engine/opening_book.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -70,13 +71,19 @@ public:
     // When positive, the search also stops (as by Stop) once this many nodes are visited.
     long long nodeLimit = 0;
     // The search also stops (as by Stop) once the clock passes this moment; checked every
-    // DEADLINE_CHECK_NODES nodes, quiescence included.
-    std::chrono::steady_clock::time_point deadline  = std::chrono::steady_clock::time_point::max();
+    // DEADLINE_CHECK_NODES nodes, quiescence included. Another thread may move it while
+    // the search runs (a front-end whose pondering search becomes a timed one).
+    std::atomic<std::chrono::steady_clock::time_point> deadline =
+        std::chrono::steady_clock::time_point::max();
     static constexpr long long DEADLINE_CHECK_NODES = 1024;
     // Set by Stop and kept until the next request ends (or ClearStop): a stop sent while a
     // request is on its way to the searching thread, before it has raised `thinking`, still
     // ends that request's search at its first node.
     std::atomic<bool> stopRequested{false};
+    // When not empty, the moves the root may play: the search looks at no other root move,
+    // and a book move outside them is not answered. Left as it is from one request to
+    // the next.
+    std::vector<Move> rootMoves;
     // Why the last GetNextMove refused its position (see unreachableReason), or "".
     std::string refusal;
     std::function<void(const IterationReport&)> onIteration;
@@ -128,8 +135,15 @@ public:
 
 private:
     std::string firstLegalMove();
+    // Whether the root may play `move` in this request (see rootMoves).
+    bool allowedAtRoot(Move move) const {
+        return _root.empty() || std::find(_root.begin(), _root.end(), move) != _root.end();
+    }
     void checkThinking() const;
     void copyLine(Move move);
+
+    // The legal moves of rootMoves for the request under way; empty: any move.
+    std::vector<Move> _root;
 };
 
 }  // namespace Vantor::Chess::Engine

@@ -20,8 +20,9 @@ void ChessEngine::checkThinking() const {
     if (nodes % DEADLINE_CHECK_NODES != 0) {
         return;
     }
-    if (deadline != std::chrono::steady_clock::time_point::max()
-        && std::chrono::steady_clock::now() >= deadline) {
+    const auto until = deadline.load(std::memory_order_relaxed);
+    if (until != std::chrono::steady_clock::time_point::max()
+        && std::chrono::steady_clock::now() >= until) {
         throw SearchAborted{};
     }
     if (pausePoint) {
@@ -87,7 +88,7 @@ int ChessEngine::Search(int alpha, int beta, int depth) {
     bool anyLegal = false;
     for (int i = plyBegin(); i < plyEnd(); ++i) {
         const Move move = moveList[i].move;
-        if (!Make(move)) {
+        if ((ply == 0 && !allowedAtRoot(move)) || !Make(move)) {
             continue;
         }
         anyLegal    = true;

@@ -520,6 +520,22 @@ bool MailboxBoard::InCheck(int whichSide) const {
     return Attacks(std::countr_zero(own), whichSide ^ 1);
 }
 
+std::vector<Move> MailboxBoard::legalMoves() {
+    std::vector<Move> legal;
+    if (!hasMoveRoom()) {
+        return legal;
+    }
+    GeneratePlyMoves();
+    for (int i = plyBegin(); i < plyEnd(); ++i) {
+        const Move move = moveList[i].move;
+        if (Make(move)) {
+            TakeBack();
+            legal.push_back(move);
+        }
+    }
+    return legal;
+}
+
 bool MailboxBoard::Make(Move move) {
     if (ply >= MAX_PLY || move.from >= SQUARE_NO || move.to >= SQUARE_NO) {
         return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vantor::Chess::Engine {
 
@@ -121,6 +122,12 @@ public:
     // Makes a move; false, with the position unchanged, when it is illegal.
     bool Make(Move move);
     void TakeBack();
+
+    // The strictly legal moves of the side to move, in the order they are generated. They
+    // are generated on the move stack of the current ply and each is made and taken back,
+    // so the position is as it was; empty when the stack has no room for another ply.
+    // For callers outside the search, which keeps its own loop for speed.
+    std::vector<Move> legalMoves();
 
     int GetHashCode() const;
 

@@ -36,6 +36,17 @@ long long clampTime(long long ms) {
     return std::clamp<long long>(ms, 0, MAX_GO_TIME_MS);
 }
 
+// Coordinate text of a move: two squares and an optional piece letter.
+bool isMoveText(std::string_view word) {
+    const auto square = [](char file, char rank) {
+        return file >= 'a' && file <= 'h' && rank >= '1' && rank <= '8';
+    };
+    return (word.size() == 4 || word.size() == 5) && square(word[0], word[1])
+           && square(word[2], word[3])
+           && (word.size() == 4
+               || std::string_view("nbrqNBRQ").find(word[4]) != std::string_view::npos);
+}
+
 }  // namespace
 
 GoLimits readGoLimits(const std::vector<std::string_view>& words) {
@@ -71,8 +82,20 @@ GoLimits readGoLimits(const std::vector<std::string_view>& words) {
         } else if (word == "perft") {
             limits.perftDepth =
                 next() ? static_cast<int>(std::clamp<long long>(*value, 0, PLY_LIMIT)) : 1;
+        } else if (word == "mate" && next()) {
+            limits.mate = static_cast<int>(std::clamp<long long>(*value, 0, 100));
         } else if (word == "infinite") {
             limits.infinite = true;
+        } else if (word == "ponder") {
+            limits.ponder = true;
+        } else if (word == "searchmoves") {
+            // The moves run up to the next word that is no move.
+            while (i + 1 < words.size() && isMoveText(words[i + 1])) {
+                if (limits.searchMoves.size() < MAX_SEARCH_MOVES) {
+                    limits.searchMoves.emplace_back(words[i + 1]);
+                }
+                ++i;
+            }
         }
     }
     return limits;
@@ -96,7 +119,10 @@ SearchPlan planSearch(const GoLimits& limits, int us) {
         plan.budgetMs = std::max<long long>(1, limits.moveTimeMs >= 0 ? 0 : left);
         return plan;
     }
-    if (limits.depth > 0) {
+    if (limits.mate > 0) {
+        const int mateDepth = std::min(2 * limits.mate, Settings_Default_ChessEngineMaxDepth);
+        plan.depth          = limits.depth > 0 ? std::min(limits.depth, mateDepth) : mateDepth;
+    } else if (limits.depth > 0) {
         plan.depth = limits.depth;
     } else if (plan.budgetMs >= 0 || limits.infinite || limits.nodes > 0) {
         plan.depth = Settings_Default_ChessEngineMaxDepth;

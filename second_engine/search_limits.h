@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +27,13 @@ struct GoLimits {
     bool infinite            = false;
     int perftDepth           = -1;  // -1: not a perft
     long long nodes          = 0;   // 0: no node limit
+    int mate                 = 0;   // moves to find a mate in; 0: none asked
+    bool ponder              = false;
+    // The words after `searchmoves` that have the form of a move, at most MAX_SEARCH_MOVES.
+    std::vector<std::string> searchMoves;
 };
+
+constexpr std::size_t MAX_SEARCH_MOVES = 256;
 
 // Reads the words of a `go` line (words[0] is "go"). A keyword without a number after it
 // keeps the value's default (the next word counts as a keyword); numbers past the range
@@ -43,6 +50,8 @@ struct SearchPlan {
 // of the time left (or time / movestogo) plus 3/4 of the increment, never more than the
 // time left minus the margin; a clock under the margin (or a move time of 0) searches
 // depth 1 only. Without a depth, a timed or infinite search may go to the largest depth.
+// A mate in N moves is looked for to depth 2N (a mate found at ply 2N - 1 is seen one ply
+// later), within the largest depth and any depth given.
 SearchPlan planSearch(const GoLimits& limits, int us);
 
 }  // namespace Vantor::Chess::Engine

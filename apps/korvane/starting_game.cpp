@@ -23,6 +23,14 @@ std::optional<StartingGame> readStartingGame(const CommandLine& options, std::st
         }
         text = std::move(*bytes);
     }
+    // A position given as --fen is read as a FEN whatever it looks like, so that its
+    // fault is named field by field.
+    if (options.pgnPath.empty()) {
+        if (FenReading f = readFen(text); !f.start) {
+            error = where + ": " + f.error;
+            return std::nullopt;
+        }
+    }
     GameImport in = importGame(text);
     if (!in.imported) {
         error = where + ": " + in.error;

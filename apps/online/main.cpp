@@ -4,8 +4,8 @@
 //
 //   korvane-online [--bridge PROGRAM] [--login NAME] [--seconds N]
 //
-// --bridge names the bridge program and makes it usable on any platform; without it the
-// relay looks for its bridge only where that program exists (Windows). The password of a
+// --bridge names the bridge program; without it the relay looks for korvane-relay-bridge
+// beside this program (and, in the build tree, beside the game). The password of a
 // registered login comes from the KORVANE_FICS_PASSWORD environment variable.
 
 #include "apps/common/options_parser.h"
@@ -124,7 +124,17 @@ int main(int argc, char** argv) {
     if (const auto status = parse(argc, argv, options)) {
         return *status;
     }
-    if (!options.bridge.empty() && !korvane::os::PosixOsServices().fileExists(options.bridge)) {
+    korvane::os::PosixOsServices services;
+    if (options.bridge.empty()) {
+        // The build tree keeps the bridge beside the game rather than beside this program.
+        const std::string inBuildTree =
+            services.programFolder() + "../korvane/" + korvane::relay::BRIDGE_PROGRAM;
+        if (!services.fileExists(services.programFolder() + korvane::relay::BRIDGE_PROGRAM)
+            && services.fileExists(inBuildTree)) {
+            options.bridge = inBuildTree;
+        }
+    }
+    if (!options.bridge.empty() && !services.fileExists(options.bridge)) {
         std::fprintf(stderr, "korvane-online: no bridge program at '%s'\n", options.bridge.c_str());
         return 1;
     }

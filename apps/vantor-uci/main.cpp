@@ -10,10 +10,11 @@ int main(int argc, char** argv) {
     constexpr std::string_view usage =
         "usage: vantor-uci\n"
         "The second engine as a UCI engine on standard input and output:\n"
-        "  uci | isready | ucinewgame | stop | quit\n"
+        "  uci | isready | ucinewgame | stop | ponderhit | quit\n"
+        "  setoption name Ponder value true|false\n"
         "  position startpos|fen FEN [moves e2e4 e7e5 ...]\n"
-        "  go depth N | movetime MS | nodes N | infinite |\n"
-        "     wtime MS btime MS [winc MS binc MS movestogo N] | perft N\n";
+        "  go [ponder] [searchmoves MOVE ...] depth N | movetime MS | nodes N | mate N |\n"
+        "     infinite | wtime MS btime MS [winc MS binc MS movestogo N] | perft N\n";
     if (auto status = korvane::app::answerHelpOnly(argc, argv, "vantor-uci", usage)) {
         return *status;
     }

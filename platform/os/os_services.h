@@ -54,6 +54,8 @@ public:
     // True when `path` names an existing regular file.
     virtual bool fileExists(const std::string& path)       = 0;
     virtual HttpResult httpGet(const HttpRequest& request) = 0;
+    // The folder of the running program, ending with its separator; "" when unknown.
+    virtual std::string programFolder() { return {}; }
 };
 
 // The services of this machine: POSIX processes, the file system and sockets.
@@ -63,6 +65,7 @@ public:
                                                 const std::string& workingFolder) override;
     bool fileExists(const std::string& path) override;
     HttpResult httpGet(const HttpRequest& request) override;
+    std::string programFolder() override;
 };
 
 }  // namespace korvane::os

@@ -83,6 +83,17 @@ bool PosixOsServices::fileExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::string PosixOsServices::programFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) {
+        return {};
+    }
+    const std::string program(path, static_cast<std::size_t>(n));
+    const std::size_t last = program.rfind('/');
+    return last == std::string::npos ? std::string() : program.substr(0, last + 1);
+}
+
 HttpResult PosixOsServices::httpGet(const HttpRequest& request) {
     return korvane::os::httpGet(request);
 }

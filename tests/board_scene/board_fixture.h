@@ -132,7 +132,9 @@ protected:
             std::count_if(sounds.begin(), sounds.end(),
                           [&](const platform::SoundRecord& s) { return s.clip == clip; }));
     }
-    int code(const std::string& square) { return board().game().squares[squareIndex(square)]; }
+    int code(const std::string& square) {
+        return board().game().board().squares[squareIndex(square)];
+    }
     std::string saved() { return h.prefs().getString(korvane::pref::SAVED_GAME_LIST, "<none>"); }
 };
 

@@ -68,8 +68,8 @@ TEST_F(BoardMarks, LastMoveOfBothSidesStaysThroughSelectionTakeBackAndViewSwitch
     cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setEarlyVariety(false); });
     play("e2", "e4");
     ASSERT_EQ(b.movesMade(), 2);
-    const cgSimpleMove reply = b.game().moves.back();
-    const auto& n            = b.game().SquareNames;
+    const cgSimpleMove reply = b.game().moves().back();
+    const auto& n            = b.game().board().SquareNames;
     Names engine{n[reply.from], n[reply.to]};
     std::sort(engine.begin(), engine.end());
     EXPECT_EQ(marked("last"), engine);  // the computer's move

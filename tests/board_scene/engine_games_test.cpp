@@ -50,7 +50,7 @@ TEST_F(EngineGames, PlayToTheirEndWithoutRacesOrIllegalMoves) {
             ASSERT_TRUE(finished) << "strength " << strength << " game " << game << " hung at "
                                   << b.movesMade();
             ended += b.isGameOver() ? 1 : 0;
-            EXPECT_TRUE(replaysLegally(b.game().moves))
+            EXPECT_TRUE(replaysLegally(b.game().moves()))
                 << "strength " << strength << " game " << game;
             // Leaving the scene joins any search still running.
         }
@@ -69,7 +69,7 @@ TEST_F(EngineGames, SecondEngineLevelsReplyAndHintOnTheWorker) {
         ASSERT_EQ(b.level().engine, cgLevelEngine::Second) << level;
         play("e2", "e4");
         ASSERT_EQ(b.movesMade(), 2) << level;
-        EXPECT_TRUE(replaysLegally(b.game().moves)) << level;
+        EXPECT_TRUE(replaysLegally(b.game().moves())) << level;
         b.SuggestMove();
         settle();
         EXPECT_EQ(squaresColoured(b._getSquare("a1")->hintColor).size(), 2u) << level;
@@ -88,7 +88,7 @@ TEST_F(EngineGames, LeavingWhileTheEngineThinksIsSafe) {
         b.confirmNewGame();
         h.step(2);
         EXPECT_EQ(board().movesMade(), 0);
-        EXPECT_EQ(board().game().squares, cgBoard::defaultStartPosition);
+        EXPECT_EQ(board().game().board().squares, cgBoard::defaultStartPosition);
     }
 }
 

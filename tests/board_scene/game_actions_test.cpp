@@ -242,7 +242,7 @@ TEST_F(GameActions, ClocksResumeWithTheSavedGame) {
     // A new time control chosen meanwhile applies to new games only.
     h.prefs().setString(pref::TIME_CONTROL, "300+0");
     load();
-    ASSERT_EQ(board().game().moves.size(), 1u);
+    ASSERT_EQ(board().game().moves().size(), 1u);
     EXPECT_EQ(actions().clock().control().baseMs, 600000);
     EXPECT_NEAR(static_cast<double>(actions().clock().remainingMs(true)),
                 static_cast<double>(white), 100.0);
@@ -255,18 +255,18 @@ TEST_F(GameActions, TwoPlayerGamesResumeUnderTheirOwnKey) {
     play("e2", "e4");
     play("e7", "e5");
     load();
-    EXPECT_EQ(board().game().moves.size(), 2u);
+    EXPECT_EQ(board().game().moves().size(), 2u);
     EXPECT_EQ(code("e4"), 1);
     EXPECT_EQ(saved(), "1. d4 d5 ");  // the one-player game is untouched
 
     // A new two-player game forgets only the two-player game.
     board().confirmNewGame();
     h.step();
-    EXPECT_TRUE(board().game().moves.empty());
+    EXPECT_TRUE(board().game().moves().empty());
     EXPECT_EQ(saved(), "1. d4 d5 ");
     h.prefs().setInt(pref::TWO_PLAYERS, 0);
     load();
-    EXPECT_EQ(board().game().moves.size(), 2u);
+    EXPECT_EQ(board().game().moves().size(), 2u);
     EXPECT_EQ(code("d4"), 1);
 }
 
@@ -276,7 +276,7 @@ TEST_F(GameActions, AGameHandedOverStartsFromItsPosition) {
                         "[FEN \"4k3/8/8/8/8/8/8/4K2R b K - 0 30\"]\n\n30... Kd7 31. O-O *");
     load();
     EXPECT_EQ(h.prefs().getString(pref::PENDING_GAME, "x"), "");
-    EXPECT_EQ(board().game().moves.size(), 2u);
+    EXPECT_EQ(board().game().moves().size(), 2u);
     EXPECT_EQ(code("g1"), 6);
     EXPECT_EQ(code("f1"), 2);
     EXPECT_FALSE(board().whiteToMove());
@@ -284,7 +284,7 @@ TEST_F(GameActions, AGameHandedOverStartsFromItsPosition) {
     // It is kept and resumed like any two-player game, from its own start.
     load();
     EXPECT_EQ(code("g1"), 6);
-    EXPECT_EQ(board().startFullMove(), 30);
+    EXPECT_EQ(board().game().startFullMove(), 30);
     pressOnPausePanel("CopyFen");
     EXPECT_EQ(h.engine().app().clipboardText(), "8/3k4/8/8/8/8/8/5RK1 b - - 2 31");
 
@@ -304,7 +304,7 @@ TEST_F(GameActions, AHandedOverGameThatDoesNotReadChangesNothing) {
         h.prefs().setString(pref::PENDING_GAME, bad);
         load();
         EXPECT_EQ(h.prefs().getString(pref::PENDING_GAME, "x"), "");
-        EXPECT_EQ(board().game().moves.size(), 2u) << bad;
+        EXPECT_EQ(board().game().moves().size(), 2u) << bad;
         EXPECT_EQ(saved(), "1. e4 e5 ");
     }
 }

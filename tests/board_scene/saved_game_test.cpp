@@ -26,7 +26,7 @@ struct GameView {
 };
 
 GameView viewOf(cgChessBoardScript& b) {
-    GameView v{b.game().squares,
+    GameView v{b.game().board().squares,
                b.movesMade(),
                b.whiteToMove(),
                b.moveLogPanel().text()->text,
@@ -91,7 +91,7 @@ TEST_F(BoardScene, AKilledProgramFindsTheLastHumanTurn) {
         ASSERT_TRUE(first->stepUntil([&] { return b->movesMade() == 2 && !b->moveAnimating(); }));
         const GameView atHumanTurn = viewOf(*b);
         // The next human move is made and the program dies before the engine answers.
-        b->_makeMove(cgBoard(b->game()).findStrictLegalMoves(true).front());
+        b->_makeMove(cgBoard(b->game().board()).findStrictLegalMoves(true).front());
         // A second program opens the same store file while the first one still holds it.
         auto second    = program();
         auto* restored = second->component<cgChessBoardScript>("ChessBoard");
@@ -121,9 +121,10 @@ TEST_F(BoardScene, SavedTextsRestoreWhatTheyCan) {
         h.prefs().setString(SAVED_GAME_LIST, c.text);
         cgChessBoardScript& b = load();
         EXPECT_EQ(b.movesMade(), c.moves) << "'" << c.text << "'";
-        EXPECT_EQ(b.livePieces().size(), static_cast<std::size_t>(std::count_if(
-                                             b.game().squares.begin(), b.game().squares.end(),
-                                             [](auto s) { return s != 0; })));
+        EXPECT_EQ(b.livePieces().size(),
+                  static_cast<std::size_t>(std::count_if(b.game().board().squares.begin(),
+                                                         b.game().board().squares.end(),
+                                                         [](auto s) { return s != 0; })));
     }
 }
 
@@ -140,8 +141,8 @@ TEST_F(BoardScene, AResumedGameWithoutWhiteRooksIsSavedAsItsText) {
         const int before      = b.movesMade();
         ASSERT_EQ(before, 30 + 2 * resume);
         // Any move of white's that is not castling (it has no rook to castle with).
-        const cgSimpleMove m = cgBoard(b.game()).findStrictLegalMoves(true).front();
-        play(b.game().SquareNames[m.from], b.game().SquareNames[m.to]);
+        const cgSimpleMove m = cgBoard(b.game().board()).findStrictLegalMoves(true).front();
+        play(b.game().board().SquareNames[m.from], b.game().board().SquareNames[m.to]);
         ASSERT_EQ(b.movesMade(), before + 2);
         const std::string again = h.prefs().getString(SAVED_GAME_LIST, "");
         EXPECT_EQ(again.rfind(saved, 0), 0u) << again;
@@ -182,9 +183,9 @@ TEST_F(BoardScene, RandomAndCutSavedTextsNeverBreakTheBoard) {
         h.prefs().setString(SAVED_GAME_LIST, t);
         cgChessBoardScript& b = load();
         ASSERT_LE(b.movesMade(), 30);
-        ASSERT_EQ(b.movesMade(), static_cast<int>(b.game().moves.size()));
+        ASSERT_EQ(b.movesMade(), static_cast<int>(b.game().moves().size()));
         // The restored game is one the board can go on with.
-        EXPECT_FALSE(cgBoard(b.game()).findLegalMoves(b.whiteToMove()).empty());
+        EXPECT_FALSE(cgBoard(b.game().board()).findLegalMoves(b.whiteToMove()).empty());
     }
 }
 
@@ -197,7 +198,7 @@ TEST_F(BoardScene, ConfirmedNewGameStartsFromTheInitialPosition) {
     ASSERT_EQ(h.records().scenesLoaded.back(), "Chess_3D");
     cgChessBoardScript& fresh = board();
     EXPECT_EQ(fresh.movesMade(), 0);
-    EXPECT_EQ(fresh.game().squares, cgBoard::defaultStartPosition);
+    EXPECT_EQ(fresh.game().board().squares, cgBoard::defaultStartPosition);
 }
 
 TEST_F(BoardScene, TwoPlayerGamesNeitherSaveNorRestore) {

@@ -58,11 +58,11 @@ TEST_F(BoardScene, RandomSideIsDrawnAndStored) {
 }
 
 TEST_F(BoardScene, StoredLevelSetsTheSearchDepths) {
-    // Levels 0..7 play as the level table says; anything else plays the default level.
-    for (int stored : {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 1000}) {
+    // Levels 0..9 play as the level table says; anything else plays the default level.
+    for (int stored : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1, 1000}) {
         h.prefs().setInt(CHESS_STR, stored);
         cgChessBoardScript& b       = load();
-        const int level             = stored >= 0 && stored <= 7 ? stored : 3;
+        const int level             = stored >= 0 && stored <= 9 ? stored : 3;
         const cgSearchDepths depths = levelTable[static_cast<std::size_t>(level)].depths;
         EXPECT_EQ(b.storedStrength(), level) << stored;
         EXPECT_EQ(b.searchDepths().weak, depths.weak) << stored;
@@ -178,7 +178,7 @@ TEST_F(BoardScene, TakeBackReturnsTwoHalfMovesAndIsUnlimited) {
     EXPECT_EQ(text("StepsValue"), "\u221E");
     b.CheckStepBack();
     EXPECT_EQ(b.movesMade(), 0);
-    EXPECT_EQ(b.game().squares, cgBoard::defaultStartPosition);
+    EXPECT_EQ(b.game().board().squares, cgBoard::defaultStartPosition);
     EXPECT_EQ(b.livePieces().size(), 32u);
     b.CheckStepBack();  // nothing left to take back
     EXPECT_EQ(b.movesMade(), 0);
@@ -209,8 +209,8 @@ TEST_F(BoardScene, HintColoursALegalMoveOfTheHuman) {
     const auto hinted = squaresColoured(b._getSquare("a1")->hintColor);
     ASSERT_EQ(hinted.size(), 2u);
     bool legal = false;
-    for (const cgSimpleMove& m : cgBoard(b.game()).findStrictLegalMoves(true)) {
-        const auto& n = b.game().SquareNames;
+    for (const cgSimpleMove& m : cgBoard(b.game().board()).findStrictLegalMoves(true)) {
+        const auto& n = b.game().board().SquareNames;
         legal         = legal
                 || (std::find(hinted.begin(), hinted.end(), n[m.from]) != hinted.end()
                     && std::find(hinted.begin(), hinted.end(), n[m.to]) != hinted.end());
@@ -240,7 +240,7 @@ TEST_F(BoardScene, AnAnswerForAReplacedGameIsDropped) {
     b.ResetBoard();
     settle();
     EXPECT_EQ(b.movesMade(), 0);
-    EXPECT_EQ(b.game().squares, cgBoard::defaultStartPosition);
+    EXPECT_EQ(b.game().board().squares, cgBoard::defaultStartPosition);
 }
 
 TEST_F(BoardScene, EngineListFallsBackPastIllegalEntries) {
@@ -264,7 +264,7 @@ TEST_F(BoardScene, EngineListFallsBackPastIllegalEntries) {
 
 // The engine's list after 1. e4 with the first three entries within 24 of the best value.
 cgMoveList scoredReplies(cgChessBoardScript& b) {
-    cgMoveList moves = cgBoard(b.game()).findStrictLegalMoves(false);
+    cgMoveList moves = cgBoard(b.game().board()).findStrictLegalMoves(false);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         moves[i].val = i == 0 ? -100 : i == 1 ? -95 : i == 2 ? -80 : 0;
     }
@@ -282,7 +282,7 @@ TEST_F(BoardScene, EarlyEngineMovesVaryAmongTheNearBest) {
                                  static_cast<std::uint8_t>(squareIndex("e4")), 0));
         offered = scoredReplies(b);
         b._engineCallback(offered);
-        const cgSimpleMove& played = b.game().moves.back();
+        const cgSimpleMove& played = b.game().moves().back();
         picked.insert({played.from, played.to});
     }
     EXPECT_GT(picked.size(), 1u);
@@ -301,15 +301,15 @@ TEST_F(BoardScene, LaterEngineMovesTakeTheFirstEntry) {
                             "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nc6 4. Ng1 Nb8 5. e4 ");
         cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setSearchOnThreads(false); });
         h.engine().random().seed(static_cast<std::uint64_t>(seed));
-        ASSERT_EQ(b.game().moves.size(), 9u);  // the stepped search has not answered yet
-        b._makeMove(cgBoard(b.game()).findStrictLegalMoves(false).front());
+        ASSERT_EQ(b.game().moves().size(), 9u);  // the stepped search has not answered yet
+        b._makeMove(cgBoard(b.game().board()).findStrictLegalMoves(false).front());
         b._makeMove(cgSimpleMove(static_cast<std::uint8_t>(squareIndex("d2")),
                                  static_cast<std::uint8_t>(squareIndex("d4")), 0));
-        cgMoveList offered = cgBoard(b.game()).findStrictLegalMoves(false);
+        cgMoveList offered = cgBoard(b.game().board()).findStrictLegalMoves(false);
         offered[0].val     = -100;
         offered[1].val     = -99;
         b._engineCallback(offered);
-        EXPECT_EQ(b.game().moves.back().to, offered[0].to);
+        EXPECT_EQ(b.game().moves().back().to, offered[0].to);
     }
 }
 

@@ -99,6 +99,17 @@ TEST(GamePlay, OnlyLegalMovesEnterAndSanIsKept) {
     EXPECT_EQ(game.plies(), 3u);
 }
 
+TEST(GamePlay, APromotionIsPlayedAsThePieceItNames) {
+    Game game = fromFen("k7/4P2p/8/8/8/8/8/7K w - - 0 1");
+    cgSimpleMove knight(square("e7"), square("e8"), 0);
+    knight.promotion = 3;
+    ASSERT_TRUE(game.play(knight));
+    EXPECT_EQ(game.board().squares[square("e8")], 3);
+    ASSERT_TRUE(game.takeBack(1));
+    ASSERT_TRUE(game.play(cgSimpleMove(square("e7"), square("e8"), 0)));  // names none: queens
+    EXPECT_EQ(game.board().squares[square("e8")], 5);
+}
+
 TEST(GamePlay, EarlierPositionsAreSeenWhileTheGameStays) {
     Game game;
     playMoves(game, "e2e4 f7f6 d2d4 g7g5 d1h5");

@@ -40,7 +40,7 @@ TEST_F(GameImportMenu, BadTextIsNamedAndChangesNothing) {
         {std::string("\x89PNG\r\n\x1a\n\0\0", 10), "binary"},
         {std::string(3 << 20, 'a'), "too long"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w KQkq -", "FEN piece placement"},
-        {"[FEN \"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1\"]\n1. b8=N", "other than a queen"},
+        {"[Event \"a\" \"b\"]\n1. e4", "a tag Event with more than one value"},
     };
     for (const auto& c : cases) {
         paste(c.text);

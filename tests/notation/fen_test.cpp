@@ -82,11 +82,17 @@ TEST(Fen, RefusesWhatItCannotUseNamingTheField) {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 1", "en passant field"},
         {"4k3/8/8/8/3p4/8/8/4K3 b - e3 0 3", "no pawn can just have passed e3"},
         {"4k3/8/8/8/3pP3/8/4N3/4K3 b - e3 0 3", "no pawn can just have passed e3"},
-        {"4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", "not to move is in check"},
+        {"4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", "\"w\", but the side not to move (black) is in check"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1",
+         "piece placement: 7 ranks instead of 8"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w KQkq - 0 1",
+         "rank 1 has 7 squares instead of 8"},
+        {"bogus", "found 1: \"bogus\""},
+        {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", "(a1)"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1", "half-move clock"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0", "move number"},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 99999999999", "move number"},
-        {"\xff\xfe/\x01/8/8/8/8/8/8 w - - 0 1", "placement"},
+        {"\xff\xfe/\x01/8/8/8/8/8/8 w - - 0 1", "placement: the byte 0xff is not a piece letter"},
     };
     for (const Case& c : cases) {
         FenReading r = readFen(c.fen);

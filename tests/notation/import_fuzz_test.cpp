@@ -1,6 +1,7 @@
 #include "notation/fen.h"
 #include "notation/game_import.h"
 #include "notation/pgn.h"
+#include "notation/pgn_list.h"
 #include "notation/san.h"
 #include "tests/notation/game_lines.h"
 
@@ -37,6 +38,11 @@ std::string mutated(std::mt19937& random, std::string text) {
 }
 
 void expectConsistent(const std::string& text) {
+    // The list of a many-game file never points outside the text.
+    for (const PgnListEntry& e : listPgnGames(text).games) {
+        EXPECT_LE(e.offset + e.length, text.size());
+        EXPECT_FALSE(pgnGameText(text, e).empty() && e.length > 0);
+    }
     GameImport in = importGame(text);
     if (!in.imported) {
         EXPECT_FALSE(in.error.empty()) << text;
@@ -49,6 +55,18 @@ void expectConsistent(const std::string& text) {
     ASSERT_TRUE(r.game) << again << "\nfrom: " << text << "\n" << r.error;
     EXPECT_EQ(r.game->board.squares, g.board.squares) << text;
     EXPECT_EQ(r.game->board.whiteTurnToMove(), g.board.whiteTurnToMove()) << text;
+    // Written whole, with its tags and annotations, it reads back to the same game.
+    const std::string whole = writePgn(g);
+    PgnReading w            = readPgn(whole);
+    ASSERT_TRUE(w.game) << whole << "\nfrom: " << text << "\n" << w.error;
+    EXPECT_EQ(w.game->board.squares, g.board.squares) << whole;
+    ASSERT_EQ(w.game->moves.size(), g.moves.size()) << whole;
+    for (std::size_t i = 0; i < g.moves.size(); ++i) {
+        EXPECT_EQ(w.game->moves[i].comments, g.moves[i].comments) << whole;
+        EXPECT_EQ(w.game->moves[i].nags, g.moves[i].nags) << whole;
+        EXPECT_EQ(w.game->moves[i].variations, g.moves[i].variations) << whole;
+    }
+    EXPECT_EQ(w.game->leadingComments, g.leadingComments) << whole;
 }
 
 TEST(ImportFuzz, MutatedGamesAndPositionsReadSafely) {
@@ -60,6 +78,9 @@ TEST(ImportFuzz, MutatedGamesAndPositionsReadSafely) {
     seeds.emplace_back("[FEN \"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\"]\n1. O-O O-O-O 2. Rf7 *");
     seeds.emplace_back(STANDARD_START_FEN);
     seeds.emplace_back("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 31");
+    seeds.emplace_back("[White \"A\"]\n{c} 1. e4 $1 {x} e5!? (1... c5 {y} (1... e6)) 2. Nf3 ; z\n"
+                       "Nc6 1-0\n\n[White \"B\"]\n1. d4 *");
+    seeds.emplace_back("[FEN \"4k3/1P6/8/8/8/8/6p1/4K3 w - - 0 1\"]\n1. b8=N g1=R+ *");
     for (int round = 0; round < 400; ++round) {
         expectConsistent(mutated(random, seeds[random() % seeds.size()]));
     }

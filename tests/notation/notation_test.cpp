@@ -178,3 +178,59 @@ TEST(LoadGame, StopsAtAMoveTheBoardCannotPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// An under-promotion stands in the saved text as a marker token before the move ("=N
+// gxh8"), a form a reader that knows only queen promotions stops at instead of playing the
+// pawn's move as a queen. The text reads back to the same pieces; the display form writes
+// the standard "gxh8=N".
+TEST(SavedText, UnderPromotionsAreWrittenWithAMarkerAndReadBack) {
+    const cgBoard game =
+        played("h2h4 a7a5 h4h5 a5a4 h5h6 a4a3 h6g7 a3b2 g7h8n b2a1r g1f3 a1a2 h8g6 b7b5");
+    const std::string text =
+        cgNotation(game).writeFullNotation(NotationType::Algebraic, FormatType::None);
+    EXPECT_EQ(text, "1. h4 a5 2. h5 a4 3. h6 a3 4. hxg7 axb2 5. =N gxh8 =R bxa1 6. Nf3 R1xa2 "
+                    "7. Ng6 b5 ");
+    EXPECT_NE(cgNotation(game).getLogFriendlyNotation().find("5. gxh8=N bxa1=R"),
+              std::string::npos);
+    EXPECT_NE(cgNotation(game)
+                  .writeFullNotation(NotationType::Coordinate, FormatType::None)
+                  .find(" g7-h8=N b2-a1=R "),
+              std::string::npos);
+
+    cgNotation reader(cgBoard{});
+    reader.Read(text);
+    ASSERT_EQ(reader.moves.size(), game.moves.size());
+    EXPECT_EQ(reader.moves[8].promotionKind(), 3);
+    EXPECT_EQ(reader.moves[9].promotionKind(), 2);
+    cgBoard restored;
+    EXPECT_EQ(LoadGame(restored, reader), game.moves.size());
+    EXPECT_EQ(restored.squares, game.squares);
+    EXPECT_EQ(cgNotation(restored).writeFullNotation(NotationType::Algebraic, FormatType::None),
+              text);
+
+    // A marker before a move that promotes nothing ends the reading there; the standard
+    // form a hand may have typed reads as the piece it names.
+    cgNotation broken(cgBoard{});
+    broken.Read("1. e4 =N e5 2. Nf3 ");
+    EXPECT_EQ(broken.moves.size(), 1u);
+    cgNotation typed(cgBoard{});
+    typed.Read("1. h4 a5 2. h5 a4 3. h6 a3 4. hxg7 axb2 5. gxh8=N bxa1=B ");
+    ASSERT_EQ(typed.moves.size(), 10u);
+    EXPECT_EQ(typed.moves[8].promotionKind(), 3);
+    EXPECT_EQ(typed.moves[9].promotionKind(), 4);
+}
+
+// Every game without an under-promotion is written exactly as the saved text always was:
+// a queen promotion keeps its trailing "=Q" and no marker token appears.
+TEST(SavedText, GamesWithoutUnderPromotionsCarryNoMarker) {
+    for (const GameLine& g : gameLines) {
+        const std::string text = notationOf(played(g.coordinates))
+                                     .writeFullNotation(NotationType::Algebraic, FormatType::None);
+        EXPECT_EQ(text, g.algebraic) << g.name;
+        EXPECT_EQ(text.find(" ="), std::string::npos) << g.name;
+    }
+}
+
+}  // namespace

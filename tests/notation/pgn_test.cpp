@@ -129,12 +129,14 @@ TEST(Pgn, NamesTheMoveThatIsWrong) {
         {"1. e4 -- 2. d4", "null move"},
         {"[FEN \"8/8/8/8 w - - 0 1\"]\n1. e4", "FEN tag"},
         {"[Variant \"Chess960\"]\n1. e4", "variant"},
-        {"[Event \"x\n1. e4", "not closed"},
+        {"[Event \"x\n1. e4", "The game text has a tag Event whose value is not closed"},
+        {"[Event \"a\" \"b\" \"c\"]\n1. e4", "a tag Event with more than one value"},
+        {"[Event \"a\"\n1. e4", "a tag Event that is not closed with ]"},
+        {"[Event 1. e4", "not of the form [Name \"value\"]"},
         {"1. e4 {never closed", "comment"},
         {"1. e4 (1. d4", "variation"},
         {"", "no game"},
         {std::string_view("1. e4\0e5", 8), "binary"},
-        {"[FEN \"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1\"]\n1. b8=N", "other than a queen"},
     };
     for (const Case& c : cases) {
         PgnReading r = readPgn(c.text);
@@ -143,6 +145,8 @@ TEST(Pgn, NamesTheMoveThatIsWrong) {
     }
     EXPECT_NE(readPgn(std::string(MAX_PGN_BYTES + 1, ' ')).error.find("too long"),
               std::string::npos);
+    EXPECT_EQ(readPgn("[Event \"" + std::string(300, 'x') + "\"]\n1. e4").error,
+              "The game text has a tag Event that is too long (more than 255 characters).");
 }
 
 TEST(Pgn, ImportTakesGamesBareMoveListsAndPositions) {
@@ -152,7 +156,11 @@ TEST(Pgn, ImportTakesGamesBareMoveListsAndPositions) {
     GameImport fen = importGame(" 4k3/8/8/8/8/8/8/4K2R w K - 0 1\n");
     ASSERT_TRUE(fen.imported) << fen.error;
     EXPECT_TRUE(fen.imported->fromFen);
-    EXPECT_NE(importGame("hello world").error.find("not a move"), std::string::npos);
+    EXPECT_EQ(importGame("hello world").error,
+              "This is neither a game (PGN) nor a position (FEN): move 1 \"hello\" is not a "
+              "move.");
+    EXPECT_EQ(importGame("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1").error,
+              "This position (FEN) cannot be used: FEN piece placement: 7 ranks instead of 8.");
     EXPECT_NE(importGame(" \r\n").error.find("empty"), std::string::npos);
 }
 

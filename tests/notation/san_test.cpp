@@ -142,6 +142,44 @@ TEST(San, ReadsWhatOtherProgramsWrite) {
     }
 }
 
+// Each promotion piece, quiet and capturing, with check, for both colours: the SAN names
+// the piece, and reading it back (in the forms other programs write) gives that record.
+TEST(San, UnderPromotionsAreWrittenAndReadBack) {
+    struct Case {
+        std::string_view before, coordinates, san;
+        std::vector<std::string_view> alsoRead;
+    };
+    const Case cases[] = {
+        {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6",
+         "b7a8n",
+         "bxa8=N",
+         {"bxa8N", "bxa8=n", "ba8=N"}},
+        {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "b7b8r", "b8=R", {"b8R", "b7b8=R"}},
+        {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "b7a8b", "bxa8=B", {"bxa8=B!?"}},
+        {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "b7a8q", "bxa8=Q", {"bxa8", "bxa8Q"}},
+        {"h2h4 g7g5 h4g5 h7h6 g5h6 f8g7 h6h7 a7a6", "h7g8r", "hxg8=R+", {"hxg8=R"}},
+        {"h2h4 a7a5 h4h5 a5a4 h5h6 a4a3 h6g7 a3b2 g7h8n", "b2a1n", "bxa1=N", {"bxa1N"}},
+    };
+    for (const Case& c : cases) {
+        const cgBoard board = played(c.before);
+        EXPECT_EQ(sanOf(board, c.coordinates), c.san);
+        cgBoard copy        = board.duplicate();
+        const auto expected = findCoordinateMove(copy, c.coordinates);
+        ASSERT_TRUE(expected);
+        std::vector<std::string_view> texts = c.alsoRead;
+        texts.push_back(c.san);
+        for (std::string_view text : texts) {
+            SanReading r = readSan(board, text);
+            ASSERT_TRUE(r.move) << text << ": " << sanErrorText(r.error);
+            EXPECT_EQ(r.move->promotionKind(), expected->promotionKind()) << text;
+            EXPECT_EQ(r.move->to, expected->to) << text;
+        }
+    }
+    EXPECT_EQ(sanHistory(played("h2h4 a7a5 h4h5 a5a4 h5h6 a4a3 h6g7 a3b2 g7h8n b2a1r")),
+              (std::vector<std::string>{"h4", "a5", "h5", "a4", "h6", "a3", "hxg7", "axb2",
+                                        "gxh8=N", "bxa1=R"}));
+}
+
 TEST(San, NamesWhatIsWrongWithAMove) {
     struct Case {
         std::string_view before, text;
@@ -161,8 +199,9 @@ TEST(San, NamesWhatIsWrongWithAMove) {
         {"", "\xff\xfe", SanError::Unreadable},
         {"", "e4=Q", SanError::Illegal},
         {"d2d4 d7d5 g1f3 g8f6", "Nd2", SanError::Ambiguous},
-        {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "bxa8=N", SanError::UnderPromotion},
-        {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "bxa8=R+", SanError::UnderPromotion},
+        {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "bxa8=K", SanError::Unreadable},
+        {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "bxa8=P", SanError::Unreadable},
+        {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "Nc3=N", SanError::Unreadable},
     };
     for (const Case& c : cases) {
         SanReading r = readSan(played(c.before), c.text);

@@ -23,6 +23,7 @@ public:
     bool canStart = true;
     std::vector<std::pair<std::string, std::string>> started;  // program, working folder
     std::vector<std::string> requestTargets;
+    std::string programDir;  // the running program's folder
     std::function<os::HttpResult(const os::HttpRequest&)> http = [this](const os::HttpRequest& r) {
         return _real.httpGet(r);
     };
@@ -33,6 +34,7 @@ public:
         return canStart ? std::make_unique<FakeProcess>() : nullptr;
     }
     bool fileExists(const std::string& path) override { return files.count(path) != 0; }
+    std::string programFolder() override { return programDir; }
     os::HttpResult httpGet(const os::HttpRequest& request) override {
         requestTargets.push_back(request.target);
         return http(request);

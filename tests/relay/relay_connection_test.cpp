@@ -73,21 +73,24 @@ struct PlatformCase {
     const char* expectedFile;  // "" when no bridge program is looked for
 };
 
-TEST_F(RelayConnectionTest, StartUpLooksForTheBridgeOnlyOnWindowsPlatforms) {
+// Windows keeps its bridge under Drovadir; other platforms (the web aside) beside the
+// running program.
+TEST_F(RelayConnectionTest, StartUpLooksForTheBridgeWhereThePlatformKeepsIt) {
     const PlatformCase cases[] = {
         {"WindowsPlayer", "C:\\Games\\Korvane_Data", "Drovadir\\Drovalink.exe"},
         {"WindowsEditor", "C:\\Work\\Korvane\\Assets",
          "C:\\Work\\Korvane\\standalone\\Windows\\Drovadir\\Drovalink.exe"},
         {"WindowsWebPlayer", "", ""},
         {"WebGLPlayer", "", ""},
-        {"LinuxPlayer", "/opt/korvane", ""},
-        {"OSXPlayer", "/Applications/Korvane", ""},
+        {"LinuxPlayer", "/opt/korvane", "/usr/games/korvane-relay-bridge"},
+        {"OSXPlayer", "/Applications/Korvane", "/usr/games/korvane-relay-bridge"},
     };
     for (const PlatformCase& c : cases) {
         SCOPED_TRACE(c.platform);
         FakeHost h;
-        h.platform = c.platform;
-        h.data     = c.dataPath;
+        h.platform          = c.platform;
+        h.data              = c.dataPath;
+        h.fakeOs.programDir = "/usr/games/";
         RelayConnection r(h);
         r.startUp();
         EXPECT_EQ(r.DrovalinkFile, c.expectedFile);
@@ -99,13 +102,13 @@ TEST_F(RelayConnectionTest, StartUpLooksForTheBridgeOnlyOnWindowsPlatforms) {
         h.messages.clear();
         RelayConnection found(h);
         found.startUp();
-        const bool windows = *c.expectedFile != '\0';
-        EXPECT_EQ(found.FicsAccessible, windows);
-        EXPECT_EQ(found.status, windows ? 0 : -1);
-        EXPECT_EQ(h.sent("TcpAccess"), std::vector<std::string>{windows ? "YES" : "NO"});
-        if (windows) {
+        const bool available = *c.expectedFile != '\0';
+        EXPECT_EQ(found.FicsAccessible, available);
+        EXPECT_EQ(found.status, available ? 0 : -1);
+        EXPECT_EQ(h.sent("TcpAccess"), std::vector<std::string>{available ? "YES" : "NO"});
+        if (available) {
             const std::string file = c.expectedFile;
-            EXPECT_EQ(found.DrovalinkPath, file.substr(0, file.rfind('\\') + 1));
+            EXPECT_EQ(found.DrovalinkPath, file.substr(0, file.find_last_of("\\/") + 1));
         }
     }
 }

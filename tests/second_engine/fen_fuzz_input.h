@@ -34,17 +34,9 @@ inline void checkFenInput(Vantor::Chess::Engine::ChessEngine& engine, std::strin
         return;
     }
     board.ParseFEN(fen);
-    board.GeneratePlyMoves();
-    for (int i = board.plyBegin(); i < board.plyEnd(); ++i) {
-        const Move move = board.moveList[i].move;
-        if (move.ToString() == answer && board.Make(move)) {
-            return;
-        }
-    }
     // A book answer is a plain from-to pair; accept it when it names a legal move.
-    for (int i = board.plyBegin(); i < board.plyEnd(); ++i) {
-        const Move move = board.moveList[i].move;
-        if (move.ToString().substr(0, 4) == answer && board.Make(move)) {
+    for (const Move move : board.legalMoves()) {
+        if (move.ToString() == answer || move.ToString().substr(0, 4) == answer) {
             return;
         }
     }

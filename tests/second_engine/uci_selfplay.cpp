@@ -119,19 +119,6 @@ private:
     std::string _buffer;
 };
 
-std::vector<Move> legalMoves(MailboxBoard& board) {
-    std::vector<Move> legal;
-    board.GeneratePlyMoves();
-    for (int i = board.plyBegin(); i < board.plyEnd(); ++i) {
-        const Move move = board.moveList[i].move;
-        if (board.Make(move)) {
-            board.TakeBack();
-            legal.push_back(move);
-        }
-    }
-    return legal;
-}
-
 // Each game uses its own way of limiting the search, as different GUIs do.
 std::string goCommand(int game, long long clockMs[2]) {
     switch (game % 4) {
@@ -175,7 +162,7 @@ int main(int argc, char** argv) {
             uci.send(goCommand(game, clockMs));
             const std::string answer = uci.waitFor("bestmove ");
             const std::string text   = answer.substr(9, answer.find(' ', 9) - 9);
-            const auto legal         = legalMoves(board);
+            const auto legal         = board.legalMoves();
             if (text == "0000") {
                 if (!legal.empty()) {
                     uci.fail("bestmove 0000 with legal moves in " + board.ToFEN());

@@ -82,10 +82,11 @@ TEST_F(Uci, HandshakeAndUnknownCommands) {
     EXPECT_TRUE(session.handleLine("isready"));
     EXPECT_FALSE(session.handleLine("quit"));
     const auto got = lines();
-    ASSERT_EQ(got.size(), 4U);
+    ASSERT_EQ(got.size(), 5U);
     EXPECT_EQ(got[0], "id name Vantor");
-    EXPECT_EQ(got[2], "uciok");
-    EXPECT_EQ(got[3], "readyok");
+    EXPECT_EQ(got[2], "option name Ponder type check default false");
+    EXPECT_EQ(got[3], "uciok");
+    EXPECT_EQ(got[4], "readyok");
 }
 
 TEST_F(Uci, StartPositionAnswersFromTheBook) {
@@ -112,14 +113,38 @@ TEST_F(Uci, MovesAreAppliedAndTheSearchReportsInfo) {
     EXPECT_EQ(bestMove(), engine.GetNextMove(session.positionFen(), "", 3));
 }
 
-TEST_F(Uci, IllegalMoveEndsTheMoveList) {
-    session.handleLine("position startpos moves e2e4 e7e5 e1e3 d7d5");
-    EXPECT_EQ(session.positionFen(),
-              "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2");
-    session.handleLine("position fen garbage moves a1a1");
+// A move list with a move that is not legal is refused whole, with the move named: the
+// position stays as it was, and a search has nothing to search until the next position.
+TEST_F(Uci, IllegalMoveRefusesThePositionAndSaysSo) {
+    session.handleLine("position startpos moves e2e4");
+    const std::string before = session.positionFen();
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"position startpos moves e2e4 e7e5 e1e3 d7d5", "move 3 of the list, e1e3, is not legal"},
+        {"position startpos moves e2e4x", "move 1 of the list, e2e4x, is not legal"},
+        {"position startpos moves e2e4 0000", "move 2 of the list, 0000, is not legal"},
+        {"position startpos moves e2e4 e7e5 e4e5", "move 3 of the list, e4e5, is not legal"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t from = lines().size();
+        session.handleLine(c.line);
+        session.handleLine("go depth 1");
+        session.waitForSearch();
+        const auto got = lines();
+        ASSERT_EQ(got.size(), from + 3) << c.line;
+        EXPECT_EQ(got[from], std::string("info string refused position: ") + c.reason);
+        EXPECT_EQ(got[from + 1], std::string("info string no position to search: ") + c.reason);
+        EXPECT_EQ(got[from + 2], "bestmove 0000");
+        EXPECT_EQ(session.positionFen(), before) << c.line;
+    }
+    // The next position that reads is searched as usual, a promotion letter included.
+    session.handleLine("position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8N");
+    EXPECT_EQ(session.positionFen(), "1N2k3/8/8/8/8/8/8/4K3 b - - 0 1");
     session.handleLine("go depth 1");
-    ASSERT_TRUE(waitFor("bestmove"));
-    EXPECT_EQ(bestMove(), "0000");
+    session.waitForSearch();
+    EXPECT_NE(lines().back(), "bestmove 0000");
 }
 
 TEST_F(Uci, CheckmatedSideToMoveReportsMateZero) {
@@ -199,14 +224,7 @@ TEST_F(Uci, SelfPlayAnswersOnlyLegalMoves) {
                     answer = got[i].substr(9);
                 }
             }
-            board.GeneratePlyMoves();
-            std::vector<Move> legal;
-            for (int i = board.plyBegin(); i < board.plyEnd(); ++i) {
-                if (board.Make(board.moveList[i].move)) {
-                    board.TakeBack();
-                    legal.push_back(board.moveList[i].move);
-                }
-            }
+            const auto legal = board.legalMoves();
             if (answer == "0000") {
                 EXPECT_TRUE(legal.empty()) << moves;
                 break;
@@ -327,6 +345,11 @@ TEST(UciTime, GoValuesAreClampedAndPlanned) {
         {"go wtime x btime", LIGHT, DEFAULT_GO_DEPTH, -1},
         {"go nodes depth 2", LIGHT, 2, -1},
         {"go infinite", LIGHT, 10, -1},
+        {"go mate 3", LIGHT, 6, -1},
+        {"go mate 9", LIGHT, 10, -1},
+        {"go mate 2 depth 3", LIGHT, 3, -1},
+        {"go mate 2 movetime 100", LIGHT, 4, 100},
+        {"go ponder wtime 60000 btime 60000", LIGHT, 10, 2000},
     };
     for (const Case& c : cases) {
         std::vector<std::string_view> words;
@@ -339,6 +362,21 @@ TEST(UciTime, GoValuesAreClampedAndPlanned) {
         EXPECT_EQ(plan.depth, c.depth) << c.line;
         EXPECT_EQ(plan.budgetMs, c.budgetMs) << c.line;
     }
+}
+
+TEST(UciTime, SearchMovesAreTheMoveWordsAfterTheKeyword) {
+    std::vector<std::string> store = {"go",    "searchmoves", "e2e4",        "e7e8q", "x",
+                                      "depth", "3",           "searchmoves", "a1a9",  "ponder"};
+    std::vector<std::string_view> words(store.begin(), store.end());
+    const GoLimits limits = readGoLimits(words);
+    EXPECT_EQ(limits.searchMoves, (std::vector<std::string>{"e2e4", "e7e8q"}));
+    EXPECT_EQ(limits.depth, 3);
+    EXPECT_TRUE(limits.ponder);
+    store.assign(1, "go");
+    store.push_back("searchmoves");
+    store.insert(store.end(), 2 * MAX_SEARCH_MOVES, "a2a3");
+    words.assign(store.begin(), store.end());
+    EXPECT_EQ(readGoLimits(words).searchMoves.size(), MAX_SEARCH_MOVES);
 }
 
 TEST_F(Uci, TinyAndHugeClocksAreAnswered) {
@@ -374,6 +412,103 @@ TEST_F(Uci, PerftRunsOnTheSearchThreadAndStopEndsIt) {
     for (const auto& line : got) {
         EXPECT_EQ(line.rfind("Nodes searched", 0), std::string::npos);
     }
+}
+
+// Pondering: no `bestmove` before `ponderhit` or `stop`, even when the search has long
+// finished or its move time has long passed; after `ponderhit` the search of the `go`
+// line ends on its own. With the Ponder option on, the answer names the move to ponder.
+TEST_F(Uci, PonderingAnswersOnlyAfterPonderhitOrStop) {
+    session.handleLine("setoption name Ponder value true");
+    session.handleLine(MIDDLEGAME);
+    session.handleLine("go ponder depth 2");
+    ASSERT_TRUE(waitFor("info depth 2 "));
+    session.handleLine("go ponder movetime 20");  // waits behind the first, which it ends
+    ASSERT_TRUE(waitFor("bestmove"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int bestmoves = 0;
+    for (const auto& line : lines()) {
+        bestmoves += line.rfind("bestmove ", 0) == 0;
+    }
+    EXPECT_EQ(bestmoves, 1);
+    session.handleLine("ponderhit");
+    session.waitForSearch();
+    bestmoves = 0;
+    for (const auto& line : lines()) {
+        if (line.rfind("bestmove ", 0) == 0) {
+            ++bestmoves;
+            EXPECT_EQ(line.find(" ponder "), 13U) << line;
+        }
+    }
+    EXPECT_EQ(bestmoves, 2);
+
+    const std::size_t from = lines().size();
+    session.handleLine("go ponder");
+    session.handleLine("stop");
+    ASSERT_EQ(lines().size() > from, true);
+    EXPECT_EQ(lines().back().rfind("bestmove ", 0), 0U);
+}
+
+// `go searchmoves` keeps the root, and the book, to the moves named; a word that names
+// no legal move is left out and said so.
+TEST_F(Uci, SearchMovesLimitTheRootAndTheBook) {
+    session.handleLine(MIDDLEGAME);
+    session.handleLine("go depth 3 searchmoves a2a3 h2h3 e2e5");
+    session.waitForSearch();
+    const auto got = lines();
+    EXPECT_EQ(got.front(), "info string searchmoves: e2e5 is not a legal move here");
+    const std::string answer = bestMove();
+    EXPECT_TRUE(answer == "a2a3" || answer == "h2h3") << answer;
+    for (const auto& line : got) {
+        if (const auto pv = line.find(" pv "); pv != std::string::npos) {
+            const auto first = line.substr(pv + 4, 4);
+            EXPECT_TRUE(first == "a2a3" || first == "h2h3") << line;
+        }
+    }
+    // None of the seven book moves from the start: the search answers instead.
+    session.handleLine("position startpos");
+    session.handleLine("go depth 1 searchmoves a2a3");
+    session.waitForSearch();
+    EXPECT_EQ(lines().back(), "bestmove a2a3");
+}
+
+// `go mate N` looks no deeper than a mate in N needs and ends with the mate found.
+TEST_F(Uci, MateSearchFindsTheMateInTheMovesAsked) {
+    session.handleLine("position fen k7/8/2K5/8/8/8/8/7R w - - 0 1");
+    session.handleLine("go mate 2");
+    session.waitForSearch();
+    bool sawMate = false;
+    for (const auto& line : lines()) {
+        sawMate = sawMate || line.find(" score mate 2 ") != std::string::npos;
+        EXPECT_EQ(line.rfind("info depth 5", 0), std::string::npos) << line;
+    }
+    EXPECT_TRUE(sawMate);
+    EXPECT_NE(bestMove(), "");
+}
+
+// A `position` or `ucinewgame` sent during a long search is read at once: it waits for the
+// search, while the `stop` after it still reaches the search, and then takes effect.
+TEST_F(Uci, CommandsDuringALongSearchWaitWhileStopIsRead) {
+    session.handleLine(MIDDLEGAME);
+    session.handleLine("go depth 10");
+    session.handleLine("ucinewgame");
+    session.handleLine("position startpos moves e2e4");
+    session.handleLine("isready");
+    EXPECT_EQ(lines().back(), "readyok");
+    EXPECT_EQ(bestMove(), "");  // the depth-10 search is still running
+    session.handleLine("stop");
+    EXPECT_NE(bestMove(), "");
+    EXPECT_EQ(session.positionFen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+
+    // `quit` is read behind a waiting command too, and ends the session at once.
+    session.handleLine(MIDDLEGAME);
+    session.handleLine("go depth 10");
+    session.handleLine("position startpos");
+    EXPECT_FALSE(session.handleLine("quit"));
+    int bestmoves = 0;
+    for (const auto& line : lines()) {
+        bestmoves += line.rfind("bestmove ", 0) == 0;
+    }
+    EXPECT_EQ(bestmoves, 2);
 }
 
 }  // namespace

@@ -48,11 +48,9 @@ std::optional<Move> resolveSan(MailboxBoard& board, std::string san) {
            && (san.back() == '+' || san.back() == '#' || san.back() == '!' || san.back() == '?')) {
         san.pop_back();
     }
-    board.GeneratePlyMoves();
     std::vector<Move> matches;
-    for (int i = board.plyBegin(); i < board.plyEnd(); ++i) {
-        const Move move = board.moveList[i].move;
-        bool named      = false;
+    for (const Move move : board.legalMoves()) {
+        bool named = false;
         if (san == "O-O" || san == "O-O-O") {
             const bool shortSide = san == "O-O";
             named = (move.bits & MOVE_CASTLE) && (move.to % 8 == (shortSide ? 6 : 2));
@@ -82,8 +80,7 @@ std::optional<Move> resolveSan(MailboxBoard& board, std::string san) {
                 }
             }
         }
-        if (named && board.Make(move)) {
-            board.TakeBack();
+        if (named) {
             matches.push_back(move);
         }
     }
@@ -94,15 +91,9 @@ std::optional<Move> resolveSan(MailboxBoard& board, std::string san) {
 }
 
 bool anyEnPassantCapture(MailboxBoard& board) {
-    board.GeneratePlyMoves();
-    for (int i = board.plyBegin(); i < board.plyEnd(); ++i) {
-        const Move move = board.moveList[i].move;
-        if ((move.bits & MOVE_EN_PASSANT) && board.Make(move)) {
-            board.TakeBack();
-            return true;
-        }
-    }
-    return false;
+    const auto legal = board.legalMoves();
+    return std::any_of(legal.begin(), legal.end(),
+                       [](const Move& move) { return (move.bits & MOVE_EN_PASSANT) != 0; });
 }
 
 struct Book {
