@@ -17,7 +17,7 @@ platform::Slider* sliderOf(platform::GameObject* object) {
 }  // namespace
 
 ChessStrength::ChessStrength() {
-    for (int level = MIN_STRENGTH; level <= MAX_STRENGTH; ++level) {
+    for (int level = kMinStrength; level <= kMaxStrength; ++level) {
         AIlvl.push_back(strengthLabel(level));
     }
 }

@@ -128,8 +128,8 @@ void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu, Men
     strength.detailLabel =
         &b.text("StrengthDetail", panel, {0, -4}, {600, 26}, "", 18, palette::MUTED);
     strength.mSlider =
-        &b.slider("StrengthSlider", panel, {0, 84}, {460, 30}, static_cast<float>(MIN_STRENGTH),
-                  static_cast<float>(MAX_STRENGTH), [&strength](float) { strength.editStr(2); });
+        &b.slider("StrengthSlider", panel, {0, 84}, {460, 30}, static_cast<float>(kMinStrength),
+                  static_cast<float>(kMaxStrength), [&strength](float) { strength.editStr(2); });
     auto& down = b.button(
         "StrengthDown", panel, {-300, 84}, {64, 56}, "-", [&strength] { strength.editStr(0); },
         palette::BUTTON, 34);
@@ -310,7 +310,7 @@ void buildMenuScene(platform::Scene& scene) {
 }
 
 void registerMenuScene(platform::Engine& engine) {
-    engine.registerScene(std::string(MENU_SCENE_NAME), buildMenuScene);
+    engine.registerScene(std::string(kMenuSceneName), buildMenuScene);
 }
 
 }  // namespace korvane::menus

@@ -13,8 +13,8 @@ class Scene;
 
 namespace korvane::menus {
 
-inline constexpr std::string_view MENU_SCENE_NAME  = "Menu_Free";
-inline constexpr std::string_view BOARD_SCENE_NAME = "Chess_3D";
+inline constexpr std::string_view kMenuSceneName  = "Menu_Free";
+inline constexpr std::string_view kBoardSceneName = "Chess_3D";
 
 // Registers "Menu_Free" with the engine (it does not load it).
 void registerMenuScene(platform::Engine& engine);

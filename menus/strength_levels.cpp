@@ -8,9 +8,9 @@ namespace korvane::menus {
 int editedStrength(int current, int edit, float sliderValue) {
     switch (static_cast<StrengthEdit>(edit)) {
     case StrengthEdit::Up:
-        return current <= MAX_STRENGTH - 1 ? current + 1 : current;
+        return current <= kMaxStrength - 1 ? current + 1 : current;
     case StrengthEdit::Down:
-        return current >= MIN_STRENGTH + 1 ? current - 1 : current;
+        return current >= kMinStrength + 1 ? current - 1 : current;
     case StrengthEdit::Slider:
         if (!std::isfinite(sliderValue)) {
             return current;

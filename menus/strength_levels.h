@@ -11,8 +11,8 @@ namespace korvane::menus {
 // opponent/strength.h gives each its number and measured figure ("Computer · Level 4, about
 // 1100") and the name of its band ("Casual"), the same words the board and the saved games
 // use.
-inline constexpr int MIN_STRENGTH = minLevel;
-inline constexpr int MAX_STRENGTH = maxLevel;
+inline constexpr int kMinStrength = minLevel;
+inline constexpr int kMaxStrength = maxLevel;
 
 // The label of a stored level; a value outside the table shows the default level, which is
 // the one the board then plays.

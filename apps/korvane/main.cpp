@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
         korvane::app::handOverStartingGame(engine.prefs(), *startingGame);
         engine.loadScene(korvane::board::CHESS_SCENE_NAME);
     } else {
-        engine.loadScene(korvane::menus::MENU_SCENE_NAME);
+        engine.loadScene(korvane::menus::kMenuSceneName);
     }
 
     std::signal(SIGINT, onSignal);

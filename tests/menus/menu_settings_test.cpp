@@ -229,7 +229,7 @@ TEST(StrengthEdits, FollowTheStepAndSliderRules) {
 // Each level is named as the computer is everywhere: its number counted from 1 and its
 // measured figure rounded to 50.
 TEST(StrengthLabels, NameTheComputerWithTheLevelAndItsFigure) {
-    for (int level = MIN_STRENGTH; level <= MAX_STRENGTH; ++level) {
+    for (int level = kMinStrength; level <= kMaxStrength; ++level) {
         const int figure = levelFor(level).figure;
         EXPECT_EQ(strengthLabel(level), "Computer \u00B7 Level " + std::to_string(level + 1)
                                             + ", about " + std::to_string((figure + 25) / 50 * 50));
