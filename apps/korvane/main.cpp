@@ -19,12 +19,14 @@
 #include "platform/prefs.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/thread_priority.h"
+#include "scene_kit/translation.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -93,6 +95,20 @@ std::optional<korvane::app::ParsedScript> loadScript(const std::string& path, st
         return std::nullopt;
     }
     return script;
+}
+
+// The catalogues of the game's texts: beside the installed program (PREFIX/share/locale
+// next to PREFIX/bin or PREFIX/games), else those of the build.
+std::string catalogueFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed = program.parent_path().parent_path() / "share" / "locale";
+        if (std::filesystem::exists(installed / "de" / "LC_MESSAGES" / "korvane.mo", error)) {
+            return installed.string();
+        }
+    }
+    return KORVANE_BUILD_LOCALE_DIR;
 }
 
 // The window, or the headless backend with --headless; nothing when no window opens.
@@ -270,6 +286,7 @@ int main(int argc, char** argv) {
         std::cout << "korvane " << KORVANE_VERSION << "\n";
         return 0;
     }
+    korvane::useCatalogues(catalogueFolder());
     std::optional<korvane::app::ParsedScript> script;
     if (!options.scriptPath.empty()) {
         std::string error;
