@@ -125,7 +125,7 @@ cgStrongLevelPlayer::Answer cgStrongLevelPlayer::search(const cgBoard& board,
                                    *request.deadline - std::chrono::steady_clock::now())
                                    .count();
         limits.moveTime     = std::max(1LL, left);
-        limits.softMoveTime = limits.moveTime / 2;
+        limits.softMoveTime = limits.moveTime * 2 / 3;
         expected            = limits.moveTime;
     } else if (request.timeLeftMs) {
         limits.clock     = true;
