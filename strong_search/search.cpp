@@ -208,6 +208,10 @@ struct Searcher::Worker {
                || position.isRepetition(ply) || position.insufficientMaterial();
     }
 
+    // A draw is worth the contempt less to the side that moves at the root, and as much
+    // more to its opponent.
+    int drawScore(int ply) const { return (ply & 1) != 0 ? limits.contempt : -limits.contempt; }
+
     int quiescence(int alpha, int beta, int ply) {
         countNode();
         checkLimits();
@@ -215,7 +219,7 @@ struct Searcher::Worker {
             return 0;
         }
         if (drawnHere(ply)) {
-            return DRAW;
+            return drawScore(ply);
         }
         selDepth           = std::max(selDepth, ply);
         const bool inCheck = position.inCheck();
@@ -321,7 +325,7 @@ struct Searcher::Worker {
         const bool inCheck = position.inCheck();
         if (!root) {
             if (drawnHere(ply)) {
-                return DRAW;
+                return drawScore(ply);
             }
             if (ply >= MAX_PLY) {
                 return inCheck ? DRAW : evaluate(position);
@@ -536,7 +540,7 @@ struct Searcher::Worker {
             }
         }
         if (moveCount == 0) {
-            return inCheck ? -MATE + ply : DRAW;
+            return inCheck ? -MATE + ply : drawScore(ply);
         }
         if (!root || pvIndex == 0) {
             const Bound bound = bestScore >= beta                     ? LowerBound
