@@ -11,6 +11,7 @@
 #include "rules/diagnostic_log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace korvane::board {
@@ -96,7 +97,13 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
                                             : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
     player->seed                      = static_cast<std::uint64_t>(random().range(0, 1 << 30));
     player->limits.startHalfMoveClock = _game.startHalfMoveClock();
-    player->log                       = [](const std::string& line) { writeDiagnostic(line); };
+    // With a clock, the search answers within its share of the computer's time.
+    if (const game::GameClock& c = clock(); c.enabled()) {
+        player->limits.deadline =
+            std::chrono::steady_clock::now()
+            + clockShare(c.remainingMs(moveAsWhiteP), c.control().incrementMs, 0);
+    }
+    player->log = [](const std::string& line) { writeDiagnostic(line); };
     // Searches run below the frame loop, so a thinking computer never makes it stutter.
     player->threadStartHook = platform::lowerThisThreadPriority;
     // On few cores the search also steps aside while a frame is drawn (see frame_gate.h);

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
 #include "scene_kit/text_fit.h"
+#include "scene_kit/translation.h"
 
 namespace korvane::board {
 
@@ -88,19 +89,18 @@ void cgChessBoardScript::_showEnd(const game::GameEnd& end) {
         _views.ingameUI ? _views.ingameUI->getComponent<IngamePlayerInfo>() : nullptr;
     auto nameOn = [names](const platform::Text* label, const char* fallback) {
         if (!label) {
-            return std::string(fallback);
+            return std::string(tr(fallback));
         }
-        return names ? names->fullName(*label) : label->text;
+        return names ? tr(names->fullName(*label)) : label->text;
     };
     std::string detail;
     if (end.outcome != game::GameOutcome::Draw) {
         const bool white     = end.outcome == game::GameOutcome::WhiteWins;
         const bool engineWon = (white && Mode == BoardMode::EngineVsPlayer)
                                || (!white && Mode == BoardMode::PlayerVsEngine);
-        detail = engineWon
-                     ? std::string("The computer wins")
-                     : (white ? nameOn(_views.p1Name, "White") : nameOn(_views.p2Name, "Black"))
-                           + " wins";
+        detail = engineWon ? std::string(tr("The computer wins"))
+                           : fill(tr("%1 wins"), {white ? nameOn(_views.p1Name, "White")
+                                                        : nameOn(_views.p2Name, "Black")});
         // The rate panel follows a win of a person over the board.
         const bool personWon =
             !engineWon && Mode != BoardMode::EngineVsEngine && Mode != BoardMode::Undefined;
@@ -108,7 +108,7 @@ void cgChessBoardScript::_showEnd(const game::GameEnd& end) {
             callRateApp();
         }
     } else {
-        detail = "No winner";
+        detail = tr("No winner");
     }
     if (_views.gameOverText) {
         if (_resultFontSize == 0) {
@@ -124,8 +124,10 @@ void cgChessBoardScript::_showEnd(const game::GameEnd& end) {
             box->size.x += at.x - x;
             title.setLocalPosition({x, at.y, at.z});
         }
-        kit::showFitted(*_views.gameOverText, game::gameEndTitle(end), _resultFontSize,
-                        RESULT_MIN_FONT_SIZE);
+        kit::showFitted(
+            *_views.gameOverText,
+            game::gameEndTitle(end, [](const char* english) { return std::string(tr(english)); }),
+            _resultFontSize, RESULT_MIN_FONT_SIZE);
     }
     if (_views.gameOverDetail) {
         kit::showFitted(*_views.gameOverDetail, detail, _views.gameOverDetail->fontSize,
