@@ -97,6 +97,12 @@ void OnlineBoard::awake() {
     addTextOperation("TcpStatus", [this](const std::string& text) {
         const int before = _relayStatus;
         _relayStatus     = std::atoi(text.c_str());
+        if (_relayStatus >= 7 && !_sessionSetUp) {
+            // Logged in: positions as 12-field board lines, long lines left whole.
+            _sessionSetUp = true;
+            _command("set style 12");
+            _command("iset nowrap 1");
+        }
         if (_relayStatus == 9 && before < 9 && before >= 2) {
             _notice = "Logged in. Pick a seek, post one, or find a game.";
         }
