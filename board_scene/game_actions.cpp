@@ -80,7 +80,7 @@ void cgGameActions::start() {
     if (board) {
         _plies = board->game().plies();
         // A saved game that ends again on its return was written when it first ended.
-        if (board->isGameOver()) {
+        if (board->game().over()) {
             _ended   = true;
             _written = true;
         }
@@ -134,12 +134,12 @@ game::GameClock& cgGameActions::clock() {
 }
 
 std::string cgGameActions::result() const {
-    const auto& end = board ? board->gameEnd() : std::nullopt;
+    const auto& end = board ? board->game().end() : std::nullopt;
     return end ? std::string(game::pgnResult(end->outcome)) : "*";
 }
 
 std::string cgGameActions::termination() const {
-    const auto& end = board ? board->gameEnd() : std::nullopt;
+    const auto& end = board ? board->game().end() : std::nullopt;
     return end ? std::string(game::pgnTermination(end->reason)) : "";
 }
 
@@ -186,7 +186,7 @@ std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
 }
 
 void cgGameActions::askResign() {
-    if (!board || board->isGameOver() || !resignPanel) {
+    if (!board || board->game().over() || !resignPanel) {
         return;
     }
     _closePausePanel();
@@ -197,11 +197,11 @@ void cgGameActions::confirmResign() {
     if (resignPanel) {
         resignPanel->setActive(false);
     }
-    if (!board || board->isGameOver()) {
+    if (!board || board->game().over()) {
         return;
     }
     // Against the computer the player resigns; of two players, the one to move.
-    bool whiteResigns = board->whiteToMove();
+    bool whiteResigns = board->game().whiteToMove();
     if (board->mode() == BoardMode::PlayerVsEngine) {
         whiteResigns = true;
     } else if (board->mode() == BoardMode::EngineVsPlayer) {
@@ -212,14 +212,14 @@ void cgGameActions::confirmResign() {
 }
 
 void cgGameActions::offerDraw() {
-    if (!board || board->isGameOver()) {
+    if (!board || board->game().over()) {
         return;
     }
     if (board->mode() == BoardMode::PlayerVsPlayer) {
         if (drawPanel) {
             if (drawQuestion) {
-                drawQuestion->text = _name(board->whiteToMove()) + " offers a draw. "
-                                     + _name(!board->whiteToMove()) + ", do you accept?";
+                drawQuestion->text = _name(board->game().whiteToMove()) + " offers a draw. "
+                                     + _name(!board->game().whiteToMove()) + ", do you accept?";
             }
             _closePausePanel();
             drawPanel->setActive(true);
@@ -240,7 +240,7 @@ void cgGameActions::acceptDraw() {
     if (drawPanel) {
         drawPanel->setActive(false);
     }
-    if (board && !board->isGameOver()) {
+    if (board && !board->game().over()) {
         endGame({game::GameEndReason::DrawAgreed, game::GameOutcome::Draw});
     }
 }
@@ -253,7 +253,7 @@ void cgGameActions::declineDraw() {
 }
 
 void cgGameActions::endGame(const game::GameEnd& end) {
-    if (!board || board->isGameOver()) {
+    if (!board || board->game().over()) {
         return;
     }
     _ended = true;
@@ -263,7 +263,7 @@ void cgGameActions::endGame(const game::GameEnd& end) {
 }
 
 bool cgGameActions::_clockPaused() const {
-    if (!board || board->isGameOver() || board->moveAnimating() || input().inBackground()) {
+    if (!board || board->game().over() || board->moveAnimating() || input().inBackground()) {
         return true;
     }
     for (const char* panel : {"PausePanel", "ConfirmPanel", "ResignPanel", "DrawOfferPanel"}) {
@@ -281,14 +281,14 @@ void cgGameActions::_runClock() {
     game::GameClock& clock  = board->clock();
     const std::size_t plies = board->game().plies();
     if (plies > _plies) {
-        clock.moved(!board->whiteToMove());
+        clock.moved(!board->game().whiteToMove());
         _saveClock();
     }
     _plies = plies;
     if (_clockPaused()) {
         return;
     }
-    const bool white = board->whiteToMove();
+    const bool white = board->game().whiteToMove();
     clock.run(white, std::llround(static_cast<double>(time().deltaTime()) * 1000.0));
     if (clock.flagged(white)) {
         endGame(game::flagFall(board->game().board(), white));
@@ -319,7 +319,7 @@ void cgGameActions::_showClocks() {
     // A frame loop that draws on demand would wait for input: a timed call wakes it when
     // the running clock's text next changes.
     if (clock.enabled() && !_clockPaused() && !_tickPending) {
-        const std::int64_t ms   = clock.remainingMs(board->whiteToMove());
+        const std::int64_t ms   = clock.remainingMs(board->game().whiteToMove());
         const std::int64_t unit = ms < 10000 ? 100 : 1000;
         _tickPending            = true;
         callLater([this] { _tickPending = false; }, static_cast<float>(ms % unit + 1) / 1000.0f);
@@ -327,7 +327,7 @@ void cgGameActions::_showClocks() {
 }
 
 void cgGameActions::_noteNaturalEnd() {
-    if (_ended || !board || !board->isGameOver()) {
+    if (_ended || !board || !board->game().over()) {
         return;
     }
     _ended = true;
