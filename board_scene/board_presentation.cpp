@@ -23,6 +23,7 @@
 #include "scene_kit/pref_keys.h"
 #include "scene_kit/shadow_manager.h"
 #include "scene_kit/text_fit.h"
+#include "scene_kit/translation.h"
 
 #include <algorithm>
 #include <utility>
@@ -429,9 +430,9 @@ void BoardPresentation::showEnd(const game::GameEnd& end) {
     // where there is room.
     auto nameOn = [info](const platform::Text* label, const char* fallback) {
         if (!label) {
-            return std::string(fallback);
+            return std::string(tr(fallback));
         }
-        return info ? info->fullName(*label) : label->text;
+        return info ? tr(info->fullName(*label)) : label->text;
     };
     const BoardMode mode = _board.mode();
     std::string detail;
@@ -439,9 +440,9 @@ void BoardPresentation::showEnd(const game::GameEnd& end) {
         const bool white     = end.outcome == game::GameOutcome::WhiteWins;
         const bool engineWon = (white && mode == BoardMode::EngineVsPlayer)
                                || (!white && mode == BoardMode::PlayerVsEngine);
-        detail = engineWon ? std::string("The computer wins")
-                           : (white ? nameOn(views.p1Name, "White") : nameOn(views.p2Name, "Black"))
-                                 + " wins";
+        detail = engineWon ? std::string(tr("The computer wins"))
+                           : fill(tr("%1 wins"), {white ? nameOn(views.p1Name, "White")
+                                                        : nameOn(views.p2Name, "Black")});
         // The rate panel follows a win of a person over the board.
         const bool personWon =
             !engineWon && mode != BoardMode::EngineVsEngine && mode != BoardMode::Undefined;
@@ -449,7 +450,7 @@ void BoardPresentation::showEnd(const game::GameEnd& end) {
             callRateApp();
         }
     } else {
-        detail = "No winner";
+        detail = tr("No winner");
     }
     if (views.gameOverText) {
         if (_resultFontSize == 0) {
@@ -465,8 +466,10 @@ void BoardPresentation::showEnd(const game::GameEnd& end) {
             box->size.x += at.x - x;
             title.setLocalPosition({x, at.y, at.z});
         }
-        kit::showFitted(*views.gameOverText, game::gameEndTitle(end), _resultFontSize,
-                        RESULT_MIN_FONT_SIZE);
+        kit::showFitted(
+            *views.gameOverText,
+            game::gameEndTitle(end, [](const char* english) { return std::string(tr(english)); }),
+            _resultFontSize, RESULT_MIN_FONT_SIZE);
     }
     if (views.gameOverDetail) {
         kit::showFitted(*views.gameOverDetail, detail, views.gameOverDetail->fontSize,

@@ -18,6 +18,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
+#include "scene_kit/translation.h"
 
 #include <chrono>
 #include <cmath>
@@ -157,7 +158,7 @@ void cgGameActions::_say(const std::string& text) {
 
 void cgGameActions::copyPgn() {
     app().setClipboardText(gamePgn());
-    _say("The game is on the clipboard as PGN.");
+    _say(tr("The game is on the clipboard as PGN."));
 }
 
 void cgGameActions::copyFen() {
@@ -166,22 +167,22 @@ void cgGameActions::copyFen() {
     }
     const game::Game& g = board->game();
     app().setClipboardText(writeFen(g.board(), g.startHalfMoveClock(), g.startFullMove()));
-    _say("The position is on the clipboard as FEN.");
+    _say(tr("The position is on the clipboard as FEN."));
 }
 
 std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
     if (_file.empty()) {
-        _say("No folder for games: set KORVANE_DATA_DIR or HOME.");
+        _say(tr("No folder for games: set KORVANE_DATA_DIR or HOME."));
         app().log("game file not written: no folder for games");
         return std::nullopt;
     }
     std::string error;
     if (!platform::writeFileAtomically(_file, gamePgn(), &error)) {
         app().log("game file not written: " + error);
-        _say("The game could not be written: " + error);
+        _say(fill(tr("The game could not be written: %1"), {error}));
         return std::nullopt;
     }
-    _say("Game written to " + shownPath(_file));
+    _say(fill(tr("Game written to %1"), {shownPath(_file)}));
     return _file;
 }
 
@@ -218,8 +219,9 @@ void cgGameActions::offerDraw() {
     if (board->mode() == BoardMode::PlayerVsPlayer) {
         if (drawPanel) {
             if (drawQuestion) {
-                drawQuestion->text = _name(board->game().whiteToMove()) + " offers a draw. "
-                                     + _name(!board->game().whiteToMove()) + ", do you accept?";
+                drawQuestion->text = fill(tr("%1 offers a draw. %2, do you accept?"),
+                                          {tr(_name(board->game().whiteToMove())),
+                                           tr(_name(!board->game().whiteToMove()))});
             }
             _closePausePanel();
             drawPanel->setActive(true);
@@ -232,7 +234,7 @@ void cgGameActions::offerDraw() {
     if (score <= DRAW_DECLINE_MARGIN) {
         endGame({game::GameEndReason::DrawAgreed, game::GameOutcome::Draw});
     } else {
-        _say("The computer declines the draw.");
+        _say(tr("The computer declines the draw."));
     }
 }
 
@@ -249,7 +251,7 @@ void cgGameActions::declineDraw() {
     if (drawPanel) {
         drawPanel->setActive(false);
     }
-    _say("The draw offer was declined.");
+    _say(tr("The draw offer was declined."));
 }
 
 void cgGameActions::endGame(const game::GameEnd& end) {

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
 #include "scene_kit/text_fit.h"
+#include "scene_kit/translation.h"
 
 namespace korvane::board {
 
@@ -43,8 +44,10 @@ void IngamePlayerInfo::ensureFilled() {
             if (_nameFont == 0) {
                 _nameFont = label->fontSize;
             }
-            // Long names keep to one line of the panel: a smaller font, then an ellipsis.
-            kit::showFitted(*label, text, _nameFont, NAME_MIN_FONT_SIZE, NAME_WIDTH_SHARE);
+            // Long names keep to one line of the panel: a smaller font, then an ellipsis. A
+            // default name ("Player 1") is shown in the player's language; the full name
+            // kept for the game's record stays as stored.
+            kit::showFitted(*label, tr(text), _nameFont, NAME_MIN_FONT_SIZE, NAME_WIDTH_SHARE);
             const int side    = label == pl2name ? 1 : 0;
             _fullNames[side]  = text;
             _shownNames[side] = label->text;
@@ -88,7 +91,7 @@ void IngamePlayerInfo::refitNames() {
     for (int side = 0; side < 2; ++side) {
         platform::Text* label = side == 0 ? pl1name : pl2name;
         if (label && label->text == _shownNames[side] && !_fullNames[side].empty()) {
-            kit::showFitted(*label, _fullNames[side], _nameFont, NAME_MIN_FONT_SIZE,
+            kit::showFitted(*label, tr(_fullNames[side]), _nameFont, NAME_MIN_FONT_SIZE,
                             NAME_WIDTH_SHARE);
             _shownNames[side] = label->text;
         }

@@ -1,7 +1,7 @@
 # The installed tree (include this module, then call korvane_install_all() once every
 # program is defined): the programs a player or a chess program runs, each with its manual
-# page (NAME.6 beside the program's main.cpp), the desktop entry, the AppStream metainfo
-# and the icons. Programs not built in this tree are left out.
+# page (NAME.6 beside the program's main.cpp), the desktop entry, the AppStream metainfo,
+# the icons and the catalogues of the game's texts. Programs not built in this tree are left out.
 include(GNUInstallDirs)
 
 set(KORVANE_INSTALLED_PROGRAMS
@@ -37,4 +37,5 @@ function(korvane_install_all)
     install(FILES "${KORVANE_DESKTOP_DIR}/${KORVANE_APP_ID}.metainfo.xml"
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(DIRECTORY "${KORVANE_DESKTOP_DIR}/icons/" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+    install(DIRECTORY "${KORVANE_LOCALE_DIR}/" DESTINATION ${CMAKE_INSTALL_LOCALEDIR})
 endfunction()

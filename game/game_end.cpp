@@ -19,36 +19,59 @@ std::string gameEndScore(GameOutcome outcome) {
     return "\u00BD\u2013\u00BD";
 }
 
-std::string gameEndTitle(const GameEnd& end) {
-    const std::string dash   = " \u2014 ";
-    const std::string score  = gameEndScore(end.outcome);
-    const bool whiteWins     = end.outcome == GameOutcome::WhiteWins;
-    const std::string winner = whiteWins ? "White wins" : "Black wins";
-    const std::string loser  = whiteWins ? "Black" : "White";
+namespace {
+
+// Marks a headline for the catalogues of the game's texts; the text itself is English.
+constexpr const char* N_(const char* english) {
+    return english;
+}
+
+// The headline of an end in English, each a whole phrase so that it can be translated
+// whole; %1 stands for the score.
+const char* titlePattern(const GameEnd& end) {
+    const bool whiteWins = end.outcome == GameOutcome::WhiteWins;
     if (end.outcome == GameOutcome::Draw) {
         switch (end.reason) {
         case GameEndReason::Stalemate:
-            return "Stalemate" + dash + "draw, " + score;
+            return N_("Stalemate — draw, %1");
         case GameEndReason::Repetition:
-            return "Draw by repetition, " + score;
+            return N_("Draw by repetition, %1");
         case GameEndReason::InsufficientMaterial:
-            return "Draw" + dash + "insufficient material, " + score;
+            return N_("Draw — insufficient material, %1");
         case GameEndReason::TimeForfeit:
-            return "Time" + dash + "draw, " + score;
+            return N_("Time — draw, %1");
         case GameEndReason::DrawAgreed:
         default:
-            return "Draw agreed, " + score;
+            return N_("Draw agreed, %1");
         }
     }
     switch (end.reason) {
     case GameEndReason::Resignation:
-        return loser + " resigns" + dash + winner + ", " + score;
+        return whiteWins ? N_("Black resigns — White wins, %1")
+                         : N_("White resigns — Black wins, %1");
     case GameEndReason::TimeForfeit:
-        return loser + " out of time" + dash + winner + ", " + score;
+        return whiteWins ? N_("Black out of time — White wins, %1")
+                         : N_("White out of time — Black wins, %1");
     case GameEndReason::Checkmate:
     default:
-        return "Checkmate" + dash + winner + ", " + score;
+        return whiteWins ? N_("Checkmate — White wins, %1") : N_("Checkmate — Black wins, %1");
     }
+}
+
+}  // namespace
+
+std::string gameEndTitle(const GameEnd& end) {
+    return gameEndTitle(end, [](const char* english) { return std::string(english); });
+}
+
+std::string gameEndTitle(const GameEnd& end,
+                         const std::function<std::string(const char*)>& translate) {
+    const std::string pattern = translate(titlePattern(end));
+    const auto at             = pattern.find("%1");
+    if (at == std::string::npos) {
+        return pattern;
+    }
+    return pattern.substr(0, at) + gameEndScore(end.outcome) + pattern.substr(at + 2);
 }
 
 std::string_view pgnResult(GameOutcome outcome) {

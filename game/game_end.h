@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,10 @@ bool endedOffBoard(GameEndReason reason);
 // The banner's headline, naming the reason and the score: "Checkmate — Black wins, 0–1",
 // "Stalemate — draw, ½–½", "Draw by repetition, ½–½", "White resigns — Black wins, 0–1".
 std::string gameEndTitle(const GameEnd& end);
+// The same in the player's language: `translate` gives a phrase's translation (%1 in it
+// stands for the score).
+std::string gameEndTitle(const GameEnd& end,
+                         const std::function<std::string(const char*)>& translate);
 // The score alone: "1–0", "0–1" or "½–½".
 std::string gameEndScore(GameOutcome outcome);
 

@@ -1,8 +1,11 @@
 #include "match/game_position.h"
 
+#include "game/material.h"
 #include "second_engine/mailbox_board.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 
 namespace korvane::match {
@@ -29,6 +32,21 @@ std::vector<std::string> fenFields(const std::string& fen) {
         pos = end + 1;
     }
     return fields;
+}
+
+// The position as the game's piece codes (1 pawn, 2 rook, 3 knight, 4 bishop, 5 queen,
+// 6 king; white positive), square 0 = a8 as on the mailbox board.
+std::array<std::int8_t, 64> pieceCodes(const Eng::MailboxBoard& board) {
+    constexpr std::array<std::int8_t, 6> CODE{1, 3, 4, 2, 5, 6};  // by the mailbox's kinds
+    std::array<std::int8_t, 64> codes{};
+    for (int sq = 0; sq < Eng::SQUARE_NO; ++sq) {
+        const int kind = board.piece[sq];
+        if (kind >= Eng::PAWN && kind <= Eng::KING) {
+            codes[sq] =
+                static_cast<std::int8_t>(board.color[sq] == Eng::LIGHT ? CODE[kind] : -CODE[kind]);
+        }
+    }
+    return codes;
 }
 
 std::string squareText(int square) {
@@ -172,20 +190,7 @@ bool GamePosition::inCheck() const {
 }
 
 bool GamePosition::cannotMate(bool white) const {
-    const auto board = boardAt(_fen);
-    const int colour = white ? Eng::LIGHT : Eng::DARK;
-    int minors       = 0;
-    for (int sq = 0; sq < Eng::SQUARE_NO; ++sq) {
-        if (board->color[sq] != colour) {
-            continue;
-        }
-        const int kind = board->piece[sq];
-        if (kind == Eng::PAWN || kind == Eng::ROOK || kind == Eng::QUEEN) {
-            return false;
-        }
-        minors += kind == Eng::KNIGHT || kind == Eng::BISHOP;
-    }
-    return minors <= 1;
+    return !game::canMate(pieceCodes(*boardAt(_fen)), white);
 }
 
 PositionState GamePosition::state() const {
@@ -193,22 +198,7 @@ PositionState GamePosition::state() const {
         return inCheck() ? PositionState::Checkmate : PositionState::Stalemate;
     }
     const auto board = boardAt(_fen);
-    // No pawn, rook or queen on the board, and either at most one minor piece or only
-    // bishops all on squares of one colour: no series of moves can give mate.
-    int minors = 0, knights = 0, lightBishops = 0, darkBishops = 0;
-    bool heavy = false;
-    for (int sq = 0; sq < Eng::SQUARE_NO; ++sq) {
-        const int kind = board->piece[sq];
-        heavy |= kind == Eng::PAWN || kind == Eng::ROOK || kind == Eng::QUEEN;
-        if (kind == Eng::KNIGHT) {
-            ++knights;
-            ++minors;
-        } else if (kind == Eng::BISHOP) {
-            ++minors;
-            ((sq / 8 + sq % 8) % 2 == 0 ? lightBishops : darkBishops)++;
-        }
-    }
-    if (!heavy && (minors <= 1 || (knights == 0 && (lightBishops == 0 || darkBishops == 0)))) {
+    if (game::isInsufficientMaterial(pieceCodes(*board))) {
         return PositionState::InsufficientMaterial;
     }
     if (board->fifty >= 100) {

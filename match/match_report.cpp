@@ -13,14 +13,16 @@ std::string figure(double value) {
     if (std::isinf(value)) {
         return value > 0 ? "inf" : "-inf";
     }
+    // Rounded first, so that an even score (or one a hair below it) reads "0.0", not "-0.0".
+    const double tenths = std::round(value * 10) / 10;
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
+    std::snprintf(text, sizeof text, "%.1f", tenths == 0 ? 0.0 : tenths);
     return text;
 }
 
 std::string signedFigure(double value) {
     const auto text = figure(value);
-    return value > 0 ? "+" + text : text;
+    return text != "0.0" && value > 0 ? "+" + text : text;
 }
 
 }  // namespace

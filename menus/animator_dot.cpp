@@ -10,6 +10,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
+#include "scene_kit/translation.h"
 
 #include <cmath>
 
@@ -415,7 +416,9 @@ void AnimatorDot::_showAvatar(platform::GameObject* image, int slot) {
 }
 
 void AnimatorDot::_showText(platform::GameObject* label, const std::string& text) {
-    withWidget<platform::Text>(label, [&text](auto& shown) { shown.text = text; });
+    // Titles and default names ("Player 1") in the player's language; a name the player
+    // typed has no entry in the catalogue and shows as typed.
+    withWidget<platform::Text>(label, [&text](auto& shown) { shown.text = tr(text); });
 }
 
 void AnimatorDot::_showToggle(platform::GameObject* toggle, int value) {

@@ -4,6 +4,7 @@
 #include "platform/app.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
+#include "scene_kit/translation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,16 +50,16 @@ void cgMenuScript::ToggleMode() {
     const char* text = nullptr;
     if (white && black) {
         currentBoardMode = BoardMode::PlayerVsPlayer;
-        text             = "Player vs Player";
+        text             = tr("Player vs Player");
     } else if (black) {
         currentBoardMode = BoardMode::EngineVsPlayer;
-        text             = "Engine vs Player";
+        text             = tr("Engine vs Player");
     } else if (white) {
         currentBoardMode = BoardMode::PlayerVsEngine;
-        text             = "Player vs Engine";
+        text             = tr("Player vs Engine");
     } else {
         currentBoardMode = BoardMode::EngineVsEngine;
-        text             = "Engine vs Engine";
+        text             = tr("Engine vs Engine");
     }
     setText(ModeDisplayText, text);
     if (auto* slider = sliderOf(DifficultySlider)) {
@@ -75,7 +76,7 @@ void cgMenuScript::DifficultyChanged() {
     char number[32];
     std::snprintf(number, sizeof number, "%g", static_cast<double>(slider->value()));
     if (auto* label = DifficultySlider->getComponentInChildren<platform::Text>(true)) {
-        label->text = std::string("Difficulty: ") + number;
+        label->text = fill(tr("Difficulty: %1"), {number});
     }
 }
 

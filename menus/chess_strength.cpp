@@ -23,7 +23,7 @@ ChessStrength::ChessStrength() {
 }
 
 void ChessStrength::start() {
-    // A stored level outside 0..7 (a hand-edited preference file) is taken as the default
+    // A stored level outside 0..9 (a hand-edited preference file) is taken as the default
     // level, the one the board plays and the label and the slider show, so the steps move
     // on from there.
     chess_str = levelFromStored(prefs().getInt(korvane::pref::CHESS_STR, defaultLevel));

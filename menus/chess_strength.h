@@ -1,6 +1,6 @@
 #pragma once
 // The strength control inside the difficulty panel: a slider with step buttons for the
-// computer's level 0..7, stored as "ChessStr". The label on the control's own object
+// computer's level 0..9, stored as "ChessStr". The label on the control's own object
 // names the level and its measured strength.
 
 #include "platform/component.h"

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
 #include "scene_kit/text_fit.h"
+#include "scene_kit/translation.h"
 #include "scene_kit/widget_builder.h"
 
 #include <iterator>
@@ -35,7 +36,7 @@ void GameImportPanel::_showClock() {
             label = c.label;
         }
     }
-    clockButton->label = std::string("Clock: ") + label;
+    clockButton->label = fill(tr("Clock: %1"), {tr(label)});
 }
 
 void GameImportPanel::nextClock() {
@@ -54,7 +55,7 @@ void GameImportPanel::pasteGame() {
     std::optional<std::string> text = app().clipboardText();
     std::string message;
     if (!text) {
-        message = "The clipboard holds no text, or too much to be a game.";
+        message = tr("The clipboard holds no text, or too much to be a game.");
     } else {
         GameImport in = importGame(*text);
         if (in.imported) {
@@ -63,7 +64,7 @@ void GameImportPanel::pasteGame() {
             if (choice) {
                 choice->setActive(true);
             }
-            message = in.imported->fromFen ? "Position read." : "Game read.";
+            message = in.imported->fromFen ? tr("Position read.") : tr("Game read.");
         } else {
             message = in.error;
         }

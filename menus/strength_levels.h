@@ -1,6 +1,7 @@
 #pragma once
 
 #include "opponent/strength.h"
+#include "scene_kit/translation.h"
 
 #include <string>
 
@@ -16,12 +17,15 @@ inline constexpr int kMaxStrength = maxLevel;
 // The label of a stored level; a value outside the table shows the default level, which is
 // the one the board then plays.
 inline std::string strengthLabel(int stored) {
-    return computerLabel(stored);
+    const int figure = levelFor(stored).figure;
+    return fill(tr("Computer · Level %1, about %2"),
+                {std::to_string(levelFromStored(stored) - minLevel + 1),
+                 std::to_string((figure + 25) / 50 * 50)});
 }
 
 // The detail line under the label: the band the level's figure falls in.
 inline std::string strengthDetail(int stored) {
-    return std::string(levelName(stored));
+    return tr(std::string(levelName(stored)));
 }
 
 // How the strength control's three inputs change the level: 1 steps up (not past 7), 0 steps

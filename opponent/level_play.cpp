@@ -136,6 +136,9 @@ cgMoveList cgLevelPlayer::search(cgBoard board, bool asWhite, const cgProgressCa
         setDeadline(*limits.deadline);
     }
     cgMoveList ranked;
+    if (_strong && board.whiteTurnToMove() == asWhite) {
+        return _searchStrong(board, progress);
+    }
     if (limits.mateIn > 0) {
         const int plies = std::clamp(2 * limits.mateIn, 1, mateSearchMaxPlies);
         const auto d    = static_cast<std::uint8_t>(plies);
@@ -316,7 +319,34 @@ cgLevelPlayer::_searchSecond(cgBoard board, bool asWhite, const cgProgressCallba
     return _searchFirst(board, asWhite, _level.depths, 4, {});
 }
 
+cgMoveList cgLevelPlayer::_searchStrong(const cgBoard& board, const cgProgressCallback& progress) {
+    cgStrongLevelPlayer::Request request;
+    request.deadline           = limits.deadline;
+    request.nodes              = limits.nodes;
+    request.depth              = limits.depth;
+    request.mateIn             = limits.mateIn;
+    request.searchMoves        = limits.searchMoves;
+    request.untilStopped       = limits.deepen && !limits.deadline;
+    request.startHalfMoveClock = limits.startHalfMoveClock;
+    // A deadline set while the search runs (a ponder hit) ends it there.
+    request.stopWhen = [this] {
+        const auto deadline = _deadlineTicks.load(std::memory_order_relaxed);
+        return _stopRaised()
+               || (deadline != std::chrono::steady_clock::duration::max().count()
+                   && std::chrono::steady_clock::now().time_since_epoch().count() >= deadline);
+    };
+    cgStrongLevelPlayer::Answer answer = _strong->search(board, request, progress);
+    _report.depth                      = answer.depth;
+    _report.nodes                      = answer.nodes;
+    _report.whiteScore                 = answer.whiteScore;
+    _report.stopped                    = _stopRaised();
+    return answer.moves;
+}
+
 void cgLevelPlayer::stop() {
+    if (_strong) {
+        _strong->stop();
+    }
     _stopFlag.store(true, std::memory_order_relaxed);
     std::lock_guard lock(_runningMutex);
     _stopped = true;

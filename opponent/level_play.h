@@ -2,12 +2,14 @@
 
 #include "opponent/engine.h"
 #include "opponent/strength.h"
+#include "opponent/strong_level.h"
 #include "rules/board.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -61,7 +63,10 @@ struct cgSearchReport {
 // then a weaker one). A hint is the search's first move, without the choice.
 class cgLevelPlayer {
 public:
-    explicit cgLevelPlayer(const cgLevel& level) : _level(level) {}
+    explicit cgLevelPlayer(const cgLevel& level)
+        : _level(level), _strong(level.engine == cgLevelEngine::Strong
+                                     ? std::make_unique<cgStrongLevelPlayer>(levelIndexOf(level))
+                                     : nullptr) {}
 
     // Threads the first engine searches on; 0 takes the level's own count.
     unsigned searchThreads = 0;
@@ -118,11 +123,14 @@ private:
                             int endgameDepth,
                             const cgProgressCallback& progress);
     cgMoveList _searchSecond(cgBoard board, bool asWhite, const cgProgressCallback& progress);
+    // The strong levels: the strong search's best move alone, with the limits above.
+    cgMoveList _searchStrong(const cgBoard& board, const cgProgressCallback& progress);
     // The pause point the searches run: the caller's, then the limits' check.
     void _pauseAndCheck();
     bool _stopRaised() const { return _stopFlag.load(std::memory_order_relaxed); }
 
     cgLevel _level;
+    std::unique_ptr<cgStrongLevelPlayer> _strong;  // the strong levels' search
     std::mutex _runningMutex;
     Vantor::Chess::Engine::ChessEngine* _running = nullptr;  // the second engine while it thinks
     bool _stopped                                = false;    // stop() came: no search runs long

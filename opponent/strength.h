@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// The computer's eight levels, 0 (weakest) to 7, in one table: which engine plays, how deep
+// The computer's ten levels, 0 (weakest) to 9, in one table: which engine plays, how deep
 // it searches, how often it strays from its best move, how many threads its search uses, and
 // the name and measured figure the menu shows. The stored level is "ChessStr".
 //
@@ -26,6 +26,7 @@ struct cgSearchDepths {
 enum class cgLevelEngine : std::uint8_t {
     First,   // cgEngine, the game's own alpha-beta over the rules core
     Second,  // the mailbox engine with its opening book (second_engine/)
+    Strong,  // the strong search (strong_search/), by time: see strongLevelSettings
 };
 
 struct cgLevel {
@@ -69,12 +70,34 @@ inline constexpr auto levelTable = std::to_array<cgLevel>({
     {1450, cgLevelEngine::First, {5, 5}, 0, 0, 0, false, 0, 0, 4},
     {1700, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 5, 1500000, 1},
     {1850, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 8, 2500000, 1},
+    {2100, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 1},
+    {2400, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 2},
 });
 
 inline constexpr int minLevel     = 0;
 inline constexpr int levelCount   = static_cast<int>(levelTable.size());
 inline constexpr int maxLevel     = minLevel + levelCount - 1;
 inline constexpr int defaultLevel = 3;
+
+// How the levels on the strong search (8 and 9) think. Without a clock every move gets the
+// fixed budget; on a clock the search shares out the time left (never more than a tenth of
+// it plus the increment on one move), and the cap, when set, bounds every move either way.
+// The depth cap and the node cap, when set, hold the level below the full search.
+struct cgStrongLevelSettings {
+    long long budgetMs;      // thinking time of a move without a clock
+    long long maxMoveMs;     // the longest any move may take (0: the clock decides)
+    int maxDepth;            // deepest iteration (0: none)
+    std::uint64_t maxNodes;  // positions one move may visit (0: none)
+    int threads;
+    unsigned hashMegabytes;
+};
+
+// The settings of a strong level (8 or 9); the top level's for any other value.
+constexpr cgStrongLevelSettings strongLevelSettings(int stored) {
+    constexpr cgStrongLevelSettings eighth{250, 1000, 0, 150000, 1, 32};
+    constexpr cgStrongLevelSettings ninth{900, 0, 0, 0, 2, 64};
+    return stored == 8 ? eighth : ninth;
+}
 
 // The names of the strength bands, lowest first: a level is named by the band its figure
 // falls in, so a recalibrated figure brings its name along.
@@ -133,6 +156,16 @@ inline std::string computerLabel(int stored) {
 // book, depth 8, at most 2500000 nodes a move".
 inline std::string levelDescription(int stored) {
     const cgLevel& level = levelFor(stored);
+    if (level.engine == cgLevelEngine::Strong) {
+        const cgStrongLevelSettings strong = strongLevelSettings(levelFromStored(stored));
+        std::string text =
+            "strong search, " + std::to_string(strong.budgetMs) + " ms a move without a clock";
+        if (strong.maxNodes > 0) {
+            text += ", at most " + std::to_string(strong.maxNodes) + " nodes a move";
+        }
+        return text + ", " + std::to_string(strong.threads)
+               + (strong.threads == 1 ? " thread" : " threads");
+    }
     if (level.engine == cgLevelEngine::Second) {
         std::string text =
             "second engine with its opening book, depth " + std::to_string(level.secondEngineDepth);

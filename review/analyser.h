@@ -2,7 +2,6 @@
 
 #include "review/score.h"
 
-#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,17 +22,24 @@ struct AnalysisLimits {
     int movetimeMs = 0;
 };
 
-// What the review asks of an engine: the best line of one position, given as a FEN and
-// the FENs of the positions before it in the game (oldest first, for repetitions). Runs on
-// a worker thread; returns nothing when `cancel` is raised before a line is found, and
-// must then return soon. One analyser serves one thread.
+// One position of a game to analyse: its FEN, and the game's start with the coordinate
+// moves that led to it, so that an engine can see repetitions.
+struct PositionTask {
+    std::string fen;
+    std::string startFen;
+    std::vector<std::string> moves;
+};
+
+// What the review asks of an engine: the best line of one position. `analyse` runs on a
+// worker thread and returns nothing when it was cancelled before a line was found;
+// `cancel` may come from any thread, ends the running analysis soon and every later one.
+// One analyser serves one thread.
 class PositionAnalyser {
 public:
-    virtual ~PositionAnalyser()                                                  = default;
-    virtual std::optional<AnalysisLine> analyse(const std::string& fen,
-                                                const std::vector<std::string>& earlierFens,
-                                                const AnalysisLimits& limits,
-                                                const std::atomic<bool>& cancel) = 0;
+    virtual ~PositionAnalyser()                                               = default;
+    virtual std::optional<AnalysisLine> analyse(const PositionTask& task,
+                                                const AnalysisLimits& limits) = 0;
+    virtual void cancel()                                                     = 0;
 };
 
 }  // namespace korvane::review

@@ -13,7 +13,11 @@ ReviewRunner::ReviewRunner(ReviewedGame game,
         std::clamp(threads, 1, static_cast<int>(std::max<std::size_t>(_game.fens.size(), 1)));
     _running.store(count, std::memory_order_release);
     for (int i = 0; i < count; ++i) {
-        _threads.emplace_back(&ReviewRunner::work, this, makeAnalyser());
+        _analysers.push_back(makeAnalyser());
+    }
+    for (int i = 0; i < count; ++i) {
+        _threads.emplace_back(&ReviewRunner::work, this,
+                              _analysers[static_cast<std::size_t>(i)].get());
     }
 }
 
@@ -23,6 +27,11 @@ ReviewRunner::~ReviewRunner() {
 
 void ReviewRunner::cancel() {
     _cancel.store(true, std::memory_order_release);
+    for (const auto& analyser : _analysers) {
+        if (analyser) {
+            analyser->cancel();
+        }
+    }
     for (std::thread& t : _threads) {
         if (t.joinable()) {
             t.join();
@@ -35,7 +44,7 @@ std::vector<std::optional<AnalysisLine>> ReviewRunner::analyses() const {
     return _analyses;
 }
 
-void ReviewRunner::work(std::unique_ptr<PositionAnalyser> analyser) {
+void ReviewRunner::work(PositionAnalyser* analyser) {
     const std::size_t last   = _game.fens.size();
     const bool lastIsDecided = _game.endsInMate || _game.endsInStalemate;
     for (;;) {
@@ -45,9 +54,11 @@ void ReviewRunner::work(std::unique_ptr<PositionAnalyser> analyser) {
         }
         std::optional<AnalysisLine> line;
         if (!(lastIsDecided && i + 1 == last) && analyser) {
-            const std::vector<std::string> earlier(_game.fens.begin(),
-                                                   _game.fens.begin() + static_cast<long>(i));
-            line = analyser->analyse(_game.fens[i], earlier, _limits, _cancel);
+            const PositionTask task{
+                _game.fens[i], _game.fens[0],
+                std::vector<std::string>(_game.coordinates.begin(),
+                                         _game.coordinates.begin() + static_cast<long>(i))};
+            line = analyser->analyse(task, _limits);
         }
         if (_cancel.load(std::memory_order_acquire)) {
             break;

@@ -48,7 +48,7 @@ public:
     GameReview review() const { return buildReview(_game, analyses()); }
 
 private:
-    void work(std::unique_ptr<PositionAnalyser> analyser);
+    void work(PositionAnalyser* analyser);
 
     const ReviewedGame _game;
     const AnalysisLimits _limits;
@@ -57,7 +57,8 @@ private:
     std::atomic<std::size_t> _done{0};
     std::atomic<int> _running{0};
     mutable std::mutex _lock;
-    std::vector<std::optional<AnalysisLine>> _analyses;  // guarded by _lock
+    std::vector<std::optional<AnalysisLine>> _analyses;         // guarded by _lock
+    std::vector<std::unique_ptr<PositionAnalyser>> _analysers;  // one per thread
     std::vector<std::thread> _threads;
 };
 

@@ -123,14 +123,12 @@ bool UciAnalyser::ensureStarted() {
     return true;
 }
 
-std::optional<AnalysisLine> UciAnalyser::analyse(const std::string& fen,
-                                                 const std::vector<std::string>&,
-                                                 const AnalysisLimits& limits,
-                                                 const std::atomic<bool>& cancel) {
-    if (!ensureStarted()) {
+std::optional<AnalysisLine> UciAnalyser::analyse(const PositionTask& task,
+                                                 const AnalysisLimits& limits) {
+    if (_cancel.load(std::memory_order_acquire) || !ensureStarted()) {
         return std::nullopt;
     }
-    const bool whiteToMove = fen.find(" b ") == std::string::npos;
+    const bool whiteToMove = task.fen.find(" b ") == std::string::npos;
     std::string go         = "go";
     if (limits.depth > 0) {
         go += " depth " + std::to_string(limits.depth);
@@ -141,7 +139,14 @@ std::optional<AnalysisLine> UciAnalyser::analyse(const std::string& fen,
     if (go == "go") {
         go += " depth 12";
     }
-    _process->writeLine("position fen " + fen);
+    std::string position = "position fen " + task.startFen;
+    if (!task.moves.empty()) {
+        position += " moves";
+        for (const std::string& m : task.moves) {
+            position += " " + m;
+        }
+    }
+    _process->writeLine(position);
     _process->writeLine(go);
 
     std::optional<AnalysisLine> best;
@@ -151,7 +156,7 @@ std::optional<AnalysisLine> UciAnalyser::analyse(const std::string& fen,
         + (limits.depth > 0 ? std::chrono::seconds(300) : std::chrono::seconds(0));
     std::string line;
     for (;;) {
-        if (cancel.load(std::memory_order_acquire) && !stopSent) {
+        if (_cancel.load(std::memory_order_acquire) && !stopSent) {
             _process->writeLine("stop");
             stopSent = true;
         }
@@ -176,7 +181,7 @@ std::optional<AnalysisLine> UciAnalyser::analyse(const std::string& fen,
             best = std::move(info);
         }
     }
-    if (cancel.load(std::memory_order_acquire)) {
+    if (_cancel.load(std::memory_order_acquire)) {
         return std::nullopt;
     }
     return best;

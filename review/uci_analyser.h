@@ -2,6 +2,7 @@
 
 #include "review/analyser.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,7 @@ class EngineProcess;
 namespace korvane::review {
 
 // A review analyser on an outside UCI engine in a process of its own (the command line is
-// run directly, never through a shell): `position fen ...`, `go depth N` or
+// run directly, never through a shell): `position fen START moves ...`, `go depth N` or
 // `go movetime MS`, and the last full `info ... score ... pv ...` line before `bestmove`
 // gives the line. A cancel sends `stop`. An engine that does not start, dies, or stays
 // silent past its time gives no line (the review shows the position as not analysed).
@@ -22,10 +23,9 @@ public:
     UciAnalyser(std::string command, std::vector<std::pair<std::string, std::string>> options);
     ~UciAnalyser() override;
 
-    std::optional<AnalysisLine> analyse(const std::string& fen,
-                                        const std::vector<std::string>& earlierFens,
-                                        const AnalysisLimits& limits,
-                                        const std::atomic<bool>& cancel) override;
+    std::optional<AnalysisLine> analyse(const PositionTask& task,
+                                        const AnalysisLimits& limits) override;
+    void cancel() override { _cancel.store(true, std::memory_order_release); }
 
     // Why the engine could not be used, or "".
     const std::string& failure() const { return _failure; }
@@ -37,6 +37,7 @@ private:
     std::vector<std::pair<std::string, std::string>> _options;
     std::unique_ptr<match::EngineProcess> _process;
     bool _started = false;
+    std::atomic<bool> _cancel{false};
     std::string _failure;
 };
 

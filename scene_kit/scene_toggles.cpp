@@ -6,6 +6,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
+#include "scene_kit/translation.h"
 
 namespace korvane::kit {
 
@@ -93,7 +94,7 @@ void colorChange::update() {
     const bool flat = GameMode == 0;
     if (chMod != nullptr) {
         if (auto* text = chMod->getComponent<platform::Text>()) {
-            text->text = flat ? "2D GAME MODE" : "3D GAME MODE";
+            text->text = flat ? tr("2D GAME MODE") : tr("3D GAME MODE");
         }
     }
     setAlpha(image0, flat ? 1.0f : 0.5f);

@@ -5,6 +5,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
+#include "scene_kit/translation.h"
 
 namespace korvane::kit {
 
@@ -25,7 +26,7 @@ int followSoundSetting(platform::Component& self,
         if (auto* image = target->getComponent<platform::Image>()) {
             image->image = picture;
         } else if (auto* button = target->getComponent<platform::Button>()) {
-            button->label = picture;
+            button->label = tr(picture);
         }
     }
     return soundsEn;

@@ -1,5 +1,7 @@
 #include "scene_kit/text_fit.h"
 
+#include "platform/backend.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
 
@@ -90,6 +92,26 @@ void FitTextToWidth::lateUpdate() {
     _shown  = label->text;
     _width  = box->size.x;
     _fitted = true;
+}
+
+void FitButtonLabel::fit() {
+    auto* button = gameObject().getComponent<platform::Button>();
+    auto* box    = gameObject().getComponent<platform::UiRect>();
+    if (button == nullptr || box == nullptr) {
+        return;
+    }
+    if (button->label == _label && box->size.x == _width) {
+        return;
+    }
+    _label = button->label;
+    _width = box->size.x;
+    // The label keeps clear of the button's rounded ends.
+    const float room = box->size.x * kComponentShare - 8;
+    int size         = fontSize;
+    while (size > minFontSize && engine().backend().textWidth(_label, size) > room) {
+        --size;
+    }
+    button->fontSize = size;
 }
 
 }  // namespace korvane::kit

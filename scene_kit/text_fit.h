@@ -56,4 +56,22 @@ private:
     bool _fitted = false;
 };
 
+// Keeps a button's label inside its button: a label wider than the button less a margin
+// (a word that is longer in the player's language) is drawn in a smaller font, down to
+// `minFontSize`; a label that fits is drawn in `fontSize`, the font it was given. Fitted
+// again whenever the label or the button's width changes.
+class FitButtonLabel : public platform::Component {
+public:
+    int fontSize    = 24;
+    int minFontSize = 12;
+
+    // Fits the label now, as lateUpdate does (also for a button not yet shown).
+    void fit();
+    void lateUpdate() override { fit(); }
+
+private:
+    std::string _label;
+    float _width = -1;
+};
+
 }  // namespace korvane::kit

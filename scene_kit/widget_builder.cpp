@@ -3,6 +3,8 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
+#include "scene_kit/text_fit.h"
+#include "scene_kit/translation.h"
 
 namespace korvane::kit {
 
@@ -69,7 +71,7 @@ platform::GameObject& WidgetBuilder::text(std::string name,
                                           platform::TextAlign align) {
     auto& object     = place(std::move(name), parent, at, size);
     auto& widget     = object.addComponent<platform::Text>();
-    widget.text      = std::string(content);
+    widget.text      = tr(std::string(content));
     widget.fontSize  = fontSize;
     widget.color     = color;
     widget.alignment = align;
@@ -95,9 +97,13 @@ platform::GameObject& WidgetBuilder::button(std::string name,
                                             int fontSize) {
     auto& object    = place(std::move(name), parent, at, size);
     auto& widget    = object.addComponent<platform::Button>();
-    widget.label    = std::string(label);
+    widget.label    = tr(std::string(label));
     widget.color    = color;
     widget.fontSize = fontSize > 0 ? fontSize : _style.buttonFontSize;
+    // A label that is longer in the player's language shrinks to stay on its button.
+    auto& fit    = object.addComponent<FitButtonLabel>();
+    fit.fontSize = widget.fontSize;
+    fit.fit();
     if (onClick) {
         widget.addOnClick(std::move(onClick));
     }
@@ -112,7 +118,7 @@ platform::GameObject& WidgetBuilder::toggle(std::string name,
                                             std::function<void(bool)> onChange) {
     auto& object = place(std::move(name), parent, at, size);
     auto& widget = object.addComponent<platform::Toggle>();
-    widget.label = std::string(label);
+    widget.label = tr(std::string(label));
     if (onChange) {
         widget.onValueChanged.push_back(std::move(onChange));
     }
@@ -146,7 +152,7 @@ platform::GameObject& WidgetBuilder::inputField(std::string name,
                                                 std::function<void(const std::string&)> onEndEdit) {
     auto& object          = place(std::move(name), parent, at, size);
     auto& widget          = object.addComponent<platform::InputField>();
-    widget.placeholder    = std::string(placeholder);
+    widget.placeholder    = tr(std::string(placeholder));
     widget.characterLimit = characterLimit;
     if (onEndEdit) {
         widget.onEndEdit.push_back(std::move(onEndEdit));

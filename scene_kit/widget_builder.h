@@ -26,6 +26,8 @@ struct WidgetStyle {
     int buttonFontSize = 24;
 };
 
+// Texts, labels and placeholders given to the builder are English and shown in the player's
+// language (tr()).
 class WidgetBuilder {
 public:
     explicit WidgetBuilder(platform::Scene& scene, WidgetStyle style = {})

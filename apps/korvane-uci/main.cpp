@@ -2,7 +2,7 @@
 //
 //   korvane-uci [--help]
 //
-// Reads UCI commands on standard input and answers on standard output. Options: Level 0..7
+// Reads UCI commands on standard input and answers on standard output. Options: Level 0..9
 // (default 3), the levels of the game's menu; Seed, which fixes the variety of the opening
 // moves. The end of input is taken as quit.
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     constexpr std::string_view usage =
         "usage: korvane-uci\n"
         "The game's computer levels as a UCI engine on standard input and output.\n"
-        "Options: Level 0..7 (default 3), Seed (opening variety, default 0).\n";
+        "Options: Level 0..9 (default 3), Seed (opening variety, default 0).\n";
     if (auto status = korvane::app::answerHelpOnly(argc, argv, "korvane-uci", usage)) {
         return *status;
     }

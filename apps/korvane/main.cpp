@@ -12,18 +12,21 @@
 #include "apps/korvane/starting_game.h"
 #include "board_scene/chess_scene.h"
 #include "menus/menu_scene.h"
+#include "online/online_board.h"
 #include "platform/engine.h"
 #include "platform/game_files.h"
 #include "platform/headless.h"
 #include "platform/prefs.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/thread_priority.h"
+#include "scene_kit/translation.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -94,6 +97,20 @@ std::optional<korvane::app::ParsedScript> loadScript(const std::string& path, st
     return script;
 }
 
+// The catalogues of the game's texts: beside the installed program (PREFIX/share/locale
+// next to PREFIX/bin or PREFIX/games), else those of the build.
+std::string catalogueFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed = program.parent_path().parent_path() / "share" / "locale";
+        if (std::filesystem::exists(installed / "de" / "LC_MESSAGES" / "korvane.mo", error)) {
+            return installed.string();
+        }
+    }
+    return KORVANE_BUILD_LOCALE_DIR;
+}
+
 // The window, or the headless backend with --headless; nothing when no window opens.
 std::optional<Frontend> openFrontend(const CommandLine& options) {
     Frontend frontend;
@@ -125,7 +142,13 @@ std::optional<Frontend> openFrontend(const CommandLine& options) {
 }
 
 void registerScenes(platform::Engine& engine, const CommandLine& options, bool windowed) {
-    korvane::menus::registerMenuScene(engine);
+    // The menu with its way to online play.
+    engine.registerScene(std::string(korvane::menus::kMenuSceneName), [](platform::Scene& scene) {
+        korvane::menus::buildMenuScene(scene);
+        korvane::online::addOnlineEntry(scene);
+    });
+    engine.registerScene(korvane::online::ONLINE_SCENE_NAME,
+                         [](platform::Scene& scene) { korvane::online::buildOnlineScene(scene); });
     korvane::app::BoardOptions boardOptions;
     // A window draws on demand, and a label showing each frame's time would change with
     // every frame and so never let it rest: there --stats prints its figures instead.
@@ -263,6 +286,7 @@ int main(int argc, char** argv) {
         std::cout << "korvane " << KORVANE_VERSION << "\n";
         return 0;
     }
+    korvane::useCatalogues(catalogueFolder());
     std::optional<korvane::app::ParsedScript> script;
     if (!options.scriptPath.empty()) {
         std::string error;

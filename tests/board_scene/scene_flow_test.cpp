@@ -58,11 +58,11 @@ TEST_F(BoardScene, RandomSideIsDrawnAndStored) {
 }
 
 TEST_F(BoardScene, StoredLevelSetsTheSearchDepths) {
-    // Levels 0..7 play as the level table says; anything else plays the default level.
-    for (int stored : {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 1000}) {
+    // Levels 0..9 play as the level table says; anything else plays the default level.
+    for (int stored : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1, 1000}) {
         h.prefs().setInt(CHESS_STR, stored);
         cgChessBoardScript& b       = load();
-        const int level             = stored >= 0 && stored <= 7 ? stored : 3;
+        const int level             = stored >= 0 && stored <= 9 ? stored : 3;
         const cgSearchDepths depths = levelTable[static_cast<std::size_t>(level)].depths;
         EXPECT_EQ(b.storedStrength(), level) << stored;
         EXPECT_EQ(b.engineTurns().searchDepths().weak, depths.weak) << stored;

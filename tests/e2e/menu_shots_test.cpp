@@ -9,6 +9,7 @@
 #include "menus/menu_palette.h"
 #include "menus/menu_pref_keys.h"
 #include "menus/menu_scene.h"
+#include "online/online_board.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/headless.h"
@@ -72,7 +73,11 @@ std::vector<std::vector<Shown>> layoutFor(int width, int height) {
     platform::TestHarness h;
     h.setWindowSize(width, height);
     h.prefs().setInt(korvane::pref::POLICY_NOT_SHOWED, 0);
-    korvane::menus::registerMenuScene(h.engine());
+    // The menu as the game shows it, with its way to online play.
+    h.engine().registerScene(std::string(korvane::menus::kMenuSceneName), [](platform::Scene& s) {
+        korvane::menus::buildMenuScene(s);
+        korvane::online::addOnlineEntry(s);
+    });
     h.load("Menu_Free");
     h.stepSeconds(2);
     std::vector<std::vector<Shown>> screens;

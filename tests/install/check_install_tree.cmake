@@ -1,5 +1,6 @@
 # Installs the build into PREFIX and checks the tree:
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DPROGRAMS="a;b" -P check_install_tree.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DPROGRAMS="a;b" -DLANGUAGES="de;fr"
+#         -P check_install_tree.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -24,6 +25,9 @@ foreach(size ${sizes})
 endforeach()
 foreach(program ${PROGRAMS})
     list(APPEND expected "bin/${program}" "share/man/man6/${program}.6")
+endforeach()
+foreach(language ${LANGUAGES})
+    list(APPEND expected "share/locale/${language}/LC_MESSAGES/korvane.mo")
 endforeach()
 file(GLOB_RECURSE found RELATIVE "${PREFIX}" "${PREFIX}/*")
 list(SORT expected)

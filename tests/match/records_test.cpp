@@ -1,5 +1,6 @@
 #include "match/elo.h"
 #include "match/match_options.h"
+#include "match/match_report.h"
 #include "match/openings.h"
 #include "match/pgn_writer.h"
 
@@ -38,6 +39,14 @@ TEST(Elo, EstimatesTheDifferenceAndItsInterval) {
     const auto none = estimateElo(0, 0, 0);
     EXPECT_EQ(none.games, 0);
     EXPECT_TRUE(std::isinf(none.low) && std::isinf(none.high));
+}
+
+// An even score, or one a hair off it, is shown as no difference at all, never as "-0.0".
+TEST(Elo, ShowsAnEvenScoreWithoutASign) {
+    const auto even = summaryText({0, 1, 0}, "A", "B");
+    EXPECT_NE(even.find("Elo difference: 0.0, 95% interval 0.0 to 0.0"), std::string::npos) << even;
+    EXPECT_NE(even.find("elo=0.0 low=0.0 high=0.0"), std::string::npos) << even;
+    EXPECT_EQ(even.find("-0.0"), std::string::npos) << even;
 }
 
 TEST(Openings, ReadsMoveLinesAndNamesTheFirstBadMove) {

@@ -179,21 +179,22 @@ TEST_F(MenuTest, StoredOptionsSetTheTogglesAtStart) {
 }
 
 TEST_F(MenuTest, StrengthStepsStopAtTheEndsButStillStore) {
-    h.prefs().setInt(korvane::pref::CHESS_STR, 6);
+    h.prefs().setInt(korvane::pref::CHESS_STR, kMaxStrength - 1);
     open();
     press("pve");
     settle();
     auto* slider = h.component<platform::Slider>("StrengthSlider");
-    EXPECT_FLOAT_EQ(slider->value(), 6);
+    EXPECT_FLOAT_EQ(slider->value(), kMaxStrength - 1);
     press("StrengthUp");
-    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 7);
-    EXPECT_EQ(text("ChessStrength"), strengthLabel(7));
-    EXPECT_EQ(text("StrengthDetail"), levelName(7));
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), kMaxStrength);
+    EXPECT_EQ(text("ChessStrength"), strengthLabel(kMaxStrength));
+    EXPECT_EQ(text("StrengthDetail"), levelName(kMaxStrength));
     h.prefs().deleteKey(korvane::pref::CHESS_STR);
     press("StrengthUp");
-    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 7) << "stored again at the top";
-    EXPECT_FLOAT_EQ(slider->value(), 7);
-    for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), kMaxStrength)
+        << "stored again at the top";
+    EXPECT_FLOAT_EQ(slider->value(), kMaxStrength);
+    for (int i = 0; i < kMaxStrength + 2; ++i) {
         press("StrengthDown");
     }
     EXPECT_EQ(h.prefs().getInt(korvane::pref::CHESS_STR, -1), 0);
@@ -212,9 +213,12 @@ TEST(StrengthEdits, FollowTheStepAndSliderRules) {
         int expected;
     };
     const Case cases[] = {
-        {3, 1, 0, 4}, {7, 1, 0, 7},    {5, 1, 0, 6},    {0, 0, 0, 0},
-        {2, 0, 0, 1}, {3, 2, 2.5f, 2}, {3, 2, 3.5f, 4}, {3, 2, 4.4f, 4},
-        {1, 7, 4, 1}, {3, 2, NAN, 3},  {3, -1, 2, 3},
+        {3, 1, 0, 4},    {kMaxStrength, 1, 0, kMaxStrength},
+        {5, 1, 0, 6},    {0, 0, 0, 0},
+        {2, 0, 0, 1},    {3, 2, 2.5f, 2},
+        {3, 2, 3.5f, 4}, {3, 2, 4.4f, 4},
+        {1, 7, 4, 1},    {3, 2, NAN, 3},
+        {3, -1, 2, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(editedStrength(c.current, c.edit, c.slider), c.expected)

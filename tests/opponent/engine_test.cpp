@@ -55,7 +55,7 @@ TEST(Strength, StoredLevelsOutsideTheTableReadAsTheDefault) {
         EXPECT_EQ(levelFromStored(level), level);
         EXPECT_EQ(&levelFor(level), &levelTable[static_cast<std::size_t>(level)]);
     }
-    for (int outside : {-1, 8, 100, -2147483647 - 1}) {
+    for (int outside : {-1, 10, 100, -2147483647 - 1}) {
         EXPECT_EQ(levelFromStored(outside), defaultLevel) << outside;
     }
     EXPECT_EQ(defaultLevel, 3);

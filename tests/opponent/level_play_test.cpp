@@ -62,7 +62,7 @@ TEST(LevelUci, IntroducesItsOptionsAndDescribesTheLevel) {
     const std::vector<std::string> expected = {
         "id name Korvane levels",
         "id author Korvane Chess",
-        "option name Level type spin default 3 min 0 max 7",
+        "option name Level type spin default 3 min 0 max 9",
         "option name Seed type spin default 0 min 0 max 2147483647",
         "option name Ponder type check default false",
         "option name UCI_LimitStrength type check default false",

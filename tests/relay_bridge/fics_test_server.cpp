@@ -240,12 +240,15 @@ void FicsTestServer::onLine(const std::string& line) {
     }
 }
 
+std::string FicsTestServer::seekAnnouncement() const {
+    return _opponent.name + " (" + std::to_string(_opponent.rating) + ") seeking "
+           + std::to_string(_opponent.seekMinutes) + " " + std::to_string(_opponent.seekIncrement)
+           + " unrated " + _opponent.category + " (\"play " + std::to_string(_opponent.seekIndex)
+           + "\" to respond)\n";
+}
+
 void FicsTestServer::sessionCommand(const std::string& line) {
-    const std::string announce = _opponent.name + " (" + std::to_string(_opponent.rating)
-                                 + ") seeking " + std::to_string(_opponent.seekMinutes) + " "
-                                 + std::to_string(_opponent.seekIncrement) + " unrated "
-                                 + _opponent.category + " (\"play "
-                                 + std::to_string(_opponent.seekIndex) + "\" to respond)\n";
+    const std::string announce = seekAnnouncement();
     if (line.empty()) {
         prompt();  // as servers of this kind answer an empty line
     } else if (line.rfind("set ", 0) == 0 || line.rfind("iset ", 0) == 0 || line == "style 12") {
@@ -425,6 +428,9 @@ void FicsTestServer::opponentMove() {
 void FicsTestServer::endGame(const std::string& why, const std::string& result) {
     out("\n{Game " + std::to_string(GAME_NUMBER) + " (" + _game->white + " vs. " + _game->black
         + ") " + why + "} " + result + "\nNo ratings adjustment done.\n");
+    prompt();
+    // The opponent is ready for another game.
+    out("\n" + seekAnnouncement());
     prompt();
     _result = result;
     _game.reset();

@@ -80,6 +80,7 @@ private:
     std::string board(bool clientToMoveRelation) const;
     void out(const std::string& text);  // lines with "\n" become "\n\r"
     void prompt();
+    std::string seekAnnouncement() const;
 
     ScriptedOpponent _opponent;
     std::map<std::string, std::string> _accounts;

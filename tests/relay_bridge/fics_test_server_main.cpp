@@ -3,7 +3,9 @@
 // the password in KORVANE_FICS_PASSWORD, when set) finds Slowmover seeking a 15 minute
 // game; Slowmover plays e7e5, b8c6 and g8f6, then its first legal move.
 //
-//   korvane-fics-test-server [--port N]    (default 5000; 0 picks one, printed)
+//   korvane-fics-test-server [--port N] [--opponent-white]
+// --port: default 5000, 0 picks one (printed); --opponent-white: Slowmover takes white and
+// opens d4, c4, Nc3.
 // It ends on SIGINT or SIGTERM.
 
 #include "tests/relay_bridge/fics_test_server.h"
@@ -27,22 +29,27 @@ void onSignal(int) {
 
 int main(int argc, char** argv) {
     int port = 5000;
-    if (argc == 3 && std::strcmp(argv[1], "--port") == 0) {
-        char* end        = nullptr;
-        const long value = std::strtol(argv[2], &end, 10);
-        if (end == argv[2] || *end != '\0' || value < 0 || value > 65535) {
-            std::fprintf(stderr, "korvane-fics-test-server: bad port '%s'\n", argv[2]);
+    korvane::relaybridgetest::ScriptedOpponent opponent;
+    opponent.moves = {"e7e5", "b8c6", "g8f6"};
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || value < 0 || value > 65535) {
+                std::fprintf(stderr, "korvane-fics-test-server: bad port '%s'\n", argv[i]);
+                return 2;
+            }
+            port = static_cast<int>(value);
+        } else if (std::strcmp(argv[i], "--opponent-white") == 0) {
+            opponent.colour = "white";
+            opponent.moves  = {"d2d4", "c2c4", "b1c3"};
+        } else {
+            std::fprintf(stderr, "usage: korvane-fics-test-server [--port N] [--opponent-white]\n");
             return 2;
         }
-        port = static_cast<int>(value);
-    } else if (argc != 1) {
-        std::fprintf(stderr, "usage: korvane-fics-test-server [--port N]\n");
-        return 2;
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    korvane::relaybridgetest::ScriptedOpponent opponent;
-    opponent.moves = {"e7e5", "b8c6", "g8f6"};
     korvane::relaybridgetest::FicsTestServer server(opponent, port);
     if (server.port() == 0) {
         std::fprintf(stderr, "korvane-fics-test-server: cannot listen on 127.0.0.1:%d\n", port);

@@ -12,16 +12,15 @@ namespace korvane::review::testing {
 class TableAnalyser : public PositionAnalyser {
 public:
     explicit TableAnalyser(std::map<std::string, AnalysisLine> lines) : _lines(std::move(lines)) {}
-    std::optional<AnalysisLine> analyse(const std::string& fen,
-                                        const std::vector<std::string>&,
-                                        const AnalysisLimits&,
-                                        const std::atomic<bool>&) override {
-        const auto it = _lines.find(fen);
+    std::optional<AnalysisLine> analyse(const PositionTask& task, const AnalysisLimits&) override {
+        const auto it = _lines.find(task.fen);
         if (it == _lines.end()) {
             return std::nullopt;
         }
         return it->second;
     }
+
+    void cancel() override {}
 
 private:
     std::map<std::string, AnalysisLine> _lines;

@@ -34,7 +34,14 @@ int main() {
         } else if (line == "isready") {
             std::cout << "readyok" << std::endl;
         } else if (line.rfind("position fen ", 0) == 0) {
-            position = readFen(line.substr(13)).start;
+            const std::size_t moves = line.find(" moves ");
+            position = readFen(line.substr(13, moves == std::string::npos ? std::string::npos
+                                                                          : moves - 13))
+                           .start;
+            if (position && moves != std::string::npos
+                && playCoordinateMoves(position->board, line.substr(moves + 7))) {
+                position.reset();  // a move it cannot play: no answer, as a broken engine
+            }
         } else if (line.rfind("go", 0) == 0 && position) {
             cgBoard& board   = position->board;
             const bool white = board.whiteTurnToMove();

@@ -20,13 +20,11 @@ ReviewedGame shortGame() {
 class SlowAnalyser : public PositionAnalyser {
 public:
     explicit SlowAnalyser(std::chrono::milliseconds pause) : _pause(pause) {}
-    std::optional<AnalysisLine> analyse(const std::string&,
-                                        const std::vector<std::string>&,
-                                        const AnalysisLimits&,
-                                        const std::atomic<bool>& cancel) override {
+    std::optional<AnalysisLine> analyse(const PositionTask& task, const AnalysisLimits&) override {
+        EXPECT_EQ(task.startFen, STANDARD_START_FEN);
         const auto until = std::chrono::steady_clock::now() + _pause;
         while (std::chrono::steady_clock::now() < until) {
-            if (cancel.load()) {
+            if (_cancel.load()) {
                 return std::nullopt;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -34,8 +32,11 @@ public:
         return AnalysisLine{Score::fromCentipawns(20), {"a2a3"}};
     }
 
+    void cancel() override { _cancel.store(true); }
+
 private:
     std::chrono::milliseconds _pause;
+    std::atomic<bool> _cancel{false};
 };
 
 void waitUntil(const ReviewRunner& runner, bool (*done)(const ReviewRunner&)) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "strong_search/types.h"
+
+// The strong search's static evaluation: a tapered blend of a middlegame and an endgame
+// score by the material left on the board (the phase, 24 with every piece, 0 with kings
+// and pawns alone). Terms: material and piece-square tables (kept up to date by the board
+// as pieces move), mobility, king safety (attackers near the king, the pawn shield), pawn
+// structure (doubled, isolated, passed pawns), bishop pair, rooks on open files, and in
+// won endgames without pawns the drive of the lone king to the edge.
+namespace korvane::strong_search {
+
+class Position;
+
+constexpr int PHASE_WEIGHT[6] = {0, 1, 1, 2, 4, 0};
+constexpr int MAX_PHASE       = 24;
+
+// Material plus placement of each piece on each square, white's point of view.
+struct PsqTables {
+    int mg[12][64];
+    int eg[12][64];
+};
+const PsqTables& psqTables();
+
+// Middlegame piece values, for ordering and pruning margins.
+constexpr int PIECE_VALUE[6] = {100, 320, 330, 500, 950, 0};
+
+// The score of the position for the side to move, in centipawns.
+int evaluate(const Position& position);
+
+}  // namespace korvane::strong_search

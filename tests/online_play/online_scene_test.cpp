@@ -1,0 +1,147 @@
+// The online scene on the headless engine, through the real relay and bridge, against the
+// loopback chess server's scripted opponent: a whole game played by taps on the board, the
+// result in the banner and the game written as PGN; a lost connection shown with the game
+// kept.
+
+#include "online/online_board.h"
+#include "platform/headless.h"
+#include "platform/ui.h"
+#include "relay_bridge/relay_bridge.h"
+#include "tests/relay/fake_host.h"
+#include "tests/relay_bridge/fics_test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace korvane::online {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OnlineScene : public ::testing::Test {
+protected:
+    std::unique_ptr<relaybridgetest::FicsTestServer> server;
+    std::unique_ptr<relaybridge::RelayBridge> bridge;
+    std::thread runner;
+    std::atomic<bool> stop{false};
+    relaytest::FakeOs os;
+    platform::TestHarness harness;
+    fs::path games;
+
+    void SetUp() override {
+        relaybridgetest::ScriptedOpponent opponent;
+        opponent.moves = {"e7e5", "b8c6", "g8f6"};
+        server         = std::make_unique<relaybridgetest::FicsTestServer>(opponent);
+        relaybridge::BridgeSettings settings;
+        settings.serverHost = "127.0.0.1";
+        settings.serverPort = server->port();
+        settings.listenPort = 0;
+        settings.clientPid  = ::getpid();
+        settings.log        = [](const std::string&) {};
+        bridge              = std::make_unique<relaybridge::RelayBridge>(settings);
+        ASSERT_TRUE(bridge->listen());
+        runner = std::thread([this] { bridge->run([this] { return stop.load(); }); });
+
+        os.programDir = "/usr/games/";
+        os.files.insert("/usr/games/korvane-relay-bridge");
+        games = fs::temp_directory_path() / ("korvane-online-" + std::to_string(::getpid()));
+        fs::remove_all(games);
+        harness.engine().app().setPlatformName("LinuxPlayer");
+        harness.engine().app().setGamesPath(games.string());
+        harness.registerScene(ONLINE_SCENE_NAME, [this](platform::Scene& scene) {
+            buildOnlineScene(scene, {&os, bridge->port(), true});
+        });
+        harness.load(ONLINE_SCENE_NAME);
+    }
+    void TearDown() override {
+        stop = true;
+        if (runner.joinable()) {
+            runner.join();
+        }
+        fs::remove_all(games);
+    }
+
+    OnlineBoard& board() { return *harness.component<OnlineBoard>("Script2"); }
+    // Frames, 5 ms apart in real time, until `done`.
+    bool until(const std::function<bool()>& done, double seconds = 20) {
+        const auto limit =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < limit) {
+            harness.step();
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    std::string text(const char* object) {
+        auto* t = harness.component<platform::Text>(object);
+        return t ? t->text : "";
+    }
+    // Taps a square by its name ("e2"), seen from white's side.
+    void tapSquare(const std::string& square) {
+        const int index = (8 - (square[1] - '0')) * 8 + (square[0] - 'a');
+        ASSERT_TRUE(harness.tapObject("sq" + std::to_string(index))) << square;
+    }
+    void play(const std::string& from, const std::string& to) {
+        const std::size_t before = board().game().game().plies();
+        tapSquare(from);
+        tapSquare(to);
+        ASSERT_TRUE(until([&] {
+            return board().game().game().plies() >= before + 2 || !board().game().active();
+        })) << from
+            << to;
+    }
+};
+
+TEST_F(OnlineScene, PlaysAWholeGameByTapsAndSavesItWithTheServersTags) {
+    ASSERT_TRUE(until([&] { return board().game().active(); }, 30))
+        << "connected, logged in as a guest and answered the 15 minute seek";
+    EXPECT_EQ(text("OnlineOpponent"), "Slowmover (1520)");
+    EXPECT_EQ(text("OnlinePlayer"), "GuestABCD (++++)");
+    EXPECT_EQ(text("OnlineOpponentClock"), "15:00");
+    EXPECT_EQ(harness.component<platform::Button>("sq52")->label, "\u2659") << "a white pawn on e2";
+    play("e2", "e4");
+    play("f1", "c4");
+    play("d1", "h5");
+    play("h5", "f7");
+    ASSERT_TRUE(until([&] { return !board().game().active(); }));
+    EXPECT_EQ(text("OnlineResult"), "Checkmate \u2014 White wins, 1\u20130");
+    EXPECT_EQ(server->result(), "1-0");
+    ASSERT_FALSE(board().savedFile().empty());
+    std::ifstream file(board().savedFile());
+    std::stringstream pgn;
+    pgn << file.rdbuf();
+    for (const char* part :
+         {"[Event \"FICS unrated blitz game\"]", "[White \"GuestABCD\"]", "[BlackElo \"1520\"]",
+          "[Result \"1-0\"]", "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0"}) {
+        EXPECT_NE(pgn.str().find(part), std::string::npos) << part << "\n" << pgn.str();
+    }
+}
+
+TEST_F(OnlineScene, ALostConnectionIsShownAndTheGameKept) {
+    ASSERT_TRUE(until([&] { return board().game().active(); }, 30));
+    play("e2", "e4");
+    server->drop();
+    ASSERT_TRUE(until([&] { return board().connectionLost(); }));
+    EXPECT_EQ(text("OnlineResult"), "Connection lost");
+    ASSERT_FALSE(board().savedFile().empty());
+    std::ifstream file(board().savedFile());
+    std::stringstream pgn;
+    pgn << file.rdbuf();
+    EXPECT_NE(pgn.str().find("1. e4 e5 *"), std::string::npos) << pgn.str();
+    // Nothing more is sent: the board takes no move.
+    tapSquare("g1");
+    tapSquare("f3");
+    EXPECT_EQ(board().game().game().plies(), 2u);
+}
+
+}  // namespace
+}  // namespace korvane::online
