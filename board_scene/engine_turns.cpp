@@ -15,6 +15,7 @@
 #include "rules/diagnostic_log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace korvane::board {
@@ -112,7 +113,13 @@ std::uint64_t EngineTurns::MakeEngineMove(cgBoard board, bool moveAsWhiteP, Move
                                 : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
     player->seed          = static_cast<std::uint64_t>(_board.random().range(0, 1 << 30));
     player->limits.startHalfMoveClock = game.startHalfMoveClock();
-    player->log                       = [](const std::string& line) { writeDiagnostic(line); };
+    // With a clock, the search answers within its share of the computer's time.
+    if (const game::GameClock& c = game.clock(); c.enabled()) {
+        player->limits.deadline =
+            std::chrono::steady_clock::now()
+            + clockShare(c.remainingMs(moveAsWhiteP), c.control().incrementMs, 0);
+    }
+    player->log = [](const std::string& line) { writeDiagnostic(line); };
     // Searches run below the frame loop, so a thinking computer never makes it stutter.
     player->threadStartHook = platform::lowerThisThreadPriority;
     // On few cores the search also steps aside while a frame is drawn (see frame_gate.h);

@@ -564,11 +564,15 @@ PgnReading readPgn(std::string_view text) {
     if (!sawMovetext && game.tags.empty() && resultToken.empty()) {
         return refuse("The text holds no game.");
     }
-    game.result = resultToken.empty() ? "*" : resultToken;
+    const bool moreGames = !lex.atEnd() && lex.peek() == '[';
+    game.result          = resultToken.empty() ? "*" : resultToken;
     if (std::string tagged = game.tag("Result"); game.result == "*" && isResult(tagged)) {
         game.result = tagged;
     }
     addNotice(game, resultNotice(game, resultToken));
+    if (moreGames) {
+        addNotice(game, "The text holds more than one game; the first was read.");
+    }
     return {std::move(game), {}};
 }
 

@@ -110,6 +110,15 @@ cgMoveList restrictTo(cgMoveList ranked, const std::vector<cgSimpleMove>& allowe
 
 }  // namespace
 
+std::chrono::milliseconds clockShare(long long left, long long increment, long long movesToGo) {
+    left                 = std::clamp(left, 0LL, 1000000000LL);
+    increment            = std::clamp(increment, 0LL, 1000000000LL);
+    const long long togo = movesToGo > 0 ? std::min(movesToGo, 1000LL) : 25;
+    long long share      = left / (togo + 1) + increment * 3 / 4;
+    share                = std::min(share, std::max(0LL, left - 30) / 3);
+    return std::chrono::milliseconds(std::max(1LL, share));
+}
+
 void cgLevelPlayer::_pauseAndCheck() {
     if (pausePoint) {
         pausePoint();

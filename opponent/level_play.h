@@ -47,6 +47,12 @@ struct cgSearchLimits {
 };
 inline constexpr int mateSearchMaxPlies = 6;
 
+// The share of a clock one move may take, in ms: the time left over the moves to go (25
+// when the clock does not say, movesToGo 0), plus most of the increment, never more than a
+// third of the time left less a margin for the answer's way back; at least 1 ms, so that a
+// flag about to fall still gets the depth-1 ranking. Any count is taken within 0..10^9.
+std::chrono::milliseconds clockShare(long long left, long long increment, long long movesToGo);
+
 // What the last search did, for a UCI front-end's info line.
 struct cgSearchReport {
     int depth           = 0;  // the deepest ranking finished (its strong depth)

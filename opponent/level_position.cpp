@@ -14,7 +14,10 @@ cgLevelPosition levelPositionFromFen(std::string_view fen) {
 std::optional<std::string> playLevelMove(cgBoard& board, std::string_view text) {
     std::optional<cgSimpleMove> m = findCoordinateMove(board, text);
     if (!m) {
-        return "illegal move " + std::string(text);
+        // A word of any length may arrive: the refusal names its start only.
+        constexpr std::size_t shown = 24;
+        return "illegal move " + std::string(text.substr(0, shown))
+               + (text.size() > shown ? "..." : "");
     }
     board.move(*m);
     return std::nullopt;

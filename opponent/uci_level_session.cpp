@@ -66,19 +66,6 @@ std::string scoreText(std::int32_t whiteScore, bool white) {
     return "cp " + std::to_string(own / 10);
 }
 
-// The share of the clock one move may take: the time left over the moves to go (25 when
-// the clock does not say), plus most of the increment, never more than a third of the time
-// left less a margin for the answer's way back. At least a millisecond, so that a flag
-// about to fall still gets the depth-1 ranking.
-std::chrono::milliseconds clockShare(long long left, long long increment, long long movesToGo) {
-    left                 = std::clamp(left, 0LL, 1000000000LL);
-    increment            = std::clamp(increment, 0LL, 1000000000LL);
-    const long long togo = movesToGo > 0 ? std::min(movesToGo, 1000LL) : 25;
-    long long share      = left / (togo + 1) + increment * 3 / 4;
-    share                = std::min(share, std::max(0LL, left - 30) / 3);
-    return std::chrono::milliseconds(std::max(1LL, share));
-}
-
 bool isGoKeyword(std::string_view w) {
     static constexpr std::string_view keywords[] = {
         "searchmoves", "ponder", "wtime", "btime", "winc",     "binc",
@@ -216,10 +203,12 @@ void cgUciLevelSession::setPosition(const std::vector<std::string_view>& words) 
         position.refusal = "position needs startpos or fen";
     }
     if (position.board && i < words.size() && words[i] == "moves") {
+        const std::size_t first = i + 1;
         for (++i; i < words.size(); ++i) {
             if (std::optional<std::string> refused = playLevelMove(*position.board, words[i])) {
                 position.board.reset();
-                position.refusal = *refused + " (move " + std::to_string(i - 2) + " of the list)";
+                position.refusal =
+                    *refused + " (move " + std::to_string(i - first + 1) + " of the list)";
                 break;
             }
         }
@@ -256,7 +245,9 @@ void cgUciLevelSession::go(const std::vector<std::string_view>& words) {
                 if (std::optional<cgSimpleMove> m = findCoordinateMove(*_board, words[i + 1])) {
                     limits.searchMoves.push_back(*m);
                 } else {
-                    send("info string searchmoves: " + std::string(words[i + 1])
+                    const std::string_view word = words[i + 1].substr(0, 24);
+                    send("info string searchmoves: " + std::string(word)
+                         + (word.size() < words[i + 1].size() ? "..." : "")
                          + " is not a legal move here; left out");
                 }
             }

@@ -3,8 +3,9 @@
 //   korvane-uci [--help]
 //
 // Reads UCI commands on standard input and answers on standard output. Options: Level 0..9
-// (default 3), the levels of the game's menu; Seed, which fixes the variety of the opening
-// moves. The end of input is taken as quit.
+// (default 3), the levels of the game's menu; Seed, which fixes the variety of the moves
+// chosen; UCI_LimitStrength and UCI_Elo; Ponder. At the end of input a running search is
+// finished and answered.
 
 #include "apps/common/help_only.h"
 #include "opponent/uci_level_session.h"
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
     constexpr std::string_view usage =
         "usage: korvane-uci\n"
         "The game's computer levels as a UCI engine on standard input and output.\n"
-        "Options: Level 0..9 (default 3), Seed (opening variety, default 0).\n";
+        "Options: Level 0..9 (default 3), Seed (variety, default 0), UCI_LimitStrength\n"
+        "and UCI_Elo (the level nearest that strength), Ponder.\n";
     if (auto status = korvane::app::answerHelpOnly(argc, argv, "korvane-uci", usage)) {
         return *status;
     }

@@ -213,6 +213,8 @@ TEST(PgnList, ListsEveryGameWithoutReadingItsMovesAndFilters) {
     EXPECT_EQ(list.games[3].white, "");
     EXPECT_EQ(list.games[3].moves, 1);
 
+    EXPECT_NE(readPgn(file).game->notice.find("more than one game"), std::string::npos);
+    EXPECT_EQ(readPgn(pgnGameText(file, list.games[2])).game->notice, "");
     const std::size_t moveCounts[] = {4, 3, 4, 1};
     for (std::size_t i = 0; i < list.games.size(); ++i) {
         PgnReading r = readPgn(pgnGameText(file, list.games[i]));

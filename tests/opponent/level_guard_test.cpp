@@ -60,6 +60,9 @@ TEST(LevelGuard, EveryLevelMatesAtOnceAndKeepsAWonGame) {
         {REPEAT_FEN, REPEAT_MOVES, "repetition at hand"},
     };
     for (int level = minLevel; level <= maxLevel; ++level) {
+        if (levelFor(level).engine == cgLevelEngine::Strong) {
+            continue;  // the strong search keeps its own rules (tests/strong_search)
+        }
         for (const Case& c : cases) {
             for (std::uint64_t seed : {1u, 2u, 3u}) {
                 cgBoard board                 = boardFrom(c.fen, c.moves);
@@ -139,6 +142,9 @@ TEST(LevelGuard, WeakestLevelsKeepTheirQueen) {
 // mate, stalemate, repetition, the fifty-move count or bare kings well within 400 plies.
 TEST(LevelGuard, EveryLevelPlaysAGameToItsEnd) {
     for (int level = minLevel; level <= maxLevel; ++level) {
+        if (levelFor(level).engine == cgLevelEngine::Strong) {
+            continue;
+        }
         cgBoard board;
         bool ended = false;
         for (int ply = 0; ply < 400 && !ended; ++ply) {

@@ -240,7 +240,8 @@ TEST(LevelUciSession, IllegalMoveListLeavesThePositionAsItWas) {
             "position startpos moves e2e4 e7e5 g1f3 g1f3 b8c6", "go depth 1"});
     ASSERT_TRUE(s.waitFor("bestmove"));
     s.session.finish();
-    EXPECT_NE(s.buffer.text().find("info string refused: illegal move g1f3"), std::string::npos)
+    EXPECT_NE(s.buffer.text().find("info string refused: illegal move g1f3 (move 4 of the list)"),
+              std::string::npos)
         << s.buffer.text();
     cgBoard before =
         boardOf("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4 e7e5");
