@@ -389,7 +389,7 @@ void BoardPresentation::pulseTurnIndicator() {
     if (_turnPulseRun != 0 && whiteTurnToMove == _turnPulseWhite) {
         return;
     }
-    static constexpr float LEVELS[]     = {0.5f, 1.0f, 0.55f, 1.0f, 0.55f, 1.0f};
+    static constexpr float LEVELS[]     = {0.5f, 1.0f, 0.55f, 1.0f};
     static constexpr float STEP_SECONDS = 0.16f;
     _turnPulseWhite                     = whiteTurnToMove;
     const std::uint32_t run             = ++_turnPulseRun;

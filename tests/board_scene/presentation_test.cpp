@@ -61,7 +61,7 @@ TEST_F(BoardScene, TheSideToMoveGlowsInAFewStepsThenHoldsItsColour) {
             last = colour("P2Panel");
         }
     }
-    EXPECT_GE(changes, 3) << "no pulse";
+    EXPECT_GE(changes, 2) << "no pulse";
     EXPECT_LE(changes, 6) << "the pulse changes the panel every frame";
     EXPECT_EQ(colour("P2Panel"), held);
     EXPECT_EQ(colour("P1Panel"), plain);
