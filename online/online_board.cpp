@@ -97,6 +97,12 @@ void OnlineBoard::awake() {
     addTextOperation("TcpStatus", [this](const std::string& text) {
         const int before = _relayStatus;
         _relayStatus     = std::atoi(text.c_str());
+        if (_relayStatus >= 7 && !_sessionSetUp) {
+            // Logged in: positions as 12-field board lines, long lines left whole.
+            _sessionSetUp = true;
+            _command("set style 12");
+            _command("iset nowrap 1");
+        }
         if (_relayStatus == 9 && before < 9 && before >= 2) {
             _notice = "Logged in. Pick a seek, post one, or find a game.";
         }
@@ -497,7 +503,7 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
             {0.10f, 0.11f, 0.14f, 1});
     const bool wide = canvas.x >= canvas.y;
     // A tall screen leaves the panel room under the board.
-    const float side  = wide ? canvas.y - 80 : std::min(canvas.x - 40, canvas.y - 600);
+    const float side  = wide ? canvas.y - 80 : std::min(canvas.x - 40, canvas.y - 700);
     const float cell  = std::floor(side / 8);
     const Vec2 origin = wide ? Vec2{40, (canvas.y - cell * 8) / 2}
                              : Vec2{(canvas.x - cell * 8) / 2, canvas.y - 40 - cell * 8};
@@ -537,10 +543,12 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
     front.banner       = text("OnlineResult", "", 28, {0.98f, 0.84f, 0.40f, 1}, 36);
     front.status       = text("OnlineStatus", "", 18, MUTED, 44);
     // The account for the next connection; the password stays in the relay's setting.
-    auto& account = b.inputField("OnlineLogin", nullptr, {x, y - 18}, {width, 36},
-                                 "Account name for the next connection (empty: guest)", 17,
-                                 [&front](const std::string& name) { front.chooseLogin(name); });
-    account.getComponent<platform::InputField>()->setText(login, false);
+    auto& account   = b.inputField("OnlineLogin", nullptr, {x, y - 18}, {width, 36},
+                                   "Account for the next connection (empty: a guest)", 17,
+                                   [&front](const std::string& name) { front.chooseLogin(name); });
+    auto* field     = account.getComponent<platform::InputField>();
+    field->fontSize = 18;
+    field->setText(login, false);
     y -= 46;
     const float seeksTop = y - 4;
 

@@ -117,6 +117,7 @@ private:
     std::vector<SeekLine> _seeks;
     std::optional<int> _selected;
     bool _connecting      = false;
+    bool _sessionSetUp    = false;
     bool _lost            = false;
     bool _saved           = false;
     bool _resignArmed     = false;

@@ -105,6 +105,7 @@ TEST_F(OnlineScene, PlaysAWholeGameByTapsAndSavesItWithTheServersTags) {
     open();
     ASSERT_TRUE(until([&] { return board().game().active(); }, 30))
         << "connected, logged in as a guest and answered the 15 minute seek";
+    EXPECT_EQ(server->countReceived("set style 12"), 1u) << "boards come as 12-field lines";
     EXPECT_EQ(text("OnlineOpponent"), "Slowmover (1520)");
     EXPECT_EQ(text("OnlinePlayer"), "GuestABCD (++++)");
     EXPECT_EQ(text("OnlineOpponentClock"), "15:00");
