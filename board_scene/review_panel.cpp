@@ -1,0 +1,403 @@
+#include "board_scene/review_panel.h"
+
+#include "board_scene/board_look.h"
+#include "board_scene/chess_board_script.h"
+#include "board_scene/screen_layout.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "review/move_class.h"
+#include "review/reviewed_game.h"
+#include "review/strong_analyser.h"
+#include "review/win_chances.h"
+#include "scene_kit/widget_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace korvane::board {
+
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+using review::MoveClass;
+
+constexpr Color GRAPH_BLACK{0.16f, 0.16f, 0.18f, 1};
+constexpr Color GRAPH_WHITE{0.90f, 0.90f, 0.86f, 1};
+constexpr Color GRAPH_MIDDLE{0.5f, 0.5f, 0.5f, 1};
+constexpr Color TRACK{0.3f, 0.3f, 0.34f, 1};
+constexpr Color FILL{0.35f, 0.7f, 0.45f, 1};
+constexpr Color TEXT_SOFT{0.8f, 0.8f, 0.78f, 1};
+
+Color classColor(MoveClass c) {
+    switch (c) {
+    case MoveClass::Inaccuracy:
+        return {0.95f, 0.80f, 0.20f, 1};
+    case MoveClass::Mistake:
+        return {0.95f, 0.52f, 0.12f, 1};
+    case MoveClass::Blunder:
+        return {0.90f, 0.18f, 0.18f, 1};
+    default:
+        return {0.55f, 0.8f, 0.55f, 1};
+    }
+}
+
+std::string plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string oneDecimal(double v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
+}  // namespace
+
+bool ReviewPanel::open() const { return panel && panel->activeInHierarchy(); }
+
+std::size_t ReviewPanel::graphPoints() const {
+    return static_cast<std::size_t>(std::count(_known.begin(), _known.end(), true));
+}
+
+bool ReviewPanel::_playerIsWhite() const {
+    // In a two-player game (or an engine game) the side that moved first is the player.
+    if (board && board->_humanPlayerIsBlack() && !board->_humanPlayerIsWhite()) {
+        return false;
+    }
+    return true;
+}
+
+void ReviewPanel::startReview() {
+    if (!board || !panel) {
+        return;
+    }
+    _runner.reset();
+    _review = {};
+    _known.clear();
+    _dotMoves.clear();
+    _shown.reset();
+    _seen         = 0;
+    _seenFinished = false;
+    if (GameObject* pause = scene().find("PausePanel")) {
+        pause->setActive(false);
+    }
+    panel->setActive(true);
+    _placedCanvas = {-1, -1};
+    _place();
+
+    const game::Game& g = board->game();
+    review::ReviewedGame reviewed = review::reviewedGameFrom(g.board(), g.startAt(0));
+    if (reviewed.moveCount() == 0) {
+        _drawGraph();
+        if (progressText) {
+            progressText->text = "No moves to review yet.";
+        }
+        _writeSummary();
+        _writeShownMove();
+        return;
+    }
+    AnalyserFactory factory = makeAnalyser;
+    if (!factory) {
+        factory = [] { return std::make_unique<review::StrongAnalyser>(); };
+    }
+    int n = threads;
+    if (n <= 0) {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        n               = std::clamp(cores - 1, 1, 2);
+    }
+    _runner = std::make_unique<review::ReviewRunner>(std::move(reviewed), std::move(factory),
+                                                     limits, n);
+    _refresh();
+}
+
+void ReviewPanel::cancelReview() {
+    if (_runner) {
+        _runner->cancel();
+        _refresh();
+    }
+}
+
+void ReviewPanel::close() {
+    _runner.reset();
+    if (panel) {
+        panel->setActive(false);
+    }
+}
+
+void ReviewPanel::onDestroy() { _runner.reset(); }
+
+void ReviewPanel::update() {
+    if (!open()) {
+        return;
+    }
+    _place();
+    if (_runner
+        && (_runner->analysed() != _seen || _runner->finished() != _seenFinished)) {
+        _refresh();
+    }
+}
+
+void ReviewPanel::_refresh() {
+    if (!_runner) {
+        return;
+    }
+    // Read the count before the analyses so that a position finished in between is seen
+    // again next frame.
+    _seen         = _runner->analysed();
+    _seenFinished = _runner->finished();
+    const auto analyses = _runner->analyses();
+    _review             = review::buildReview(_runner->game(), analyses);
+    _known.assign(_runner->total(), false);
+    for (std::size_t i = 0; i < _known.size(); ++i) {
+        _known[i] = review::positionScore(_runner->game(), i, analyses[i]).has_value();
+    }
+    _dotMoves.clear();
+    for (std::size_t m = 0; m < _review.moves.size(); ++m) {
+        if (m + 1 < _known.size() && _known[m] && _known[m + 1]
+            && _review.moves[m].judgement.moveClass >= MoveClass::Inaccuracy) {
+            _dotMoves.push_back(m);
+        }
+    }
+    if (progress && track) {
+        const float whole = track->getComponent<platform::UiRect>()->size.x;
+        const float part  = _runner->total() == 0
+                                ? 1.0f
+                                : static_cast<float>(graphPoints()) / _runner->total();
+        progress->gameObject().getComponent<platform::UiRect>()->size.x = whole * part;
+    }
+    if (progressText) {
+        if (finished()) {
+            progressText->text = "Review complete";
+        } else if (_runner->cancelled()) {
+            progressText->text = "Review stopped";
+        } else {
+            progressText->text = "Analysing " + std::to_string(graphPoints()) + " of "
+                                 + std::to_string(_runner->total());
+        }
+    }
+    if (cancelButton) {
+        cancelButton->setActive(running());
+    }
+    _drawGraph();
+    _writeSummary();
+    _writeShownMove();
+}
+
+void ReviewPanel::_drawGraph() {
+    const std::size_t n     = _known.size();
+    const std::size_t shown = std::min<std::size_t>(n, GRAPH_BARS);
+    const float width       = shown == 0 ? 0 : GRAPH_SIZE.x / static_cast<float>(shown);
+    auto positionAt         = [&](std::size_t bar) {
+        return shown <= 1 ? 0 : bar * (n - 1) / (shown - 1);
+    };
+    for (std::size_t b = 0; b < _bars.size(); ++b) {
+        platform::Image* bar = _bars[b];
+        const std::size_t p  = positionAt(b);
+        const bool drawn     = b < shown && p < n && _known[p];
+        bar->gameObject().setActive(drawn);
+        if (!drawn) {
+            continue;
+        }
+        const float height = GRAPH_SIZE.y * static_cast<float>(_review.whiteWin[p] / 100.0);
+        bar->gameObject().setLocalPosition(
+            {GRAPH_AT.x + width * static_cast<float>(b), GRAPH_AT.y, 0});
+        bar->gameObject().getComponent<platform::UiRect>()->size = {std::max(width, 1.0f), height};
+    }
+
+    // A dot for every classed move, on the graph at the position the move led to.
+    kit::WidgetBuilder ui(scene(), {{0.5f, 0.5f}, {1, 1, 1, 1}, look::BUTTON, 12});
+    while (_dots.size() < _dotMoves.size()) {
+        const std::size_t index = _dots.size();
+        GameObject& dot =
+            ui.button("ReviewDot", graph, {0, 0}, {10, 10}, "", [this, index] {
+                if (index < _dotMoves.size()) {
+                    showMove(_dotMoves[index]);
+                }
+            });
+        _dots.push_back(&dot);
+    }
+    for (std::size_t d = 0; d < _dots.size(); ++d) {
+        GameObject* dot = _dots[d];
+        dot->setActive(d < _dotMoves.size());
+        if (d >= _dotMoves.size()) {
+            continue;
+        }
+        const std::size_t m  = _dotMoves[d];
+        const std::size_t p  = m + 1;
+        const float x        = n <= 1 ? GRAPH_AT.x
+                                      : GRAPH_AT.x + GRAPH_SIZE.x * static_cast<float>(p)
+                                                  / static_cast<float>(n - 1);
+        const float y        = GRAPH_AT.y + GRAPH_SIZE.y * static_cast<float>(_review.whiteWin[p] / 100.0);
+        dot->setLocalPosition({std::clamp(x, GRAPH_AT.x, GRAPH_AT.x + GRAPH_SIZE.x), y, 0});
+        dot->getComponent<platform::Button>()->color =
+            classColor(_review.moves[m].judgement.moveClass);
+    }
+}
+
+void ReviewPanel::_writeSummary() {
+    const bool whole = finished();
+    auto line        = [&](const char* side, const review::SideReview& r) {
+        if (!whole) {
+            return std::string(side) + ": …";
+        }
+        std::string text = std::string(side) + ": "
+                           + (r.accuracy.hasMoves ? oneDecimal(r.accuracy.accuracy) + "% accuracy"
+                                                  : std::string("no moves"));
+        text += "\n" + plural(r.inaccuracies, "inaccuracy", "inaccuracies") + ", "
+                + plural(r.mistakes, "mistake", "mistakes") + ", "
+                + plural(r.blunders, "blunder", "blunders");
+        return text;
+    };
+    if (whiteLine) {
+        whiteLine->text = line("White", _review.white);
+    }
+    if (blackLine) {
+        blackLine->text = line("Black", _review.black);
+    }
+}
+
+void ReviewPanel::_writeShownMove() {
+    if (!moveText) {
+        return;
+    }
+    if (!_shown || *_shown >= _review.moves.size() || *_shown + 1 >= _known.size()
+        || !_known[*_shown] || !_known[*_shown + 1]) {
+        moveText->text = _shown ? "Not analysed yet." : "Touch a dot to see a move.";
+        return;
+    }
+    const review::MoveReview& m = _review.moves[*_shown];
+    std::string text            = m.moveNumber + " " + m.san
+                       + std::string(review::annotationMark(m.judgement.moveClass)) + " "
+                       + std::string(review::className(m.judgement.moveClass));
+    if (!m.betterText.empty()) {
+        text += "\n" + m.betterText;
+    }
+    moveText->text  = text;
+    moveText->color = classColor(m.judgement.moveClass);
+}
+
+void ReviewPanel::showMove(std::size_t move) {
+    if (move >= _review.moves.size()) {
+        return;
+    }
+    _shown = move;
+    _writeShownMove();
+}
+
+void ReviewPanel::nextMistake() {
+    if (!finished()) {
+        return;
+    }
+    if (auto next = review::nextError(_review, _playerIsWhite(), _shown)) {
+        showMove(*next);
+    }
+}
+
+void ReviewPanel::_place() {
+    const Vec2 canvas = engine().canvasSize();
+    if (!panel || (canvas.x == _placedCanvas.x && canvas.y == _placedCanvas.y)) {
+        return;
+    }
+    _placedCanvas                  = canvas;
+    const BoardScreenLayout layout = boardScreenLayout(canvas);
+    const platform::Rect area      = layout.log;
+    const float scale =
+        std::min(1.0f, std::min(area.w / PANEL_SIZE.x, area.h / PANEL_SIZE.y));
+    // Centred across the log's place, against its top.
+    const float x = area.x + (area.w - PANEL_SIZE.x * scale) / 2;
+    const float y = area.y + area.h - PANEL_SIZE.y * scale;
+    panel->setLocalPosition({x, y, 0});
+    panel->setLocalScale({scale, scale, 1});
+}
+
+ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board) {
+    kit::WidgetBuilder ui(scene, {{0, 0}, {1, 1, 1, 1}, look::BUTTON, 18});
+    GameObject& controller = board.gameObject();
+    auto& review           = controller.addComponent<ReviewPanel>();
+    review.board           = &board;
+    GameObject* canvas     = scene.findIncludingInactive("Canvas");
+
+    GameObject& panel = ui.image("ReviewPanel", canvas, {980, 60}, ReviewPanel::PANEL_SIZE, "ui.white",
+                                 look::PANEL_DARK, true);
+    review.panel      = &panel;
+    ui.text("ReviewTitle", &panel, {10, 400}, {280, 32}, "Game review", 24);
+    review.track    = &ui.image("ReviewTrack", &panel, {10, 386}, {280, 8}, "ui.white", TRACK);
+    review.progress = ui.image("ReviewProgress", &panel, {10, 386}, {0, 8}, "ui.white", FILL)
+                          .getComponent<platform::Image>();
+    review.progressText = ui.text("ReviewProgressText", &panel, {10, 352}, {200, 30}, "", 17,
+                                  TEXT_SOFT, platform::TextAlign::MiddleLeft)
+                              .getComponent<platform::Text>();
+    review.cancelButton =
+        &ui.button("CancelReview", &panel, {215, 352}, {75, 30}, "Stop",
+                   [&review] { review.cancelReview(); }, look::BUTTON_QUIET, 16);
+
+    // The graph's parts are placed in the panel's pixels: the group sits at its origin.
+    GameObject& graph = ui.group("ReviewGraph", &panel);
+    ui.image("ReviewGraphBack", &graph, ReviewPanel::GRAPH_AT, ReviewPanel::GRAPH_SIZE,
+             "ui.white", GRAPH_BLACK);
+    review.graph = &graph;
+    for (int b = 0; b < ReviewPanel::GRAPH_BARS; ++b) {
+        GameObject& bar = ui.image("ReviewBar", &graph, ReviewPanel::GRAPH_AT, {1, 1},
+                                   "ui.white", GRAPH_WHITE);
+        bar.setActive(false);
+        review._bars.push_back(bar.getComponent<platform::Image>());
+    }
+    ui.image("ReviewGraphMiddle", &graph,
+             {ReviewPanel::GRAPH_AT.x, ReviewPanel::GRAPH_AT.y + ReviewPanel::GRAPH_SIZE.y / 2},
+             {ReviewPanel::GRAPH_SIZE.x, 1}, "ui.white", GRAPH_MIDDLE);
+
+    review.whiteLine = ui.text("ReviewWhite", &panel, {10, 160}, {280, 48}, "", 17,
+                               platform::TextAlign::MiddleLeft)
+                           .getComponent<platform::Text>();
+    review.blackLine = ui.text("ReviewBlack", &panel, {10, 110}, {280, 48}, "", 17,
+                               platform::TextAlign::MiddleLeft)
+                           .getComponent<platform::Text>();
+    review.moveText = ui.text("ReviewMove", &panel, {10, 50}, {280, 58}, "", 16,
+                              platform::TextAlign::UpperLeft)
+                          .getComponent<platform::Text>();
+    ui.button("ReviewPrev", &panel, {10, 8}, {40, 36}, "<", [&review] {
+        const auto& moves = review.currentReview().moves;
+        if (!moves.empty()) {
+            const std::size_t at = review.shownMove().value_or(0);
+            review.showMove(at == 0 ? 0 : at - 1);
+        }
+    });
+    ui.button("ReviewNext", &panel, {55, 8}, {40, 36}, ">", [&review] {
+        const auto& moves = review.currentReview().moves;
+        if (!moves.empty()) {
+            const auto at = review.shownMove();
+            review.showMove(at ? std::min(*at + 1, moves.size() - 1) : 0);
+        }
+    });
+    ui.button("NextMistake", &panel, {100, 8}, {110, 36}, "Next mistake",
+              [&review] { review.nextMistake(); });
+    ui.button(
+        "CloseReview", &panel, {215, 8}, {75, 36}, "Close", [&review] { review.close(); },
+        look::BUTTON_QUIET);
+    panel.setActive(false);
+
+    // The ways in: the pause panel's top right corner and the end banner's.
+    if (GameObject* pause = scene.findIncludingInactive("PausePanel")) {
+        ui.button("Review", pause, {740, 556}, {108, 40}, "Review",
+                  [&review] { review.startReview(); });
+    }
+    if (GameObject* banner = scene.findIncludingInactive("GameOver")) {
+        if (GameObject* text = scene.findIncludingInactive("GameOverText")) {
+            if (auto* rect = text->getComponent<platform::UiRect>()) {
+                rect->size.x = 440;
+            }
+        }
+        ui.button("ReviewAfterEnd", banner, {506, 54}, {102, 34}, "Review",
+                  [&review] { review.startReview(); }, look::BUTTON, 18);
+    }
+    return review;
+}
+
+}  // namespace korvane::board

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "review/analyser.h"
+#include "review/game_review.h"
+#include "review/review_runner.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class GameObject;
+class Image;
+class Scene;
+class Text;
+}  // namespace platform
+
+namespace korvane::board {
+
+class cgChessBoardScript;
+class ReviewPanel;
+ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board);
+
+// The review of the game on the board: "Review" (in the pause panel and the end banner)
+// analyses every position of the game on a `ReviewRunner`'s worker threads, never on the
+// frame loop's time; the panel, over the move log's place, polls it once a frame and shows
+// the progress, the evaluation graph (white's Win% per position, a coloured dot at every
+// inaccuracy, mistake and blunder; touching a dot shows that move), each side's accuracy
+// and counts once the review is whole, and the shown move's class with the better move.
+// The review works on its own copy of the game: the game and its saved form never change.
+// Cancelling, closing the panel, leaving the scene or closing the window stops the
+// searches and joins the threads.
+class ReviewPanel : public platform::Component {
+public:
+    using AnalyserFactory = review::ReviewRunner::AnalyserFactory;
+
+    // The graph's drawing area, in the panel's pixels, and the most bars it is drawn with
+    // (a longer game gives each bar the position at its place).
+    static constexpr platform::Vec2 GRAPH_AT{10, 200};
+    static constexpr platform::Vec2 GRAPH_SIZE{280, 130};
+    static constexpr int GRAPH_BARS = 140;
+    static constexpr platform::Vec2 PANEL_SIZE{300, 440};
+
+    cgChessBoardScript* board = nullptr;
+    // The analyser each worker thread gets; the strong search's when not set.
+    AnalyserFactory makeAnalyser;
+    review::AnalysisLimits limits = review::GAME_REVIEW_LIMITS;
+    int threads                   = 0;  // 0: one per core, two at most on a shared frame loop
+
+    // Widgets (set by buildReviewPanel).
+    platform::GameObject* panel   = nullptr;
+    platform::GameObject* graph   = nullptr;
+    platform::GameObject* track   = nullptr;
+    platform::Image* progress     = nullptr;
+    platform::Text* progressText  = nullptr;
+    platform::Text* whiteLine     = nullptr;
+    platform::Text* blackLine     = nullptr;
+    platform::Text* moveText      = nullptr;
+    platform::GameObject* cancelButton = nullptr;
+
+    void update() override;
+    void onDestroy() override;
+
+    // Starts a review of the game as it stands (a running one is replaced) and opens the
+    // panel; a game without moves gives the panel's note and no review.
+    void startReview();
+    // Stops the searches; what was found stays shown.
+    void cancelReview();
+    // Stops the review and closes the panel.
+    void close();
+
+    bool open() const;
+    bool running() const { return _runner && !_runner->finished(); }
+    bool finished() const { return _runner && _runner->finished() && !_runner->cancelled(); }
+    // The review over what is known so far (empty before a review starts).
+    const review::GameReview& currentReview() const { return _review; }
+    // Which positions have a score drawn in the graph.
+    const std::vector<bool>& knownPositions() const { return _known; }
+    std::size_t graphPoints() const;
+    // The moves marked with a dot (inaccuracies and worse whose two positions are known).
+    const std::vector<std::size_t>& dotMoves() const { return _dotMoves; }
+
+    // Shows the review of move `move` (counted from 0): its class and the better move.
+    void showMove(std::size_t move);
+    std::optional<std::size_t> shownMove() const { return _shown; }
+    // The next of the player's inaccuracies or worse after the shown move, wrapping round.
+    void nextMistake();
+
+private:
+    friend ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board);
+    void _refresh();
+    void _drawGraph();
+    void _writeSummary();
+    void _writeShownMove();
+    void _place();
+    bool _playerIsWhite() const;
+
+    std::unique_ptr<review::ReviewRunner> _runner;
+    review::GameReview _review;
+    std::vector<bool> _known;
+    std::vector<std::size_t> _dotMoves;
+    std::size_t _seen   = 0;
+    bool _seenFinished  = false;
+    std::optional<std::size_t> _shown;
+    std::vector<platform::Image*> _bars;
+    std::vector<platform::GameObject*> _dots;
+    platform::Vec2 _placedCanvas{-1, -1};
+};
+
+// Adds "Review" to the pause panel and the end banner, and the review panel over the
+// move log's place. Objects: buttons "Review" (pause panel), "ReviewAfterEnd" (banner),
+// "CancelReview", "CloseReview", "NextMistake", "ReviewPrev", "ReviewNext"; panel
+// "ReviewPanel" with "ReviewGraph", "ReviewProgress", "ReviewProgressText",
+// "ReviewWhite", "ReviewBlack", "ReviewMove"; dots "ReviewDot".
+ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board);
+
+}  // namespace korvane::board
