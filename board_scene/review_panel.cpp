@@ -11,6 +11,7 @@
 #include "review/reviewed_game.h"
 #include "review/strong_analyser.h"
 #include "review/win_chances.h"
+#include "scene_kit/translation.h"
 #include "scene_kit/widget_builder.h"
 
 #include <algorithm>
@@ -48,8 +49,20 @@ Color classColor(MoveClass c) {
     }
 }
 
-std::string plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+const char* classLabel(MoveClass c) {
+    switch (c) {
+    case MoveClass::Best:
+        return tr("Best move");
+    case MoveClass::Good:
+        return tr("Good move");
+    case MoveClass::Inaccuracy:
+        return tr("Inaccuracy");
+    case MoveClass::Mistake:
+        return tr("Mistake");
+    case MoveClass::Blunder:
+        return tr("Blunder");
+    }
+    return "";
 }
 
 std::string oneDecimal(double v) {
@@ -60,7 +73,9 @@ std::string oneDecimal(double v) {
 
 }  // namespace
 
-bool ReviewPanel::open() const { return panel && panel->activeInHierarchy(); }
+bool ReviewPanel::open() const {
+    return panel && panel->activeInHierarchy();
+}
 
 std::size_t ReviewPanel::graphPoints() const {
     return static_cast<std::size_t>(std::count(_known.begin(), _known.end(), true));
@@ -92,12 +107,12 @@ void ReviewPanel::startReview() {
     _placedCanvas = {-1, -1};
     _place();
 
-    const game::Game& g = board->game();
+    const game::Game& g           = board->game();
     review::ReviewedGame reviewed = review::reviewedGameFrom(g.board(), g.startAt(0));
     if (reviewed.moveCount() == 0) {
         _drawGraph();
         if (progressText) {
-            progressText->text = "No moves to review yet.";
+            progressText->text = tr("No moves to review yet.");
         }
         _writeSummary();
         _writeShownMove();
@@ -112,8 +127,8 @@ void ReviewPanel::startReview() {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         n               = std::clamp(cores - 1, 1, 2);
     }
-    _runner = std::make_unique<review::ReviewRunner>(std::move(reviewed), std::move(factory),
-                                                     limits, n);
+    _runner =
+        std::make_unique<review::ReviewRunner>(std::move(reviewed), std::move(factory), limits, n);
     _refresh();
 }
 
@@ -131,15 +146,16 @@ void ReviewPanel::close() {
     }
 }
 
-void ReviewPanel::onDestroy() { _runner.reset(); }
+void ReviewPanel::onDestroy() {
+    _runner.reset();
+}
 
 void ReviewPanel::update() {
     if (!open()) {
         return;
     }
     _place();
-    if (_runner
-        && (_runner->analysed() != _seen || _runner->finished() != _seenFinished)) {
+    if (_runner && (_runner->analysed() != _seen || _runner->finished() != _seenFinished)) {
         _refresh();
     }
 }
@@ -150,8 +166,8 @@ void ReviewPanel::_refresh() {
     }
     // Read the count before the analyses so that a position finished in between is seen
     // again next frame.
-    _seen         = _runner->analysed();
-    _seenFinished = _runner->finished();
+    _seen               = _runner->analysed();
+    _seenFinished       = _runner->finished();
     const auto analyses = _runner->analyses();
     _review             = review::buildReview(_runner->game(), analyses);
     _known.assign(_runner->total(), false);
@@ -167,19 +183,18 @@ void ReviewPanel::_refresh() {
     }
     if (progress && track) {
         const float whole = track->getComponent<platform::UiRect>()->size.x;
-        const float part  = _runner->total() == 0
-                                ? 1.0f
-                                : static_cast<float>(graphPoints()) / _runner->total();
+        const float part =
+            _runner->total() == 0 ? 1.0f : static_cast<float>(graphPoints()) / _runner->total();
         progress->gameObject().getComponent<platform::UiRect>()->size.x = whole * part;
     }
     if (progressText) {
         if (finished()) {
-            progressText->text = "Review complete";
+            progressText->text = tr("Review complete");
         } else if (_runner->cancelled()) {
-            progressText->text = "Review stopped";
+            progressText->text = tr("Review stopped");
         } else {
-            progressText->text = "Analysing " + std::to_string(graphPoints()) + " of "
-                                 + std::to_string(_runner->total());
+            progressText->text = fill(tr("Analysing %1 of %2"), {std::to_string(graphPoints()),
+                                                                 std::to_string(_runner->total())});
         }
     }
     if (cancelButton) {
@@ -194,9 +209,7 @@ void ReviewPanel::_drawGraph() {
     const std::size_t n     = _known.size();
     const std::size_t shown = std::min<std::size_t>(n, GRAPH_BARS);
     const float width       = shown == 0 ? 0 : GRAPH_SIZE.x / static_cast<float>(shown);
-    auto positionAt         = [&](std::size_t bar) {
-        return shown <= 1 ? 0 : bar * (n - 1) / (shown - 1);
-    };
+    auto positionAt = [&](std::size_t bar) { return shown <= 1 ? 0 : bar * (n - 1) / (shown - 1); };
     for (std::size_t b = 0; b < _bars.size(); ++b) {
         platform::Image* bar = _bars[b];
         const std::size_t p  = positionAt(b);
@@ -215,12 +228,11 @@ void ReviewPanel::_drawGraph() {
     kit::WidgetBuilder ui(scene(), {{0.5f, 0.5f}, {1, 1, 1, 1}, look::BUTTON, 12});
     while (_dots.size() < _dotMoves.size()) {
         const std::size_t index = _dots.size();
-        GameObject& dot =
-            ui.button("ReviewDot", graph, {0, 0}, {10, 10}, "", [this, index] {
-                if (index < _dotMoves.size()) {
-                    showMove(_dotMoves[index]);
-                }
-            });
+        GameObject& dot = ui.button("ReviewDot", graph, {0, 0}, {10, 10}, "", [this, index] {
+            if (index < _dotMoves.size()) {
+                showMove(_dotMoves[index]);
+            }
+        });
         _dots.push_back(&dot);
     }
     for (std::size_t d = 0; d < _dots.size(); ++d) {
@@ -229,12 +241,12 @@ void ReviewPanel::_drawGraph() {
         if (d >= _dotMoves.size()) {
             continue;
         }
-        const std::size_t m  = _dotMoves[d];
-        const std::size_t p  = m + 1;
-        const float x        = n <= 1 ? GRAPH_AT.x
-                                      : GRAPH_AT.x + GRAPH_SIZE.x * static_cast<float>(p)
-                                                  / static_cast<float>(n - 1);
-        const float y        = GRAPH_AT.y + GRAPH_SIZE.y * static_cast<float>(_review.whiteWin[p] / 100.0);
+        const std::size_t m = _dotMoves[d];
+        const std::size_t p = m + 1;
+        const float x =
+            n <= 1 ? GRAPH_AT.x
+                   : GRAPH_AT.x + GRAPH_SIZE.x * static_cast<float>(p) / static_cast<float>(n - 1);
+        const float y = GRAPH_AT.y + GRAPH_SIZE.y * static_cast<float>(_review.whiteWin[p] / 100.0);
         dot->setLocalPosition({std::clamp(x, GRAPH_AT.x, GRAPH_AT.x + GRAPH_SIZE.x), y, 0});
         dot->getComponent<platform::Button>()->color =
             classColor(_review.moves[m].judgement.moveClass);
@@ -245,15 +257,15 @@ void ReviewPanel::_writeSummary() {
     const bool whole = finished();
     auto line        = [&](const char* side, const review::SideReview& r) {
         if (!whole) {
-            return std::string(side) + ": …";
+            return std::string(tr(side)) + ": …";
         }
-        std::string text = std::string(side) + ": "
-                           + (r.accuracy.hasMoves ? oneDecimal(r.accuracy.accuracy) + "% accuracy"
-                                                  : std::string("no moves"));
-        text += "\n" + plural(r.inaccuracies, "inaccuracy", "inaccuracies") + ", "
-                + plural(r.mistakes, "mistake", "mistakes") + ", "
-                + plural(r.blunders, "blunder", "blunders");
-        return text;
+        if (!r.accuracy.hasMoves) {
+            return fill(tr("%1: no moves"), {tr(side)});
+        }
+        return fill(tr("%1: accuracy %2%"), {tr(side), oneDecimal(r.accuracy.accuracy)}) + "\n"
+               + fill(tr("Inaccuracies %1, mistakes %2, blunders %3"),
+                             {std::to_string(r.inaccuracies), std::to_string(r.mistakes),
+                       std::to_string(r.blunders)});
     };
     if (whiteLine) {
         whiteLine->text = line("White", _review.white);
@@ -269,13 +281,13 @@ void ReviewPanel::_writeShownMove() {
     }
     if (!_shown || *_shown >= _review.moves.size() || *_shown + 1 >= _known.size()
         || !_known[*_shown] || !_known[*_shown + 1]) {
-        moveText->text = _shown ? "Not analysed yet." : "Touch a dot to see a move.";
+        moveText->text = _shown ? tr("Not analysed yet.") : tr("Touch a dot to see a move.");
         return;
     }
     const review::MoveReview& m = _review.moves[*_shown];
     std::string text            = m.moveNumber + " " + m.san
                        + std::string(review::annotationMark(m.judgement.moveClass)) + " "
-                       + std::string(review::className(m.judgement.moveClass));
+                       + classLabel(m.judgement.moveClass);
     if (!m.betterText.empty()) {
         text += "\n" + m.betterText;
     }
@@ -308,8 +320,7 @@ void ReviewPanel::_place() {
     _placedCanvas                  = canvas;
     const BoardScreenLayout layout = boardScreenLayout(canvas);
     const platform::Rect area      = layout.log;
-    const float scale =
-        std::min(1.0f, std::min(area.w / PANEL_SIZE.x, area.h / PANEL_SIZE.y));
+    const float scale = std::min(1.0f, std::min(area.w / PANEL_SIZE.x, area.h / PANEL_SIZE.y));
     // Centred across the log's place, against its top.
     const float x = area.x + (area.w - PANEL_SIZE.x * scale) / 2;
     const float y = area.y + area.h - PANEL_SIZE.y * scale;
@@ -324,8 +335,8 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
     review.board           = &board;
     GameObject* canvas     = scene.findIncludingInactive("Canvas");
 
-    GameObject& panel = ui.image("ReviewPanel", canvas, {980, 60}, ReviewPanel::PANEL_SIZE, "ui.white",
-                                 look::PANEL_DARK, true);
+    GameObject& panel = ui.image("ReviewPanel", canvas, {980, 60}, ReviewPanel::PANEL_SIZE,
+                                 "ui.white", look::PANEL_DARK, true);
     review.panel      = &panel;
     ui.text("ReviewTitle", &panel, {10, 400}, {280, 32}, "Game review", 24);
     review.track    = &ui.image("ReviewTrack", &panel, {10, 386}, {280, 8}, "ui.white", TRACK);
@@ -334,18 +345,18 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
     review.progressText = ui.text("ReviewProgressText", &panel, {10, 352}, {200, 30}, "", 17,
                                   TEXT_SOFT, platform::TextAlign::MiddleLeft)
                               .getComponent<platform::Text>();
-    review.cancelButton =
-        &ui.button("CancelReview", &panel, {215, 352}, {75, 30}, "Stop",
-                   [&review] { review.cancelReview(); }, look::BUTTON_QUIET, 16);
+    review.cancelButton = &ui.button(
+        "CancelReview", &panel, {215, 352}, {75, 30}, "Stop", [&review] { review.cancelReview(); },
+        look::BUTTON_QUIET, 16);
 
     // The graph's parts are placed in the panel's pixels: the group sits at its origin.
     GameObject& graph = ui.group("ReviewGraph", &panel);
-    ui.image("ReviewGraphBack", &graph, ReviewPanel::GRAPH_AT, ReviewPanel::GRAPH_SIZE,
-             "ui.white", GRAPH_BLACK);
+    ui.image("ReviewGraphBack", &graph, ReviewPanel::GRAPH_AT, ReviewPanel::GRAPH_SIZE, "ui.white",
+             GRAPH_BLACK);
     review.graph = &graph;
     for (int b = 0; b < ReviewPanel::GRAPH_BARS; ++b) {
-        GameObject& bar = ui.image("ReviewBar", &graph, ReviewPanel::GRAPH_AT, {1, 1},
-                                   "ui.white", GRAPH_WHITE);
+        GameObject& bar =
+            ui.image("ReviewBar", &graph, ReviewPanel::GRAPH_AT, {1, 1}, "ui.white", GRAPH_WHITE);
         bar.setActive(false);
         review._bars.push_back(bar.getComponent<platform::Image>());
     }
@@ -359,27 +370,28 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
     review.blackLine = ui.text("ReviewBlack", &panel, {10, 110}, {280, 48}, "", 17,
                                platform::TextAlign::MiddleLeft)
                            .getComponent<platform::Text>();
-    review.moveText = ui.text("ReviewMove", &panel, {10, 50}, {280, 58}, "", 16,
-                              platform::TextAlign::UpperLeft)
-                          .getComponent<platform::Text>();
-    ui.button("ReviewPrev", &panel, {10, 8}, {40, 36}, "<", [&review] {
+    review.moveText =
+        ui.text("ReviewMove", &panel, {10, 50}, {280, 58}, "", 16, platform::TextAlign::UpperLeft)
+            .getComponent<platform::Text>();
+    ui.button("ReviewPrev", &panel, {10, 8}, {34, 36}, "<", [&review] {
         const auto& moves = review.currentReview().moves;
         if (!moves.empty()) {
             const std::size_t at = review.shownMove().value_or(0);
             review.showMove(at == 0 ? 0 : at - 1);
         }
     });
-    ui.button("ReviewNext", &panel, {55, 8}, {40, 36}, ">", [&review] {
+    ui.button("ReviewNext", &panel, {48, 8}, {34, 36}, ">", [&review] {
         const auto& moves = review.currentReview().moves;
         if (!moves.empty()) {
             const auto at = review.shownMove();
             review.showMove(at ? std::min(*at + 1, moves.size() - 1) : 0);
         }
     });
-    ui.button("NextMistake", &panel, {100, 8}, {110, 36}, "Next mistake",
-              [&review] { review.nextMistake(); });
     ui.button(
-        "CloseReview", &panel, {215, 8}, {75, 36}, "Close", [&review] { review.close(); },
+        "NextMistake", &panel, {86, 8}, {130, 36}, "Next mistake",
+        [&review] { review.nextMistake(); }, look::BUTTON, 16);
+    ui.button(
+        "CloseReview", &panel, {220, 8}, {70, 36}, "Close", [&review] { review.close(); },
         look::BUTTON_QUIET);
     panel.setActive(false);
 
@@ -394,8 +406,9 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
                 rect->size.x = 440;
             }
         }
-        ui.button("ReviewAfterEnd", banner, {506, 54}, {102, 34}, "Review",
-                  [&review] { review.startReview(); }, look::BUTTON, 18);
+        ui.button(
+            "ReviewAfterEnd", banner, {506, 54}, {102, 34}, "Review",
+            [&review] { review.startReview(); }, look::BUTTON, 18);
     }
     return review;
 }

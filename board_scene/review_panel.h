@@ -51,14 +51,14 @@ public:
     int threads                   = 0;  // 0: one per core, two at most on a shared frame loop
 
     // Widgets (set by buildReviewPanel).
-    platform::GameObject* panel   = nullptr;
-    platform::GameObject* graph   = nullptr;
-    platform::GameObject* track   = nullptr;
-    platform::Image* progress     = nullptr;
-    platform::Text* progressText  = nullptr;
-    platform::Text* whiteLine     = nullptr;
-    platform::Text* blackLine     = nullptr;
-    platform::Text* moveText      = nullptr;
+    platform::GameObject* panel        = nullptr;
+    platform::GameObject* graph        = nullptr;
+    platform::GameObject* track        = nullptr;
+    platform::Image* progress          = nullptr;
+    platform::Text* progressText       = nullptr;
+    platform::Text* whiteLine          = nullptr;
+    platform::Text* blackLine          = nullptr;
+    platform::Text* moveText           = nullptr;
     platform::GameObject* cancelButton = nullptr;
 
     void update() override;
@@ -102,8 +102,8 @@ private:
     review::GameReview _review;
     std::vector<bool> _known;
     std::vector<std::size_t> _dotMoves;
-    std::size_t _seen   = 0;
-    bool _seenFinished  = false;
+    std::size_t _seen  = 0;
+    bool _seenFinished = false;
     std::optional<std::size_t> _shown;
     std::vector<platform::Image*> _bars;
     std::vector<platform::GameObject*> _dots;

@@ -29,8 +29,7 @@ const char* const GAME = "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 ";
 class ScriptedAnalyser : public PositionAnalyser {
 public:
     explicit ScriptedAnalyser(std::size_t slowFrom = 100) : _slowFrom(slowFrom) {}
-    std::optional<AnalysisLine> analyse(const PositionTask& task,
-                                        const AnalysisLimits&) override {
+    std::optional<AnalysisLine> analyse(const PositionTask& task, const AnalysisLimits&) override {
         const std::size_t ply = task.moves.size();
         if (ply >= _slowFrom) {
             while (!_cancelled.load()) {
@@ -38,14 +37,13 @@ public:
             }
             return std::nullopt;
         }
-        static const char* const best[]  = {"e2e4", "e7e5", "d1h5", "b8c6",
-                                            "f1c4", "g7g6", "h5f7"};
-        static const int centipawns[]    = {30, 30, 40, 60, 50, 40, 0};
+        static const char* const best[] = {"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g7g6", "h5f7"};
+        static const int centipawns[]   = {30, 30, 40, 60, 50, 40, 0};
         if (ply >= 7) {
             return AnalysisLine{Score::fromCentipawns(0), {}};
         }
-        const Score score = ply == 6 ? Score::mateFor(true, 1)
-                                     : Score::fromCentipawns(centipawns[ply]);
+        const Score score =
+            ply == 6 ? Score::mateFor(true, 1) : Score::fromCentipawns(centipawns[ply]);
         return AnalysisLine{score, {best[ply]}};
     }
     void cancel() override { _cancelled = true; }
@@ -60,10 +58,8 @@ protected:
     ReviewPanel& review() { return *h.component<ReviewPanel>("ChessBoard"); }
 
     void openFromPausePanel(std::size_t slowFrom = 100) {
-        review().makeAnalyser = [slowFrom] {
-            return std::make_unique<ScriptedAnalyser>(slowFrom);
-        };
-        review().threads = 2;
+        review().makeAnalyser = [slowFrom] { return std::make_unique<ScriptedAnalyser>(slowFrom); };
+        review().threads      = 2;
         ASSERT_TRUE(h.tapObject("PauseButton"));
         h.step();
         ASSERT_TRUE(h.tapObject("Review"));
@@ -87,8 +83,8 @@ TEST_F(Review, ShowsTheGraphTheCountsAndTheBlunderOfAShortGame) {
     EXPECT_EQ(r.white.blunders + r.white.mistakes + r.white.inaccuracies, 0);
     ASSERT_EQ(review().dotMoves(), std::vector<std::size_t>{5});
     EXPECT_EQ(r.moves[5].judgement.moveClass, MoveClass::Blunder);
-    EXPECT_NE(text("ReviewBlack").find("1 blunder"), std::string::npos) << text("ReviewBlack");
-    EXPECT_NE(text("ReviewWhite").find("% accuracy"), std::string::npos);
+    EXPECT_NE(text("ReviewBlack").find("blunders 1"), std::string::npos) << text("ReviewBlack");
+    EXPECT_NE(text("ReviewWhite").find("accuracy "), std::string::npos);
     EXPECT_EQ(text("ReviewProgressText"), "Review complete");
 
     // Touching the dot shows the move, its class and the better move.
