@@ -87,6 +87,15 @@ void cgChessBoardScript::_readStoredSettings() {
     if (settings.mode) {
         Mode = *settings.mode;
     }
+    // An outside engine chosen in the menu plays instead of the levels.
+    _outside.reset();
+    if (!settings.twoPlayers) {
+        if (auto choice = OutsideOpponent::stored(prefs())) {
+            _outside           = std::make_shared<OutsideOpponent>(std::move(*choice));
+            _outside->moveTime = _outsideTimes.first;
+            _outside->grace    = _outsideTimes.second;
+        }
+    }
 }
 
 void cgChessBoardScript::start() {

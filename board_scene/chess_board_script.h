@@ -3,6 +3,7 @@
 #include "board_scene/captured_pieces.h"
 #include "board_scene/engine_requests.h"
 #include "board_scene/move_log_panel.h"
+#include "board_scene/outside_opponent.h"
 #include "game/game.h"
 #include "game/game_end.h"
 #include "notation/notation.h"
@@ -16,6 +17,7 @@
 #include "rules/move.h"
 #include "scene_kit/board_mode.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -213,6 +215,14 @@ public:
     int pendingEngineRequests() const { return _engineRequests.pending(); }
     // A search is running on a worker thread.
     bool engineThinking() const { return _engineRequests.thinking(); }
+    // The outside engine playing as the computer, if the menu chose one.
+    const OutsideOpponent* outsideOpponent() const { return _outside.get(); }
+    // Shortens the outside engine's time a move and its grace (tests); call before start.
+    void setOutsideEngineTimes(std::chrono::milliseconds moveTime, std::chrono::milliseconds grace) {
+        _outsideTimes = {moveTime, grace};
+    }
+    // Why the outside engine lost the game, once it has ("Stockfish sent an illegal move").
+    const std::string& outsideEngineNotice() const { return _outsideNotice; }
 
 private:
     // --- scene content and settings -------------------------------------------------------
@@ -291,6 +301,13 @@ private:
     void _placeSidePanels();
     void _refreshControls();
     void _requestEngineReplyIfDue();
+    // Asks the outside engine for the move of the side named, on a worker.
+    void _requestOutsideMove(bool white);
+    void _outsideAnswer(const OutsideOpponent::Result& result);
+    std::shared_ptr<OutsideOpponent> _outside;
+    std::string _outsideNotice;
+    std::pair<std::chrono::milliseconds, std::chrono::milliseconds> _outsideTimes{
+        OutsideOpponent::MOVE_TIME, OutsideOpponent::GRACE};
 
     EngineRequests _engineRequests;
     CapturedPieces _captured;

@@ -8,7 +8,10 @@
 #include "platform/game_object.h"
 #include "platform/random.h"
 #include "platform/thread_priority.h"
+#include "rules/coordinate_move.h"
 #include "rules/diagnostic_log.h"
+#include "scene_kit/translation.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <chrono>
@@ -140,8 +143,66 @@ void cgChessBoardScript::_requestEngineReplyIfDue() {
     if (_game.over() || playerCanMove()) {
         return;
     }
+    if (_outside) {
+        _requestOutsideMove(_game.whiteToMove());
+        return;
+    }
     MakeEngineMove(_game.board().duplicate(), _game.whiteToMove(),
                    [this](cgMoveList m) { _engineCallback(std::move(m)); });
+}
+
+void cgChessBoardScript::_requestOutsideMove(bool white) {
+    if (_views.engineProgressBar) {
+        const platform::Vec3 scale = _views.engineProgressBar->localScale();
+        _views.engineProgressBar->setLocalScale({0, scale.y, scale.z});
+    }
+    // The worker gets copies of the game and the clock, and the answer travels back beside
+    // the (empty) move list under the same ticket, so a stale one is dropped like any other.
+    auto result = std::make_shared<OutsideOpponent::Result>();
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    auto search = [outside = _outside, game = _game, gameClock = clock(), result,
+                   cancel](const EngineRequests::Reports& reports) {
+        platform::lowerThisThreadPriority();
+        *result = outside->think(game, gameClock, *cancel);
+        reports.answer({});
+    };
+    auto callback = [this, result, white](cgMoveList) {
+        if (result->cancelled || _game.over() || _game.whiteToMove() != white) {
+            return;
+        }
+        _outsideAnswer(*result);
+    };
+    _engineRequests.startOnWorker(workers(), _game.plies(), std::move(callback),
+                                  std::move(search), [cancel] { cancel->store(true); });
+}
+
+void cgChessBoardScript::_outsideAnswer(const OutsideOpponent::Result& result) {
+    const char* notice = result.notice;
+    std::string detail = result.failure;
+    if (notice == nullptr) {
+        cgBoard position = _game.board().duplicate();
+        std::optional<cgSimpleMove> move = findCoordinateMove(position, result.move);
+        if (move) {
+            move = _game.legalMove(*move);
+        }
+        if (move) {
+            _makeMove(*move);
+            return;
+        }
+        notice = OutsideOpponent::illegalMoveNotice();
+        detail = "illegal move: " + (result.move.empty() ? std::string("none") : result.move);
+    }
+    // The engine that fails loses the game, as a player who cannot go on does; the banner
+    // names it and says why.
+    const bool engineWhite = _game.whiteToMove();
+    const std::string shown = result.move.empty() ? std::string("—") : result.move;
+    _outsideNotice          = fill(tr(notice), {_outside->name(), shown});
+    writeDiagnostic("outside engine " + _outside->choice().command + ": " + detail);
+    endGame({game::GameEndReason::Resignation,
+             engineWhite ? game::GameOutcome::BlackWins : game::GameOutcome::WhiteWins});
+    if (_views.gameOverDetail) {
+        _views.gameOverDetail->text = _outsideNotice;
+    }
 }
 
 void cgChessBoardScript::_startCoroutine(std::unique_ptr<cgSteppedRoutine> routine) {
@@ -156,7 +217,9 @@ void cgChessBoardScript::makeAImove() {
     if (_game.over()) {
         return;  // the human's move ended the game: the engine does not play on
     }
-    if (Mode == BoardMode::EngineVsPlayer) {
+    if (_outside && (Mode == BoardMode::EngineVsPlayer || Mode == BoardMode::PlayerVsEngine)) {
+        _requestOutsideMove(Mode == BoardMode::EngineVsPlayer);
+    } else if (Mode == BoardMode::EngineVsPlayer) {
         MakeEngineMove(_game.board().duplicate(), true,
                        [this](cgMoveList m) { _engineCallback(std::move(m)); });
     } else if (Mode == BoardMode::PlayerVsEngine) {
