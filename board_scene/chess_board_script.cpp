@@ -269,7 +269,9 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     _announce(played->judgement);
     _refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
-    if (Mode == BoardMode::EngineVsEngine && !_game.over()) {
+    if (Mode == BoardMode::EngineVsEngine && !_game.over() && _outside) {
+        _requestOutsideMove(_game.whiteToMove());
+    } else if (Mode == BoardMode::EngineVsEngine && !_game.over()) {
         MakeEngineMove(_game.board().duplicate(), _game.whiteToMove(),
                        [this](cgMoveList m) { _engineCallback(std::move(m)); });
     }

@@ -218,7 +218,8 @@ public:
     // The outside engine playing as the computer, if the menu chose one.
     const OutsideOpponent* outsideOpponent() const { return _outside.get(); }
     // Shortens the outside engine's time a move and its grace (tests); call before start.
-    void setOutsideEngineTimes(std::chrono::milliseconds moveTime, std::chrono::milliseconds grace) {
+    void setOutsideEngineTimes(std::chrono::milliseconds moveTime,
+                               std::chrono::milliseconds grace) {
         _outsideTimes = {moveTime, grace};
     }
     // Why the outside engine lost the game, once it has ("Stockfish sent an illegal move").

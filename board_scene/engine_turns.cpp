@@ -8,10 +8,10 @@
 #include "platform/game_object.h"
 #include "platform/random.h"
 #include "platform/thread_priority.h"
+#include "platform/ui.h"
 #include "rules/coordinate_move.h"
 #include "rules/diagnostic_log.h"
 #include "scene_kit/translation.h"
-#include "platform/ui.h"
 
 #include <algorithm>
 #include <chrono>
@@ -172,15 +172,15 @@ void cgChessBoardScript::_requestOutsideMove(bool white) {
         }
         _outsideAnswer(*result);
     };
-    _engineRequests.startOnWorker(workers(), _game.plies(), std::move(callback),
-                                  std::move(search), [cancel] { cancel->store(true); });
+    _engineRequests.startOnWorker(workers(), _game.plies(), std::move(callback), std::move(search),
+                                  [cancel] { cancel->store(true); });
 }
 
 void cgChessBoardScript::_outsideAnswer(const OutsideOpponent::Result& result) {
     const char* notice = result.notice;
     std::string detail = result.failure;
     if (notice == nullptr) {
-        cgBoard position = _game.board().duplicate();
+        cgBoard position                 = _game.board().duplicate();
         std::optional<cgSimpleMove> move = findCoordinateMove(position, result.move);
         if (move) {
             move = _game.legalMove(*move);
@@ -194,7 +194,7 @@ void cgChessBoardScript::_outsideAnswer(const OutsideOpponent::Result& result) {
     }
     // The engine that fails loses the game, as a player who cannot go on does; the banner
     // names it and says why.
-    const bool engineWhite = _game.whiteToMove();
+    const bool engineWhite  = _game.whiteToMove();
     const std::string shown = result.move.empty() ? std::string("—") : result.move;
     _outsideNotice          = fill(tr(notice), {_outside->name(), shown});
     writeDiagnostic("outside engine " + _outside->choice().command + ": " + detail);

@@ -30,8 +30,8 @@ const char* OutsideOpponent::illegalMoveNotice() {
     return N_("%1 sent an illegal move (%2) and loses the game");
 }
 
-std::optional<OutsideOpponent::Choice> OutsideOpponent::stored(
-    const platform::PreferenceStore& store) {
+std::optional<OutsideOpponent::Choice>
+OutsideOpponent::stored(const platform::PreferenceStore& store) {
     Choice choice;
     choice.command = store.getString(pref::OUTSIDE_ENGINE);
     if (choice.command.empty()) {
@@ -104,9 +104,9 @@ OutsideOpponent::Result OutsideOpponent::think(const game::Game& gameSoFar,
             return fail(N_("%1 could not be started and loses the game"),
                         "could not be started: " + uci::printable(error, 120));
         }
-        auto client          = std::make_unique<uci::Client>(std::move(pipe));
-        const auto deadline  = Clock::now() + START_LIMIT;
-        bool ready           = client->handshake(deadline, &cancel);
+        auto client         = std::make_unique<uci::Client>(std::move(pipe));
+        const auto deadline = Clock::now() + START_LIMIT;
+        bool ready          = client->handshake(deadline, &cancel);
         if (ready) {
             _ownName = client->identity().name;
             for (const auto& [option, value] :
@@ -125,12 +125,11 @@ OutsideOpponent::Result OutsideOpponent::think(const game::Game& gameSoFar,
         }
         _client = std::move(client);
     }
-    const auto limit = clock.enabled()
-                           ? std::chrono::milliseconds(clock.remainingMs(gameSoFar.whiteToMove()))
-                           : moveTime;
-    const uci::Client::Answer answer =
-        _client->bestMove(positionLine(gameSoFar), goLine(clock, moveTime), Clock::now() + limit + grace,
-                          &cancel);
+    const auto limit                 = clock.enabled()
+                                           ? std::chrono::milliseconds(clock.remainingMs(gameSoFar.whiteToMove()))
+                                           : moveTime;
+    const uci::Client::Answer answer = _client->bestMove(
+        positionLine(gameSoFar), goLine(clock, moveTime), Clock::now() + limit + grace, &cancel);
     switch (answer.status) {
     case uci::Client::Answer::Status::Move:
         result.move = answer.move;

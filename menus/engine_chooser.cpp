@@ -35,7 +35,12 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-std::string fileName(const std::string& path) {
+// The program's file name in a command that runs it (commandForPath's quotes taken off).
+std::string fileName(const std::string& command) {
+    std::string path = command;
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
+        path = path.substr(1, path.size() - 2);
+    }
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -114,7 +119,7 @@ void EngineChooser::onDestroy() {
 }
 
 void EngineChooser::_take(const uci::Probe& probe) {
-    const auto added = std::find(_addedCommands.begin(), _addedCommands.end(), probe.command);
+    const auto added    = std::find(_addedCommands.begin(), _addedCommands.end(), probe.command);
     const bool byPlayer = added != _addedCommands.end();
     if (byPlayer) {
         _addedCommands.erase(added);
@@ -129,7 +134,8 @@ void EngineChooser::_take(const uci::Probe& probe) {
     const bool known = std::any_of(_entries.begin(), _entries.end(),
                                    [&](const Entry& e) { return e.command == probe.command; });
     if (!known) {
-        std::string name = probe.identity.name.empty() ? fileName(probe.command) : probe.identity.name;
+        std::string name =
+            probe.identity.name.empty() ? fileName(probe.command) : probe.identity.name;
         _entries.push_back({probe.command, uci::printable(name, uci::NAME_LIMIT),
                             uci::strengthRange(probe.identity)});
         ++_found;
@@ -187,9 +193,9 @@ void EngineChooser::stepStrength(int step) {
     if (range.kind == uci::StrengthRange::Kind::None) {
         return;
     }
-    const int size    = range.kind == uci::StrengthRange::Kind::Elo ? ELO_STEP : 1;
-    int value         = prefs().getInt(pref::OUTSIDE_ENGINE_STRENGTH, -1);
-    const bool full   = value < range.min || value > range.max;
+    const int size  = range.kind == uci::StrengthRange::Kind::Elo ? ELO_STEP : 1;
+    int value       = prefs().getInt(pref::OUTSIDE_ENGINE_STRENGTH, -1);
+    const bool full = value < range.min || value > range.max;
     if (full) {
         value = step < 0 ? range.max : range.max + 1;
     } else {
@@ -208,11 +214,10 @@ void EngineChooser::addTyped() {
     if (!pathInput) {
         return;
     }
-    const std::string path = pathInput->text();
-    const bool printableOnly =
-        std::none_of(path.begin(), path.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-        });
+    const std::string path   = pathInput->text();
+    const bool printableOnly = std::none_of(path.begin(), path.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
     if (path.empty()) {
         _say(tr("Type the path of an engine program first"));
         return;
@@ -304,7 +309,7 @@ EngineChooser& buildEngineChooser(kit::WidgetBuilder& b,
     auto& chooser = owner.addComponent<EngineChooser>();
     chooser.opponentButton =
         b.button(
-             "OpponentButton", &difficultyPanel, {300, 140}, {250, 40}, "Opponent: Korvane",
+             "OpponentButton", &difficultyPanel, {300, 141}, {260, 56}, "Opponent: Korvane",
              [&chooser] { chooser.open(); }, palette::BUTTON, 16)
             .getComponent<platform::Button>();
 
@@ -313,29 +318,31 @@ EngineChooser& buildEngineChooser(kit::WidgetBuilder& b,
     b.image("EngineBox", &layer, {0, 0}, {640, 640}, "ui.white", palette::PANEL);
     b.text("EngineHeading", &layer, {0, 280}, {600, 40}, "Computer opponent", 28);
     for (int i = 0; i < EngineChooser::ROWS; ++i) {
-        chooser.rows[i] = b.button(
-                               "EngineRow" + std::to_string(i), &layer,
-                               {0, 220 - 54.0f * static_cast<float>(i)}, {560, 46}, "",
-                               [&chooser, i] { chooser.choose(i); }, palette::BUTTON, 18)
-                              .getComponent<platform::Button>();
+        chooser.rows[i] =
+            b.button(
+                 "EngineRow" + std::to_string(i), &layer, {0, 220 - 54.0f * static_cast<float>(i)},
+                 {560, 46}, "", [&chooser, i] { chooser.choose(i); }, palette::BUTTON, 18)
+                .getComponent<platform::Button>();
     }
     b.button(
         "EngineStrengthDown", &layer, {-250, -105}, {56, 44}, "-",
         [&chooser] { chooser.stepStrength(-1); }, palette::BUTTON, 28);
-    chooser.strengthLabel = b.text("EngineStrength", &layer, {0, -105}, {420, 30}, "", 20)
-                                .getComponent<platform::Text>();
+    platform::GameObject& strength = b.text("EngineStrength", &layer, {0, -105}, {420, 30}, "", 20);
+    strength.addComponent<kit::FitTextToWidth>().maxFontSize = 20;
+    chooser.strengthLabel = strength.getComponent<platform::Text>();
     b.button(
         "EngineStrengthUp", &layer, {250, -105}, {56, 44}, "+",
         [&chooser] { chooser.stepStrength(1); }, palette::BUTTON, 28);
-    chooser.pathInput =
-        b.inputField("EnginePath", &layer, {-70, -165}, {420, 44}, "/path/to/engine", 4096,
-                     [](const std::string&) {})
-            .getComponent<platform::InputField>();
+    chooser.pathInput = b.inputField("EnginePath", &layer, {-70, -165}, {420, 44},
+                                     "/path/to/engine", 4096, [](const std::string&) {})
+                            .getComponent<platform::InputField>();
     b.button(
-        "EngineAdd", &layer, {220, -165}, {140, 44}, "Add engine", [&chooser] { chooser.addTyped(); },
-        palette::BUTTON, 18);
-    chooser.notice = b.text("EngineNotice", &layer, {0, -215}, {600, 28}, "", 18, palette::MUTED)
-                         .getComponent<platform::Text>();
+        "EngineAdd", &layer, {220, -165}, {140, 44}, "Add engine",
+        [&chooser] { chooser.addTyped(); }, palette::BUTTON, 18);
+    platform::GameObject& notice =
+        b.text("EngineNotice", &layer, {0, -215}, {600, 28}, "", 18, palette::MUTED);
+    notice.addComponent<kit::FitTextToWidth>().maxFontSize = 18;
+    chooser.notice                                         = notice.getComponent<platform::Text>();
     b.button(
         "EngineDone", &layer, {0, -270}, {200, 48}, "Done", [&chooser] { chooser.close(); },
         palette::ACCENT, 20);

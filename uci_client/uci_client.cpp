@@ -1,8 +1,8 @@
 #include "uci_client/uci_client.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
 namespace korvane::uci {
 
@@ -40,7 +40,7 @@ std::string joined(const std::vector<std::string_view>& parts, std::size_t from,
 }
 
 std::optional<int> number(std::string_view text) {
-    int value        = 0;
+    int value         = 0;
     const auto [p, e] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (e != std::errc{} || p != text.data() + text.size()) {
         return std::nullopt;
@@ -77,9 +77,11 @@ std::string printable(std::string_view text, std::size_t limit) {
 
 std::optional<Option> parseOption(std::string_view rest) {
     // option name <words> type <t> [default <words>] [min <n>] [max <n>] [var <words>]...
-    const auto parts = words(rest);
+    const auto parts                         = words(rest);
     static constexpr std::string_view KEYS[] = {"name", "type", "default", "min", "max", "var"};
-    auto isKey = [](std::string_view w) { return std::find(std::begin(KEYS), std::end(KEYS), w) != std::end(KEYS); };
+    auto isKey                               = [](std::string_view w) {
+        return std::find(std::begin(KEYS), std::end(KEYS), w) != std::end(KEYS);
+    };
     Option option;
     bool typed = false;
     for (std::size_t i = 0; i < parts.size();) {
@@ -178,12 +180,13 @@ bool Client::_waitFor(std::string_view word,
             if (word == "uciok" && parts.size() >= 2) {
                 const std::string rest = line.substr(line.find(parts[1]) + parts[1].size());
                 if (parts[0] == "id" && parts[1] == "name") {
-                    _identity.name = printable(words(rest).empty() ? "" : joined(words(rest), 0, 64),
-                                               NAME_LIMIT);
+                    _identity.name = printable(
+                        words(rest).empty() ? "" : joined(words(rest), 0, 64), NAME_LIMIT);
                 } else if (parts[0] == "id" && parts[1] == "author") {
                     _identity.author = printable(joined(words(rest), 0, 64), NAME_LIMIT);
                 } else if (parts[0] == "option" && _identity.options.size() < OPTION_LIMIT) {
-                    if (auto o = parseOption(std::string_view(line).substr(line.find("option") + 6))) {
+                    if (auto o =
+                            parseOption(std::string_view(line).substr(line.find("option") + 6))) {
                         _identity.options.push_back(*o);
                     }
                 }
@@ -283,10 +286,10 @@ Probe probeEngine(platform::ProgramStarter& starter,
 
 bool looksLikeUciEngine(const std::string& name) {
     static constexpr std::string_view KNOWN[] = {
-        "stockfish", "fairy-stockfish", "fruit",  "toga2",   "glaurung", "lc0",
-        "ethereal",  "rodent",          "texel",  "arasan",  "berserk",  "koivisto",
-        "igel",      "weiss",           "laser",  "xiphos",  "senpai",   "demolito",
-        "komodo",    "shredder",        "critter", "houdini", "gull",    "sjeng",
+        "stockfish", "fairy-stockfish", "fruit",   "toga2",   "glaurung", "lc0",
+        "ethereal",  "rodent",          "texel",   "arasan",  "berserk",  "koivisto",
+        "igel",      "weiss",           "laser",   "xiphos",  "senpai",   "demolito",
+        "komodo",    "shredder",        "critter", "houdini", "gull",     "sjeng",
     };
     const std::string lowered = [&] {
         std::string l = name;

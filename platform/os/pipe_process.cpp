@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-#include <sys/stat.h>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -198,7 +198,7 @@ bool PipeProcess::writeLine(const std::string& line) {
 }
 
 PipeProcess::ReadStatus PipeProcess::readLine(std::string& line,
-                                                  std::chrono::steady_clock::time_point deadline) {
+                                              std::chrono::steady_clock::time_point deadline) {
     for (;;) {
         // A whole line waiting in the buffer, or an over-long one cut at MAX_LINE.
         const auto newline = _buffer.find('\n');
@@ -315,7 +315,7 @@ void PipeProcess::closePipes() {
 }
 
 std::unique_ptr<platform::ProgramPipe> PosixProgramStarter::start(const std::string& command,
-                                                                   std::string& error) {
+                                                                  std::string& error) {
     auto process = std::make_unique<PipeProcess>();
     if (!process->start(command)) {
         error = process->error();
@@ -325,13 +325,13 @@ std::unique_ptr<platform::ProgramPipe> PosixProgramStarter::start(const std::str
 }
 
 bool PosixProgramStarter::isExecutableFile(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
            && ::access(path.c_str(), X_OK) == 0;
 }
 
-std::vector<std::string> PosixProgramStarter::programsOnPath(
-    bool (*accept)(const std::string& name)) {
+std::vector<std::string>
+PosixProgramStarter::programsOnPath(bool (*accept)(const std::string& name)) {
     std::vector<std::string> found;
     const char* path = std::getenv("PATH");
     if (path == nullptr || accept == nullptr) {

@@ -8,6 +8,7 @@
 //   mute     never finishes the hand-shake
 //   flood    sends line upon line and never finishes the hand-shake
 //   silent   ends at once, saying nothing (a program that is no engine)
+// A "-uci" ending of the mode word is dropped ("mute-uci" is mute); any other mode is good.
 // The same replies serve an in-process pipe (ScriptedStarter) and a real program
 // (fake_uci.cpp), so the scenes and the OS layer are tested against one behaviour.
 
@@ -30,6 +31,10 @@ public:
     explicit ScriptedEngine(const std::string& modeWord) {
         const auto colon = modeWord.find(':');
         mode             = modeWord.substr(0, colon);
+        // A program named for the search path ("mute-uci") behaves as its first part says.
+        if (mode.size() > 4 && mode.compare(mode.size() - 4, 4, "-uci") == 0) {
+            mode.resize(mode.size() - 4);
+        }
         if (colon != std::string::npos) {
             goodMoves = std::atoi(modeWord.c_str() + colon + 1);
         }
@@ -52,10 +57,12 @@ public:
             if (mode == "mute" || mode == "flood") {
                 return {"id name Fake " + mode};
             }
-            return {"id name Fake " + mode, "id author Tests",
+            return {"id name Fake " + mode,
+                    "id author Tests",
                     "option name Skill Level type spin default 20 min 0 max 20",
                     "option name UCI_LimitStrength type check default false",
-                    "option name UCI_Elo type spin default 1500 min 1000 max 2800", "uciok"};
+                    "option name UCI_Elo type spin default 1500 min 1000 max 2800",
+                    "uciok"};
         }
         if (command == "isready") {
             return {"readyok"};
@@ -128,7 +135,8 @@ public:
         }
         return true;
     }
-    ReadStatus readLine(std::string& line, std::chrono::steady_clock::time_point deadline) override {
+    ReadStatus readLine(std::string& line,
+                        std::chrono::steady_clock::time_point deadline) override {
         if (!_out.empty()) {
             line = _out.front();
             _out.pop_front();

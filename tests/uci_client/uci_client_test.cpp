@@ -30,9 +30,11 @@ TEST(UciOptions, ParsedFromTheirLines) {
     };
     const Case cases[] = {
         {" name Skill Level type spin default 20 min 0 max 20", true, "Skill Level", "spin", 0, 20},
-        {" name UCI_Elo type spin default 1500 min 1320 max 3190", true, "UCI_Elo", "spin", 1320, 3190},
+        {" name UCI_Elo type spin default 1500 min 1320 max 3190", true, "UCI_Elo", "spin", 1320,
+         3190},
         {" name Clear Hash type button", true, "Clear Hash", "button", 0, 0},
-        {" name Style type combo default Normal var Solid var Normal", true, "Style", "combo", 0, 0},
+        {" name Style type combo default Normal var Solid var Normal", true, "Style", "combo", 0,
+         0},
         {" name Hash type spin min x max 99999999999", true, "Hash", "spin", 0, 0},
         {" type spin min 0 max 3", false, "", "", 0, 0},
         {" name Orphan", false, "", "", 0, 0},
@@ -51,9 +53,11 @@ TEST(UciOptions, ParsedFromTheirLines) {
 }
 
 TEST(UciOptions, StrengthByRatingBeforeSkillAndClamped) {
-    uci::Identity both{"E", "", {{"Skill Level", "spin", "20", 0, 20},
-                                 {"UCI_LimitStrength", "check", "false", 0, 0},
-                                 {"UCI_Elo", "spin", "1500", 1000, 2800}}};
+    uci::Identity both{"E",
+                       "",
+                       {{"Skill Level", "spin", "20", 0, 20},
+                        {"UCI_LimitStrength", "check", "false", 0, 0},
+                        {"UCI_Elo", "spin", "1500", 1000, 2800}}};
     const auto elo = uci::strengthRange(both);
     EXPECT_EQ(elo.kind, uci::StrengthRange::Kind::Elo);
     using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -63,18 +67,20 @@ TEST(UciOptions, StrengthByRatingBeforeSkillAndClamped) {
               (Pairs{{"UCI_LimitStrength", "true"}, {"UCI_Elo", "2800"}}));
     EXPECT_TRUE(uci::strengthOptions(elo, -1).empty());  // full strength
 
-    uci::Identity skillOnly{"E", "", {{"Skill Level", "spin", "20", 0, 20},
-                                      {"UCI_Elo", "spin", "1500", 1000, 2800}}};
+    uci::Identity skillOnly{
+        "E", "", {{"Skill Level", "spin", "20", 0, 20}, {"UCI_Elo", "spin", "1500", 1000, 2800}}};
     const auto skill = uci::strengthRange(skillOnly);
     EXPECT_EQ(skill.kind, uci::StrengthRange::Kind::Skill);
     EXPECT_EQ(uci::strengthOptions(skill, 5), (Pairs{{"Skill Level", "5"}}));
 
-    uci::Identity none{"E", "", {{"Skill Level", "spin", "3", 3, 3}, {"Hash", "spin", "16", 1, 64}}};
+    uci::Identity none{
+        "E", "", {{"Skill Level", "spin", "3", 3, 3}, {"Hash", "spin", "16", 1, 64}}};
     EXPECT_EQ(uci::strengthRange(none).kind, uci::StrengthRange::Kind::None);
 }
 
 TEST(UciNames, CandidatesAndQuotedPaths) {
-    for (const char* name : {"stockfish", "Stockfish", "korvane-uci", "vantor-uci", "fruit", "fake_uci"}) {
+    for (const char* name :
+         {"stockfish", "Stockfish", "korvane-uci", "vantor-uci", "fruit", "fake_uci"}) {
         EXPECT_TRUE(uci::looksLikeUciEngine(name)) << name;
     }
     for (const char* name : {"rm", "shutdown", "stockfish.sh", "ls", "xboard", ""}) {
@@ -119,7 +125,7 @@ TEST(UciClient, AnswersStallsDiesAndCheats) {
     };
     using Status = uci::Client::Answer::Status;
     {
-        auto c = session("good");
+        auto c       = session("good");
         const auto a = c->bestMove("position startpos moves e2e4", "go movetime 10",
                                    Clock::now() + milliseconds(2000));
         EXPECT_EQ(a.status, Status::Move);
@@ -131,7 +137,8 @@ TEST(UciClient, AnswersStallsDiesAndCheats) {
     {
         auto c             = session("stall");
         const auto started = Clock::now();
-        const auto a = c->bestMove("position startpos", "go movetime 10", started + milliseconds(200));
+        const auto a =
+            c->bestMove("position startpos", "go movetime 10", started + milliseconds(200));
         EXPECT_EQ(a.status, Status::TimedOut);
         EXPECT_LT(Clock::now() - started, milliseconds(1500));
     }
@@ -161,7 +168,8 @@ TEST(UciClient, AnswersStallsDiesAndCheats) {
 
 TEST(ProgramsOnPath, OnlyExecutableCandidatesOfAbsoluteFolders) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("korvane-path-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("korvane-path-" + std::to_string(::getpid()));
     fs::create_directories(root / "a" / "dir-uci");
     fs::create_directories(root / "b");
     auto program = [](const fs::path& p, bool executable) {
@@ -173,7 +181,7 @@ TEST(ProgramsOnPath, OnlyExecutableCandidatesOfAbsoluteFolders) {
     program(root / "a" / "ls", true);
     program(root / "b" / "one-uci", true);  // the first folder's wins
     program(root / "b" / "stockfish", true);
-    const char* old = std::getenv("PATH");
+    const char* old         = std::getenv("PATH");
     const std::string saved = old ? old : "";
     ::setenv("PATH", ((root / "a").string() + "::relative:" + (root / "b").string()).c_str(), 1);
     os::PosixProgramStarter starter;
