@@ -1,4 +1,8 @@
+#include "board_scene/engine_turns.h"
+
+#include "board_scene/board_presentation.h"
 #include "board_scene/chess_board_script.h"
+#include "board_scene/piece_handling.h"
 #include "opponent/level_guard.h"
 #include "opponent/level_play.h"
 #include "platform/app.h"
@@ -8,10 +12,7 @@
 #include "platform/game_object.h"
 #include "platform/random.h"
 #include "platform/thread_priority.h"
-#include "platform/ui.h"
-#include "rules/coordinate_move.h"
 #include "rules/diagnostic_log.h"
-#include "scene_kit/translation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,14 +60,25 @@ unsigned searchThreadsBesideTheFrame() {
 
 }  // namespace
 
-std::uint64_t
-cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback) {
-    if (_views.engineProgressBar) {
+void EngineTurns::setLevel(const cgLevel& level) {
+    _level            = level;
+    searchDepthWeak   = level.depths.weak;
+    searchDepthStrong = level.depths.strong;
+}
+
+void EngineTurns::newEngine() {
+    _engine = std::make_unique<cgEngine>(searchDepthWeak, searchDepthStrong);
+    _engineRequests.cancelAll();
+}
+
+std::uint64_t EngineTurns::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback) {
+    if (platform::GameObject* bar = _board.views().engineProgressBar) {
         // The bar starts empty for every search and fills as its root moves are done.
-        const platform::Vec3 scale = _views.engineProgressBar->localScale();
-        _views.engineProgressBar->setLocalScale({0, scale.y, scale.z});
+        const platform::Vec3 scale = bar->localScale();
+        bar->setLocalScale({0, scale.y, scale.z});
     }
-    const std::size_t ply = _game.plies();
+    const game::Game& game = _board.game();
+    const std::size_t ply  = game.plies();
 
     // Every request searches on an engine object of its own with the game's level, so two
     // outstanding requests (a hint and a reply) never share the fields of one search.
@@ -77,31 +89,32 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
     if (!useMultiThreading && playing.engine == cgLevelEngine::First) {
         return _engineRequests.startHere(
             ply, std::move(callback),
-            [this, &playing, &board, moveAsWhiteP](const EngineRequests::Reports& reports) {
+            [this, &playing, &board, &game, moveAsWhiteP](const EngineRequests::Reports& reports) {
                 auto engine =
                     std::make_shared<cgEngine>(playing.depths.weak, playing.depths.strong);
                 // The level's guard (mate at once, no won game drawn) as on a worker.
                 auto guarded = [answer = reports.answer, level = playing,
                                 position = board.duplicate(), moveAsWhiteP,
-                                clock    = _game.startHalfMoveClock()](cgMoveList moves) mutable {
+                                clock    = game.startHalfMoveClock()](cgMoveList moves) mutable {
                     answer(guardLevelMoves(level, position, moveAsWhiteP, std::move(moves), clock));
                 };
                 engine->makeMoveMono(
                     [this, engine](std::unique_ptr<cgSteppedRoutine> routine) {
-                        startRoutine(std::make_unique<SteppedSearch>(engine, std::move(routine)));
+                        _board.startRoutine(
+                            std::make_unique<SteppedSearch>(engine, std::move(routine)));
                     },
                     std::move(board), moveAsWhiteP, std::move(guarded), reports.progress);
             });
     }
 
-    auto player                       = std::make_shared<cgLevelPlayer>(playing);
-    player->searchThreads             = engineSearchThreads != 0
-                                            ? engineSearchThreads
-                                            : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
-    player->seed                      = static_cast<std::uint64_t>(random().range(0, 1 << 30));
-    player->limits.startHalfMoveClock = _game.startHalfMoveClock();
+    auto player           = std::make_shared<cgLevelPlayer>(playing);
+    player->searchThreads = engineSearchThreads != 0
+                                ? engineSearchThreads
+                                : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
+    player->seed          = static_cast<std::uint64_t>(_board.random().range(0, 1 << 30));
+    player->limits.startHalfMoveClock = game.startHalfMoveClock();
     // With a clock, the search answers within its share of the computer's time.
-    if (const game::GameClock& c = clock(); c.enabled()) {
+    if (const game::GameClock& c = game.clock(); c.enabled()) {
         player->limits.deadline =
             std::chrono::steady_clock::now()
             + clockShare(c.remainingMs(moveAsWhiteP), c.control().incrementMs, 0);
@@ -124,7 +137,7 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
     };
     if (useMultiThreading) {
         return _engineRequests.startOnWorker(
-            workers(), ply, std::move(callback),
+            _board.workers(), ply, std::move(callback),
             [search = std::move(search)](const EngineRequests::Reports& reports) mutable {
                 platform::lowerThisThreadPriority();
                 search(reports);
@@ -134,139 +147,117 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
     // The second engine searches inside one frame when threads are off.
     return _engineRequests.startHere(
         ply, std::move(callback), [this, &search](const EngineRequests::Reports& reports) {
-            startRoutine(std::make_unique<OneStepSearch>(
+            _board.startRoutine(std::make_unique<OneStepSearch>(
                 [search = std::move(search), reports]() mutable { search(reports); }));
         });
 }
 
-void cgChessBoardScript::_requestEngineReplyIfDue() {
-    if (_game.over() || playerCanMove()) {
+void EngineTurns::requestReplyIfDue() {
+    const game::Game& game = _board.game();
+    if (game.over() || _board.playerCanMove()) {
         return;
     }
     if (_outside) {
-        _requestOutsideMove(_game.whiteToMove());
+        _requestOutsideMove(game.whiteToMove());
         return;
     }
-    MakeEngineMove(_game.board().duplicate(), _game.whiteToMove(),
+    MakeEngineMove(game.board().duplicate(), game.whiteToMove(),
                    [this](cgMoveList m) { _engineCallback(std::move(m)); });
 }
 
-void cgChessBoardScript::_requestOutsideMove(bool white) {
-    if (_views.engineProgressBar) {
-        const platform::Vec3 scale = _views.engineProgressBar->localScale();
-        _views.engineProgressBar->setLocalScale({0, scale.y, scale.z});
-    }
-    // The worker gets copies of the game and the clock, and the answer travels back beside
-    // the (empty) move list under the same ticket, so a stale one is dropped like any other.
-    auto result = std::make_shared<OutsideOpponent::Result>();
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    auto search = [outside = _outside, game = _game, gameClock = clock(), result,
-                   cancel](const EngineRequests::Reports& reports) {
-        platform::lowerThisThreadPriority();
-        *result = outside->think(game, gameClock, *cancel);
-        reports.answer({});
-    };
-    auto callback = [this, result, white](cgMoveList) {
-        if (result->cancelled || _game.over() || _game.whiteToMove() != white) {
-            return;
-        }
-        _outsideAnswer(*result);
-    };
-    _engineRequests.startOnWorker(workers(), _game.plies(), std::move(callback), std::move(search),
-                                  [cancel] { cancel->store(true); });
+void EngineTurns::_startCoroutine(std::unique_ptr<cgSteppedRoutine> routine) {
+    _board.startRoutine(std::make_unique<SteppedSearch>(nullptr, std::move(routine)));
 }
 
-void cgChessBoardScript::_outsideAnswer(const OutsideOpponent::Result& result) {
-    const char* notice = result.notice;
-    std::string detail = result.failure;
-    if (notice == nullptr) {
-        cgBoard position                 = _game.board().duplicate();
-        std::optional<cgSimpleMove> move = findCoordinateMove(position, result.move);
-        if (move) {
-            move = _game.legalMove(*move);
-        }
-        if (move) {
-            _makeMove(*move);
-            return;
-        }
-        notice = OutsideOpponent::illegalMoveNotice();
-        detail = "illegal move: " + (result.move.empty() ? std::string("none") : result.move);
-    }
-    // The engine that fails loses the game, as a player who cannot go on does; the banner
-    // names it and says why.
-    const bool engineWhite  = _game.whiteToMove();
-    const std::string shown = result.move.empty() ? std::string("—") : result.move;
-    _outsideNotice          = fill(tr(notice), {_outside->name(), shown});
-    writeDiagnostic("outside engine " + _outside->choice().command + ": " + detail);
-    endGame({game::GameEndReason::Resignation,
-             engineWhite ? game::GameOutcome::BlackWins : game::GameOutcome::WhiteWins});
-    if (_views.gameOverDetail) {
-        _views.gameOverDetail->text = _outsideNotice;
-    }
-}
-
-void cgChessBoardScript::_startCoroutine(std::unique_ptr<cgSteppedRoutine> routine) {
-    startRoutine(std::make_unique<SteppedSearch>(nullptr, std::move(routine)));
-}
-
-void cgChessBoardScript::makeAImove() {
-    if (!animStart) {
+void EngineTurns::makeAImove() {
+    PieceHandling& pieces = _board.pieces();
+    if (!pieces.moveAnimating()) {
         return;  // the second completion of a castling move
     }
-    animStart = false;
-    if (_game.over()) {
+    pieces.setMoveAnimating(false);
+    const game::Game& game = _board.game();
+    if (game.over()) {
         return;  // the human's move ended the game: the engine does not play on
     }
-    if (_outside && (Mode == BoardMode::EngineVsPlayer || Mode == BoardMode::PlayerVsEngine)) {
-        _requestOutsideMove(Mode == BoardMode::EngineVsPlayer);
-    } else if (Mode == BoardMode::EngineVsPlayer) {
-        MakeEngineMove(_game.board().duplicate(), true,
+    const bool oneEngine =
+        _board.mode() == BoardMode::EngineVsPlayer || _board.mode() == BoardMode::PlayerVsEngine;
+    if (_outside && oneEngine) {
+        _requestOutsideMove(_board.mode() == BoardMode::EngineVsPlayer);
+    } else if (_board.mode() == BoardMode::EngineVsPlayer) {
+        MakeEngineMove(game.board().duplicate(), true,
                        [this](cgMoveList m) { _engineCallback(std::move(m)); });
-    } else if (Mode == BoardMode::PlayerVsEngine) {
-        MakeEngineMove(_game.board().duplicate(), false,
+    } else if (_board.mode() == BoardMode::PlayerVsEngine) {
+        MakeEngineMove(game.board().duplicate(), false,
                        [this](cgMoveList m) { _engineCallback(std::move(m)); });
     }
 }
 
-cgMoveList cgChessBoardScript::_findAllMovesNear(const cgMoveList& moves, int spill) {
+cgMoveList EngineTurns::_findAllMovesNear(const cgMoveList& moves, int spill) {
     return movesNear(moves, spill);
 }
 
-void cgChessBoardScript::_engineCallback(cgMoveList moves) {
-    if (playerCanMove() || _game.over()) {
+void EngineTurns::_engineCallback(cgMoveList moves) {
+    const game::Game& game = _board.game();
+    if (_board.playerCanMove() || game.over()) {
         return;
     }
     while (!moves.empty()) {
         // The level's choice among its ranked moves, as korvane-uci makes it. A listed move is
         // played only as the game's own legal move with the same squares, so a stale or
         // malformed list can never put an impossible move on the board.
-        const auto seed = static_cast<std::uint64_t>(random().range(0, 1 << 30));
+        const auto seed = static_cast<std::uint64_t>(_board.random().range(0, 1 << 30));
         const std::size_t index =
-            chooseLevelMove(_level, moves, _game.plies(), seed, randomizeEarlyEngineMoves);
-        if (auto m = _game.legalMove(moves[index])) {
-            _makeMove(*m);
+            chooseLevelMove(_level, moves, game.plies(), seed, randomizeEarlyEngineMoves);
+        if (auto m = game.legalMove(moves[index])) {
+            _board._makeMove(*m);
             return;
         }
         moves.erase(moves.begin() + static_cast<std::ptrdiff_t>(index));
     }
-    _checkGameOver();
+    _board._checkGameOver();
 }
 
-void cgChessBoardScript::_handOverEngineResult() {
-    _engineRequests.deliverAnswer(_game.plies());
+void EngineTurns::SuggestMove() {
+    const game::Game& game = _board.game();
+    if (!_board.playerCanMove() || game.over()) {
+        return;
+    }
+    // One hint search per position: pressing the control again while it runs adds none.
+    if (_engineRequests.outstanding(_hintRequest, game.plies())) {
+        return;
+    }
+    _hintRequest =
+        MakeEngineMove(game.board().duplicate(), game.whiteToMove(),
+                       [this](cgMoveList moves) { _engineSuggestion(std::move(moves)); });
 }
 
-void cgChessBoardScript::_handOverEngineProgress() {
-    if (!_views.engineProgressBar) {
+void EngineTurns::_engineSuggestion(cgMoveList moves) {
+    if (!_board.playerCanMove()) {
+        return;
+    }
+    while (!moves.empty()) {
+        if (auto m = _board.game().legalMove(moves.front())) {
+            _board._suggestMove(*m);
+            return;
+        }
+        moves.erase(moves.begin());
+    }
+}
+
+void EngineTurns::handOver() {
+    _engineRequests.deliverAnswer(_board.game().plies());
+    platform::GameObject* bar = _board.views().engineProgressBar;
+    if (!bar) {
         return;
     }
     if (std::optional<float> value = _engineRequests.takeProgress()) {
-        const platform::Vec3 scale = _views.engineProgressBar->localScale();
-        _views.engineProgressBar->setLocalScale({*value, scale.y, scale.z});
+        const platform::Vec3 scale = bar->localScale();
+        bar->setLocalScale({*value, scale.y, scale.z});
     }
+    _engineRequests.reapFinished();
 }
 
-void cgChessBoardScript::onDestroy() {
+void EngineTurns::stopAll() {
     // Leaving the scene drops every answer still on its way and waits for the searches.
     _engineRequests.cancelAll();
     _engineRequests.joinAll();

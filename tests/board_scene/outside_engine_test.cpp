@@ -25,21 +25,21 @@ protected:
         h.prefs().setString(korvane::pref::OUTSIDE_ENGINE_NAME, "Fake " + mode);
         h.prefs().setInt(korvane::pref::SIDE_PREF, 1);  // the engine has White and starts
         return load([](cgChessBoardScript& b) {
-            b.setOutsideEngineTimes(milliseconds(20), milliseconds(200));
+            b.engineTurns().setOutsideTimes(milliseconds(20), milliseconds(200));
         });
     }
 };
 
 TEST_F(OutsideEngineGames, AGameAgainstTheEngineRunsToItsEnd) {
     cgChessBoardScript& b = loadAgainst("good");
-    ASSERT_NE(b.outsideOpponent(), nullptr);
+    ASSERT_NE(b.engineTurns().outside(), nullptr);
     b.start(cgBoard(), BoardMode::EngineVsEngine);
     // It plays its first legal move every time, so the game ends in a repetition or by the
     // rules long before this many frames.
-    ASSERT_TRUE(h.stepUntil([&] { return b.isGameOver(); }, 200000)) << b.movesMade();
+    ASSERT_TRUE(h.stepUntil([&] { return b.game().over(); }, 200000)) << b.movesMade();
     EXPECT_GT(b.movesMade(), 4);
-    EXPECT_TRUE(b.outsideEngineNotice().empty()) << b.outsideEngineNotice();
-    EXPECT_EQ(b.outsideOpponent()->name(), "Fake good");  // its own `id name`
+    EXPECT_TRUE(b.engineTurns().outsideNotice().empty()) << b.engineTurns().outsideNotice();
+    EXPECT_EQ(b.engineTurns().outside()->name(), "Fake good");  // its own `id name`
 }
 
 TEST_F(OutsideEngineGames, AFailingEngineLosesAndIsNamed) {
@@ -47,26 +47,27 @@ TEST_F(OutsideEngineGames, AFailingEngineLosesAndIsNamed) {
         const char* mode;
         const char* says;
     };
-    for (const Case& c : {Case{"die:2", "stopped running"}, Case{"stall:1", "did not answer in time"},
-                          Case{"cheat:3", "illegal move (a1a1)"},
-                          Case{"mute", "did not start as a UCI engine"},
-                          Case{"missing", "could not be started"}}) {
+    for (const Case& c :
+         {Case{"die:2", "stopped running"}, Case{"stall:1", "did not answer in time"},
+          Case{"cheat:3", "illegal move (a1a1)"}, Case{"mute", "did not start as a UCI engine"},
+          Case{"missing", "could not be started"}}) {
         cgChessBoardScript& b = loadAgainst(c.mode);
         b.start(cgBoard(), BoardMode::EngineVsEngine);
         // The frame loop runs on while the engine fails: no frame waits for it.
-        ASSERT_TRUE(h.stepUntil([&] { return b.isGameOver(); }, 100000)) << c.mode;
+        ASSERT_TRUE(h.stepUntil([&] { return b.game().over(); }, 100000)) << c.mode;
         const auto& end = b.game().end();
         ASSERT_TRUE(end);
         // The side to move when the engine failed loses.
         EXPECT_EQ(end->outcome, b.game().whiteToMove() ? korvane::game::GameOutcome::BlackWins
                                                        : korvane::game::GameOutcome::WhiteWins)
             << c.mode;
-        EXPECT_NE(b.outsideEngineNotice().find(c.says), std::string::npos)
-            << c.mode << ": " << b.outsideEngineNotice();
-        EXPECT_NE(b.outsideEngineNotice().find("Fake"), std::string::npos) << c.mode;
-        EXPECT_EQ(text("GameOverDetail"), b.outsideEngineNotice()) << c.mode;
+        EXPECT_NE(b.engineTurns().outsideNotice().find(c.says), std::string::npos)
+            << c.mode << ": " << b.engineTurns().outsideNotice();
+        EXPECT_NE(b.engineTurns().outsideNotice().find("Fake"), std::string::npos) << c.mode;
+        EXPECT_EQ(text("GameOverDetail"), b.engineTurns().outsideNotice()) << c.mode;
         // The choice stays for the next game.
-        EXPECT_EQ(h.prefs().getString(korvane::pref::OUTSIDE_ENGINE), std::string("/engines/") + c.mode);
+        EXPECT_EQ(h.prefs().getString(korvane::pref::OUTSIDE_ENGINE),
+                  std::string("/engines/") + c.mode);
     }
 }
 
@@ -74,11 +75,11 @@ TEST_F(OutsideEngineGames, TheHumanMovesAndTheEngineReplies) {
     h.prefs().setString(korvane::pref::OUTSIDE_ENGINE, "/engines/good");
     h.prefs().setInt(korvane::pref::SIDE_PREF, 0);
     cgChessBoardScript& b = load([](cgChessBoardScript& c) {
-        c.setOutsideEngineTimes(milliseconds(20), milliseconds(200));
+        c.engineTurns().setOutsideTimes(milliseconds(20), milliseconds(200));
     });
     play("e2", "e4");
     ASSERT_TRUE(h.stepUntil([&] { return b.movesMade() == 2 && !b.moveAnimating(); }, 20000));
-    EXPECT_FALSE(b.isGameOver());
+    EXPECT_FALSE(b.game().over());
     // Leaving while it thinks is safe: the request is dropped and the worker joined.
     play("d2", "d4");
     b.confirmNewGame();
