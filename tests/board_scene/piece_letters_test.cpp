@@ -71,8 +71,8 @@ TEST(PieceLetters, OnlyPieceLettersChange) {
              Case{"Kxb1", "RDTFC", "Rxb1"},  // the king's R is not read again as a rook
              Case{"Rb1", "RDTFC", "Tb1"},
              Case{"exd8=N", "RDTFC", "exd8=C"},
-             Case{"Qh5", "", "Qh5"},        // no letters: as it was
-             Case{"Qh5", "KDT", "Qh5"},     // letters that are not five: as it was
+             Case{"Qh5", "", "Qh5"},     // no letters: as it was
+             Case{"Qh5", "KDT", "Qh5"},  // letters that are not five: as it was
              Case{"", "KDTLS", ""},
          }) {
         EXPECT_EQ(withPieceLetters(c.san, c.letters), c.shown) << c.san << " " << c.letters;
