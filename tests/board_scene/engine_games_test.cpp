@@ -42,8 +42,8 @@ TEST_F(EngineGames, PlayToTheirEndWithoutRacesOrIllegalMoves) {
 #else
     constexpr int GAMES_PER_STRENGTH = 4;
 #endif
-    constexpr int MAX_HALF_MOVES     = 200;
-    int ended                        = 0;
+    constexpr int MAX_HALF_MOVES = 200;
+    int ended                    = 0;
     for (int strength = 0; strength <= 2; ++strength) {
         for (int game = 0; game < GAMES_PER_STRENGTH; ++game) {
             h.prefs().setInt(korvane::pref::CHESS_STR, strength);
