@@ -79,7 +79,7 @@ void PromotionPicker::update() {
 }
 
 void PromotionPicker::_close() {
-    _open = false;
+    _open      = false;
     _chosen    = nullptr;
     _cancelled = nullptr;
     if (layer) {
@@ -93,12 +93,11 @@ PromotionPicker& buildPromotionPicker(platform::Scene& scene, platform::Vec2 can
     auto& layer  = b.group("PromotionLayer", nullptr);
     picker.layer = &layer;
     // A touch anywhere but on a choice takes the move back; the board dims under it.
-    b.button(
-        "PromotionOutside", &layer, {canvas.x / 2, canvas.y / 2}, canvas, "",
-        [&picker] { picker.cancel(); }, {0, 0, 0, 0.35f});
+    b.button("PromotionOutside", &layer, {canvas.x / 2, canvas.y / 2}, canvas, "",
+             [&picker] { picker.cancel(); }, {0, 0, 0, 0.35f});
     for (std::size_t i = 0; i < PromotionPicker::KINDS.size(); ++i) {
         const std::string n = std::to_string(i);
-        auto& back = b.image("PromotionBack" + n, &layer, {0, 0}, {1, 1}, "ui.white", OUTLINE);
+        auto& back   = b.image("PromotionBack" + n, &layer, {0, 0}, {1, 1}, "ui.white", OUTLINE);
         auto& choice = b.button(
             "PromotionChoice" + n, &layer, {0, 0}, {1, 1}, "", [&picker, i] { picker.choose(i); },
             i % 2 == 0 ? CHOICE_LIGHT : CHOICE_DARK);
