@@ -2,12 +2,16 @@
 
 #include "board_scene/board_look.h"
 #include "board_scene/chess_board_script.h"
+#include "board_scene/game_actions.h"
 #include "board_scene/screen_layout.h"
+#include "notation/pgn.h"
+#include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "review/move_class.h"
+#include "review/review_pgn.h"
 #include "review/reviewed_game.h"
 #include "review/strong_analyser.h"
 #include "review/win_chances.h"
@@ -35,6 +39,8 @@ constexpr Color GRAPH_MIDDLE{0.5f, 0.5f, 0.5f, 1};
 constexpr Color TRACK{0.3f, 0.3f, 0.34f, 1};
 constexpr Color FILL{0.35f, 0.7f, 0.45f, 1};
 constexpr Color TEXT_SOFT{0.8f, 0.8f, 0.78f, 1};
+// Opaque: the move log it covers must not show through.
+constexpr Color PANEL{0.07f, 0.08f, 0.10f, 1};
 
 Color classColor(MoveClass c) {
     switch (c) {
@@ -155,6 +161,11 @@ void ReviewPanel::update() {
         return;
     }
     _place();
+    // A review is of the game as it stood: a move played or a new game since ends it.
+    if (_runner && board && board->game().plies() != _runner->game().moveCount()) {
+        close();
+        return;
+    }
     if (_runner && (_runner->analysed() != _seen || _runner->finished() != _seenFinished)) {
         _refresh();
     }
@@ -211,17 +222,20 @@ void ReviewPanel::_drawGraph() {
     const float width       = shown == 0 ? 0 : GRAPH_SIZE.x / static_cast<float>(shown);
     auto positionAt = [&](std::size_t bar) { return shown <= 1 ? 0 : bar * (n - 1) / (shown - 1); };
     for (std::size_t b = 0; b < _bars.size(); ++b) {
-        platform::Image* bar = _bars[b];
-        const std::size_t p  = positionAt(b);
-        const bool drawn     = b < shown && p < n && _known[p];
-        bar->gameObject().setActive(drawn);
+        GameObject* bar     = _bars[b];
+        const std::size_t p = positionAt(b);
+        const bool drawn    = b < shown && p < n && _known[p];
+        bar->setActive(drawn);
         if (!drawn) {
             continue;
         }
         const float height = GRAPH_SIZE.y * static_cast<float>(_review.whiteWin[p] / 100.0);
-        bar->gameObject().setLocalPosition(
-            {GRAPH_AT.x + width * static_cast<float>(b), GRAPH_AT.y, 0});
-        bar->gameObject().getComponent<platform::UiRect>()->size = {std::max(width, 1.0f), height};
+        bar->setLocalPosition({GRAPH_AT.x + width * static_cast<float>(b), GRAPH_AT.y, 0});
+        bar->getComponent<platform::UiRect>()->size = {std::max(width, 1.0f), GRAPH_SIZE.y};
+        if (!bar->children().empty()) {
+            bar->children().front()->getComponent<platform::UiRect>()->size = {
+                std::max(width, 1.0f), height};
+        }
     }
 
     // A dot for every classed move, on the graph at the position the move led to.
@@ -295,6 +309,32 @@ void ReviewPanel::_writeShownMove() {
     moveText->color = classColor(m.judgement.moveClass);
 }
 
+std::string ReviewPanel::reviewPgn() const {
+    if (!finished() || !board) {
+        return {};
+    }
+    const auto* actions = board->gameObject().getComponent<cgGameActions>();
+    if (!actions) {
+        return {};
+    }
+    PgnReading read = readPgn(actions->gamePgn());
+    if (!read.game || read.game->moves.size() != _review.moves.size()) {
+        return {};
+    }
+    return review::reviewedPgn(std::move(*read.game), _review);
+}
+
+void ReviewPanel::copyReviewPgn() {
+    const std::string text = reviewPgn();
+    if (text.empty()) {
+        return;
+    }
+    app().setClipboardText(text);
+    if (progressText) {
+        progressText->text = tr("The review is on the clipboard as PGN.");
+    }
+}
+
 void ReviewPanel::showMove(std::size_t move) {
     if (move >= _review.moves.size()) {
         return;
@@ -336,9 +376,13 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
     GameObject* canvas     = scene.findIncludingInactive("Canvas");
 
     GameObject& panel = ui.image("ReviewPanel", canvas, {980, 60}, ReviewPanel::PANEL_SIZE,
-                                 "ui.white", look::PANEL_DARK, true);
+                                 "ui.white", PANEL, true);
     review.panel      = &panel;
-    ui.text("ReviewTitle", &panel, {10, 400}, {280, 32}, "Game review", 24);
+    ui.text("ReviewTitle", &panel, {10, 400}, {172, 32}, "Game review", 18,
+            platform::TextAlign::MiddleLeft);
+    ui.button(
+        "CopyReviewPgn", &panel, {186, 402}, {104, 28}, "Copy PGN",
+        [&review] { review.copyReviewPgn(); }, look::BUTTON_QUIET, 15);
     review.track    = &ui.image("ReviewTrack", &panel, {10, 386}, {280, 8}, "ui.white", TRACK);
     review.progress = ui.image("ReviewProgress", &panel, {10, 386}, {0, 8}, "ui.white", FILL)
                           .getComponent<platform::Image>();
@@ -354,24 +398,38 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
     ui.image("ReviewGraphBack", &graph, ReviewPanel::GRAPH_AT, ReviewPanel::GRAPH_SIZE, "ui.white",
              GRAPH_BLACK);
     review.graph = &graph;
+    // Each bar is a column the height of the graph that shows its position's move when
+    // touched; white's part of it is drawn inside from the bottom.
     for (int b = 0; b < ReviewPanel::GRAPH_BARS; ++b) {
-        GameObject& bar =
-            ui.image("ReviewBar", &graph, ReviewPanel::GRAPH_AT, {1, 1}, "ui.white", GRAPH_WHITE);
+        GameObject& bar = ui.button(
+            "ReviewBar", &graph, ReviewPanel::GRAPH_AT, {1, ReviewPanel::GRAPH_SIZE.y}, "",
+            [&review, b] {
+                const std::size_t n     = review.knownPositions().size();
+                const std::size_t shown = std::min<std::size_t>(n, ReviewPanel::GRAPH_BARS);
+                if (shown == 0) {
+                    return;
+                }
+                const std::size_t p =
+                    shown <= 1 ? 0 : static_cast<std::size_t>(b) * (n - 1) / (shown - 1);
+                review.showMove(p == 0 ? 0 : p - 1);
+            },
+            GRAPH_BLACK);
+        ui.image("ReviewBarWhite", &bar, {0, 0}, {1, 1}, "ui.white", GRAPH_WHITE);
         bar.setActive(false);
-        review._bars.push_back(bar.getComponent<platform::Image>());
+        review._bars.push_back(&bar);
     }
     ui.image("ReviewGraphMiddle", &graph,
              {ReviewPanel::GRAPH_AT.x, ReviewPanel::GRAPH_AT.y + ReviewPanel::GRAPH_SIZE.y / 2},
              {ReviewPanel::GRAPH_SIZE.x, 1}, "ui.white", GRAPH_MIDDLE);
 
-    review.whiteLine = ui.text("ReviewWhite", &panel, {10, 160}, {280, 48}, "", 17,
+    review.whiteLine = ui.text("ReviewWhite", &panel, {10, 180}, {280, 52}, "", 15,
                                platform::TextAlign::MiddleLeft)
                            .getComponent<platform::Text>();
-    review.blackLine = ui.text("ReviewBlack", &panel, {10, 110}, {280, 48}, "", 17,
+    review.blackLine = ui.text("ReviewBlack", &panel, {10, 124}, {280, 52}, "", 15,
                                platform::TextAlign::MiddleLeft)
                            .getComponent<platform::Text>();
     review.moveText =
-        ui.text("ReviewMove", &panel, {10, 50}, {280, 58}, "", 16, platform::TextAlign::UpperLeft)
+        ui.text("ReviewMove", &panel, {10, 48}, {280, 72}, "", 15, platform::TextAlign::UpperLeft)
             .getComponent<platform::Text>();
     ui.button("ReviewPrev", &panel, {10, 8}, {34, 36}, "<", [&review] {
         const auto& moves = review.currentReview().moves;
@@ -395,19 +453,15 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
         look::BUTTON_QUIET);
     panel.setActive(false);
 
-    // The ways in: the pause panel's top right corner and the end banner's.
+    // The ways in: the pause panel's top right corner, and under the end banner.
     if (GameObject* pause = scene.findIncludingInactive("PausePanel")) {
         ui.button("Review", pause, {740, 556}, {108, 40}, "Review",
                   [&review] { review.startReview(); });
     }
+    // Under the banner's right end, clear of its headline and its buttons.
     if (GameObject* banner = scene.findIncludingInactive("GameOver")) {
-        if (GameObject* text = scene.findIncludingInactive("GameOverText")) {
-            if (auto* rect = text->getComponent<platform::UiRect>()) {
-                rect->size.x = 440;
-            }
-        }
         ui.button(
-            "ReviewAfterEnd", banner, {506, 54}, {102, 34}, "Review",
+            "ReviewAfterEnd", banner, {506, -42}, {102, 36}, "Review",
             [&review] { review.startReview(); }, look::BUTTON, 18);
     }
     return review;

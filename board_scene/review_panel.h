@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -39,8 +40,8 @@ public:
 
     // The graph's drawing area, in the panel's pixels, and the most bars it is drawn with
     // (a longer game gives each bar the position at its place).
-    static constexpr platform::Vec2 GRAPH_AT{10, 200};
-    static constexpr platform::Vec2 GRAPH_SIZE{280, 130};
+    static constexpr platform::Vec2 GRAPH_AT{10, 236};
+    static constexpr platform::Vec2 GRAPH_SIZE{280, 108};
     static constexpr int GRAPH_BARS = 140;
     static constexpr platform::Vec2 PANEL_SIZE{300, 440};
 
@@ -83,6 +84,11 @@ public:
     // The moves marked with a dot (inaccuracies and worse whose two positions are known).
     const std::vector<std::size_t>& dotMoves() const { return _dotMoves; }
 
+    // The reviewed game as PGN with the scores and the classes' NAGs (empty until the
+    // review is whole), and the same put on the clipboard.
+    std::string reviewPgn() const;
+    void copyReviewPgn();
+
     // Shows the review of move `move` (counted from 0): its class and the better move.
     void showMove(std::size_t move);
     std::optional<std::size_t> shownMove() const { return _shown; }
@@ -105,7 +111,7 @@ private:
     std::size_t _seen  = 0;
     bool _seenFinished = false;
     std::optional<std::size_t> _shown;
-    std::vector<platform::Image*> _bars;
+    std::vector<platform::GameObject*> _bars;  // a touchable column, white's part inside
     std::vector<platform::GameObject*> _dots;
     platform::Vec2 _placedCanvas{-1, -1};
 };

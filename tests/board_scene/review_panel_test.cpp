@@ -1,4 +1,5 @@
 #include "board_scene/review_panel.h"
+#include "notation/pgn.h"
 #include "platform/engine.h"
 #include "review/analyser.h"
 #include "tests/board_scene/board_fixture.h"
@@ -93,6 +94,21 @@ TEST_F(Review, ShowsTheGraphTheCountsAndTheBlunderOfAShortGame) {
     EXPECT_EQ(review().shownMove(), std::optional<std::size_t>{5});
     EXPECT_NE(text("ReviewMove").find("3... Nf6??"), std::string::npos) << text("ReviewMove");
     EXPECT_NE(text("ReviewMove").find("Better was g6"), std::string::npos) << text("ReviewMove");
+
+    // A bar of the graph shows the move that led to its position.
+    ASSERT_TRUE(h.tapObject("ReviewBar"));
+    h.step();
+    EXPECT_EQ(review().shownMove(), std::optional<std::size_t>{0});
+
+    // The export reads back with the scores and the blunder's NAG.
+    const std::string pgn = review().reviewPgn();
+    const PgnReading read = readPgn(pgn);
+    ASSERT_TRUE(read.game) << read.error;
+    EXPECT_EQ(read.game->moves.size(), 6u);
+    EXPECT_NE(pgn.find("[%eval 0.30]"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("Nf6 $4"), std::string::npos) << pgn;
+    ASSERT_TRUE(h.tapObject("CopyReviewPgn"));
+    EXPECT_EQ(h.engine().app().clipboardText().value_or(""), pgn);
 
     // The game and its saved form are as they were.
     EXPECT_EQ(b.game().plies(), 6u);
