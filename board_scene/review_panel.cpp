@@ -422,10 +422,10 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
              {ReviewPanel::GRAPH_AT.x, ReviewPanel::GRAPH_AT.y + ReviewPanel::GRAPH_SIZE.y / 2},
              {ReviewPanel::GRAPH_SIZE.x, 1}, "ui.white", GRAPH_MIDDLE);
 
-    review.whiteLine = ui.text("ReviewWhite", &panel, {10, 180}, {280, 52}, "", 15,
+    review.whiteLine = ui.text("ReviewWhite", &panel, {10, 180}, {280, 52}, "", 14,
                                platform::TextAlign::MiddleLeft)
                            .getComponent<platform::Text>();
-    review.blackLine = ui.text("ReviewBlack", &panel, {10, 124}, {280, 52}, "", 15,
+    review.blackLine = ui.text("ReviewBlack", &panel, {10, 124}, {280, 52}, "", 14,
                                platform::TextAlign::MiddleLeft)
                            .getComponent<platform::Text>();
     review.moveText =
