@@ -110,6 +110,9 @@ void ReviewPanel::startReview() {
         pause->setActive(false);
     }
     panel->setActive(true);
+    if (backdrop) {
+        backdrop->setActive(true);
+    }
     _placedCanvas = {-1, -1};
     _place();
 
@@ -149,6 +152,9 @@ void ReviewPanel::close() {
     _runner.reset();
     if (panel) {
         panel->setActive(false);
+    }
+    if (backdrop) {
+        backdrop->setActive(false);
     }
 }
 
@@ -357,15 +363,49 @@ void ReviewPanel::_place() {
     if (!panel || (canvas.x == _placedCanvas.x && canvas.y == _placedCanvas.y)) {
         return;
     }
-    _placedCanvas                  = canvas;
+    _placedCanvas = canvas;
+    if (_tallPlaces.empty()) {
+        for (GameObject* child : panel->children()) {
+            _tallPlaces.emplace_back(child, child->localPosition());
+        }
+    }
     const BoardScreenLayout layout = boardScreenLayout(canvas);
-    const platform::Rect area      = layout.log;
-    const float scale = std::min(1.0f, std::min(area.w / PANEL_SIZE.x, area.h / PANEL_SIZE.y));
-    // Centred across the log's place, against its top.
-    const float x = area.x + (area.w - PANEL_SIZE.x * scale) / 2;
-    const float y = area.y + area.h - PANEL_SIZE.y * scale;
+    const bool band                = layout.shape == ScreenShape::Portrait;
+    platform::Rect area            = layout.log;
+    if (band) {
+        // The band under the board: the bottom player's panel and the log.
+        const float left = std::min(layout.bottomPanel.x, layout.log.x);
+        const float right =
+            std::max(layout.bottomPanel.x + layout.bottomPanel.w, layout.log.x + layout.log.w);
+        const float low = std::min(layout.bottomPanel.y, layout.log.y);
+        const float high =
+            std::max(layout.bottomPanel.y + layout.bottomPanel.h, layout.log.y + layout.log.h);
+        area = {left, low, right - left, high - low};
+    }
+    // In the band the upper part (title, progress, graph) moves down into the left half
+    // and the lower part (texts, buttons) into the right half.
+    const float lift = PANEL_SIZE.y - BAND_PANEL_SIZE.y;
+    for (auto& [child, tall] : _tallPlaces) {
+        platform::Vec3 at = tall;
+        if (band) {
+            const bool upper = child == graph || tall.y >= GRAPH_AT.y;
+            at               = upper ? platform::Vec3{tall.x, tall.y - lift, tall.z}
+                                     : platform::Vec3{tall.x + PANEL_SIZE.x, tall.y, tall.z};
+        }
+        child->setLocalPosition(at);
+    }
+    const Vec2 size                               = band ? BAND_PANEL_SIZE : PANEL_SIZE;
+    panel->getComponent<platform::UiRect>()->size = size;
+    const float scale = std::min(1.0f, std::min(area.w / size.x, area.h / size.y));
+    // Centred across its place, against its top.
+    const float x = area.x + (area.w - size.x * scale) / 2;
+    const float y = area.y + area.h - size.y * scale;
     panel->setLocalPosition({x, y, 0});
     panel->setLocalScale({scale, scale, 1});
+    if (backdrop) {
+        backdrop->setLocalPosition({area.x, area.y, 0});
+        backdrop->getComponent<platform::UiRect>()->size = {area.w, area.h};
+    }
 }
 
 ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board) {
@@ -375,6 +415,10 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
     review.board           = &board;
     GameObject* canvas     = scene.findIncludingInactive("Canvas");
 
+    GameObject& backdrop =
+        ui.image("ReviewBackdrop", canvas, {0, 0}, {1, 1}, "ui.white", PANEL, true);
+    backdrop.setActive(false);
+    review.backdrop   = &backdrop;
     GameObject& panel = ui.image("ReviewPanel", canvas, {980, 60}, ReviewPanel::PANEL_SIZE,
                                  "ui.white", PANEL, true);
     review.panel      = &panel;

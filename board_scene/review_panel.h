@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -44,6 +45,9 @@ public:
     static constexpr platform::Vec2 GRAPH_SIZE{280, 108};
     static constexpr int GRAPH_BARS = 140;
     static constexpr platform::Vec2 PANEL_SIZE{300, 440};
+    // On a phone the panel takes the band under the board: the graph's half to the left,
+    // the texts and buttons to the right.
+    static constexpr platform::Vec2 BAND_PANEL_SIZE{600, 232};
 
     cgChessBoardScript* board = nullptr;
     // The analyser each worker thread gets; the strong search's when not set.
@@ -53,6 +57,7 @@ public:
 
     // Widgets (set by buildReviewPanel).
     platform::GameObject* panel        = nullptr;
+    platform::GameObject* backdrop     = nullptr;  // hides what the panel's place holds
     platform::GameObject* graph        = nullptr;
     platform::GameObject* track        = nullptr;
     platform::Image* progress          = nullptr;
@@ -114,6 +119,7 @@ private:
     std::vector<platform::GameObject*> _bars;  // a touchable column, white's part inside
     std::vector<platform::GameObject*> _dots;
     platform::Vec2 _placedCanvas{-1, -1};
+    std::vector<std::pair<platform::GameObject*, platform::Vec3>> _tallPlaces;
 };
 
 // Adds "Review" to the pause panel and the end banner, and the review panel over the

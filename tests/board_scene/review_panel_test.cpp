@@ -139,6 +139,33 @@ TEST_F(Review, ACancelledReviewKeepsWhatItFoundAndLeavingDuringOneEndsIt) {
     h.step();
 }
 
+TEST_F(Review, ThePanelFitsAndAnswersOnEveryScreenShape) {
+    for (const auto& [w, hgt] : {std::pair{1280, 720}, {1024, 768}, {720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        h.setWindowSize(w, hgt);
+        h.prefs().setString(pref::SAVED_GAME_LIST, GAME);
+        load();
+        openFromPausePanel();
+        ASSERT_TRUE(h.stepUntil([&] { return review().finished(); }, 2000));
+        h.step();
+        const platform::Vec2 canvas = h.engine().canvasSize();
+        for (const char* part : {"ReviewPanel", "ReviewGraphBack", "CloseReview", "ReviewMove"}) {
+            const platform::Rect r =
+                h.scene().find(part)->getComponent<platform::UiRect>()->screenRect();
+            EXPECT_GE(r.x, 0) << part;
+            EXPECT_GE(r.y, 0) << part;
+            EXPECT_LE(r.x + r.w, canvas.x + 0.5f) << part;
+            EXPECT_LE(r.y + r.h, canvas.y + 0.5f) << part;
+        }
+        ASSERT_TRUE(h.tapObject("ReviewDot"));
+        h.step();
+        EXPECT_EQ(review().shownMove(), std::optional<std::size_t>{5});
+        ASSERT_TRUE(h.tapObject("CloseReview"));
+        h.step();
+        EXPECT_FALSE(active("ReviewBackdrop"));
+    }
+}
+
 TEST_F(Review, AGameWithoutMovesSaysSo) {
     load();
     openFromPausePanel();
