@@ -1,12 +1,14 @@
 #include "menus/engine_chooser.h"
 
 #include "menus/menu_palette.h"
+#include "menus/strength_levels.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/program_pipe.h"
 #include "platform/ui.h"
 #include "scene_kit/outside_engine_keys.h"
+#include "scene_kit/pref_keys.h"
 #include "scene_kit/text_fit.h"
 #include "scene_kit/translation.h"
 #include "scene_kit/widget_builder.h"
@@ -48,6 +50,9 @@ std::string fileName(const std::string& command) {
 }  // namespace
 
 void EngineChooser::start() {
+    if (platform::GameObject* note = scene().findIncludingInactive("StrengthDetail")) {
+        _levelNote = note->getComponent<platform::Text>();
+    }
     _entries = {{"", tr("Korvane (the game's own levels)"), {}}};
     std::vector<std::string> commands;
     auto starter = platform::programStarter();
@@ -104,6 +109,7 @@ void EngineChooser::update() {
         _show();
         engine().requestRedraw();
     }
+    _noteOnStrength();
     // Finished jobs are let go of once their thread has returned.
     std::erase_if(_jobs, [](const auto& job) { return !job || !job->running(); });
 }
@@ -246,6 +252,27 @@ void EngineChooser::close() {
         panel->setActive(false);
     }
     _show();
+}
+
+// While an outside engine plays, the line under the level says the level is not the one
+// that plays (the strength control writes the level's band there when it is used).
+void EngineChooser::_noteOnStrength() {
+    if (!_levelNote) {
+        return;
+    }
+    const int chosen = _chosenIndex();
+    std::string text;
+    if (chosen == 0) {
+        text = strengthDetail(prefs().getInt(pref::CHESS_STR, defaultLevel));
+    } else {
+        const std::string name = chosen > 0 ? _entries[static_cast<std::size_t>(chosen)].name
+                                            : prefs().getString(pref::OUTSIDE_ENGINE_NAME);
+        text = fill(tr("%1 plays: its strength is set under Opponent"), {uci::printable(name, 24)});
+    }
+    if (_levelNote->text != text) {
+        _levelNote->text = text;
+        engine().requestRedraw();
+    }
 }
 
 void EngineChooser::_say(const std::string& text) {

@@ -70,6 +70,8 @@ private:
     void _take(const uci::Probe& probe);
     void _show();
     void _say(const std::string& text);
+    void _noteOnStrength();
+    platform::Text* _levelNote = nullptr;  // the level's band line on the strength control
     int _chosenIndex() const;
 
     std::shared_ptr<Inbox> _inbox = std::make_shared<Inbox>();
