@@ -177,11 +177,19 @@ int EngineChooser::_chosenIndex() const {
     return chosen.empty() ? 0 : -1;
 }
 
-void EngineChooser::choose(int row) {
-    if (row < 0 || row >= static_cast<int>(_entries.size())) {
+void EngineChooser::nextPage() {
+    _offset += ROWS;
+    if (_offset >= static_cast<int>(_entries.size())) {
+        _offset = 0;
+    }
+    _show();
+}
+
+void EngineChooser::choose(int index) {
+    if (index < 0 || index >= static_cast<int>(_entries.size())) {
         return;
     }
-    const Entry& entry = _entries[static_cast<std::size_t>(row)];
+    const Entry& entry = _entries[static_cast<std::size_t>(index)];
     if (entry.command != prefs().getString(pref::OUTSIDE_ENGINE)) {
         prefs().setString(pref::OUTSIDE_ENGINE, entry.command);
         prefs().setString(pref::OUTSIDE_ENGINE_NAME, entry.command.empty() ? "" : entry.name);
@@ -288,12 +296,16 @@ void EngineChooser::_show() {
         if (!row) {
             continue;
         }
-        const bool used = i < static_cast<int>(_entries.size());
+        const int index = _offset + i;
+        const bool used = index < static_cast<int>(_entries.size());
         row->gameObject().setActive(used);
         if (used) {
-            row->label = _entries[static_cast<std::size_t>(i)].name;
-            row->color = i == chosen ? palette::ACCENT : palette::BUTTON;
+            row->label = _entries[static_cast<std::size_t>(index)].name;
+            row->color = index == chosen ? palette::ACCENT : palette::BUTTON;
         }
+    }
+    if (moreButton) {
+        moreButton->gameObject().setActive(static_cast<int>(_entries.size()) > ROWS);
     }
     std::string name = tr("Korvane");
     std::string strength;
@@ -348,9 +360,13 @@ EngineChooser& buildEngineChooser(kit::WidgetBuilder& b,
         chooser.rows[i] =
             b.button(
                  "EngineRow" + std::to_string(i), &layer, {0, 220 - 54.0f * static_cast<float>(i)},
-                 {560, 46}, "", [&chooser, i] { chooser.choose(i); }, palette::BUTTON, 18)
+                 {560, 46}, "", [&chooser, i] { chooser.chooseRow(i); }, palette::BUTTON, 18)
                 .getComponent<platform::Button>();
     }
+    chooser.moreButton = b.button(
+                              "EngineMore", &layer, {0, -52}, {160, 36}, "More",
+                              [&chooser] { chooser.nextPage(); }, palette::BUTTON, 16)
+                             .getComponent<platform::Button>();
     b.button(
         "EngineStrengthDown", &layer, {-250, -105}, {56, 44}, "-",
         [&chooser] { chooser.stepStrength(-1); }, palette::BUTTON, 28);

@@ -129,6 +129,26 @@ TEST_F(EngineChooserMenu, APathThatIsNoEngineIsNamedAndChangesNothing) {
     EXPECT_EQ(h.component<platform::Button>("OpponentButton")->label, "Opponent: Fake good");
 }
 
+TEST_F(EngineChooserMenu, ALongListHasPages) {
+    for (int i = 1; i <= 6; ++i) {
+        starter->programs.push_back("/p/e" + std::to_string(i) + "-uci");
+    }
+    open();
+    waitForProbes();
+    ASSERT_EQ(chooser().entries().size(), 7u);
+    tap("OpponentButton");
+    EXPECT_TRUE(object("EngineMore").activeSelf());
+    tap("EngineMore");
+    // The second page shows the sixth and seventh entries, and its rows choose them.
+    EXPECT_TRUE(object("EngineRow1").activeSelf());
+    EXPECT_FALSE(object("EngineRow2").activeSelf());
+    tap("EngineRow1");
+    EXPECT_EQ(stored(), "\"/p/e6-uci\"");
+    tap("EngineMore");
+    EXPECT_EQ(h.component<platform::Button>("EngineRow0")->label,
+              "Korvane (the game's own levels)");
+}
+
 TEST_F(EngineChooserMenu, LeavingWhileProgramsAreAskedDoesNotWait) {
     starter->programs = {"/p/mute-uci", "/p/flood-uci"};
     open(true, true);
