@@ -119,4 +119,8 @@ std::optional<std::string> fontconfigFileFor(char32_t c) {
     return std::nullopt;
 }
 
+void releaseFontconfig() {
+    FcFini();
+}
+
 }  // namespace korvane::sdl

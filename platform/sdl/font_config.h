@@ -18,4 +18,9 @@ std::string fontconfigAnySansFile();
 // query), preferring outline fonts; nothing when no font on the system has it.
 std::optional<std::string> fontconfigFileFor(char32_t c);
 
+// Frees what fontconfig holds (its configuration and caches, which it otherwise keeps to
+// the process's end); the next query loads them again. Called when the last font library
+// goes, so that nothing of it is left behind.
+void releaseFontconfig();
+
 }  // namespace korvane::sdl

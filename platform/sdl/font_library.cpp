@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 namespace korvane::sdl {
@@ -15,6 +16,10 @@ namespace {
 
 // The pixel size at which a font is asked whether it has a character.
 constexpr int COVERAGE_SIZE = 24;
+
+// The font libraries alive: fontconfig is released when the last one goes.
+std::mutex librariesMutex;
+int liveLibraries = 0;
 
 bool isFile(const std::string& path) {
     std::error_code ec;
@@ -108,6 +113,10 @@ std::vector<std::string> splitLines(const std::string& text) {
 }  // namespace
 
 FontLibrary::FontLibrary() {
+    {
+        const std::lock_guard lock(librariesMutex);
+        ++liveLibraries;
+    }
     if (!TTF_WasInit()) {
         if (TTF_Init() != 0) {
             return;
@@ -137,6 +146,10 @@ FontLibrary::~FontLibrary() {
     }
     if (ownsTtf_) {
         TTF_Quit();
+    }
+    const std::lock_guard lock(librariesMutex);
+    if (--liveLibraries == 0) {
+        releaseFontconfig();
     }
 }
 

@@ -118,6 +118,8 @@ TEST(FontChoice, BrokenUtf8KeepsEveryByteInARun) {
 // The real system: DejaVu Sans, which the game needs, is what fontconfig gives for the UI;
 // a character DejaVu has needs no fallback.
 TEST(FontConfig, FindsTheUiFontAndFallbacksThatHaveTheCharacter) {
+    // Held for its end, which releases fontconfig as the game does.
+    const korvane::sdl::FontLibrary library;
     const std::string ui = korvane::sdl::fontconfigFamilyFile("DejaVu Sans", false);
     ASSERT_FALSE(ui.empty()) << "fontconfig does not know DejaVu Sans (fonts-dejavu-core)";
     EXPECT_NE(ui.find("DejaVuSans"), std::string::npos) << ui;
