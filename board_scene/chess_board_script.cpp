@@ -55,6 +55,7 @@ void cgChessBoardScript::_setGame(game::Game game) {
         game.clock() = game::GameClock(_game.clock().control());
     }
     _game = std::move(game);
+    _shownPly.reset();  // a new game is shown at its current position
     _applyPlayers();
 }
 
@@ -219,6 +220,14 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     cgChessPieceScript* moving = _getPieceOn(fromName);
     cgChessPieceScript* victim = move.isCastling() ? nullptr : _getPieceOn(toName);
 
+    // A move played (the computer's, while the player looked back) brings the board back to
+    // the game first, so that the views move from the position they show.
+    if (lookingBack()) {
+        _shownPly.reset();
+        _showLookedAt();
+        moving = _getPieceOn(fromName);
+        victim = move.isCastling() ? nullptr : _getPieceOn(toName);
+    }
     // The game plays only a legal move, and none once it is over.
     const std::optional<game::PlayedMove> played = _game.play(move);
     if (!played) {
@@ -343,7 +352,7 @@ void cgChessBoardScript::_refreshControls() {
             *slot = object ? object->getComponent<platform::Button>() : nullptr;
         }
     }
-    const bool humanTurn = playerCanMove() && !animStart && !_game.over();
+    const bool humanTurn = playerCanMove() && !animStart && !_game.over() && !lookingBack();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
     }
@@ -416,6 +425,7 @@ void cgChessBoardScript::_keyboardShortcuts() {
             pause->setActive(!pause->activeSelf());
         }
     }
+    _lookBackKeys();
     // Redrawing stops every piece where it belongs, so it waits for moving pieces: a move
     // cut short would never finish and never hand the turn over.
     if (in.keyHeld(Key::U) && !animStart) {
@@ -424,7 +434,7 @@ void cgChessBoardScript::_keyboardShortcuts() {
     // The castling shortcut plays for the human only, between animations and fades, and never
     // with Control held (that chord restores the saved game).
     if (in.keyHeld(Key::V) && !in.keyHeld(Key::LeftControl) && playerCanMove() && !animStart
-        && !courRunning && !_game.over()) {
+        && !courRunning && !_game.over() && !lookingBack()) {
         for (const cgSimpleMove& m : _game.legalMoves()) {
             if (m.isCastling()) {
                 _makeMove(m);

@@ -183,6 +183,23 @@ public:
     // The move log on screen: its text, the coordinate rows, the end-of-game log panel.
     const MoveLogPanel& moveLogPanel() const { return _log; }
 
+    // --- looking back ------------------------------------------------------------------------
+    // The board can show any earlier position of the game, with its last move and check
+    // marks, while the game itself stays as it is; nothing is played on an earlier position.
+    // The ply shown: movesMade() while the board shows the game.
+    int shownPly() const { return _shownPly.value_or(movesMade()); }
+    bool lookingBack() const { return _shownPly.has_value(); }
+    // Shows the position after `ply` moves (clamped to the game; the last is the game
+    // itself). Ignored while a piece moves or the board turns.
+    void showPly(int ply);
+    void stepShown(int delta) { showPly(shownPly() + delta); }
+    void backToGame() { showPly(movesMade()); }
+    // Starts a new game from the position shown, against the computer (the player takes the
+    // side to move) or for two players; false when that position has no move to play.
+    bool continueFromHere(bool twoPlayersGame);
+    // What the look-back bar says of the position shown ("Move 12… of 40").
+    std::string shownMoveText() const;
+
     // --- presentation ------------------------------------------------------------------------
     void placePieces();
     // Takes a captured piece's view off the board to its side's tray.
@@ -291,6 +308,15 @@ private:
     void _placeSidePanels();
     void _refreshControls();
     void _requestEngineReplyIfDue();
+
+    // The ply the board shows while looking back through the game.
+    std::optional<int> _shownPly;
+    // The position the board shows, with its history.
+    cgBoard _shownBoard() const;
+    // Pieces, marks, log and bar for the position shown.
+    void _showLookedAt();
+    void _refreshLookBackBar();
+    void _lookBackKeys();
 
     EngineRequests _engineRequests;
     CapturedPieces _captured;

@@ -11,6 +11,14 @@
 namespace korvane::board {
 
 void cgChessBoardScript::_refreshMarks() {
+    if (lookingBack()) {
+        // An earlier position: its last move and check, nothing of the game's present.
+        const auto ply       = static_cast<std::size_t>(shownPly());
+        const cgBoard shown  = _game.positionAt(ply);
+        SquareMarks::forPosition(shown, _game.inCheckAt(ply), highlightLastMove)
+            .paint(_squares.empty() ? getSquares() : _squares, shown);
+        return;
+    }
     const cgBoard& board = _game.board();
     SquareMarks marks    = SquareMarks::forPosition(board, _game.inCheck(), highlightLastMove);
     if (const std::optional<cgSimpleMove>& hint = _game.hint()) {
@@ -35,8 +43,8 @@ void cgChessBoardScript::_deselect() {
 }
 
 void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
-    if (_game.over()) {
-        return;  // the final position is for looking at
+    if (_game.over() || lookingBack()) {
+        return;  // the final position, or an earlier one, is for looking at
     }
     // Touching the selected piece again puts it down.
     if (_downPiece == &piece) {
@@ -65,7 +73,7 @@ void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
 }
 
 void cgChessBoardScript::_pieceUp(cgChessPieceScript& piece) {
-    if (!playerCanMove() || _game.over()) {
+    if (!playerCanMove() || _game.over() || lookingBack()) {
         piece.moveToSquare(piece.square);
         _downPiece = nullptr;
         return;

@@ -44,8 +44,9 @@ void cgChessBoardScript::placePieces() {
         }
     }
     _livePieces.clear();
-    const auto& squares = _game.board().squares;
-    const auto& names   = _game.board().SquareNames;
+    const cgBoard shown = _shownBoard();
+    const auto& squares = shown.squares;
+    const auto& names   = shown.SquareNames;
     for (std::size_t i = 0; i < squares.size() && i < names.size(); ++i) {
         if (squares[i] == 0) {
             continue;

@@ -71,7 +71,7 @@ void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {
 }
 
 void cgChessBoardScript::_refreshLogText() {
-    _log.refreshText(_game.board(), NotationType, _game.startFullMove());
+    _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
 }
 
 void cgChessBoardScript::ShowLog() {

@@ -382,9 +382,11 @@ void ScreenLayoutScript::_apply() {
             }
         }
     }
-    if (GameObject* banner = find("GameOver")) {
-        placeAt(banner, {l.banner.x, l.banner.y});
-        banner->setLocalScale({l.bannerScale, l.bannerScale, 1});
+    for (const char* name : {"GameOver", "LookBack"}) {
+        if (GameObject* banner = find(name)) {
+            placeAt(banner, {l.banner.x, l.banner.y});
+            banner->setLocalScale({l.bannerScale, l.bannerScale, 1});
+        }
     }
     placeAt(find("ShowResult"), {l.showResult.x, l.showResult.y});
     placeAt(find("RateApp"), {l.rateApp.x, l.rateApp.y});

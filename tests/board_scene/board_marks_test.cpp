@@ -153,12 +153,12 @@ TEST_F(BoardMarks, LogFollowsTakeBacksAndRestores) {
     ASSERT_EQ(b.movesMade(), 6);
     EXPECT_EQ(marked("check"), Names{"e1"});
     EXPECT_EQ(text("MoveLogText"), "1. e4 d5\n2. exd5 Qxd5\n3. Nc3 Qe5+");
-    EXPECT_EQ(text("LogLine2"), "3. Nc3 Qe5+");
+    EXPECT_EQ(logLine(2), "3. Nc3 Qe5+");
     b.CheckStepBack();
     h.step();
     EXPECT_EQ(text("MoveLogText"), "1. e4 d5\n2. exd5 Qxd5");
-    EXPECT_EQ(text("LogLine1"), "2. exd5 Qxd5");
-    EXPECT_EQ(text("LogLine2"), "");
+    EXPECT_EQ(logLine(1), "2. exd5 Qxd5");
+    EXPECT_EQ(logLine(2), "");
     EXPECT_TRUE(marked("check").empty());
     EXPECT_EQ(marked("last"), (Names{"d5", "d8"}));
 }

@@ -361,34 +361,38 @@ TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
     ASSERT_FALSE(b.isGameOver());
     const auto tail = LogView::lastLines(b.moveLogPanel().text()->text, 19);
     ASSERT_EQ(tail.size(), 19u);
-    // Each line starts at the panel's edge with its move number.
-    EXPECT_EQ(text("LogLine0"), tail.front());
-    EXPECT_EQ(text("LogLine18"), tail.back());
-    EXPECT_EQ(text("LogLine18").rfind("32. ", 0), 0u) << text("LogLine18");
-    // The newest move is drawn as the move on the board.
     auto* view = h.component<LogView>("MoveLog");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(h.component<platform::Text>("LogLine18")->color, view->currentColor);
-    EXPECT_EQ(h.component<platform::Text>("LogLine17")->color, view->rowColor);
+    // Each line starts at the panel's edge with its move number.
+    EXPECT_EQ(view->lineText(0), tail.front());
+    EXPECT_EQ(view->lineText(18), tail.back());
+    EXPECT_EQ(view->lineText(18).rfind("32. ", 0), 0u) << view->lineText(18);
+    // The newest half-move (not its whole line) is marked as the move on the board.
+    EXPECT_EQ(h.component<platform::Button>("LogLine18B")->labelColor, view->currentColor);
+    EXPECT_EQ(h.component<platform::Button>("LogLine18W")->labelColor, view->rowColor);
+    EXPECT_EQ(h.component<platform::Button>("LogLine17B")->labelColor, view->rowColor);
 
-    // The arrows scroll back to the first move and forward again, no further than the game.
-    for (int i = 0; i < 5; ++i) {
+    // The arrows scroll a row at a time back to the first move and forward again, no
+    // further than the game.
+    for (int i = 0; i < 32 - 19 + 3; ++i) {
         ASSERT_TRUE(h.tapObject("LogOlder"));
         h.step();
     }
-    EXPECT_EQ(text("LogLine0").rfind("1. Nf3 Nf6", 0), 0u) << text("LogLine0");
+    EXPECT_EQ(view->lineText(0).rfind("1. Nf3 Nf6", 0), 0u) << view->lineText(0);
     EXPECT_EQ(view->offset(), 32 - 19);
     ASSERT_TRUE(h.tapObject("LogNewer"));
     h.step();
+    EXPECT_EQ(view->offset(), 32 - 19 - 1);
+    view->scrollBy(-100);
     EXPECT_EQ(view->offset(), 0);
     h.setPointer(h.find("MoveLog")->getComponent<platform::UiRect>()->screenRect().center());
     h.scroll(1.0f);
     h.step(2);
     EXPECT_EQ(view->offset(), 1);
-    EXPECT_EQ(text("LogLine18").rfind("31. ", 0), 0u) << text("LogLine18");
+    EXPECT_EQ(view->lineText(18).rfind("31. ", 0), 0u) << view->lineText(18);
     h.scroll(-1.0f);
     h.step(2);
-    EXPECT_EQ(text("LogLine18").rfind("32. ", 0), 0u) << text("LogLine18");
+    EXPECT_EQ(view->lineText(18).rfind("32. ", 0), 0u) << view->lineText(18);
 }
 
 TEST_F(BoardScene, SmallLogComponents) {
