@@ -307,17 +307,18 @@ void buildInterface(Scene& scene,
         [&logView] { logView.scrollBy(-logView.pageRows()); }, BUTTON_QUIET);
     for (int i = 0; i < LOG_LINES; ++i) {
         const std::string name = "LogLine" + std::to_string(i);
-        GameObject& number     = ui.text(name, &moveLogPanel, {15, 522.0f - 26.0f * static_cast<float>(i)},
-                                         {52, 26}, "", 22, platform::TextAlign::MiddleLeft);
+        GameObject& number =
+            ui.text(name, &moveLogPanel, {15, 522.0f - 26.0f * static_cast<float>(i)}, {52, 26}, "",
+                    22, platform::TextAlign::MiddleLeft);
         LogView::Line line;
-        line.number = &widgetOf<platform::Text>(number);
+        line.number      = &widgetOf<platform::Text>(number);
         const auto index = static_cast<std::size_t>(i);
         line.white       = &widgetOf<platform::Button>(ui.button(
-            name + "W", &number, {54, 0}, {108, 26}, "", [&logView, index] { logView.pick(index, false); },
-            LOG_CELL, 22));
-        line.black = &widgetOf<platform::Button>(ui.button(
-            name + "B", &number, {164, 0}, {108, 26}, "", [&logView, index] { logView.pick(index, true); },
-            LOG_CELL, 22));
+                  name + "W", &number, {54, 0}, {108, 26}, "",
+                  [&logView, index] { logView.pick(index, false); }, LOG_CELL, 22));
+        line.black       = &widgetOf<platform::Button>(ui.button(
+                  name + "B", &number, {164, 0}, {108, 26}, "",
+                  [&logView, index] { logView.pick(index, true); }, LOG_CELL, 22));
         logView.lines.push_back(line);
     }
     // Stepping through the game: its start, a half-move back, a half-move on, the game.
@@ -438,8 +439,8 @@ void buildInterface(Scene& scene,
     GameObject& lookBack =
         ui.image("LookBack", &canvas, {330, 620}, {620, 94}, "ui.white", PANEL_DARK, true);
     ui.button(
-        "BackToGame", &lookBack, {10, 50}, {600, 38}, "", [&board] { board.backToGame(); },
-        BUTTON, 20);
+        "BackToGame", &lookBack, {10, 50}, {600, 38}, "", [&board] { board.backToGame(); }, BUTTON,
+        20);
     ui.text("ContinueLabel", &lookBack, {10, 6}, {214, 38}, "Continue from here:", 20, TEXT_SOFT,
             platform::TextAlign::MiddleLeft);
     ui.button(

@@ -82,7 +82,7 @@ void LogView::_keepShownInView() {
             break;
         }
     }
-    const int end   = total - _offset;
+    const int end = total - _offset;
     if (row >= end) {
         _offset = total - 1 - row;
     } else if (row < end - count) {
@@ -139,8 +139,7 @@ void LogView::_followDrag() {
     }
     // A line's height on screen: one row for every such distance the pointer travelled.
     const std::vector<Line> shown = _shownLines();
-    const float rowHeight =
-        shown.empty() ? 0 : shown.front().number->screenRect().h;
+    const float rowHeight         = shown.empty() ? 0 : shown.front().number->screenRect().h;
     if (rowHeight <= 0) {
         return;
     }
@@ -171,11 +170,11 @@ void LogView::_show() {
     const std::size_t begin            = end - std::min(end, count);
     for (const Line& line : lines) {
         if (line.number && line.white && line.black) {
-            line.number->text  = std::string();
-            line.white->label  = std::string();
-            line.black->label  = std::string();
-            line.white->color  = cellBack;
-            line.black->color  = cellBack;
+            line.number->text        = std::string();
+            line.white->label        = std::string();
+            line.black->label        = std::string();
+            line.white->color        = cellBack;
+            line.black->color        = cellBack;
             line.white->interactable = false;
             line.black->interactable = false;
         }
@@ -186,10 +185,10 @@ void LogView::_show() {
         line.number->text           = row.number;
         line.number->color          = rowColor;
         auto cell = [this](platform::Button& button, const std::string& text, int ply) {
-            const bool shown   = ply != 0 && ply == _shownPly;
-            button.label       = text;
-            button.labelColor  = shown ? currentColor : rowColor;
-            button.color       = shown ? shownBack : cellBack;
+            const bool shown    = ply != 0 && ply == _shownPly;
+            button.label        = text;
+            button.labelColor   = shown ? currentColor : rowColor;
+            button.color        = shown ? shownBack : cellBack;
             button.interactable = ply != 0;
         };
         cell(*line.white, row.white, row.whitePly);

@@ -71,9 +71,9 @@ private:
     std::size_t _end() const;
 
     std::vector<MoveLogRows::Row> _rows;
-    int _offset   = 0;
-    int _shownPly = 0;
-    bool _dragging = false;
+    int _offset     = 0;
+    int _shownPly   = 0;
+    bool _dragging  = false;
     float _dragFrom = 0;
 };
 

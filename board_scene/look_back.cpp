@@ -65,10 +65,12 @@ std::string cgChessBoardScript::shownMoveText() const {
     const int last        = movesMade();
     const bool whiteFirst = _game.startPosition().whiteTurnToMove();
     const int firstMove   = _game.startFullMove();
-    const int lastNumber  = last == 0 ? firstMove : firstMove + (last - 1 + (whiteFirst ? 0 : 1)) / 2;
-    const int ply         = shownPly();
+    const int lastNumber =
+        last == 0 ? firstMove : firstMove + (last - 1 + (whiteFirst ? 0 : 1)) / 2;
+    const int ply = shownPly();
     if (ply == 0) {
-        return std::string(tr("Start position")) + " " + tr("of") + " " + std::to_string(lastNumber);
+        return std::string(tr("Start position")) + " " + tr("of") + " "
+               + std::to_string(lastNumber);
     }
     return std::string(tr("Move")) + " " + moveNumber(ply, whiteFirst, firstMove) + " " + tr("of")
            + " " + std::to_string(lastNumber);

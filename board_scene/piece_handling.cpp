@@ -13,8 +13,8 @@ namespace korvane::board {
 void cgChessBoardScript::_refreshMarks() {
     if (lookingBack()) {
         // An earlier position: its last move and check, nothing of the game's present.
-        const auto ply       = static_cast<std::size_t>(shownPly());
-        const cgBoard shown  = _game.positionAt(ply);
+        const auto ply      = static_cast<std::size_t>(shownPly());
+        const cgBoard shown = _game.positionAt(ply);
         SquareMarks::forPosition(shown, _game.inCheckAt(ply), highlightLastMove)
             .paint(_squares.empty() ? getSquares() : _squares, shown);
         return;

@@ -130,9 +130,9 @@ TEST_F(LookBack, ContinueFromHereAgainstTheComputer) {
     ASSERT_TRUE(h.tapObject("ContinueComputer"));
     settle();
     h.stepSeconds(1.0f);
-    EXPECT_EQ(writeFen(b.game().startPosition(), b.game().startHalfMoveClock(),
-                       b.game().startFullMove()),
-              fen);
+    EXPECT_EQ(
+        writeFen(b.game().startPosition(), b.game().startHalfMoveClock(), b.game().startFullMove()),
+        fen);
     EXPECT_FALSE(b.lookingBack());
     EXPECT_FALSE(active("LookBack"));
     EXPECT_FALSE(b.twoPlayers());
