@@ -309,6 +309,8 @@ private:
     void _refreshControls();
     void _requestEngineReplyIfDue();
 
+    // A finished game from outside is being opened: the saved games stay as they are.
+    bool _openingFinishedGame = false;
     // The ply the board shows while looking back through the game.
     std::optional<int> _shownPly;
     // The position the board shows, with its history.

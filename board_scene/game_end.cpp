@@ -38,6 +38,10 @@ void cgChessBoardScript::_announce(const game::Judgement& judged) {
         return;
     }
     const game::GameEnd& end = *judged.end;
+    if (end.reason == game::GameEndReason::Recorded) {
+        _showEnd(end);  // a finished game opened: its result is shown, without a sound
+        return;
+    }
     if (end.reason == game::GameEndReason::Repetition) {
         // A repetition ends the game without a sound of its own (a check still sounds).
         if (judged.inCheck) {
@@ -68,8 +72,9 @@ void cgChessBoardScript::endGame(const game::GameEnd& end) {
 }
 
 void cgChessBoardScript::_showEnd(const game::GameEnd& end) {
-    // A finished two-player game is not resumed: the next visit starts a new one.
-    if (TwoPlayers == 1) {
+    // A finished two-player game is not resumed: the next visit starts a new one. A finished
+    // game opened from outside leaves the saved one as it was.
+    if (TwoPlayers == 1 && !_openingFinishedGame) {
         BoardStore(prefs()).forgetGame(true);
     }
     _downPiece = nullptr;

@@ -61,8 +61,15 @@ bool cgChessBoardScript::_startPendingGame() {
         app().log("pending game not started: " + in.error);
         return false;
     }
-    _restoreGame(game::gameFromPgn(std::move(in.imported->game)));
-    _copyGameToClipboard();
+    // A finished game opens at its end for looking through; the saved game and the settings
+    // stay as they were until a game is played or continued from it.
+    game::Game opened    = game::gameFromPgn(std::move(in.imported->game));
+    _openingFinishedGame = opened.over();
+    _restoreGame(std::move(opened));
+    _openingFinishedGame = false;
+    if (!_game.over()) {
+        _copyGameToClipboard();
+    }
     return true;
 }
 

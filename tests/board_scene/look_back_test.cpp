@@ -157,5 +157,62 @@ TEST_F(LookBack, ContinueFromHereForTwoPlayers) {
     EXPECT_EQ(b.movesMade(), 0);
 }
 
+// A game opened with a result, or ending in mate or stalemate, opens finished at its last
+// position with its banner; nothing is played on it, it can be stepped through, and the
+// saved game stays as it was.
+TEST_F(LookBack, FinishedGamesOpenFinished) {
+    struct Case {
+        const char* name;
+        const char* pgn;
+        const char* banner;
+        bool canContinue;
+    };
+    const Case cases[] = {
+        {"mate", "1. f3 e5 2. g4 Qh4# 0-1", "Checkmate \u2014 Black wins, 0\u20131", false},
+        {"mate, result missing", "1. f3 e5 2. g4 Qh4#", "Checkmate \u2014 Black wins, 0\u20131",
+         false},
+        {"mate, result contradicting it", "[Result \"1-0\"]\n\n1. f3 e5 2. g4 Qh4# 1-0",
+         "Checkmate \u2014 Black wins, 0\u20131", false},
+        {"stalemate", "[SetUp \"1\"]\n[FEN \"7k/4Q3/6K1/8/8/8/8/8 w - - 0 1\"]\n\n1. Qf7 *",
+         "Stalemate \u2014 draw, \u00BD\u2013\u00BD", false},
+        {"resigned", "[White \"A\"]\n[Black \"B\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0",
+         "White won, 1\u20130 (as recorded)", true},
+        {"drawn", "1. e4 e5 1/2-1/2", "Drawn, \u00BD\u2013\u00BD (as recorded)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. d4 d5 ");
+        h.prefs().setString(korvane::pref::PENDING_GAME, c.pgn);
+        cgChessBoardScript& b = load();
+        settle();
+        ASSERT_TRUE(b.isGameOver());
+        EXPECT_TRUE(active("GameOver"));
+        EXPECT_EQ(text("GameOverText"), c.banner);
+        EXPECT_FALSE(b.lookingBack());
+        const int plies = b.movesMade();
+        // The saved game is the one saved before.
+        EXPECT_EQ(h.prefs().getString(korvane::pref::SAVED_GAME_LIST, ""), "1. d4 d5 ");
+        if (plies == 0) {
+            continue;
+        }
+        key(Key::Left);
+        EXPECT_EQ(b.shownPly(), plies - 1);
+        EXPECT_FALSE(active("GameOver"));
+        EXPECT_TRUE(active("LookBack"));
+        key(Key::End);
+        EXPECT_TRUE(active("GameOver"));
+        EXPECT_FALSE(active("LookBack"));
+        EXPECT_EQ(b.movesMade(), plies);
+        if (c.canContinue) {
+            EXPECT_TRUE(b.continueFromHere(true));
+            EXPECT_FALSE(b.isGameOver());
+            EXPECT_FALSE(active("GameOver"));
+            h.prefs().setInt(korvane::pref::TWO_PLAYERS, 0);
+        } else {
+            EXPECT_FALSE(b.continueFromHere(true));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace board_test
