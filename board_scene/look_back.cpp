@@ -17,13 +17,13 @@
 
 namespace korvane::board {
 
-cgBoard cgChessBoardScript::_shownBoard() const {
+cgBoard cgChessBoardScript::shownPosition() const {
     return _shownPly ? _game.positionAt(static_cast<std::size_t>(*_shownPly))
                      : _game.board().duplicate();
 }
 
 void cgChessBoardScript::showPly(int ply) {
-    if (animStart || courRunning) {
+    if (_pieces.moveAnimating() || _presentation.boardTurning()) {
         return;  // the piece under way lands first
     }
     const int last                 = movesMade();
@@ -37,16 +37,15 @@ void cgChessBoardScript::showPly(int ply) {
 }
 
 void cgChessBoardScript::_showLookedAt() {
-    _downPiece = nullptr;
-    _selectedTargets.clear();
-    placePieces();
-    if (displayAs3d) {
+    _pieces.forget();
+    _presentation.placePieces();
+    if (_presentation.displaysIn3d()) {
         if (auto* shadows = gameObject().getComponent<kit::ShadowManager>()) {
             shadows->InitShadows();
         }
     }
     ColliderUpdate();
-    _refreshMarks();
+    _presentation.refreshMarks();
     _log.showPly(shownPly());
     _refreshLookBackBar();
 }
@@ -77,7 +76,7 @@ std::string cgChessBoardScript::shownMoveText() const {
 }
 
 void cgChessBoardScript::_refreshLookBackBar() {
-    platform::GameObject* bar = _findAny("LookBack");
+    platform::GameObject* bar = scene().findIncludingInactive("LookBack");
     if (!bar) {
         return;
     }
@@ -87,14 +86,14 @@ void cgChessBoardScript::_refreshLookBackBar() {
         if (_views.gameOver) {
             _views.gameOver->setActive(false);
         }
-        if (platform::GameObject* result = _findAny("ShowResult")) {
+        if (platform::GameObject* result = scene().findIncludingInactive("ShowResult")) {
             result->setActive(false);
         }
     } else if (bar->activeSelf() && _game.over()) {
-        showResult(true);
+        _presentation.showResult(true);
     }
     bar->setActive(back);
-    if (platform::GameObject* button = _findAny("BackToGame")) {
+    if (platform::GameObject* button = scene().findIncludingInactive("BackToGame")) {
         if (auto* b = button->getComponent<platform::Button>()) {
             b->label = shownMoveText() + " \u2014 " + tr("Back to the game");
         }
@@ -102,10 +101,10 @@ void cgChessBoardScript::_refreshLookBackBar() {
 }
 
 bool cgChessBoardScript::continueFromHere(bool twoPlayersGame) {
-    if (animStart || courRunning) {
+    if (_pieces.moveAnimating() || _presentation.boardTurning()) {
         return false;
     }
-    const cgBoard position = _shownBoard();
+    const cgBoard position = shownPosition();
     FenReading reading =
         readFen(writeFen(position, _game.startHalfMoveClock(), _game.startFullMove()));
     if (!reading.start) {
@@ -130,7 +129,6 @@ bool cgChessBoardScript::continueFromHere(bool twoPlayersGame) {
             next.setTag(name, value);
         }
     }
-    _engineRequests.cancelAll();
     _restoreGame(std::move(next));
     if (!twoPlayersGame) {
         if (auto* orbit = scene().findComponent<platform::OrbitCamera>()) {
@@ -142,10 +140,10 @@ bool cgChessBoardScript::continueFromHere(bool twoPlayersGame) {
             info->refill();
         }
     }
-    showResult(false);
+    _presentation.showResult(false);
     _refreshLookBackBar();
     _copyGameToClipboard();
-    _requestEngineReplyIfDue();
+    _engineTurns.requestReplyIfDue();
     return true;
 }
 

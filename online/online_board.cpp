@@ -97,6 +97,12 @@ void OnlineBoard::awake() {
     addTextOperation("TcpStatus", [this](const std::string& text) {
         const int before = _relayStatus;
         _relayStatus     = std::atoi(text.c_str());
+        if (_relayStatus >= 7 && !_sessionSetUp) {
+            // Logged in: positions as 12-field board lines, long lines left whole.
+            _sessionSetUp = true;
+            _command("set style 12");
+            _command("iset nowrap 1");
+        }
         if (_relayStatus == 9 && before < 9 && before >= 2) {
             _notice = "Logged in. Pick a seek, post one, or find a game.";
         }
@@ -136,6 +142,9 @@ void OnlineBoard::_command(const std::string& text) {
 void OnlineBoard::_line(const std::string& line) {
     if (line.empty()) {
         return;
+    }
+    if (line.rfind("Trying to connect and start a game", 0) == 0) {
+        return;  // the relay's greeting for a console
     }
     const std::string shown = _mask.feed(line + "\n");
     // The last line worth reading (not a bare prompt, not a board) shows at the foot of
@@ -231,6 +240,13 @@ void OnlineBoard::_lose(const std::string& why) {
 void OnlineBoard::update() {
     if (_relay && _relay->failedRequests() >= LOST_AFTER_FAILURES && _relayStatus >= 2) {
         _lose("the bridge program does not answer.");
+    }
+    // A bridge that ends at once could not have the relay's port: another game on this
+    // machine holds it.
+    if (_relay && _relay->pDrovalink && _relayStatus >= 1 && !_lost && !_leaving
+        && !_relay->pDrovalink->running()) {
+        _lose(_game.started() ? "the bridge program ended."
+                              : "the bridge program ended (is another game online here?).");
     }
     if (_resignArmed && time().time() - _resignArmedAt > RESIGN_CONFIRM_SECONDS) {
         _resignArmed = false;
@@ -339,8 +355,14 @@ void OnlineBoard::_refreshPanel() {
         resignButton->interactable = _game.active() && !_lost;
         resignButton->label        = _resignArmed ? "Resign?" : "Resign";
     }
+    const bool free = !_game.active() && !_lost && _relayStatus >= 9;
     if (nextButton) {
-        nextButton->interactable = !_game.active() && !_lost && _relayStatus >= 9;
+        nextButton->interactable = free;
+    }
+    for (platform::Button* choice : seekChoiceButtons) {
+        if (choice) {
+            choice->interactable = free;
+        }
     }
 }
 
@@ -451,6 +473,7 @@ void OnlineBoard::leave() {
         _saveGame();
     }
     // The bridge ends with the session; the menu follows once the line has gone out.
+    _leaving = true;
     _command("EXIT_FICSCALL");
     invoke("GoMenu", 0.5f);
 }
@@ -497,7 +520,7 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
             {0.10f, 0.11f, 0.14f, 1});
     const bool wide = canvas.x >= canvas.y;
     // A tall screen leaves the panel room under the board.
-    const float side  = wide ? canvas.y - 80 : std::min(canvas.x - 40, canvas.y - 600);
+    const float side  = wide ? canvas.y - 80 : std::min(canvas.x - 40, canvas.y - 700);
     const float cell  = std::floor(side / 8);
     const Vec2 origin = wide ? Vec2{40, (canvas.y - cell * 8) / 2}
                              : Vec2{(canvas.x - cell * 8) / 2, canvas.y - 40 - cell * 8};
@@ -537,10 +560,12 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
     front.banner       = text("OnlineResult", "", 28, {0.98f, 0.84f, 0.40f, 1}, 36);
     front.status       = text("OnlineStatus", "", 18, MUTED, 44);
     // The account for the next connection; the password stays in the relay's setting.
-    auto& account = b.inputField("OnlineLogin", nullptr, {x, y - 18}, {width, 36},
-                                 "Account name for the next connection (empty: guest)", 17,
-                                 [&front](const std::string& name) { front.chooseLogin(name); });
-    account.getComponent<platform::InputField>()->setText(login, false);
+    auto& account   = b.inputField("OnlineLogin", nullptr, {x, y - 18}, {width, 36},
+                                   "Account for the next connection (empty: a guest)", 17,
+                                   [&front](const std::string& name) { front.chooseLogin(name); });
+    auto* field     = account.getComponent<platform::InputField>();
+    field->fontSize = 18;
+    field->setText(login, false);
     y -= 46;
     const float seeksTop = y - 4;
 
@@ -579,10 +604,11 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
     front.nextButton   = actions[0];
     front.drawButton   = actions[1];
     front.resignButton = actions[2];
-    row({{"Seek 5 min", [&front] { front.postSeek(0); }},
-         {"Seek 10 min", [&front] { front.postSeek(1); }},
-         {"Seek 15+10", [&front] { front.postSeek(2); }}},
-        {"OnlineSeek5", "OnlineSeek10", "OnlineSeek15"});
+    const auto choices = row({{"Seek 5 min", [&front] { front.postSeek(0); }},
+                              {"Seek 10 min", [&front] { front.postSeek(1); }},
+                              {"Seek 15+10", [&front] { front.postSeek(2); }}},
+                             {"OnlineSeek5", "OnlineSeek10", "OnlineSeek15"});
+    std::copy(choices.begin(), choices.end(), front.seekChoiceButtons.begin());
     const float seeksBottom = y - 24;
 
     y = seeksTop;

@@ -26,7 +26,7 @@ protected:
         return b;
     }
     std::string pieceOn(const std::string& square) {
-        cgChessPieceScript* p = board()._getPieceOn(square);
+        cgChessPieceScript* p = board().pieces()._getPieceOn(square);
         return p ? std::to_string(p->gameObject().activeSelf()) : "";
     }
     std::string barText() {
@@ -65,22 +65,22 @@ TEST_F(LookBack, ButtonsKeysAndLogTouchesStepThroughTheGame) {
     // Home: the start, with its pieces where they began and the log's first row in view.
     key(Key::Home);
     EXPECT_EQ(b.shownPly(), 0);
-    EXPECT_NE(b._getPieceOn("g1"), nullptr);
-    EXPECT_NE(b._getPieceOn("b8"), nullptr);
+    EXPECT_NE(b.pieces()._getPieceOn("g1"), nullptr);
+    EXPECT_NE(b.pieces()._getPieceOn("b8"), nullptr);
     EXPECT_EQ(logLine(0).rfind("1. Nf3 Nf6", 0), 0u) << logLine(0);
 
     key(Key::Right);
     EXPECT_EQ(b.shownPly(), 1);
-    EXPECT_EQ(b._getPieceOn("g1"), nullptr);
-    EXPECT_NE(b._getPieceOn("f3"), nullptr);
-    EXPECT_EQ(squaresColoured(b._getSquare("f3")->recentMoveColor),
+    EXPECT_EQ(b.pieces()._getPieceOn("g1"), nullptr);
+    EXPECT_NE(b.pieces()._getPieceOn("f3"), nullptr);
+    EXPECT_EQ(squaresColoured(b.pieces()._getSquare("f3")->recentMoveColor),
               (std::vector<std::string>{"f3", "g1"}));
 
     // A touch on black's first half-move in the log shows the position after it.
     ASSERT_TRUE(h.tapObject("LogLine0B"));
     h.step();
     EXPECT_EQ(b.shownPly(), 2);
-    EXPECT_NE(b._getPieceOn("f6"), nullptr);
+    EXPECT_NE(b.pieces()._getPieceOn("f6"), nullptr);
 
     ASSERT_TRUE(h.tapObject("LogForward"));
     h.step();
@@ -98,7 +98,7 @@ TEST_F(LookBack, ButtonsKeysAndLogTouchesStepThroughTheGame) {
     ASSERT_TRUE(h.tapObject("BackToGame"));
     h.step();
     EXPECT_FALSE(b.lookingBack());
-    EXPECT_NE(b._getPieceOn("b1"), nullptr);
+    EXPECT_NE(b.pieces()._getPieceOn("b1"), nullptr);
     key(Key::Right);
     EXPECT_FALSE(b.lookingBack());
     EXPECT_EQ(b.movesMade(), 64);
@@ -113,7 +113,7 @@ TEST_F(LookBack, NoMoveIsPlayedOnAnEarlierPosition) {
     settle();
     EXPECT_EQ(b.movesMade(), 64);
     EXPECT_EQ(b.shownPly(), 0);
-    EXPECT_NE(b._getPieceOn("e2"), nullptr);
+    EXPECT_NE(b.pieces()._getPieceOn("e2"), nullptr);
     // Back at the game the same move plays.
     key(Key::End);
     play("e2", "e4");
@@ -185,7 +185,7 @@ TEST_F(LookBack, FinishedGamesOpenFinished) {
         h.prefs().setString(korvane::pref::PENDING_GAME, c.pgn);
         cgChessBoardScript& b = load();
         settle();
-        ASSERT_TRUE(b.isGameOver());
+        ASSERT_TRUE(b.game().over());
         EXPECT_TRUE(active("GameOver"));
         EXPECT_EQ(text("GameOverText"), c.banner);
         EXPECT_FALSE(b.lookingBack());
@@ -205,7 +205,7 @@ TEST_F(LookBack, FinishedGamesOpenFinished) {
         EXPECT_EQ(b.movesMade(), plies);
         if (c.canContinue) {
             EXPECT_TRUE(b.continueFromHere(true));
-            EXPECT_FALSE(b.isGameOver());
+            EXPECT_FALSE(b.game().over());
             EXPECT_FALSE(active("GameOver"));
             h.prefs().setInt(korvane::pref::TWO_PLAYERS, 0);
         } else {

@@ -105,6 +105,7 @@ TEST_F(OnlineScene, PlaysAWholeGameByTapsAndSavesItWithTheServersTags) {
     open();
     ASSERT_TRUE(until([&] { return board().game().active(); }, 30))
         << "connected, logged in as a guest and answered the 15 minute seek";
+    EXPECT_EQ(server->countReceived("set style 12"), 1u) << "boards come as 12-field lines";
     EXPECT_EQ(text("OnlineOpponent"), "Slowmover (1520)");
     EXPECT_EQ(text("OnlinePlayer"), "GuestABCD (++++)");
     EXPECT_EQ(text("OnlineOpponentClock"), "15:00");
@@ -168,6 +169,17 @@ TEST_F(OnlineScene, AStoredAccountLogsInWithThePasswordFromTheSettingAndNeverSho
         }
     });
     EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY), "Someone");
+}
+
+TEST_F(OnlineScene, ABridgeThatEndsAtOnceIsToldAtOnce) {
+    open();
+    harness.step();
+    os.processesRun = false;  // as a bridge that finds the port taken
+    harness.step();
+    EXPECT_TRUE(board().connectionLost());
+    EXPECT_EQ(text("OnlineResult"), "Connection lost");
+    EXPECT_NE(text("OnlineStatus").find("another game online here"), std::string::npos)
+        << text("OnlineStatus");
 }
 
 TEST_F(OnlineScene, AnAccountNameIsCheckedBeforeItIsStored) {
