@@ -17,7 +17,10 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/ui.h"
+#include "scene_kit/piece_letters.h"
+#include "scene_kit/pref_keys.h"
 #include "scene_kit/shadow_manager.h"
+#include "scene_kit/translation.h"
 
 namespace korvane::board {
 
@@ -92,6 +95,9 @@ void cgChessBoardScript::_readStoredSettings() {
     Chess_str                           = settings.strength;
     TwoPlayers                          = settings.twoPlayers ? 1 : 0;
     _engineTurns.setLevel(levelFor(Chess_str));
+    _log.setPieceLetters(prefs().getInt(korvane::pref::LOCAL_PIECE_LETTERS, 0) == 1
+                             ? korvane::pieceLettersFor(korvane::textLanguage())
+                             : std::string_view{});
     if (settings.mode) {
         Mode = *settings.mode;
     }

@@ -33,10 +33,10 @@ void MoveLogPanel::refreshText(const cgBoard& game,
                                int firstMove,
                                int shownPly) {
     if (_parts.text) {
-        _parts.text->text = MoveLogRows::text(game, type, firstMove);
+        _parts.text->text = MoveLogRows::text(game, type, firstMove, _letters);
     }
     if (LogView* view = _view()) {
-        view->setRows(MoveLogRows::cells(game, type, firstMove), shownPly);
+        view->setRows(MoveLogRows::cells(game, type, firstMove, _letters), shownPly);
     }
 }
 
