@@ -101,6 +101,8 @@ void cgChessBoardScript::_readStoredSettings() {
     if (settings.mode) {
         Mode = *settings.mode;
     }
+    // An outside engine chosen in the menu plays instead of the level.
+    _engineTurns.useOutside(settings.twoPlayers ? std::nullopt : OutsideOpponent::stored(prefs()));
 }
 
 void cgChessBoardScript::start() {
@@ -276,9 +278,7 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     _presentation.refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
     if (Mode == BoardMode::EngineVsEngine && !_game.over()) {
-        _engineTurns.MakeEngineMove(
-            _game.board().duplicate(), _game.whiteToMove(),
-            [this](cgMoveList m) { _engineTurns._engineCallback(std::move(m)); });
+        _engineTurns.continueEngineGame();
     }
     ColliderUpdate();
 }

@@ -123,7 +123,7 @@ std::vector<Placement> portraitPlacements(float h) {
         {"fbg", {centre, 0}, {}, 1.2f, A::Y},
 
         // Play the computer: strength over the side, in one narrow panel.
-        {"aiLevel", {0, middle}, {680, 560}, 1, A::X},
+        {"aiLevel", {0, middle}, {680, 640}, 1, A::X},
         {"StrengthHeading", {0, 230}, {600, 36}, 1},
         {"StrengthDown", {-275, 150}, {}, 1.5f},
         {"StrengthSlider", {0, 150}, {380, 72}, 1},
@@ -136,6 +136,7 @@ std::vector<Placement> portraitPlacements(float h) {
         {"bSide", {0, -170}, {170, 80}, 1.2f},
         {"bSideIcon", {-54, 0}, {34, 34}, 1},
         {"rSide", {215, -170}, {170, 80}, 1.2f},
+        {"OpponentButton", {0, -268}, {380, 46}, 1.65f},
 
         // Two players: the cards one above the other, picture beside the name.
         {"p1Avatar", {0, middle + CARD_GAP}, {680, 330}, 1, A::X},

@@ -2,6 +2,7 @@
 
 #include "menus/animator_dot.h"
 #include "menus/chess_strength.h"
+#include "menus/engine_chooser.h"
 #include "menus/game_import_panel.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_palette.h"
@@ -291,6 +292,7 @@ void buildMenuScene(platform::Scene& scene) {
     buildOptionsPanel(b, &gamePanel, menu, w);
     buildBottomRow(b, &gamePanel, menu, w, engine);
     buildGameImportPanel(b, gamePanel, controller);
+    buildEngineChooser(b, *w.aiLevel, controller);
     // Made after every other control of the game panel, so its dimmed cover is drawn over
     // them all and takes the pointer while the question is up.
     buildQuitPanel(b, &gamePanel, menu, w, engine);
