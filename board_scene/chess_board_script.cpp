@@ -544,6 +544,22 @@ void cgChessBoardScript::_refreshControls() {
     if (_undoButton) {
         _undoButton->interactable = humanTurn && _game.plies() >= 2;
     }
+    // Once the game is over its menu offers no way back into it, no resignation and no
+    // draw: the first button only closes the menu.
+    const bool over = _game.over();
+    if (over != _menuForOver) {
+        _menuForOver = over;
+        for (const char* name : {"Resign", "OfferDraw"}) {
+            if (platform::GameObject* object = scene().findIncludingInactive(name)) {
+                object->setActive(!over);
+            }
+        }
+        if (platform::GameObject* resume = scene().findIncludingInactive("Resume")) {
+            if (auto* button = resume->getComponent<platform::Button>()) {
+                button->label = tr(over ? "Close" : "Resume");
+            }
+        }
+    }
 }
 
 void cgChessBoardScript::_keyboardShortcuts() {

@@ -210,6 +210,7 @@ private:
     platform::Button* _hintButton = nullptr;
     platform::Button* _undoButton = nullptr;
     bool _controlsFound           = false;
+    bool _menuForOver             = false;  // the pause menu is set for a game that is over
 };
 
 }  // namespace korvane::board

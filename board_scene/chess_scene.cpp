@@ -181,7 +181,7 @@ void buildWorld(Scene& scene, cgChessBoardScript::SceneViews& views) {
         view.startColor       = sprite.color;
         sprite.laterImages    = {view.legalSpr, view.hintSpr};
         view.legalMoveToColor = {0.15f, 0.75f, 0.30f, 0.75f};
-        view.fromMoveToColor  = {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 0.55f};
+        view.fromMoveToColor  = SELECTED_SQUARE;
     }
     GameObject& pieces = scene.createObject("Pieces", &root);
 
@@ -376,6 +376,23 @@ void buildInterface(Scene& scene,
     info.p2AvatarIcon = black.avatar;
     info.stepBackBut  = &undo;
 
+    // While an earlier position is shown: which one, the way back to the game, and a new
+    // game from the position shown (in the banner's place, which it takes while shown), under the dialogs.
+    GameObject& lookBack =
+        ui.image("LookBack", &canvas, {330, 620}, {620, 94}, "ui.white", PANEL_DARK, true);
+    ui.button(
+        "BackToGame", &lookBack, {10, 50}, {600, 38}, "", [&board] { board.backToGame(); }, BUTTON,
+        20);
+    ui.text("ContinueLabel", &lookBack, {10, 6}, {214, 38}, "Continue from here:", 20, TEXT_SOFT,
+            platform::TextAlign::MiddleLeft);
+    ui.button(
+        "ContinueComputer", &lookBack, {226, 6}, {200, 38}, "Against the computer",
+        [&board] { board.continueFromHere(false); }, BUTTON_QUIET, 18);
+    ui.button(
+        "ContinueTwoPlayers", &lookBack, {432, 6}, {178, 38}, "Two players",
+        [&board] { board.continueFromHere(true); }, BUTTON_QUIET, 18);
+    lookBack.setActive(false);
+
     // Pause panel with the ways out of the game.
     GameObject& pausePanel = ui.modalLayer("PausePanel", &canvas, DIM);
     // The box reaches below the game actions to hold their notice (see game_actions_ui.cpp).
@@ -434,23 +451,6 @@ void buildInterface(Scene& scene,
           "ShowResult", &canvas, {580, 668}, {120, 40}, "Result",
           [&board] { board.presentation().showResult(true); }, BUTTON_QUIET)
         .setActive(false);
-
-    // While an earlier position is shown: which one, the way back to the game, and a new
-    // game from the position shown (in the banner's place, which it takes while shown).
-    GameObject& lookBack =
-        ui.image("LookBack", &canvas, {330, 620}, {620, 94}, "ui.white", PANEL_DARK, true);
-    ui.button(
-        "BackToGame", &lookBack, {10, 50}, {600, 38}, "", [&board] { board.backToGame(); }, BUTTON,
-        20);
-    ui.text("ContinueLabel", &lookBack, {10, 6}, {214, 38}, "Continue from here:", 20, TEXT_SOFT,
-            platform::TextAlign::MiddleLeft);
-    ui.button(
-        "ContinueComputer", &lookBack, {226, 6}, {200, 38}, "Against the computer",
-        [&board] { board.continueFromHere(false); }, BUTTON_QUIET, 18);
-    ui.button(
-        "ContinueTwoPlayers", &lookBack, {432, 6}, {178, 38}, "Two players",
-        [&board] { board.continueFromHere(true); }, BUTTON_QUIET, 18);
-    lookBack.setActive(false);
 
     // The end-of-game log: the move log is moved into it when it is first opened.
     GameObject& endLog = ui.group("EndGameLog", &canvas);

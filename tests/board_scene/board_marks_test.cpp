@@ -60,6 +60,16 @@ TEST_F(BoardMarks, TheMarksAreDistinctColours) {
         EXPECT_FALSE(c.r > 0.8f && c.g < 0.4f && c.b < 0.4f) << "reads as red";
     }
     EXPECT_NE(s->recentMoveColor, s->legalMoveToColor);
+    // The selected square stands apart from the last move and the targets in lightness, which
+    // the common colour-vision deficiencies keep (they confuse hues, red-green or blue-yellow),
+    // and in hue for everyone else.
+    auto lightness = [](platform::Color c) {
+        return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    };
+    const platform::Color selected = s->fromMoveToColor;
+    EXPECT_GT(lightness(s->recentMoveColor) - lightness(selected), 0.3f);
+    EXPECT_GT(lightness(s->legalMoveToColor) - lightness(selected), 0.2f);
+    EXPECT_GT(selected.b, selected.g + 0.4f);  // violet, where the amber and green have little blue
     EXPECT_NE(s->hintSpr, s->legalSpr);
     EXPECT_NE(s->hintSpr, s->selectSpr);
 }

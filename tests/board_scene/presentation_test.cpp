@@ -148,6 +148,10 @@ TEST_F(BoardScene, FlatViewAsBlackTurnsTheCameraAndTheImages) {
     EXPECT_EQ(b.movesMade(), 3);
 }
 
+// The computer at the default level, as every screen names it.
+const std::string COMPUTER_NAME = computerLabel(defaultLevel);
+const char* const COMPUTER      = COMPUTER_NAME.c_str();
+
 struct NamesCase {
     int twoPlayers, side;
     const char* stored1;
@@ -156,10 +160,10 @@ struct NamesCase {
 
 TEST_F(BoardScene, PanelsShowNamesAndPictures) {
     const NamesCase cases[] = {
-        {0, 0, "Ann", "Ann", "AI", "avatar.3", "avatar.7"},
-        {0, 1, "Ann", "AI", "Ann", "avatar.7", "avatar.3"},
+        {0, 0, "Ann", "Ann", COMPUTER, "avatar.3", "avatar.7"},
+        {0, 1, "Ann", COMPUTER, "Ann", "avatar.7", "avatar.3"},
         {1, 0, "Ann", "Ann", "Bo", "avatar.3", "avatar.5"},
-        {0, 0, "", "Player 1", "AI", "avatar.3", "avatar.7"},
+        {0, 0, "", "Player 1", COMPUTER, "avatar.3", "avatar.7"},
     };
     for (const NamesCase& c : cases) {
         h.prefs().setInt(TWO_PLAYERS, c.twoPlayers);
@@ -168,9 +172,10 @@ TEST_F(BoardScene, PanelsShowNamesAndPictures) {
         h.prefs().setString(korvane::pref::PROF_NAME2, "Bo");
         h.prefs().setInt(korvane::pref::AVATAR1, 3);
         h.prefs().setInt(korvane::pref::AVATAR2, 5);
-        load();
-        EXPECT_EQ(text("P1Name"), c.white);
-        EXPECT_EQ(text("P2Name"), c.black);
+        cgChessBoardScript& b = load();
+        // The whole names (the panel may shorten the computer's).
+        EXPECT_EQ(b.playerName(true), c.white);
+        EXPECT_EQ(b.playerName(false), c.black);
         EXPECT_EQ(h.component<platform::Image>("P1Avatar")->image, c.whitePicture);
         EXPECT_EQ(h.component<platform::Image>("P2Avatar")->image, c.blackPicture);
     }
@@ -426,8 +431,9 @@ TEST_F(BoardScene, PanelsFollowTheSideActuallyPlayed) {
         h.prefs().setString(korvane::pref::PROF_NAME1, "Ann");
         cgChessBoardScript& b = load();
         const bool humanWhite = b.mode() == BoardMode::PlayerVsEngine;
-        EXPECT_EQ(text("P1Name"), humanWhite ? "Ann" : "AI") << side;
-        EXPECT_EQ(text("P2Name"), humanWhite ? "AI" : "Ann") << side;
+        EXPECT_EQ(b.playerName(true), humanWhite ? "Ann" : COMPUTER) << side;
+        EXPECT_EQ(b.playerName(false), humanWhite ? COMPUTER : "Ann") << side;
+        EXPECT_EQ(text(humanWhite ? "P2Name" : "P1Name").rfind("Computer", 0), 0u);
     }
 }
 

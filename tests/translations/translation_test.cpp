@@ -138,7 +138,10 @@ TEST(Translation, EveryCatalogueHoldsEveryTextTheGameShows) {
         const std::set<std::string> entries = catalogueEntries(language);
         ASSERT_GT(entries.size(), 100u);
         for (const auto& [where, shown] : english) {
-            if (!needsNoTranslation(shown.text)) {
+            // The panels' names are the players' (the computer's is filled into a pattern
+            // the catalogues hold), not words of the game.
+            const bool playerName = where == "P1Name text" || where == "P2Name text";
+            if (!needsNoTranslation(shown.text) && !playerName) {
                 EXPECT_TRUE(entries.contains(shown.text)) << where << ": \"" << shown.text << "\"";
             }
         }
