@@ -4,25 +4,24 @@
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/square_script.h"
+#include "game/game_pgn.h"
+#include "notation/game_import.h"
 #include "opponent/strength.h"
+#include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/collider.h"
-#include "platform/frame_time.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/orbit_camera.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
-#include "platform/render.h"
 #include "platform/ui.h"
-#include "scene_kit/pref_keys.h"
 #include "scene_kit/shadow_manager.h"
 
-#include <algorithm>
-#include <cmath>
-#include <iterator>
-
 namespace korvane::board {
+
+// --- who plays ------------------------------------------------------------------------------
 
 bool cgChessBoardScript::_humanPlayerIsWhite() const {
     return Mode == BoardMode::PlayerVsPlayer || Mode == BoardMode::PlayerVsEngine;
@@ -49,41 +48,50 @@ void cgChessBoardScript::_applyPlayers() {
     _game.setPlayer(false, engineBlack ? game::Player::Computer : game::Player::Human);
 }
 
-void cgChessBoardScript::_setGame(game::Game game) {
-    // A new game keeps the time control of the one it replaces, with full times.
-    if (!game.clock().enabled() && _game.clock().enabled()) {
-        game.clock() = game::GameClock(_game.clock().control());
+std::string cgChessBoardScript::playerName(bool white) const {
+    const platform::Text* label = white ? _views.p1Name : _views.p2Name;
+    if (!label) {
+        return {};
     }
-    _game = std::move(game);
-    _applyPlayers();
+    const IngamePlayerInfo* info =
+        _views.ingameUI ? _views.ingameUI->getComponent<IngamePlayerInfo>() : nullptr;
+    return info ? info->fullName(*label) : label->text;
 }
+
+// --- scene start ----------------------------------------------------------------------------
 
 void cgChessBoardScript::awake() {
     // Operations the scene's controls, timed calls and messages reach by name.
     addOperation("ResetBoard", [this] { ResetBoard(); });
     addOperation("CheckStepBack", [this] { CheckStepBack(); });
     addOperation("RevertLastMove", [this] { RevertLastMove(); });
-    addOperation("SuggestMove", [this] { SuggestMove(); });
+    addOperation("SuggestMove", [this] { _engineTurns.SuggestMove(); });
     addOperation("confirmNewGame", [this] { confirmNewGame(); });
     addOperation("confirmExit", [this] { confirmExit(); });
     addOperation("MainMenu", [this] { MainMenu(); });
     addOperation("ShowLog", [this] { ShowLog(); });
-    addOperation("FlipBoard", [this] { FlipBoard(); });
-    addOperation("fadeSwitchDelay", [this] { fadeSwitchDelay(); });
-    addOperation("fadeDelay", [this] { fadeDelay(); });
-    addOperation("callRateApp", [this] { callRateApp(); });
-    addOperation("hideRateApp", [this] { hideRateApp(); });
-    addOperation("openURL", [this] { openURL(); });
-    addOperation("makeAImove", [this] { makeAImove(); });
+    addOperation("FlipBoard", [this] { _presentation.FlipBoard(); });
+    addOperation("fadeSwitchDelay", [this] { _presentation.fadeSwitchDelay(); });
+    addOperation("fadeDelay", [this] { _presentation.fadeDelay(); });
+    addOperation("callRateApp", [this] { _presentation.callRateApp(); });
+    addOperation("hideRateApp", [this] { _presentation.hideRateApp(); });
+    addOperation("openURL", [this] { _presentation.openURL(); });
+    addOperation("makeAImove", [this] { _engineTurns.makeAImove(); });
+}
+
+void cgChessBoardScript::setSceneViews(SceneViews views) {
+    // The panels' slots and the log's parts go to the classes that keep them.
+    _presentation.capturedPieces().setSlots(std::move(views.whiteLostSlots),
+                                            std::move(views.blackLostSlots));
+    _log.setParts(std::move(views.log));
+    _views = std::move(views);
 }
 
 void cgChessBoardScript::_readStoredSettings() {
     const BoardStore::Settings settings = BoardStore(prefs()).readSettings(random());
     Chess_str                           = settings.strength;
     TwoPlayers                          = settings.twoPlayers ? 1 : 0;
-    _level                              = levelFor(Chess_str);
-    searchDepthWeak                     = _level.depths.weak;
-    searchDepthStrong                   = _level.depths.strong;
+    _engineTurns.setLevel(levelFor(Chess_str));
     if (settings.mode) {
         Mode = *settings.mode;
     }
@@ -107,12 +115,9 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
     if (mode != BoardMode::Undefined) {
         Mode = mode;
     }
-    _engine = std::make_unique<cgEngine>(searchDepthWeak, searchDepthStrong);
-    _engineRequests.cancelAll();
+    _engineTurns.newEngine();
     setBoardTo(std::move(board));
 
-    // A saved game replaces the board at once; the engine's first move is then asked for
-    // the restored position instead of the start position, so no search is wasted.
     if (Mode == BoardMode::EngineVsPlayer) {
         if (auto* orbit = scene().findComponent<platform::OrbitCamera>()) {
             orbit->turnToBack();  // the player has black, at -z
@@ -120,7 +125,8 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
     }
     // At the scene's start a game handed over (pasted or from the command line) comes
     // first; a two-player game resumes from its own key, never from the one-player saved
-    // game. A caller that names the mode gets the board it gave.
+    // game. A saved game replaces the board at once, so the engine's first move is asked
+    // for the restored position and no search is wasted.
     const bool sceneStart = mode == BoardMode::Undefined;
     if (!(sceneStart && _startPendingGame())) {
         const bool two = TwoPlayers == 1;
@@ -133,8 +139,13 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
             }
         }
     }
-    _requestEngineReplyIfDue();
+    _engineTurns.requestReplyIfDue();
     ColliderUpdate();
+}
+
+void cgChessBoardScript::ResetBoard() {
+    // The new game begins where this one began.
+    start(_game.startPosition(), Mode);
 }
 
 void cgChessBoardScript::setBoardTo(cgBoard board) {
@@ -143,49 +154,37 @@ void cgChessBoardScript::setBoardTo(cgBoard board) {
     _refreshViews();
 }
 
+void cgChessBoardScript::_setGame(game::Game game) {
+    // A new game keeps the time control of the one it replaces, with full times.
+    if (!game.clock().enabled() && _game.clock().enabled()) {
+        game.clock() = game::GameClock(_game.clock().control());
+    }
+    _game = std::move(game);
+    _applyPlayers();
+}
+
 void cgChessBoardScript::_refreshViews() {
-    _livePieces.clear();
-    _captured.forgetViews();
-    _downPiece = nullptr;
+    _presentation.forgetViews();
+    _pieces.forget();
     // Every view is placed anew (a moving one stops where it belongs), so no move animation
     // is left running to clear this flag.
-    animStart = false;
-    twoPlayersCamera();
+    _pieces.setMoveAnimating(false);
+    _presentation.twoPlayersCamera();
     ColliderUpdate();
-    placePieces();
-    if (displayAs3d) {
+    _presentation.placePieces();
+    if (_presentation.displaysIn3d()) {
         if (auto* shadows = gameObject().getComponent<kit::ShadowManager>()) {
             shadows->InitShadows();
         }
     }
-    _selectedTargets.clear();
-    _refreshLogText();
-    _refreshMarks();
-}
-
-void cgChessBoardScript::setSceneViews(SceneViews views) {
-    // The panels' slots and the log's parts go to the classes that keep them.
-    _captured.setSlots(std::move(views.whiteLostSlots), std::move(views.blackLostSlots));
-    _log.setParts(std::move(views.log));
-    _views = std::move(views);
-}
-
-std::string cgChessBoardScript::playerName(bool white) const {
-    const platform::Text* label = white ? _views.p1Name : _views.p2Name;
-    if (!label) {
-        return {};
-    }
-    const IngamePlayerInfo* info =
-        _views.ingameUI ? _views.ingameUI->getComponent<IngamePlayerInfo>() : nullptr;
-    return info ? info->fullName(*label) : label->text;
-}
-
-void cgChessBoardScript::ResetBoard() {
-    // The new game begins where this one began.
-    start(_game.startPosition(), Mode);
+    _log.refreshText(_game.board(), NotationType, _game.startFullMove());
+    _presentation.refreshMarks();
 }
 
 std::vector<cgSquareScript*> cgChessBoardScript::getSquares() const {
+    if (!_squares.empty()) {
+        return _squares;
+    }
     std::vector<cgSquareScript*> squares;
     if (!_views.chessSquareHolder) {
         return squares;
@@ -197,6 +196,8 @@ std::vector<cgSquareScript*> cgChessBoardScript::getSquares() const {
     }
     return squares;
 }
+
+// --- moves ----------------------------------------------------------------------------------
 
 bool cgChessBoardScript::_saveDue() const {
     if (TwoPlayers == 1) {
@@ -216,8 +217,8 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     }
     const std::string fromName = board.SquareNames[move.from];
     const std::string toName   = board.SquareNames[move.to];
-    cgChessPieceScript* moving = _getPieceOn(fromName);
-    cgChessPieceScript* victim = move.isCastling() ? nullptr : _getPieceOn(toName);
+    cgChessPieceScript* moving = _pieces._getPieceOn(fromName);
+    cgChessPieceScript* victim = move.isCastling() ? nullptr : _pieces._getPieceOn(toName);
 
     // The game plays only a legal move, and none once it is over.
     const std::optional<game::PlayedMove> played = _game.play(move);
@@ -231,38 +232,39 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     }
 
     if (victim && victim != moving) {
-        _setDeadPiece(*victim);
+        _presentation._setDeadPiece(*victim);
     }
     if (move.queened && moving) {
         moving->SetType(board.squares[move.to]);  // the piece the pawn became
-        if (displayAs3d) {
+        if (_presentation.displaysIn3d()) {
             if (auto* shadows = gameObject().getComponent<kit::ShadowManager>()) {
                 shadows->InitShadows();
             }
         }
     }
     if (move.isCastling() && move.secondFrom < squareCount && move.secondTo < squareCount) {
-        if (cgChessPieceScript* rook = _getPieceOn(board.SquareNames[move.secondFrom])) {
-            rook->moveToSquare(_getSquare(board.SquareNames[move.secondTo]));
+        if (cgChessPieceScript* rook = _pieces._getPieceOn(board.SquareNames[move.secondFrom])) {
+            rook->moveToSquare(_pieces._getSquare(board.SquareNames[move.secondTo]));
         }
     } else if (move.isEnPassant() && move.attackingSquare < squareCount) {
-        if (cgChessPieceScript* pawn = _getPieceOn(board.SquareNames[move.attackingSquare])) {
+        if (cgChessPieceScript* pawn =
+                _pieces._getPieceOn(board.SquareNames[move.attackingSquare])) {
             pawn->dead = true;
         }
     }
     if (moving) {
-        moving->moveToSquare(_getSquare(toName));
+        moving->moveToSquare(_pieces._getSquare(toName));
     }
 
-    _downPiece = nullptr;
-    _selectedTargets.clear();
-    _refreshLogText();
+    _pieces.forget();
+    _log.refreshText(_game.board(), NotationType, _game.startFullMove());
     _announce(played->judgement);
-    _refreshMarks();
+    _presentation.refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
     if (Mode == BoardMode::EngineVsEngine && !_game.over()) {
-        MakeEngineMove(_game.board().duplicate(), _game.whiteToMove(),
-                       [this](cgMoveList m) { _engineCallback(std::move(m)); });
+        _engineTurns.MakeEngineMove(
+            _game.board().duplicate(), _game.whiteToMove(),
+            [this](cgMoveList m) { _engineTurns._engineCallback(std::move(m)); });
     }
     ColliderUpdate();
 }
@@ -276,6 +278,14 @@ void cgChessBoardScript::playSound(const std::string& clip) {
         source = &gameObject().addComponent<platform::SoundSource>();
     }
     source->playOneShot(clip);
+}
+
+void cgChessBoardScript::_playNamedSound(const std::string& objectName) {
+    if (platform::GameObject* object = scene().find(objectName)) {
+        if (auto* source = object->getComponent<platform::SoundSource>()) {
+            source->play();
+        }
+    }
 }
 
 void cgChessBoardScript::SwitchPauseButton(bool act) {
@@ -296,40 +306,192 @@ void cgChessBoardScript::ColliderUpdate() {
     }
 }
 
-platform::GameObject* cgChessBoardScript::_findAny(const std::string& name) const {
-    return scene().findIncludingInactive(name);
+// --- game end, take-back, hints, leaving ----------------------------------------------------
+
+void cgChessBoardScript::_checkGameOver() {
+    // The game judged the position when its last move was played; this shows what it found.
+    _announce({_game.inCheck(), _game.end()});
 }
 
-void cgChessBoardScript::_setButtonInteractable(const std::string& objectName, bool on) {
-    if (platform::GameObject* object = _findAny(objectName)) {
-        if (auto* button = object->getComponent<platform::Button>()) {
-            button->interactable = on;
+void cgChessBoardScript::_announce(const game::Judgement& judged) {
+    if (!judged.end) {
+        if (judged.inCheck) {
+            _playNamedSound("CheckSound");
+        }
+        return;
+    }
+    const game::GameEnd& end = *judged.end;
+    // A finished two-player game is not resumed: the next visit starts a new one.
+    if (TwoPlayers == 1) {
+        BoardStore(prefs()).forgetGame(true);
+    }
+    if (end.reason == game::GameEndReason::Repetition) {
+        // A repetition ends the game without a sound of its own (a check still sounds).
+        if (judged.inCheck) {
+            _playNamedSound("CheckSound");
+        }
+        _presentation.showEnd(end);
+        return;
+    }
+    _presentation.showEnd(end);
+    if (end.reason == game::GameEndReason::Checkmate) {
+        const bool whiteWins = end.outcome == game::GameOutcome::WhiteWins;
+        const bool humanWon  = whiteWins ? _humanPlayerIsWhite() : _humanPlayerIsBlack();
+        _playNamedSound(humanWon ? "WinSound" : "LoseSound");
+    } else {
+        _playNamedSound("LoseSound");
+    }
+}
+
+void cgChessBoardScript::endGame(const game::GameEnd& end) {
+    // The first end stands: a flag falling or a resignation after the mate changes nothing.
+    if (!_game.finish(end)) {
+        return;
+    }
+    _presentation.showEnd(end);
+    // A finished two-player game is not resumed, nor is a game ended off the board.
+    if (TwoPlayers == 1 || _game.endedOffBoard()) {
+        BoardStore(prefs()).forgetGame(TwoPlayers == 1);
+    }
+}
+
+void cgChessBoardScript::CheckStepBack() {
+    if (_views.stepsValue) {
+        _views.stepsValue->text = "\u221E";
+    }
+    RevertLastMove();
+}
+
+void cgChessBoardScript::RevertLastMove() {
+    if (!playerCanMove() || _pieces.moveAnimating() || _game.plies() < 2 || _game.over()) {
+        ColliderUpdate();
+        return;
+    }
+    BoardStore(prefs()).setLoggedMoves(_game.plies());
+    const std::vector<cgSimpleMove>& moves = _game.moves();
+    for (auto last = moves.rbegin(); last != moves.rbegin() + 2; ++last) {
+        if (last->capturedType < 0) {
+            _presentation.RestoreBlack();
+        } else if (last->capturedType > 0) {
+            _presentation.RestoreWhite();
         }
     }
+    _game.takeBack(2);
+    _log.takeBackRow(scene(), Mode == BoardMode::EngineVsPlayer);
+    // Answers still on their way were made for the position before the take-back.
+    _engineTurns.cancelAll();
+    _refreshViews();
+    ColliderUpdate();
 }
 
-bool cgChessBoardScript::_blockerActive() const {
-    platform::GameObject* blocker = scene().find("BLOCKER");
-    if (!blocker) {
+void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
+    if (_game.setHint(move)) {
+        _presentation.refreshMarks();
+    }
+}
+
+void cgChessBoardScript::confirmNewGame() {
+    // Each mode's new game forgets only that mode's saved game.
+    BoardStore(prefs()).forgetGame(TwoPlayers == 1);
+    engine().loadScene("Chess_3D");
+}
+
+void cgChessBoardScript::confirmExit() {
+    if (_saveDue()) {
+        _copyGameToClipboard();
+    }
+    engine().loadScene("Menu_Free");
+}
+
+void cgChessBoardScript::MainMenu() {
+    // Without an in-scene menu template the menu scene takes its place.
+    if (!MainMenuPrefab) {
+        confirmExit();
+        return;
+    }
+    scene().instantiate(MainMenuPrefab);
+    scene().destroyNow(&gameObject());
+}
+
+// --- saved game and move log ----------------------------------------------------------------
+
+void cgChessBoardScript::_copyGameToClipboard() {
+    BoardStore(prefs()).saveGame(_game, TwoPlayers == 1);
+}
+
+void cgChessBoardScript::_pasteGameFromClipboard() {
+    // The saved text alone: a text that does not read gives the start position.
+    _restoreGame(BoardStore(prefs()).savedText());
+}
+
+void cgChessBoardScript::_restoreGame(game::Game game) {
+    _setGame(std::move(game));
+    for (const cgSimpleMove& m : _game.moves()) {
+        _writeLog(m);
+    }
+    // The restored game replaces the one on the board, captured pieces included.
+    CapturedPieces& captured = _presentation.capturedPieces();
+    captured.clear();
+    for (const cgSimpleMove& m : _game.moves()) {
+        if (m.capturedType == 0) {
+            continue;
+        }
+        if (platform::GameObject* holder = scene().instantiate(_views.ChessPiecePrefab)) {
+            if (auto* piece = holder->getComponent<cgChessPieceScript>()) {
+                piece->displayAs3D = false;
+                piece->SetType(m.capturedType);
+                captured.countRestored(*piece);
+            }
+            scene().destroyNow(holder);
+        }
+    }
+    _engineTurns.cancelAll();
+    _refreshViews();
+    // A game saved at its last move (the human mated or stalemated) ends again at once
+    // instead of leaving a board on which nobody can move.
+    if (_game.plies() > 0) {
+        _checkGameOver();
+    }
+}
+
+bool cgChessBoardScript::_startPendingGame() {
+    const std::string text = BoardStore(prefs()).takePendingGame();
+    if (text.empty()) {
         return false;
     }
-    auto* collider = blocker->getComponent<platform::BoxCollider>();
-    return collider && collider->enabled();
+    GameImport in = importGame(text);
+    if (!in.imported) {
+        app().log("pending game not started: " + in.error);
+        return false;
+    }
+    _restoreGame(game::gameFromPgn(std::move(in.imported->game)));
+    _copyGameToClipboard();
+    return true;
+}
+
+void cgChessBoardScript::_writeLog(const cgSimpleMove& move) {
+    _log.writeMove(scene(), _game.board(), move, NotationType);
+}
+
+void cgChessBoardScript::ShowLog() {
+    _log.toggleEndGameLog();
 }
 
 // --- frame loop -----------------------------------------------------------------------------
 
 void cgChessBoardScript::update() {
-    _handOverEngineResult();
-    _handOverEngineProgress();
-    _removeCapturedPieces();
-    _refreshBlocker();
-    _followTouch();
+    _engineTurns.handOver();
+    _presentation.removeCapturedPieces();
+    _presentation.refreshBlocker();
+    _pieces.followTouch();
     _keyboardShortcuts();
-    _pulseTurnIndicator();
-    SwitchPauseButton(!animStart && !courRunning);
+    _presentation.pulseTurnIndicator();
+    SwitchPauseButton(!_pieces.moveAnimating() && !_presentation.boardTurning());
     _refreshControls();
-    _engineRequests.reapFinished();
+}
+
+void cgChessBoardScript::onDestroy() {
+    _engineTurns.stopAll();
 }
 
 void cgChessBoardScript::_refreshControls() {
@@ -339,55 +501,16 @@ void cgChessBoardScript::_refreshControls() {
         _controlsFound = true;
         for (auto [name, slot] :
              {std::pair{"Hint", &_hintButton}, std::pair{"StepBack", &_undoButton}}) {
-            platform::GameObject* object = _findAny(name);
+            platform::GameObject* object = scene().findIncludingInactive(name);
             *slot = object ? object->getComponent<platform::Button>() : nullptr;
         }
     }
-    const bool humanTurn = playerCanMove() && !animStart && !_game.over();
+    const bool humanTurn = playerCanMove() && !_pieces.moveAnimating() && !_game.over();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
     }
     if (_undoButton) {
         _undoButton->interactable = humanTurn && _game.plies() >= 2;
-    }
-}
-
-void cgChessBoardScript::_removeCapturedPieces() {
-    for (cgChessPieceScript* piece : _livePieces) {
-        if (piece->dead && !_captured.holds(*piece)) {
-            _setDeadPiece(*piece);
-        }
-    }
-    const std::vector<cgChessPieceScript*>& dead = _captured.views();
-    for (auto it = dead.rbegin(); it != dead.rend(); ++it) {
-        auto live = std::find(_livePieces.begin(), _livePieces.end(), *it);
-        if (live != _livePieces.end()) {
-            _livePieces.erase(live);
-        }
-    }
-}
-
-void cgChessBoardScript::_followTouch() {
-    if (!_downPiece) {
-        return;
-    }
-    if (_downPiece->destroyed()) {
-        _downPiece = nullptr;
-        return;
-    }
-    // A press on a button is a press on the interface, not a touch on the board.
-    if (input().pressStartedOnUi()) {
-        return;
-    }
-    const auto hit = scene().raycastFromScreen(input().pointerPosition(), 1000.0f);
-    if (!hit || !hit->object || hit->object->name() == "tab1") {
-        return;
-    }
-    point_At = {hit->point.x, _downPiece->gameObject().position().y, hit->point.z};
-    // No move is completed behind a fade: the view switch rebuilds the board at its darkest
-    // point, which would cut the move's animation short.
-    if (input().pointerDown() && !_blockerActive() && !animStart && !courRunning) {
-        _pieceUp(*_downPiece);
     }
 }
 
@@ -403,69 +526,35 @@ void cgChessBoardScript::_keyboardShortcuts() {
     }
     if (chord(Key::V)) {
         _pasteGameFromClipboard();
-        _requestEngineReplyIfDue();
+        _engineTurns.requestReplyIfDue();
         return;
     }
     // Escape opens the pause panel, or closes whichever small panel is open.
     if (in.keyPressed(Key::Escape) && !_game.over()) {
-        platform::GameObject* pause   = _findAny("PausePanel");
-        platform::GameObject* confirm = _findAny("ConfirmPanel");
+        platform::GameObject* pause   = scene().findIncludingInactive("PausePanel");
+        platform::GameObject* confirm = scene().findIncludingInactive("ConfirmPanel");
         if (confirm && confirm->activeSelf()) {
             confirm->setActive(false);
         } else if (pause) {
             pause->setActive(!pause->activeSelf());
         }
     }
+    const bool moving = _pieces.moveAnimating();
     // Redrawing stops every piece where it belongs, so it waits for moving pieces: a move
     // cut short would never finish and never hand the turn over.
-    if (in.keyHeld(Key::U) && !animStart) {
-        placePieces();
+    if (in.keyHeld(Key::U) && !moving) {
+        _presentation.placePieces();
     }
     // The castling shortcut plays for the human only, between animations and fades, and never
     // with Control held (that chord restores the saved game).
-    if (in.keyHeld(Key::V) && !in.keyHeld(Key::LeftControl) && playerCanMove() && !animStart
-        && !courRunning && !_game.over()) {
+    if (in.keyHeld(Key::V) && !in.keyHeld(Key::LeftControl) && playerCanMove() && !moving
+        && !_presentation.boardTurning() && !_game.over()) {
         for (const cgSimpleMove& m : _game.legalMoves()) {
             if (m.isCastling()) {
                 _makeMove(m);
                 break;
             }
         }
-    }
-}
-
-// The side to move glows up in a few steps when the turn passes (and when the board
-// starts), then holds the turn colour. Each step is a timed call, so the frame loop sleeps
-// between them and draws one frame a step: the pulse costs a handful of frames, and a
-// board at rest draws nothing and costs no battery. A step left over from an earlier turn
-// finds a newer pulse running and does nothing.
-void cgChessBoardScript::_pulseTurnIndicator() {
-    const bool whiteTurnToMove = _game.whiteToMove();
-    if (_turnPulseRun != 0 && whiteTurnToMove == _turnPulseWhite) {
-        return;
-    }
-    static constexpr float LEVELS[]     = {0.5f, 1.0f, 0.55f, 1.0f, 0.55f, 1.0f};
-    static constexpr float STEP_SECONDS = 0.16f;
-    _turnPulseWhite                     = whiteTurnToMove;
-    const std::uint32_t run             = ++_turnPulseRun;
-    auto show                           = [this](float level) {
-        const platform::Color glow = baseColor + (turnColor - baseColor) * level;
-        if (_views.p1Bg) {
-            _views.p1Bg->color = _turnPulseWhite ? glow : baseColor;
-        }
-        if (_views.p2Bg) {
-            _views.p2Bg->color = _turnPulseWhite ? baseColor : glow;
-        }
-    };
-    show(LEVELS[0]);
-    for (std::size_t i = 1; i < std::size(LEVELS); ++i) {
-        callLater(
-            [this, run, show, level = LEVELS[i]] {
-                if (run == _turnPulseRun) {
-                    show(level);
-                }
-            },
-            STEP_SECONDS * static_cast<float>(i));
     }
 }
 

@@ -32,7 +32,7 @@ void cgChessPieceScript::onTouchEnd() {
     if (!_onDown || dead) {
         return;
     }
-    if (controller != nullptr && controller->acceptsPieceTouch()) {
+    if (controller != nullptr && controller->pieces().acceptsPieceTouch()) {
         _onDown(*this);
     }
 }
@@ -69,14 +69,14 @@ void cgChessPieceScript::moveToSquare(cgSquareScript* newSquare) {
     tweens().moveTo(gameObject(), target, options);
 
     if (controller != nullptr) {
-        controller->pieceMoveStarted();
+        controller->pieces().pieceMoveStarted();
     }
     square = newSquare;
 }
 
 void cgChessPieceScript::PlaySound() {
     if (controller != nullptr) {
-        controller->pieceMoveEnded();
+        controller->pieces().pieceMoveEnded();
     }
 }
 

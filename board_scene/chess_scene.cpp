@@ -322,9 +322,10 @@ void buildInterface(Scene& scene,
                                  [&board] { board.CheckStepBack(); });
     views.stepsValue = &widgetOf<platform::Text>(
         ui.text("StepsValue", &undo, {76, 4}, {26, 26}, "\u221E", 20, TEXT_SOFT));
-    ui.button("Hint", &controls, {474, 20}, {104, 56}, "Hint", [&board] { board.SuggestMove(); });
+    ui.button("Hint", &controls, {474, 20}, {104, 56}, "Hint",
+              [&board] { board.engineTurns().SuggestMove(); });
     ui.button("ViewBut", &controls, {588, 20}, {104, 56}, "2D / 3D",
-              [&board] { board.fadeSwitchDelay(); });
+              [&board] { board.presentation().fadeSwitchDelay(); });
     GameObject& sound =
         ui.button("SoundBut", &controls, {702, 20}, {104, 56}, "Sound", nullptr, BUTTON_QUIET);
     auto& soundSwitch    = sound.addComponent<kit::soundInGame>();
@@ -392,14 +393,14 @@ void buildInterface(Scene& scene,
         "MenuAfterEnd", &result, {372, 8}, {128, 42}, "Main menu",
         [&board] { board.confirmExit(); }, BUTTON_QUIET));
     ui.button(
-        "HideResult", &result, {506, 8}, {102, 42}, "Hide", [&board] { board.showResult(false); },
-        BUTTON_QUIET);
+        "HideResult", &result, {506, 8}, {102, 42}, "Hide",
+        [&board] { board.presentation().showResult(false); }, BUTTON_QUIET);
     result.setActive(false);
     views.gameOver = &result;
     // Brings the banner back after it was put aside.
     ui.button(
           "ShowResult", &canvas, {580, 668}, {120, 40}, "Result",
-          [&board] { board.showResult(true); }, BUTTON_QUIET)
+          [&board] { board.presentation().showResult(true); }, BUTTON_QUIET)
         .setActive(false);
 
     // The end-of-game log: the move log is moved into it when it is first opened.
@@ -415,10 +416,11 @@ void buildInterface(Scene& scene,
     GameObject& rate = ui.image("RateApp", &canvas, {20, 250}, {RATE_SIZE.x, RATE_SIZE.y},
                                 "ui.white", PANEL_DARK, true);
     ui.text("RateText", &rate, {10, 58}, {280, 36}, "Enjoying Korvane Chess?", 22);
-    ui.button("Rate", &rate, {15, 10}, {130, 44}, "Rate it", [&board] { board.openURL(); });
+    ui.button("Rate", &rate, {15, 10}, {130, 44}, "Rate it",
+              [&board] { board.presentation().openURL(); });
     ui.button(
-        "Later", &rate, {155, 10}, {130, 44}, "Later", [&board] { board.hideRateApp(); },
-        BUTTON_QUIET);
+        "Later", &rate, {155, 10}, {130, 44}, "Later",
+        [&board] { board.presentation().hideRateApp(); }, BUTTON_QUIET);
     rate.setActive(false);
     views.RateApp = &rate;
 

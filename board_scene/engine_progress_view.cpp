@@ -10,12 +10,12 @@ void EngineProgressView::start() {
     _board = gameObject().getComponent<cgChessBoardScript>();
     _track = scene().findIncludingInactive("ProgressTrack");
     _bar   = scene().findIncludingInactive("EngineProgress");
-    _shown = !(_board && _board->pendingEngineRequests() > 0);
+    _shown = !(_board && _board->engineTurns().pendingEngineRequests() > 0);
     _show(!_shown);
 }
 
 void EngineProgressView::update() {
-    const bool searching = _board && _board->pendingEngineRequests() > 0;
+    const bool searching = _board && _board->engineTurns().pendingEngineRequests() > 0;
     if (searching == _shown) {
         return;
     }

@@ -1,4 +1,8 @@
+#include "board_scene/engine_turns.h"
+
+#include "board_scene/board_presentation.h"
 #include "board_scene/chess_board_script.h"
+#include "board_scene/piece_handling.h"
 #include "opponent/level_guard.h"
 #include "opponent/level_play.h"
 #include "platform/app.h"
@@ -56,14 +60,25 @@ unsigned searchThreadsBesideTheFrame() {
 
 }  // namespace
 
-std::uint64_t
-cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback) {
-    if (_views.engineProgressBar) {
+void EngineTurns::setLevel(const cgLevel& level) {
+    _level            = level;
+    searchDepthWeak   = level.depths.weak;
+    searchDepthStrong = level.depths.strong;
+}
+
+void EngineTurns::newEngine() {
+    _engine = std::make_unique<cgEngine>(searchDepthWeak, searchDepthStrong);
+    _engineRequests.cancelAll();
+}
+
+std::uint64_t EngineTurns::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallback callback) {
+    if (platform::GameObject* bar = _board.views().engineProgressBar) {
         // The bar starts empty for every search and fills as its root moves are done.
-        const platform::Vec3 scale = _views.engineProgressBar->localScale();
-        _views.engineProgressBar->setLocalScale({0, scale.y, scale.z});
+        const platform::Vec3 scale = bar->localScale();
+        bar->setLocalScale({0, scale.y, scale.z});
     }
-    const std::size_t ply = _game.plies();
+    const game::Game& game = _board.game();
+    const std::size_t ply  = game.plies();
 
     // Every request searches on an engine object of its own with the game's level, so two
     // outstanding requests (a hint and a reply) never share the fields of one search.
@@ -74,31 +89,32 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
     if (!useMultiThreading && playing.engine == cgLevelEngine::First) {
         return _engineRequests.startHere(
             ply, std::move(callback),
-            [this, &playing, &board, moveAsWhiteP](const EngineRequests::Reports& reports) {
+            [this, &playing, &board, &game, moveAsWhiteP](const EngineRequests::Reports& reports) {
                 auto engine =
                     std::make_shared<cgEngine>(playing.depths.weak, playing.depths.strong);
                 // The level's guard (mate at once, no won game drawn) as on a worker.
                 auto guarded = [answer = reports.answer, level = playing,
                                 position = board.duplicate(), moveAsWhiteP,
-                                clock    = _game.startHalfMoveClock()](cgMoveList moves) mutable {
+                                clock    = game.startHalfMoveClock()](cgMoveList moves) mutable {
                     answer(guardLevelMoves(level, position, moveAsWhiteP, std::move(moves), clock));
                 };
                 engine->makeMoveMono(
                     [this, engine](std::unique_ptr<cgSteppedRoutine> routine) {
-                        startRoutine(std::make_unique<SteppedSearch>(engine, std::move(routine)));
+                        _board.startRoutine(
+                            std::make_unique<SteppedSearch>(engine, std::move(routine)));
                     },
                     std::move(board), moveAsWhiteP, std::move(guarded), reports.progress);
             });
     }
 
-    auto player                       = std::make_shared<cgLevelPlayer>(playing);
-    player->searchThreads             = engineSearchThreads != 0
-                                            ? engineSearchThreads
-                                            : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
-    player->seed                      = static_cast<std::uint64_t>(random().range(0, 1 << 30));
-    player->limits.startHalfMoveClock = _game.startHalfMoveClock();
+    auto player           = std::make_shared<cgLevelPlayer>(playing);
+    player->searchThreads = engineSearchThreads != 0
+                                ? engineSearchThreads
+                                : std::min(playing.searchThreads, searchThreadsBesideTheFrame());
+    player->seed          = static_cast<std::uint64_t>(_board.random().range(0, 1 << 30));
+    player->limits.startHalfMoveClock = game.startHalfMoveClock();
     // With a clock, the search answers within its share of the computer's time.
-    if (const game::GameClock& c = clock(); c.enabled()) {
+    if (const game::GameClock& c = game.clock(); c.enabled()) {
         player->limits.deadline =
             std::chrono::steady_clock::now()
             + clockShare(c.remainingMs(moveAsWhiteP), c.control().incrementMs, 0);
@@ -121,7 +137,7 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
     };
     if (useMultiThreading) {
         return _engineRequests.startOnWorker(
-            workers(), ply, std::move(callback),
+            _board.workers(), ply, std::move(callback),
             [search = std::move(search)](const EngineRequests::Reports& reports) mutable {
                 platform::lowerThisThreadPriority();
                 search(reports);
@@ -131,79 +147,109 @@ cgChessBoardScript::MakeEngineMove(cgBoard board, bool moveAsWhiteP, MoveCallbac
     // The second engine searches inside one frame when threads are off.
     return _engineRequests.startHere(
         ply, std::move(callback), [this, &search](const EngineRequests::Reports& reports) {
-            startRoutine(std::make_unique<OneStepSearch>(
+            _board.startRoutine(std::make_unique<OneStepSearch>(
                 [search = std::move(search), reports]() mutable { search(reports); }));
         });
 }
 
-void cgChessBoardScript::_requestEngineReplyIfDue() {
-    if (_game.over() || playerCanMove()) {
+void EngineTurns::requestReplyIfDue() {
+    const game::Game& game = _board.game();
+    if (game.over() || _board.playerCanMove()) {
         return;
     }
-    MakeEngineMove(_game.board().duplicate(), _game.whiteToMove(),
+    MakeEngineMove(game.board().duplicate(), game.whiteToMove(),
                    [this](cgMoveList m) { _engineCallback(std::move(m)); });
 }
 
-void cgChessBoardScript::_startCoroutine(std::unique_ptr<cgSteppedRoutine> routine) {
-    startRoutine(std::make_unique<SteppedSearch>(nullptr, std::move(routine)));
+void EngineTurns::_startCoroutine(std::unique_ptr<cgSteppedRoutine> routine) {
+    _board.startRoutine(std::make_unique<SteppedSearch>(nullptr, std::move(routine)));
 }
 
-void cgChessBoardScript::makeAImove() {
-    if (!animStart) {
+void EngineTurns::makeAImove() {
+    PieceHandling& pieces = _board.pieces();
+    if (!pieces.moveAnimating()) {
         return;  // the second completion of a castling move
     }
-    animStart = false;
-    if (_game.over()) {
+    pieces.setMoveAnimating(false);
+    const game::Game& game = _board.game();
+    if (game.over()) {
         return;  // the human's move ended the game: the engine does not play on
     }
-    if (Mode == BoardMode::EngineVsPlayer) {
-        MakeEngineMove(_game.board().duplicate(), true,
+    if (_board.mode() == BoardMode::EngineVsPlayer) {
+        MakeEngineMove(game.board().duplicate(), true,
                        [this](cgMoveList m) { _engineCallback(std::move(m)); });
-    } else if (Mode == BoardMode::PlayerVsEngine) {
-        MakeEngineMove(_game.board().duplicate(), false,
+    } else if (_board.mode() == BoardMode::PlayerVsEngine) {
+        MakeEngineMove(game.board().duplicate(), false,
                        [this](cgMoveList m) { _engineCallback(std::move(m)); });
     }
 }
 
-cgMoveList cgChessBoardScript::_findAllMovesNear(const cgMoveList& moves, int spill) {
+cgMoveList EngineTurns::_findAllMovesNear(const cgMoveList& moves, int spill) {
     return movesNear(moves, spill);
 }
 
-void cgChessBoardScript::_engineCallback(cgMoveList moves) {
-    if (playerCanMove() || _game.over()) {
+void EngineTurns::_engineCallback(cgMoveList moves) {
+    const game::Game& game = _board.game();
+    if (_board.playerCanMove() || game.over()) {
         return;
     }
     while (!moves.empty()) {
         // The level's choice among its ranked moves, as korvane-uci makes it. A listed move is
         // played only as the game's own legal move with the same squares, so a stale or
         // malformed list can never put an impossible move on the board.
-        const auto seed = static_cast<std::uint64_t>(random().range(0, 1 << 30));
+        const auto seed = static_cast<std::uint64_t>(_board.random().range(0, 1 << 30));
         const std::size_t index =
-            chooseLevelMove(_level, moves, _game.plies(), seed, randomizeEarlyEngineMoves);
-        if (auto m = _game.legalMove(moves[index])) {
-            _makeMove(*m);
+            chooseLevelMove(_level, moves, game.plies(), seed, randomizeEarlyEngineMoves);
+        if (auto m = game.legalMove(moves[index])) {
+            _board._makeMove(*m);
             return;
         }
         moves.erase(moves.begin() + static_cast<std::ptrdiff_t>(index));
     }
-    _checkGameOver();
+    _board._checkGameOver();
 }
 
-void cgChessBoardScript::_handOverEngineResult() {
-    _engineRequests.deliverAnswer(_game.plies());
+void EngineTurns::SuggestMove() {
+    const game::Game& game = _board.game();
+    if (!_board.playerCanMove() || game.over()) {
+        return;
+    }
+    // One hint search per position: pressing the control again while it runs adds none.
+    if (_engineRequests.outstanding(_hintRequest, game.plies())) {
+        return;
+    }
+    _hintRequest =
+        MakeEngineMove(game.board().duplicate(), game.whiteToMove(),
+                       [this](cgMoveList moves) { _engineSuggestion(std::move(moves)); });
 }
 
-void cgChessBoardScript::_handOverEngineProgress() {
-    if (!_views.engineProgressBar) {
+void EngineTurns::_engineSuggestion(cgMoveList moves) {
+    if (!_board.playerCanMove()) {
+        return;
+    }
+    while (!moves.empty()) {
+        if (auto m = _board.game().legalMove(moves.front())) {
+            _board._suggestMove(*m);
+            return;
+        }
+        moves.erase(moves.begin());
+    }
+}
+
+void EngineTurns::handOver() {
+    _engineRequests.deliverAnswer(_board.game().plies());
+    platform::GameObject* bar = _board.views().engineProgressBar;
+    if (!bar) {
         return;
     }
     if (std::optional<float> value = _engineRequests.takeProgress()) {
-        const platform::Vec3 scale = _views.engineProgressBar->localScale();
-        _views.engineProgressBar->setLocalScale({*value, scale.y, scale.z});
+        const platform::Vec3 scale = bar->localScale();
+        bar->setLocalScale({*value, scale.y, scale.z});
     }
+    _engineRequests.reapFinished();
 }
 
-void cgChessBoardScript::onDestroy() {
+void EngineTurns::stopAll() {
     // Leaving the scene drops every answer still on its way and waits for the searches.
     _engineRequests.cancelAll();
     _engineRequests.joinAll();

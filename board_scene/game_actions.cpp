@@ -81,7 +81,7 @@ void cgGameActions::start() {
     if (board) {
         _plies = board->game().plies();
         // A saved game that ends again on its return was written when it first ended.
-        if (board->isGameOver()) {
+        if (board->game().over()) {
             _ended   = true;
             _written = true;
         }
@@ -135,12 +135,12 @@ game::GameClock& cgGameActions::clock() {
 }
 
 std::string cgGameActions::result() const {
-    const auto& end = board ? board->gameEnd() : std::nullopt;
+    const auto& end = board ? board->game().end() : std::nullopt;
     return end ? std::string(game::pgnResult(end->outcome)) : "*";
 }
 
 std::string cgGameActions::termination() const {
-    const auto& end = board ? board->gameEnd() : std::nullopt;
+    const auto& end = board ? board->game().end() : std::nullopt;
     return end ? std::string(game::pgnTermination(end->reason)) : "";
 }
 
@@ -187,7 +187,7 @@ std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
 }
 
 void cgGameActions::askResign() {
-    if (!board || board->isGameOver() || !resignPanel) {
+    if (!board || board->game().over() || !resignPanel) {
         return;
     }
     _closePausePanel();
@@ -198,11 +198,11 @@ void cgGameActions::confirmResign() {
     if (resignPanel) {
         resignPanel->setActive(false);
     }
-    if (!board || board->isGameOver()) {
+    if (!board || board->game().over()) {
         return;
     }
     // Against the computer the player resigns; of two players, the one to move.
-    bool whiteResigns = board->whiteToMove();
+    bool whiteResigns = board->game().whiteToMove();
     if (board->mode() == BoardMode::PlayerVsEngine) {
         whiteResigns = true;
     } else if (board->mode() == BoardMode::EngineVsPlayer) {
@@ -213,15 +213,15 @@ void cgGameActions::confirmResign() {
 }
 
 void cgGameActions::offerDraw() {
-    if (!board || board->isGameOver()) {
+    if (!board || board->game().over()) {
         return;
     }
     if (board->mode() == BoardMode::PlayerVsPlayer) {
         if (drawPanel) {
             if (drawQuestion) {
-                drawQuestion->text =
-                    fill(tr("%1 offers a draw. %2, do you accept?"),
-                         {tr(_name(board->whiteToMove())), tr(_name(!board->whiteToMove()))});
+                drawQuestion->text = fill(tr("%1 offers a draw. %2, do you accept?"),
+                                          {tr(_name(board->game().whiteToMove())),
+                                           tr(_name(!board->game().whiteToMove()))});
             }
             _closePausePanel();
             drawPanel->setActive(true);
@@ -242,7 +242,7 @@ void cgGameActions::acceptDraw() {
     if (drawPanel) {
         drawPanel->setActive(false);
     }
-    if (board && !board->isGameOver()) {
+    if (board && !board->game().over()) {
         endGame({game::GameEndReason::DrawAgreed, game::GameOutcome::Draw});
     }
 }
@@ -255,7 +255,7 @@ void cgGameActions::declineDraw() {
 }
 
 void cgGameActions::endGame(const game::GameEnd& end) {
-    if (!board || board->isGameOver()) {
+    if (!board || board->game().over()) {
         return;
     }
     _ended = true;
@@ -265,7 +265,7 @@ void cgGameActions::endGame(const game::GameEnd& end) {
 }
 
 bool cgGameActions::_clockPaused() const {
-    if (!board || board->isGameOver() || board->moveAnimating() || input().inBackground()) {
+    if (!board || board->game().over() || board->moveAnimating() || input().inBackground()) {
         return true;
     }
     for (const char* panel : {"PausePanel", "ConfirmPanel", "ResignPanel", "DrawOfferPanel"}) {
@@ -283,14 +283,14 @@ void cgGameActions::_runClock() {
     game::GameClock& clock  = board->clock();
     const std::size_t plies = board->game().plies();
     if (plies > _plies) {
-        clock.moved(!board->whiteToMove());
+        clock.moved(!board->game().whiteToMove());
         _saveClock();
     }
     _plies = plies;
     if (_clockPaused()) {
         return;
     }
-    const bool white = board->whiteToMove();
+    const bool white = board->game().whiteToMove();
     clock.run(white, std::llround(static_cast<double>(time().deltaTime()) * 1000.0));
     if (clock.flagged(white)) {
         endGame(game::flagFall(board->game().board(), white));
@@ -321,7 +321,7 @@ void cgGameActions::_showClocks() {
     // A frame loop that draws on demand would wait for input: a timed call wakes it when
     // the running clock's text next changes.
     if (clock.enabled() && !_clockPaused() && !_tickPending) {
-        const std::int64_t ms   = clock.remainingMs(board->whiteToMove());
+        const std::int64_t ms   = clock.remainingMs(board->game().whiteToMove());
         const std::int64_t unit = ms < 10000 ? 100 : 1000;
         _tickPending            = true;
         callLater([this] { _tickPending = false; }, static_cast<float>(ms % unit + 1) / 1000.0f);
@@ -329,7 +329,7 @@ void cgGameActions::_showClocks() {
 }
 
 void cgGameActions::_noteNaturalEnd() {
-    if (_ended || !board || !board->isGameOver()) {
+    if (_ended || !board || !board->game().over()) {
         return;
     }
     _ended = true;

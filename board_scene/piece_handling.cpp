@@ -1,55 +1,60 @@
+#include "board_scene/piece_handling.h"
+
+#include "board_scene/board_presentation.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
-#include "board_scene/square_marks.h"
+#include "board_scene/engine_turns.h"
 #include "board_scene/square_script.h"
+#include "platform/collider.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 #include "scene_kit/pref_keys.h"
 
 #include <algorithm>
 
 namespace korvane::board {
 
-void cgChessBoardScript::_refreshMarks() {
-    const cgBoard& board = _game.board();
-    SquareMarks marks    = SquareMarks::forPosition(board, _game.inCheck(), highlightLastMove);
-    if (const std::optional<cgSimpleMove>& hint = _game.hint()) {
-        marks.hintFrom = hint->from;
-        marks.hintTo   = hint->to;
+std::optional<std::uint8_t> PieceHandling::selectedSquare() const {
+    if (!_downPiece || !_downPiece->square || _downPiece->destroyed()) {
+        return std::nullopt;
     }
-    if (_downPiece && _downPiece->square && !_downPiece->destroyed()) {
-        const auto& names = board.SquareNames;
-        const auto found  = std::find(names.begin(), names.end(), _downPiece->square->uniqueName);
-        if (found != names.end()) {
-            marks.selected = static_cast<std::uint8_t>(found - names.begin());
-        }
-        marks.targets = _selectedTargets;
+    const auto& names = _board.game().board().SquareNames;
+    const auto found  = std::find(names.begin(), names.end(), _downPiece->square->uniqueName);
+    if (found == names.end()) {
+        return std::nullopt;
     }
-    marks.paint(_squares.empty() ? getSquares() : _squares, board);
+    return static_cast<std::uint8_t>(found - names.begin());
 }
 
-void cgChessBoardScript::_deselect() {
+void PieceHandling::forget() {
     _downPiece = nullptr;
     _selectedTargets.clear();
-    _refreshMarks();
 }
 
-void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
-    if (_game.over()) {
+void PieceHandling::deselect() {
+    forget();
+    _board.presentation().refreshMarks();
+}
+
+void PieceHandling::_pieceDown(cgChessPieceScript& piece) {
+    const game::Game& game = _board.game();
+    if (game.over()) {
         return;  // the final position is for looking at
     }
     // Touching the selected piece again puts it down.
     if (_downPiece == &piece) {
-        _deselect();
+        deselect();
         return;
     }
     _downPiece = &piece;
     _selectedTargets.clear();
-    if (highlightLegalMoves && playerCanMove() && piece.square) {
-        const bool markTargets    = prefs().getInt(korvane::pref::AM_BUT, 1) == 1;
+    if (highlightLegalMoves && _board.playerCanMove() && piece.square) {
+        const bool markTargets    = _board.prefs().getInt(korvane::pref::AM_BUT, 1) == 1;
         const std::string& origin = piece.square->uniqueName;
-        const auto& names         = _game.board().SquareNames;
-        for (const cgSimpleMove& m : _game.legalMoves()) {
+        const auto& names         = game.board().SquareNames;
+        for (const cgSimpleMove& m : game.legalMoves()) {
             if (m.from >= names.size() || names[m.from] != origin || m.underPromotes()) {
                 continue;
             }
@@ -61,11 +66,12 @@ void cgChessBoardScript::_pieceDown(cgChessPieceScript& piece) {
             }
         }
     }
-    _refreshMarks();
+    _board.presentation().refreshMarks();
 }
 
-void cgChessBoardScript::_pieceUp(cgChessPieceScript& piece) {
-    if (!playerCanMove() || _game.over()) {
+void PieceHandling::_pieceUp(cgChessPieceScript& piece) {
+    const game::Game& game = _board.game();
+    if (!_board.playerCanMove() || game.over()) {
         piece.moveToSquare(piece.square);
         _downPiece = nullptr;
         return;
@@ -76,10 +82,10 @@ void cgChessBoardScript::_pieceUp(cgChessPieceScript& piece) {
     }
     // The game's own legal move from the piece's square to the touched one (for castling,
     // the rook's square).
-    const auto& names         = _game.board().SquareNames;
+    const auto& names         = game.board().SquareNames;
     const std::string& origin = piece.square->uniqueName;
     std::optional<cgSimpleMove> chosen;
-    for (const cgSimpleMove& m : _game.legalMoves()) {
+    for (const cgSimpleMove& m : game.legalMoves()) {
         // A pawn reaching the last rank by touch becomes a queen.
         if (m.from >= names.size() || names[m.from] != origin || m.underPromotes()) {
             continue;
@@ -93,15 +99,14 @@ void cgChessBoardScript::_pieceUp(cgChessPieceScript& piece) {
         piece.moveToSquare(piece.square);
         return;
     }
-    _downPiece = nullptr;
-    _selectedTargets.clear();
-    _makeMove(*chosen);
+    forget();
+    _board._makeMove(*chosen);
 }
 
-cgSquareScript* cgChessBoardScript::_findSquareAt(platform::Vec3 position) const {
+cgSquareScript* PieceHandling::_findSquareAt(platform::Vec3 position) const {
     cgSquareScript* best = nullptr;
     float bestDistance   = 0;
-    for (cgSquareScript* square : _squares) {
+    for (cgSquareScript* square : _board.getSquares()) {
         const float d = platform::Vec3::distance(square->gameObject().position(), position);
         if (!best || d < bestDistance) {
             best         = square;
@@ -111,8 +116,8 @@ cgSquareScript* cgChessBoardScript::_findSquareAt(platform::Vec3 position) const
     return best;
 }
 
-cgSquareScript* cgChessBoardScript::_getSquare(const std::string& p) const {
-    for (cgSquareScript* square : getSquares()) {
+cgSquareScript* PieceHandling::_getSquare(const std::string& p) const {
+    for (cgSquareScript* square : _board.getSquares()) {
         if (square->uniqueName == p) {
             return square;
         }
@@ -120,8 +125,8 @@ cgSquareScript* cgChessBoardScript::_getSquare(const std::string& p) const {
     return nullptr;
 }
 
-cgChessPieceScript* cgChessBoardScript::_getPieceOn(const std::string& p) const {
-    for (cgChessPieceScript* piece : _livePieces) {
+cgChessPieceScript* PieceHandling::_getPieceOn(const std::string& p) const {
+    for (cgChessPieceScript* piece : _board.presentation().livePieces()) {
         if (piece->square && piece->square->uniqueName == p) {
             return piece;
         }
@@ -129,31 +134,65 @@ cgChessPieceScript* cgChessBoardScript::_getPieceOn(const std::string& p) const 
     return nullptr;
 }
 
-bool cgChessBoardScript::acceptsPieceTouch() const {
-    const bool twoPlayers = prefs().getInt(korvane::pref::TWO_PLAYERS, 0) != 0;
-    return twoPlayers ? !courRunning : !animStart;
+bool PieceHandling::acceptsPieceTouch() const {
+    return _board.twoPlayers() ? !_board.presentation().boardTurning() : !animStart;
 }
 
-void cgChessBoardScript::pieceMoveStarted() {
+void PieceHandling::pieceMoveStarted() {
     animStart = true;
-    if (prefs().getInt(korvane::pref::TWO_PLAYERS, 0) == 1) {
-        courRunning = true;
+    if (_board.twoPlayers()) {
+        _board.presentation().setBoardTurning(true);
     }
 }
 
 // The computer answers once the human's move is shown; in a two-player game the board
 // turns to the other player (once, when both pieces of a castling move have arrived).
-void cgChessBoardScript::pieceMoveEnded() {
-    if (!playerCanMove()) {
-        makeAImove();
+void PieceHandling::pieceMoveEnded() {
+    if (!_board.playerCanMove()) {
+        _board.engineTurns().makeAImove();
     } else {
         animStart = false;
     }
-    if (prefs().getInt(korvane::pref::TWO_PLAYERS, 0) == 1) {
-        cancelInvoke("fadeDelay");
-        invoke("fadeDelay", 1.0f);
+    if (_board.twoPlayers()) {
+        _board.cancelInvoke("fadeDelay");
+        _board.invoke("fadeDelay", 1.0f);
     }
-    playSound(moveSound);
+    _board.playSound(moveSound);
+}
+
+bool PieceHandling::_blockerActive() const {
+    platform::GameObject* blocker = _board.scene().find("BLOCKER");
+    if (!blocker) {
+        return false;
+    }
+    auto* collider = blocker->getComponent<platform::BoxCollider>();
+    return collider && collider->enabled();
+}
+
+void PieceHandling::followTouch() {
+    if (!_downPiece) {
+        return;
+    }
+    if (_downPiece->destroyed()) {
+        _downPiece = nullptr;
+        return;
+    }
+    // A press on a button is a press on the interface, not a touch on the board.
+    const platform::Input& input = _board.input();
+    if (input.pressStartedOnUi()) {
+        return;
+    }
+    const auto hit = _board.scene().raycastFromScreen(input.pointerPosition(), 1000.0f);
+    if (!hit || !hit->object || hit->object->name() == "tab1") {
+        return;
+    }
+    point_At = {hit->point.x, _downPiece->gameObject().position().y, hit->point.z};
+    // No move is completed behind a fade: the view switch rebuilds the board at its darkest
+    // point, which would cut the move's animation short.
+    if (input.pointerDown() && !_blockerActive() && !animStart
+        && !_board.presentation().boardTurning()) {
+        _pieceUp(*_downPiece);
+    }
 }
 
 }  // namespace korvane::board

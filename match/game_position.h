@@ -1,6 +1,7 @@
 #pragma once
 
-#include "second_engine/move.h"
+#include "rules/board.h"
+#include "rules/move.h"
 
 #include <string>
 #include <string_view>
@@ -19,26 +20,26 @@ enum class PositionState {
     InsufficientMaterial,
 };
 
-// A game's current position under the full rules of chess, kept by the second engine's
-// mailbox board: the arbiter of a match. Every move an engine sends is checked against
-// the legal moves here (all four promotions, castling, en passant), the standard
-// algebraic text of each move is written for the game record, and the game ends by mate,
-// stalemate, threefold repetition, the fifty-move rule or insufficient material.
+// A game's current position under the full rules of chess, kept on the rules core's board
+// with every promotion: the arbiter of a match. Every move an engine sends is checked
+// against the legal moves here (all four promotions, castling, en passant), its standard
+// algebraic text comes from the notation library, and the game ends by mate, stalemate,
+// threefold repetition, the fifty-move rule or the game library's bare-material rule.
 class GamePosition {
 public:
     static constexpr std::string_view START_FEN =
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
     GamePosition();
-    // A game from a position given as FEN text (checked by the mailbox board's reader,
-    // which never leaves the board in an unsafe state).
-    explicit GamePosition(std::string fen);
+    // A game from a position given as FEN text, read by the notation library's reader;
+    // a text it refuses gives the standard start position, with the reason in fenError().
+    explicit GamePosition(std::string_view fen);
 
     // The legal moves of the side to move, as coordinate text ("e2e4", "e7e8q").
     const std::vector<std::string>& legalMoves() const { return _legal; }
 
-    // Plays a move given as coordinate text if it is legal here; false, with the
-    // position unchanged, for anything else (illegal, malformed, empty).
+    // Plays a move given as coordinate text (a promotion letter in either case) if it is
+    // legal here; false, with the position unchanged, for anything else.
     bool play(std::string_view coordinates);
 
     // The standard algebraic text ("Nf3", "exd5", "O-O", "e8=Q+", "Qh7#") of a legal move
@@ -46,32 +47,38 @@ public:
     std::string san(std::string_view coordinates) const;
 
     PositionState state() const;
-    bool whiteToMove() const;
-    bool inCheck() const;
+    bool whiteToMove() const { return _board.whiteTurnToMove(); }
+    bool inCheck() const { return _inCheck; }
     // True when the given side has too little to mate by any series of legal moves
     // (a bare king, or a king with one minor piece): a flag falling against it is a draw.
     bool cannotMate(bool white) const;
 
-    std::string fen() const { return _fen; }
+    std::string fen() const;
     // The moves played so far, coordinate text, in order.
     const std::vector<std::string>& moves() const { return _moves; }
     int fullMoveNumber() const { return _fullMove; }
+    // The board with the game's history, from the position the game started at, and that
+    // position's FEN counters: what the game record's PGN is written from.
+    const cgBoard& board() const { return _board; }
+    int startHalfMoveClock() const { return _startHalfMoves; }
+    int startFullMoveNumber() const { return _startFullMove; }
+    const std::string& fenError() const { return _fenError; }
 
 private:
-    struct LegalMove {
-        Vantor::Chess::Engine::Move move;
-        std::string text;
-        std::string nextFen;
-    };
-
     void refresh();
+    int legalIndex(std::string_view coordinates) const;
     // The placement, side, castling rights and an en-passant square only where a capture
     // onto it is legal: two positions are the same for repetition when these agree.
     std::string repetitionKey() const;
 
-    std::string _fen;
-    int _fullMove = 1;
-    std::vector<LegalMove> _legalMoves;
+    cgBoard _board;
+    int _startHalfMoves = 0;
+    int _startFullMove  = 1;
+    int _halfMoves      = 0;  // since the last capture or pawn move
+    int _fullMove       = 1;
+    bool _inCheck       = false;
+    std::string _fenError;
+    std::vector<cgSimpleMove> _legalRecords;
     std::vector<std::string> _legal;
     std::vector<std::string> _moves;
     std::vector<std::string> _keys;

@@ -25,7 +25,7 @@ bool PgnFile::open(const std::string& path) {
     const int fd = ::open(path.c_str(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
-        _error = std::strerror(errno);
+        _error = errno == ENXIO ? "a FIFO that nothing reads" : std::strerror(errno);
         return false;
     }
     // Opened without blocking so that a FIFO without a reader cannot hold the match; the

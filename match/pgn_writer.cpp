@@ -1,25 +1,20 @@
 #include "match/pgn_writer.h"
 
+#include "match/game_position.h"
 #include "match/uci_engine.h"
+#include "notation/pgn.h"
 
 namespace korvane::match {
 
 namespace {
 
-// A tag value is outside text (engine names come from the engines): control characters
-// dropped, quotes and backslashes escaped.
-std::string tag(const std::string& name, const std::string& value) {
-    std::string escaped;
-    for (const char c : printableText(value, 200)) {
-        if (c == '"' || c == '\\') {
-            escaped += '\\';
-        }
-        escaped += c;
-    }
-    return "[" + name + " \"" + escaped + "\"]\n";
+// Engine names, the event and the reasons are outside text: control characters are
+// dropped and the length bounded (the notation library escapes quotes and backslashes).
+std::string tagValue(const std::string& value) {
+    return printableText(value, 200);
 }
 
-// A comment's text is outside text too, and braces would end it early.
+// A comment's text without the braces that would end it early.
 std::string cleanComment(const std::string& text) {
     std::string clean;
     for (const char c : printableText(text, 200)) {
@@ -33,49 +28,47 @@ std::string cleanComment(const std::string& text) {
 }  // namespace
 
 std::string writePgn(const GameRecord& game, const std::string& event) {
-    std::string text;
-    text += tag("Event", event);
-    text += tag("Site", "?");
-    text += tag("Date", game.date.empty() ? "????.??.??" : game.date);
-    text += tag("Round", std::to_string(game.round));
-    text += tag("White", game.white);
-    text += tag("Black", game.black);
-    text += tag("Result", game.result);
-    text += tag("TimeControl", game.whiteControl == game.blackControl ? game.whiteControl : "-");
-    if (game.whiteControl != game.blackControl) {
-        text += tag("WhiteTimeControl", game.whiteControl);
-        text += tag("BlackTimeControl", game.blackControl);
+    // The moves are played again from the start: the record's coordinates are the moves
+    // the arbiter accepted, so the text and the game agree move for move.
+    GamePosition position;
+    for (const auto& move : game.coordinates) {
+        if (!position.play(move)) {
+            break;
+        }
     }
-    text += tag("PlyCount", std::to_string(game.san.size()));
-    text += tag("Termination", game.termination);
-    text += '\n';
+    PgnGame pgn;
+    pgn.board  = position.board();
+    pgn.result = game.result;
+    pgn.setTag("Event", tagValue(event));
+    pgn.setTag("Site", "?");
+    pgn.setTag("Date", game.date.empty() ? "????.??.??" : tagValue(game.date));
+    pgn.setTag("Round", std::to_string(game.round));
+    pgn.setTag("White", tagValue(game.white));
+    pgn.setTag("Black", tagValue(game.black));
+    const bool sameControl = game.whiteControl == game.blackControl;
+    pgn.setTag("TimeControl", sameControl ? tagValue(game.whiteControl) : "-");
+    if (!sameControl) {
+        pgn.setTag("WhiteTimeControl", tagValue(game.whiteControl));
+        pgn.setTag("BlackTimeControl", tagValue(game.blackControl));
+    }
+    pgn.setTag("PlyCount", std::to_string(position.moves().size()));
+    pgn.setTag("Termination", tagValue(game.termination));
 
-    const std::string comment = cleanComment(game.reason);
-    std::vector<std::string> words;
-    for (std::size_t ply = 0; ply < game.san.size(); ++ply) {
-        std::string word = ply % 2 == 0 ? std::to_string(ply / 2 + 1) + ". " : "";
-        words.push_back(word + game.san[ply]);
+    for (std::size_t ply = 0; ply < pgn.board.moves.size(); ++ply) {
+        PgnMove move{pgn.board.moves[ply], {}, {}, {}};
         for (const auto& [at, note] : game.notes) {
             if (at == ply) {
-                words.push_back("{" + cleanComment(note) + "}");
+                move.comments.push_back(cleanComment(note));
             }
         }
+        pgn.moves.push_back(std::move(move));
     }
-    if (!comment.empty()) {
-        words.push_back("{" + comment + "}");
+    // The reason the game ended closes the movetext.
+    if (const auto reason = cleanComment(game.reason); !reason.empty()) {
+        (pgn.moves.empty() ? pgn.leadingComments : pgn.moves.back().comments).push_back(reason);
     }
-    words.push_back(game.result);
-
-    std::string line;
-    for (const auto& word : words) {
-        if (!line.empty() && line.size() + 1 + word.size() > 79) {
-            text += line + '\n';
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    text += line + "\n\n";
-    return text;
+    // A blank line after each game keeps games apart in a file of many.
+    return ::writePgn(pgn) + "\n";
 }
 
 }  // namespace korvane::match

@@ -33,13 +33,6 @@ void setText(platform::GameObject* object, const std::string& text) {
 
 }  // namespace
 
-cgMenuScript::cgMenuScript() {
-    addOperation("ToggleMode", [this] { ToggleMode(); });
-    addOperation("DifficultyChanged", [this] { DifficultyChanged(); });
-    addOperation("Play", [this] { Play(); });
-    addOperation("Quit", [this] { Quit(); });
-}
-
 void cgMenuScript::start() {
     ToggleMode();
 }

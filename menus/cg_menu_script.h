@@ -30,8 +30,6 @@ struct BoardSetup {
 
 class cgMenuScript : public platform::Component {
 public:
-    cgMenuScript();
-
     platform::GameObject* DifficultySlider = nullptr;
     platform::GameObject* HumanAsWhite     = nullptr;
     platform::GameObject* HumanAsBlack     = nullptr;

@@ -99,28 +99,28 @@ GameImportPanel& buildGameImportPanel(kit::WidgetBuilder& b,
     auto& panel                 = owner.addComponent<GameImportPanel>();
     platform::GameObject& clock = b.button(
         "TimeControlButton", &parent, {1005, 672}, {180, 44}, "Clock: No clock",
-        [&panel] { panel.nextClock(); }, palette::button, 18);
+        [&panel] { panel.nextClock(); }, palette::BUTTON, 18);
     panel.clockButton = clock.getComponent<platform::Button>();
     b.button(
         "PasteGame", &parent, {1180, 672}, {150, 44}, "Paste game", [&panel] { panel.pasteGame(); },
-        palette::button, 18);
+        palette::BUTTON, 18);
     panel.notice = b.text("PasteNotice", &parent, {900, 632}, {740, 28}, "", NOTICE_FONT,
-                          palette::muted, platform::TextAlign::MiddleRight)
+                          palette::MUTED, platform::TextAlign::MiddleRight)
                        .getComponent<platform::Text>();
 
     platform::GameObject& choice =
-        b.image("PastePanel", nullptr, {640, 360}, {1280, 720}, "ui.white", palette::dim, true);
-    b.image("PasteBox", &choice, {0, 0}, {560, 220}, "ui.white", palette::panel);
+        b.image("PastePanel", nullptr, {640, 360}, {1280, 720}, "ui.white", palette::DIM, true);
+    b.image("PasteBox", &choice, {0, 0}, {560, 220}, "ui.white", palette::PANEL);
     b.text("PasteQuestion", &choice, {0, 60}, {520, 40}, "Play this game", 28);
     b.button(
         "PasteVsComputer", &choice, {-140, -10}, {240, 60}, "Play the Computer",
-        [&panel] { panel.playPasted(false); }, palette::accent, 20);
+        [&panel] { panel.playPasted(false); }, palette::ACCENT, 20);
     b.button(
         "PasteTwoPlayers", &choice, {140, -10}, {240, 60}, "Two Players",
-        [&panel] { panel.playPasted(true); }, palette::button, 20);
+        [&panel] { panel.playPasted(true); }, palette::BUTTON, 20);
     b.button(
         "PasteCancel", &choice, {0, -80}, {200, 48}, "Cancel", [&panel] { panel.cancelPaste(); },
-        palette::button, 18);
+        palette::BUTTON, 18);
     choice.setActive(false);
     panel.choice = &choice;
     return panel;

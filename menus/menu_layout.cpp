@@ -12,33 +12,33 @@ namespace L = layout;
 // The portrait column, bottom to top: the row of Quit / Back, Rules and Options, the Play
 // row, the free middle where the screens' panels stand, the title, the notice of a pasted
 // game and the top bar (logo, clock, paste).
-constexpr float kRowY        = 76;
-constexpr float kPlayY       = 190;
-constexpr float kMiddleFloor = 260;  // the middle's lowest pixel
-constexpr float kTitleDrop   = 230;  // from the top to the title's centre
-constexpr float kMiddleRoof  = 290;  // from the top to the middle's highest pixel
-constexpr float kTopBarDrop  = 62;
-constexpr float kNoticeDrop  = 138;
+constexpr float ROW_Y        = 76;
+constexpr float PLAY_Y       = 190;
+constexpr float MIDDLE_FLOOR = 260;  // the middle's lowest pixel
+constexpr float TITLE_DROP   = 230;  // from the top to the title's centre
+constexpr float MIDDLE_ROOF  = 290;  // from the top to the middle's highest pixel
+constexpr float TOP_BAR_DROP = 62;
+constexpr float NOTICE_DROP  = 138;
 
-constexpr float kModeScale = 1.45f;  // the mode buttons, 493x247 in the column
-constexpr float kModeGap   = 155;    // from the middle to each mode button's centre
-constexpr float kCardGap   = 180;    // from the middle to each profile card's centre
+constexpr float MODE_SCALE = 1.45f;  // the mode buttons, 493x247 in the column
+constexpr float MODE_GAP   = 155;    // from the middle to each mode button's centre
+constexpr float CARD_GAP   = 180;    // from the middle to each profile card's centre
 
 float portraitMiddle(float stageHeight) {
-    return (kMiddleFloor + stageHeight - kMiddleRoof) / 2;
+    return (MIDDLE_FLOOR + stageHeight - MIDDLE_ROOF) / 2;
 }
 
 // How far what is centred on the 1280-wide stage moves on a stage of another width.
 float centreShift(float stageWidth) {
-    return (stageWidth - L::kLandscapeStage.x) / 2;
+    return (stageWidth - L::LANDSCAPE_STAGE.x) / 2;
 }
 
 MenuSpots landscapeSpots(float stageWidth) {
     // Whole pixels where the stage was first laid out by integer division.
-    const int width  = static_cast<int>(L::kLandscapeStage.x);
-    const int height = static_cast<int>(L::kLandscapeStage.y);
+    const int width  = static_cast<int>(L::LANDSCAPE_STAGE.x);
+    const int height = static_cast<int>(L::LANDSCAPE_STAGE.y);
     const float d    = centreShift(stageWidth);
-    const float mid  = L::kLandscapeStage.x * 0.5f;
+    const float mid  = L::LANDSCAPE_STAGE.x * 0.5f;
     MenuSpots s;
     s.modeLeftX  = static_cast<float>(width / 3) + d;
     s.modeRightX = static_cast<float>(2 * (width / 3)) + d;
@@ -48,14 +48,14 @@ MenuSpots landscapeSpots(float stageWidth) {
     s.rowY       = static_cast<float>(height / 10);
     s.playY      = s.rowY;
     s.noteY      = s.rowY;
-    s.titleY     = L::kLandscapeStage.y / 1.4f;
-    s.newGame    = {mid / 1.55f + d, L::kModeButtonsY / 1.5f};
-    s.lastGame   = {mid * 1.35f + d, L::kModeButtonsY / 1.5f};
+    s.titleY     = L::LANDSCAPE_STAGE.y / 1.4f;
+    s.newGame    = {mid / 1.55f + d, L::MODE_BUTTONS_Y / 1.5f};
+    s.lastGame   = {mid * 1.35f + d, L::MODE_BUTTONS_Y / 1.5f};
     return s;
 }
 
 MenuSpots portraitSpots(float stageHeight) {
-    const float centre = L::kPortraitWidth / 2;
+    const float centre = L::PORTRAIT_WIDTH / 2;
     const float middle = portraitMiddle(stageHeight);
     MenuSpots s;
     s.modeLeftX  = centre;
@@ -63,10 +63,10 @@ MenuSpots portraitSpots(float stageHeight) {
     s.centreX    = centre;
     s.player1X   = centre;
     s.player2X   = centre;
-    s.rowY       = kRowY;
-    s.playY      = kPlayY;
-    s.noteY      = kPlayY;
-    s.titleY     = stageHeight - kTitleDrop;
+    s.rowY       = ROW_Y;
+    s.playY      = PLAY_Y;
+    s.noteY      = PLAY_Y;
+    s.titleY     = stageHeight - TITLE_DROP;
     // Continue first, New game under it, where the two-player button stood.
     s.lastGame = {centre, middle - 95};
     s.newGame  = {centre, middle - 215};
@@ -80,37 +80,37 @@ MenuLayout menuLayoutFor(Vec2 canvas) {
     canvas = {std::max(canvas.x, 1.0f), std::max(canvas.y, 1.0f)};
     if (canvas.y > canvas.x) {
         m.arrangement = MenuArrangement::Portrait;
-        m.scale       = std::min(canvas.x / L::kPortraitWidth, canvas.y / L::kPortraitLeastHeight);
-        m.stage       = {L::kPortraitWidth, canvas.y / m.scale};
-        m.offset      = {(canvas.x - L::kPortraitWidth * m.scale) / 2, 0};
+        m.scale       = std::min(canvas.x / L::PORTRAIT_WIDTH, canvas.y / L::PORTRAIT_LEAST_HEIGHT);
+        m.stage       = {L::PORTRAIT_WIDTH, canvas.y / m.scale};
+        m.offset      = {(canvas.x - L::PORTRAIT_WIDTH * m.scale) / 2, 0};
         m.spots       = portraitSpots(m.stage.y);
         return m;
     }
-    m.scale  = std::min(canvas.y / L::kLandscapeStage.y, canvas.x / L::kLandscapeLeastWidth);
-    m.stage  = {std::clamp(canvas.x / m.scale, L::kLandscapeLeastWidth, L::kLandscapeMostWidth),
-                L::kLandscapeStage.y};
+    m.scale  = std::min(canvas.y / L::LANDSCAPE_STAGE.y, canvas.x / L::LANDSCAPE_LEAST_WIDTH);
+    m.stage  = {std::clamp(canvas.x / m.scale, L::LANDSCAPE_LEAST_WIDTH, L::LANDSCAPE_MOST_WIDTH),
+                L::LANDSCAPE_STAGE.y};
     m.offset = {(canvas.x - m.stage.x * m.scale) / 2, (canvas.y - m.stage.y * m.scale) / 2};
     m.spots  = landscapeSpots(m.stage.x);
     return m;
 }
 
 std::vector<Placement> portraitPlacements(float h) {
-    const float centre = L::kPortraitWidth / 2;
+    const float centre = L::PORTRAIT_WIDTH / 2;
     const float middle = portraitMiddle(h);
-    const float top    = h - kTopBarDrop;
+    const float top    = h - TOP_BAR_DROP;
     using A            = SlideAxis;
     return {
         // The top bar and the bottom corner.
         {"Logo", {56, top}, {}, 1},
         {"TimeControlButton", {300, top}, {172, 44}, 1.65f},
         {"PasteGame", {590, top}, {140, 44}, 1.65f},
-        {"PasteNotice", {centre, h - kNoticeDrop}, {680, 28}, 1},
+        {"PasteNotice", {centre, h - NOTICE_DROP}, {680, 28}, 1},
         {"versa", {610, 12}, {}, 1},
         {"mainTXT", {centre, 0}, {680, 64}, 1, A::Y},
 
         // The main screen: the two mode buttons in a column, the choices under the first.
-        {"pve", {0, middle + kModeGap}, {}, kModeScale, A::X},
-        {"pvp", {0, middle - kModeGap}, {}, kModeScale, A::X},
+        {"pve", {0, middle + MODE_GAP}, {}, MODE_SCALE, A::X},
+        {"pvp", {0, middle - MODE_GAP}, {}, MODE_SCALE, A::X},
         {"newGame", {}, {}, 1.5f, A::XY},
         {"lastGame", {}, {}, 1.5f, A::XY},
 
@@ -138,8 +138,8 @@ std::vector<Placement> portraitPlacements(float h) {
         {"rSide", {215, -170}, {170, 80}, 1.2f},
 
         // Two players: the cards one above the other, picture beside the name.
-        {"p1Avatar", {0, middle + kCardGap}, {680, 330}, 1, A::X},
-        {"p2Avatar", {0, middle - kCardGap}, {680, 330}, 1, A::X},
+        {"p1Avatar", {0, middle + CARD_GAP}, {680, 330}, 1, A::X},
+        {"p2Avatar", {0, middle - CARD_GAP}, {680, 330}, 1, A::X},
         {"p1Heading", {0, 135}, {600, 40}, 1},
         {"p2Heading", {0, 135}, {600, 40}, 1},
         {"p1AvatarButton", {-230, 10}, {}, 1},
@@ -188,7 +188,7 @@ std::vector<Placement> portraitPlacements(float h) {
 
 std::vector<Shift> landscapeShifts(float w) {
     const float d     = centreShift(w);
-    const float right = w - L::kLandscapeStage.x;
+    const float right = w - L::LANDSCAPE_STAGE.x;
     // The saved-at-once note keeps clear of Rules on the narrowest stages.
     const float note = d + std::max(0.0f, -d / 2);
     return {

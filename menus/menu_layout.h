@@ -21,40 +21,40 @@ namespace korvane::menus::layout {
 
 // Off-screen homes: left and right of the canvas for the big panels and buttons (wide
 // enough for the 880-pixel panels), below it for the bottom row, above it for the title.
-inline constexpr float kLeftHome   = -1000.0f;
-inline constexpr float kRightHome  = 2300.0f;
-inline constexpr float kBelowHome  = -1300.0f;
-inline constexpr float kLaunchHome = -1400.0f;
-inline constexpr float kAboveHome  = 2050.0f;
+inline constexpr float LEFT_HOME   = -1000.0f;
+inline constexpr float RIGHT_HOME  = 2300.0f;
+inline constexpr float BELOW_HOME  = -1300.0f;
+inline constexpr float LAUNCH_HOME = -1400.0f;
+inline constexpr float ABOVE_HOME  = 2050.0f;
 
 // The landscape stage as authored: the rows the controller slides things into. On a
 // canvas of another shape the stage takes the canvas's width, from 960 (4:3) to 1800
 // (2.5:1), instead of shrinking: what is centred stays centred, the right column follows
 // the right edge.
-inline constexpr platform::Vec2 kLandscapeStage{1280, 720};
-inline constexpr float kLandscapeLeastWidth = 960.0f;
-inline constexpr float kLandscapeMostWidth  = 1800.0f;
-inline constexpr float kModeButtonsY        = 375.0f;
-inline constexpr float kPanelY              = 300.0f;
+inline constexpr platform::Vec2 LANDSCAPE_STAGE{1280, 720};
+inline constexpr float LANDSCAPE_LEAST_WIDTH = 960.0f;
+inline constexpr float LANDSCAPE_MOST_WIDTH  = 1800.0f;
+inline constexpr float MODE_BUTTONS_Y        = 375.0f;
+inline constexpr float PANEL_Y               = 300.0f;
 
-inline constexpr platform::Vec2 kModeButtonSize{340, 170};
-inline constexpr platform::Vec2 kChoiceButtonSize{250, 60};
-inline constexpr platform::Vec2 kWidePanelSize{880, 340};
-inline constexpr platform::Vec2 kProfilePanelSize{380, 340};
-inline constexpr platform::Vec2 kRowButtonSize{150, 56};
+inline constexpr platform::Vec2 MODE_BUTTON_SIZE{340, 170};
+inline constexpr platform::Vec2 CHOICE_BUTTON_SIZE{250, 60};
+inline constexpr platform::Vec2 WIDE_PANEL_SIZE{880, 340};
+inline constexpr platform::Vec2 PROFILE_PANEL_SIZE{380, 340};
+inline constexpr platform::Vec2 ROW_BUTTON_SIZE{150, 56};
 
 // Bottom-row columns.
-inline constexpr float kLeftColumnX  = 95.0f;
-inline constexpr float kLinkColumnX  = 260.0f;
-inline constexpr float kRightColumnX = 1185.0f;
-inline constexpr float kCentreX      = 640.0f;
+inline constexpr float LEFT_COLUMN_X  = 95.0f;
+inline constexpr float LINK_COLUMN_X  = 260.0f;
+inline constexpr float RIGHT_COLUMN_X = 1185.0f;
+inline constexpr float CENTRE_X       = 640.0f;
 
 // The portrait column: its width, its least height, and the smallest side of anything a
 // thumb presses on it, in stage pixels (on a 9:16 phone one stage pixel is 1.5 screen
 // pixels of a 1080-wide screen, so 72 is about 7 mm).
-inline constexpr float kPortraitWidth       = 720.0f;
-inline constexpr float kPortraitLeastHeight = 1280.0f;
-inline constexpr float kPortraitTouch       = 72.0f;
+inline constexpr float PORTRAIT_WIDTH        = 720.0f;
+inline constexpr float PORTRAIT_LEAST_HEIGHT = 1280.0f;
+inline constexpr float PORTRAIT_TOUCH        = 72.0f;
 
 }  // namespace korvane::menus::layout
 
@@ -126,8 +126,8 @@ std::vector<Shift> landscapeShifts(float stageWidth);
 
 // Objects drawn in one arrangement only (the consent text is broken into shorter lines
 // for the narrow column).
-inline constexpr std::string_view kLandscapeOnly[] = {"CookieText1", "CookieText2", "CookieText3"};
-inline constexpr std::string_view kPortraitOnly[]  = {"CookieTall1", "CookieTall2", "CookieTall3",
+inline constexpr std::string_view LANDSCAPE_ONLY[] = {"CookieText1", "CookieText2", "CookieText3"};
+inline constexpr std::string_view PORTRAIT_ONLY[]  = {"CookieTall1", "CookieTall2", "CookieTall3",
                                                       "CookieTall4", "CookieTall5"};
 
 }  // namespace korvane::menus

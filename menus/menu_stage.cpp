@@ -47,7 +47,7 @@ void MenuStageScript::update() {
 }
 
 void MenuStageScript::_recordBuilt() {
-    for (const Placement& p : portraitPlacements(layout::kPortraitLeastHeight)) {
+    for (const Placement& p : portraitPlacements(layout::PORTRAIT_LEAST_HEIGHT)) {
         GameObject* o = scene().findIncludingInactive(p.name);
         if (o == nullptr) {
             continue;
@@ -114,12 +114,12 @@ void MenuStageScript::_apply() {
             _shift(shift);
         }
     }
-    for (std::string_view name : kLandscapeOnly) {
+    for (std::string_view name : LANDSCAPE_ONLY) {
         if (GameObject* o = s.findIncludingInactive(name)) {
             o->setActive(!portrait);
         }
     }
-    for (std::string_view name : kPortraitOnly) {
+    for (std::string_view name : PORTRAIT_ONLY) {
         if (GameObject* o = s.findIncludingInactive(name)) {
             o->setActive(portrait);
         }

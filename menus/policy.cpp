@@ -8,11 +8,6 @@
 
 namespace korvane::menus {
 
-Policy::Policy() {
-    addOperation("OpenLinkPP", [this] { OpenLinkPP(); });
-    addOperation("ConfirmPolicy", [this] { ConfirmPolicy(); });
-}
-
 void Policy::start() {
     polFirstTime      = prefs().getInt(korvane::pref::POLICY_NOT_SHOWED, 1);
     const bool asking = polFirstTime == 1;

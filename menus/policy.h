@@ -13,16 +13,14 @@ class GameObject;
 namespace korvane::menus {
 
 // Where the privacy policy is published.
-inline constexpr const char* kPrivacyPolicyUrl = "https://korvane-chess.example.org/privacy";
+inline constexpr const char* PRIVACY_POLICY_URL = "https://korvane-chess.example.org/privacy";
 
 class Policy : public platform::Component {
 public:
-    Policy();
-
     int polFirstTime                = 1;
     platform::GameObject* Cookie    = nullptr;
     platform::GameObject* GamePanel = nullptr;
-    std::string policyUrl           = kPrivacyPolicyUrl;
+    std::string policyUrl           = PRIVACY_POLICY_URL;
 
     void start() override;
     void update() override;

@@ -28,7 +28,7 @@ GameImport importGame(std::string_view text) {
     }
     FenReading f = readFen(text);
     if (!f.start) {
-        return {std::nullopt, "This position (FEN) cannot be used: " + f.error + "."};
+        return {std::nullopt, f.error + "."};  // "FEN <field>: <what was found>."
     }
     PgnGame game{{}, std::move(*f.start), cgBoard(), "*", {}, {}, {}};
     game.board = game.start.board.duplicate();

@@ -564,11 +564,15 @@ PgnReading readPgn(std::string_view text) {
     if (!sawMovetext && game.tags.empty() && resultToken.empty()) {
         return refuse("The text holds no game.");
     }
-    game.result = resultToken.empty() ? "*" : resultToken;
+    const bool moreGames = !lex.atEnd() && lex.peek() == '[';
+    game.result          = resultToken.empty() ? "*" : resultToken;
     if (std::string tagged = game.tag("Result"); game.result == "*" && isResult(tagged)) {
         game.result = tagged;
     }
     addNotice(game, resultNotice(game, resultToken));
+    if (moreGames) {
+        addNotice(game, "The text holds more than one game; the first was read.");
+    }
     return {std::move(game), {}};
 }
 
@@ -624,8 +628,9 @@ std::string writePgn(const PgnGame& game) {
     };
     constexpr std::string_view roster[] = {"Event", "Site",  "Date",  "Round",
                                            "White", "Black", "Result"};
+    const std::string result            = isResult(game.result) ? game.result : "*";
     for (std::string_view name : roster) {
-        std::string value = name == "Result" ? game.result : game.tag(name);
+        std::string value = name == "Result" ? result : game.tag(name);
         if (value.empty()) {
             value = name == "Date" ? "????.??.??" : "?";
         }
@@ -638,16 +643,29 @@ std::string writePgn(const PgnGame& game) {
         tag("SetUp", "1");
         tag("FEN", writeFen(start, game.start.halfMoveClock, game.start.fullMoveNumber));
     }
+    // A tag name a reader could not take back (empty, or with other than letters, digits
+    // and '_') is left out.
+    auto writable = [](const std::string& name) {
+        return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        });
+    };
     for (const auto& [name, value] : game.tags) {
-        if (std::find(std::begin(roster), std::end(roster), name) == std::end(roster)) {
+        if (writable(name)
+            && std::find(std::begin(roster), std::end(roster), name) == std::end(roster)) {
             tag(name, value);
         }
     }
     out += '\n';
 
     LineFiller lines(out);
+    // A comment cannot hold its own closing brace.
+    auto comment = [&lines](std::string text) {
+        std::erase(text, '}');
+        lines.words("{" + text + "}");
+    };
     for (const std::string& c : game.leadingComments) {
-        lines.words("{" + c + "}");
+        comment(c);
     }
     const std::vector<std::string> san = sanHistory(game.board);
     bool white                         = start.whiteTurnToMove();
@@ -671,7 +689,7 @@ std::string writePgn(const PgnGame& game) {
                 lines.word("$" + std::to_string(nag));
             }
             for (const std::string& c : m.comments) {
-                lines.words("{" + c + "}");
+                comment(c);
             }
             for (const std::string& v : m.variations) {
                 lines.words("(" + v + ")");
@@ -683,7 +701,7 @@ std::string writePgn(const PgnGame& game) {
         }
         white = !white;
     }
-    lines.word(game.result.empty() ? "*" : game.result);
+    lines.word(result);
     lines.flush();
     return out;
 }

@@ -57,8 +57,9 @@ struct PgnGame {
     std::string result = "*";
     std::vector<std::string> leadingComments;  // comments before the first move
     std::vector<PgnMove> moves;                // one per move of board's history, in order
-    // Empty, or one sentence for the player about what was left out or does not agree (a
-    // result the final position contradicts, a variation before the first move).
+    // Empty, or sentences for the player about what was left out or does not agree (a
+    // result the final position contradicts, a variation before the first move, the games
+    // after the first of a text holding several).
     std::string notice;
 
     // The value of a tag, or empty.

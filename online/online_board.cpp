@@ -97,6 +97,12 @@ void OnlineBoard::awake() {
     addTextOperation("TcpStatus", [this](const std::string& text) {
         const int before = _relayStatus;
         _relayStatus     = std::atoi(text.c_str());
+        if (_relayStatus >= 7 && !_sessionSetUp) {
+            // Logged in: positions as 12-field board lines, long lines left whole.
+            _sessionSetUp = true;
+            _command("set style 12");
+            _command("iset nowrap 1");
+        }
         if (_relayStatus == 9 && before < 9 && before >= 2) {
             _notice = "Logged in. Pick a seek, post one, or find a game.";
         }
@@ -116,8 +122,9 @@ void OnlineBoard::awake() {
 }
 
 void OnlineBoard::start() {
-    if (auto* relay = scene().findComponent<relay::Ch_socket>()) {
-        _mask = relay::SecretMask(relay->password);
+    _relay = scene().findComponent<relay::Ch_socket>();
+    if (_relay) {
+        _mask = relay::SecretMask(_relay->password);
     }
     _refreshBoard();
     _refreshPanel();
@@ -142,6 +149,9 @@ void OnlineBoard::_line(const std::string& line) {
     if (shown.find_first_not_of("\n fics%") != std::string::npos
         && shown.find("<12> ") == std::string::npos) {
         _shownLine = shown.substr(0, shown.find_last_not_of('\n') + 1);
+        while (_shownLine.rfind("fics% ", 0) == 0) {
+            _shownLine.erase(0, 6);
+        }
         if (serverLine) {
             constexpr std::size_t SHOWN = 72;
             serverLine->text =
@@ -225,10 +235,8 @@ void OnlineBoard::_lose(const std::string& why) {
 }
 
 void OnlineBoard::update() {
-    if (auto* relay = scene().findComponent<relay::Ch_socket>()) {
-        if (relay->failedRequests() >= LOST_AFTER_FAILURES && _relayStatus >= 2) {
-            _lose("the bridge program does not answer.");
-        }
+    if (_relay && _relay->failedRequests() >= LOST_AFTER_FAILURES && _relayStatus >= 2) {
+        _lose("the bridge program does not answer.");
     }
     if (_resignArmed && time().time() - _resignArmedAt > RESIGN_CONFIRM_SECONDS) {
         _resignArmed = false;
@@ -378,6 +386,21 @@ void OnlineBoard::clickSquare(int view) {
     _refreshBoard();
 }
 
+void OnlineBoard::chooseLogin(const std::string& name) {
+    const bool letters = std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    if (!letters || (!name.empty() && name.size() < 3)) {
+        _notice = "An account name is 3 to 17 letters.";
+    } else {
+        prefs().setString(ONLINE_LOGIN_KEY, name);
+        _notice = name.empty() ? "The next connection logs in as a guest."
+                               : "The next connection logs in as " + name
+                                     + " (password from KORVANE_FICS_PASSWORD).";
+    }
+    _refreshPanel();
+}
+
 void OnlineBoard::answerSeek(std::size_t shown) {
     if (shown < _seeks.size() && !_game.active() && !_lost) {
         _command(_seeks[shown].command);
@@ -480,7 +503,7 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
             {0.10f, 0.11f, 0.14f, 1});
     const bool wide = canvas.x >= canvas.y;
     // A tall screen leaves the panel room under the board.
-    const float side  = wide ? canvas.y - 80 : std::min(canvas.x - 40, canvas.y - 600);
+    const float side  = wide ? canvas.y - 80 : std::min(canvas.x - 40, canvas.y - 700);
     const float cell  = std::floor(side / 8);
     const Vec2 origin = wide ? Vec2{40, (canvas.y - cell * 8) / 2}
                              : Vec2{(canvas.x - cell * 8) / 2, canvas.y - 40 - cell * 8};
@@ -515,10 +538,18 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
         y -= height + 6;
         return t.getComponent<platform::Text>();
     };
-    front.opponent       = text("OnlineOpponent", "Black", 26, {1, 1, 1, 1}, 34);
-    front.opponentTime   = text("OnlineOpponentClock", "-:--", 34, {1, 1, 1, 1}, 40);
-    front.banner         = text("OnlineResult", "", 28, {0.98f, 0.84f, 0.40f, 1}, 36);
-    front.status         = text("OnlineStatus", "", 18, MUTED, 44);
+    front.opponent     = text("OnlineOpponent", "Black", 26, {1, 1, 1, 1}, 34);
+    front.opponentTime = text("OnlineOpponentClock", "-:--", 34, {1, 1, 1, 1}, 40);
+    front.banner       = text("OnlineResult", "", 28, {0.98f, 0.84f, 0.40f, 1}, 36);
+    front.status       = text("OnlineStatus", "", 18, MUTED, 44);
+    // The account for the next connection; the password stays in the relay's setting.
+    auto& account   = b.inputField("OnlineLogin", nullptr, {x, y - 18}, {width, 36},
+                                   "Account for the next connection (empty: a guest)", 17,
+                                   [&front](const std::string& name) { front.chooseLogin(name); });
+    auto* field     = account.getComponent<platform::InputField>();
+    field->fontSize = 18;
+    field->setText(login, false);
+    y -= 46;
     const float seeksTop = y - 4;
 
     // From the foot of the panel up: the last server line, the player, the actions and the

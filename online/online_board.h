@@ -21,6 +21,9 @@ class Text;
 namespace korvane::os {
 class OsServices;
 }
+namespace korvane::relay {
+class Ch_socket;
+}
 
 namespace korvane::online {
 
@@ -88,6 +91,8 @@ public:
     void resign();
     void findGame();
     void leave();
+    // Stores the account name the next connection logs in with ("" for a guest).
+    void chooseLogin(const std::string& name);
 
     // The server's name for the games' PGN (the bridge's server).
     void setServerName(const std::string& host) { _game = OnlineGame(host); }
@@ -112,6 +117,7 @@ private:
     std::vector<SeekLine> _seeks;
     std::optional<int> _selected;
     bool _connecting      = false;
+    bool _sessionSetUp    = false;
     bool _lost            = false;
     bool _saved           = false;
     bool _resignArmed     = false;
@@ -120,6 +126,7 @@ private:
     double _boardTime     = 0;  // scene time of the last board line
     std::string _savedFile;
     std::string _notice;
+    relay::Ch_socket* _relay = nullptr;
     relay::SecretMask _mask;
     std::string _shownLine;
 };

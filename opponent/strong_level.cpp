@@ -10,6 +10,13 @@
 
 namespace ss = korvane::strong_search;
 
+namespace {
+
+// The strong levels play on from an even position rather than settle for a draw.
+constexpr int STRONG_LEVEL_CONTEMPT = 20;
+
+}  // namespace
+
 std::optional<ss::Position> strongPositionOf(const cgBoard& board, int startHalfMoveClock) {
     cgBoard replay = board.duplicate();
     replay.revertToStart();
@@ -108,7 +115,8 @@ cgStrongLevelPlayer::Answer cgStrongLevelPlayer::search(const cgBoard& board,
     if (request.nodes > 0) {
         limits.nodes = limits.nodes > 0 ? std::min(limits.nodes, request.nodes) : request.nodes;
     }
-    limits.mate = request.mateIn;
+    limits.mate     = request.mateIn;
+    limits.contempt = STRONG_LEVEL_CONTEMPT;
     for (const cgSimpleMove& m : request.searchMoves) {
         cgBoard probe = board.duplicate();
         if (const std::optional<ss::Move> move = position->parseMove(coordinateText(probe, m))) {
@@ -125,7 +133,7 @@ cgStrongLevelPlayer::Answer cgStrongLevelPlayer::search(const cgBoard& board,
                                    *request.deadline - std::chrono::steady_clock::now())
                                    .count();
         limits.moveTime     = std::max(1LL, left);
-        limits.softMoveTime = limits.moveTime / 2;
+        limits.softMoveTime = limits.moveTime * 2 / 3;
         expected            = limits.moveTime;
     } else if (request.timeLeftMs) {
         limits.clock     = true;

@@ -32,7 +32,7 @@ public:
         long long incrementMs = 0;
         int movesToGo         = 0;
         // The answer is due by then: the search ends there whatever else says, and starts
-        // no new iteration past half the time to it.
+        // no new iteration past two thirds of the time to it.
         std::optional<std::chrono::steady_clock::time_point> deadline;
         std::uint64_t nodes = 0;                // 0: the level's cap
         int depth           = 0;                // 0: the level's cap

@@ -10,17 +10,18 @@ enum class BackgroundPriority {
     // ordinary thread that wants the same core. The default, safe beside other busy
     // programs of the same session (a test run, a script).
     Lowered,
-    // Linux's idle scheduling class (SCHED_IDLE): the thread gives a core back the moment
-    // an ordinary thread of its scheduling group (the program's session or cgroup) wakes,
-    // and otherwise runs at full speed. For the game in a window, whose frame loop and
-    // renderer must never wait for a search; other programs of the same session would
-    // starve it, so it is not the default.
-    Idle,
+    // The weakest ordinary priority (nice 19): against an ordinary thread that wants the
+    // same core the thread gets about 1.5% of it, and a waking frame loop takes the core
+    // back at once, yet no other program can starve it. For the game in a window, whose
+    // frame loop and renderer must not wait for a search. (The idle scheduling class would
+    // give the core back even sooner, but a machine kept busy by other programs would then
+    // never let the computer move.)
+    Lowest,
 };
 void setBackgroundPriority(BackgroundPriority priority);
 
 // Lowers the calling thread's scheduling priority as set above; a no-op where the system
-// offers no way to. Where the idle class is refused, the nice value rises instead.
+// offers no way to.
 void lowerThisThreadPriority();
 
 }  // namespace platform

@@ -22,6 +22,11 @@ struct AnalysisLimits {
     int movetimeMs = 0;
 };
 
+// What the game's own review gives each position with its strong search: depth 16, or
+// 600 ms where that takes longer, so that a 40-move game is reviewed in about 10 s on two
+// cores (the review bench measures it).
+inline constexpr AnalysisLimits GAME_REVIEW_LIMITS{16, 600};
+
 // One position of a game to analyse: its FEN, and the game's start with the coordinate
 // moves that led to it, so that an engine can see repetitions.
 struct PositionTask {

@@ -40,7 +40,8 @@ bool moverMates(bool moverIsWhite, const Score& s) {
 MoveJudgement
 judgeMove(bool moverIsWhite, const Score& before, const Score& after, bool playedBest) {
     MoveJudgement j;
-    if (playedBest) {
+    const bool givesMate = after.mate && after.mateIn == 0 && after.whiteMates == moverIsWhite;
+    if (playedBest || givesMate) {
         j.moveClass = MoveClass::Best;
         return j;
     }

@@ -41,7 +41,7 @@ struct MoveJudgement {
 // Classes one move. `before` is the position the move was played in (the engine's score
 // there, from its best line), `after` the position it led to; `playedBest` tells whether
 // the move is the engine's best one. Rules, in order:
-// - the engine's best move is Best;
+// - the engine's best move is Best, and so is any move that gives mate;
 // - the drop is the mover's Win% before minus after; 5, 10 and 15 points make an
 //   inaccuracy, a mistake and a blunder;
 // - in a position already won (above 90%) or lost (below 10%) for the mover, a move is

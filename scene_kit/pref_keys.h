@@ -13,8 +13,8 @@ namespace korvane::pref {
 // start (0); in-game player panel (0).
 inline constexpr std::string_view SIDE_PREF = "sidePref";
 
-// int. Computer strength 0 (weakest) to 5. Reads: strength control (3); board start (3;
-// values outside 0..5 keep the board's configured depths).
+// int. The computer's level, 0 (weakest) to 7 (opponent/strength.h). Reads: strength
+// control (3); board start (3; a value outside 0..7 plays the default level).
 inline constexpr std::string_view CHESS_STR = "ChessStr";
 
 // int. 1: two people on one device; 0: against the computer. Reads: board start (0);

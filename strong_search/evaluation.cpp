@@ -237,6 +237,13 @@ const PsqTables& psqTables() {
     return tables;
 }
 
+int placementScore(const Position& p) {
+    const int phase = std::min(p.phase(), MAX_PHASE);
+    const int score =
+        (p.psqMiddlegame() * phase + p.psqEndgame() * (MAX_PHASE - phase)) / MAX_PHASE;
+    return (p.sideToMove() == White ? score : -score) + 12;
+}
+
 int evaluate(const Position& p) {
     Side white, black;
     evaluateSide(p, White, white);

@@ -28,4 +28,9 @@ constexpr int PIECE_VALUE[6] = {100, 320, 330, 500, 950, 0};
 // The score of the position for the side to move, in centipawns.
 int evaluate(const Position& position);
 
+// The material and placement score alone (the board's running sums, tapered), for the side
+// to move: what evaluate() adds to it rarely moves it by more than LAZY_MARGIN.
+int placementScore(const Position& position);
+constexpr int LAZY_MARGIN = 400;
+
 }  // namespace korvane::strong_search

@@ -146,9 +146,12 @@ struct Searcher::Worker {
             } else if (position.isCapture(m)) {
                 const int victim =
                     m.kind() == EnPassantMove ? Pawn : typeOf(position.pieceOn(m.to()));
-                const int mvvLva = PIECE_VALUE[victim] * 8 - typeOf(position.pieceOn(m.from()));
-                const bool good  = quiescence || position.seeAtLeast(m, 0);
-                score            = (good ? 1 << 26 : -(1 << 26)) + mvvLva
+                const int attacker = typeOf(position.pieceOn(m.from()));
+                const int mvvLva   = PIECE_VALUE[victim] * 8 - attacker;
+                // Taking a piece worth as much as the taker needs no exchange count.
+                const bool good = quiescence || PIECE_VALUE[victim] >= PIECE_VALUE[attacker]
+                                  || position.seeAtLeast(m, 0);
+                score = (good ? 1 << 26 : -(1 << 26)) + mvvLva
                         + (m.kind() == PromotionMove ? PIECE_VALUE[m.promotion()] : 0);
             } else if (m.kind() == PromotionMove) {
                 score = m.promotion() == Queen ? (1 << 26) + 900 : -(1 << 27);
@@ -205,6 +208,10 @@ struct Searcher::Worker {
                || position.isRepetition(ply) || position.insufficientMaterial();
     }
 
+    // A draw is worth the contempt less to the side that moves at the root, and as much
+    // more to its opponent.
+    int drawScore(int ply) const { return (ply & 1) != 0 ? limits.contempt : -limits.contempt; }
+
     int quiescence(int alpha, int beta, int ply) {
         countNode();
         checkLimits();
@@ -212,7 +219,7 @@ struct Searcher::Worker {
             return 0;
         }
         if (drawnHere(ply)) {
-            return DRAW;
+            return drawScore(ply);
         }
         selDepth           = std::max(selDepth, ply);
         const bool inCheck = position.inCheck();
@@ -232,7 +239,16 @@ struct Searcher::Worker {
         int bestScore = -MATE + ply;
         int standPat  = -NO_EVAL;
         if (!inCheck) {
-            standPat = hit && entry.eval != NO_EVAL ? entry.eval : evaluate(position);
+            if (hit && entry.eval != NO_EVAL) {
+                standPat = entry.eval;
+            } else {
+                // Far outside the window the full evaluation cannot change the outcome.
+                const int rough = placementScore(position);
+                if (rough - LAZY_MARGIN >= beta) {
+                    return rough - LAZY_MARGIN;
+                }
+                standPat = evaluate(position);
+            }
             if (standPat >= beta) {
                 return standPat;
             }
@@ -309,7 +325,7 @@ struct Searcher::Worker {
         const bool inCheck = position.inCheck();
         if (!root) {
             if (drawnHere(ply)) {
-                return DRAW;
+                return drawScore(ply);
             }
             if (ply >= MAX_PLY) {
                 return inCheck ? DRAW : evaluate(position);
@@ -411,11 +427,13 @@ struct Searcher::Worker {
             ++moveCount;
             const bool capture  = position.isCapture(m);
             const bool quiet    = !capture && m.kind() != PromotionMove;
-            const bool checking = position.givesCheck(m);
             const int histScore = history[us][m.from()][m.to()];
+            const bool prunable = !root && bestScore > -MATE_BOUND && hasPieces;
 
-            if (!root && bestScore > -MATE_BOUND && hasPieces) {
-                if (quiet && !checking) {
+            if (prunable) {
+                // Checks are never pruned as quiet moves; whether a move checks is asked
+                // only here, where it matters.
+                if (quiet && depth <= 8 && !position.givesCheck(m)) {
                     if (depth <= 8 && moveCount > (3 + depth * depth) / (2 - improving)) {
                         continue;
                     }
@@ -429,12 +447,12 @@ struct Searcher::Worker {
                     continue;
                 }
             }
-            const int extension = checking && (depth <= 4 || position.seeAtLeast(m, 0)) ? 1 : 0;
-            const int newDepth  = depth - 1 + extension;
-
             owner._table.prefetch(position.keyAfter(m));
             position.makeMove(m);
-            int score = 0;
+            // Check extension: a move that gives check is searched a ply deeper.
+            const int extension = position.inCheck() ? 1 : 0;
+            const int newDepth  = depth - 1 + extension;
+            int score           = 0;
             if (moveCount == 1) {
                 score = -search(-beta, -alpha, newDepth, ply + 1, !pvNode && !cutNode);
             } else {
@@ -522,7 +540,7 @@ struct Searcher::Worker {
             }
         }
         if (moveCount == 0) {
-            return inCheck ? -MATE + ply : DRAW;
+            return inCheck ? -MATE + ply : drawScore(ply);
         }
         if (!root || pvIndex == 0) {
             const Bound bound = bestScore >= beta                     ? LowerBound

@@ -37,6 +37,9 @@ struct SearchLimits {
     long long softMoveTime = 0;
     // Asked every thousand nodes or so on the first thread: true stops the search.
     std::function<bool()> stopWhen;
+    // Centipawns a draw costs the side to move at the root (a player's wish to win on);
+    // 0 for analysis, where a draw is worth exactly nothing.
+    int contempt = 0;
     // An infinite search also ends by stopWhen, not only by stop().
     bool infiniteEndsBySearch = false;
 };

@@ -3,8 +3,10 @@
 #include "apps/common/options_parser.h"
 #include "notation/pgn.h"
 #include "platform/game_files.h"
+#include "review/review_pgn.h"
 #include "review/review_report.h"
 #include "review/review_runner.h"
+#include "review/strong_analyser.h"
 #include "review/uci_analyser.h"
 
 #include <charconv>
@@ -26,9 +28,15 @@ constexpr const char* USAGE =
     "Reviews the first game of GAME.pgn: every position is analysed, every move classed\n"
     "(best, good, inaccuracy ?!, mistake ?, blunder ?\?) and each side's accuracy given.\n"
     "  --depth N       analyse each position to depth N (1-40)\n"
-    "  --movetime MS   analyse each position for MS milliseconds (1-600000)\n"
+    "  --movetime MS   analyse each position for at most MS milliseconds (1-600000);\n"
+    "                  with --depth too, the first reached ends a position's search\n"
+    "                  (default: the game's own review, depth 16 or 600 ms; with\n"
+    "                  --engine, depth 20)\n"
     "  --json          print the review as JSON\n"
-    "  --engine CMD    the UCI engine that analyses (run directly, not through a shell)\n"
+    "  --pgn           print the game as PGN with [%eval] comments and the NAGs\n"
+    "                  $6 (?!), $2 (?) and $4 (?\?) on the classed moves\n"
+    "  --engine CMD    an outside UCI engine analyses instead of the game's own strong\n"
+    "                  search (run directly, not through a shell)\n"
     "  --threads N     positions analysed at once, one engine each (1-64; default: cores)\n"
     "  --version       the program's version\n"
     "  --help          this text\n";
@@ -37,6 +45,7 @@ struct Options {
     std::string path;
     AnalysisLimits limits;
     bool json = false;
+    bool pgn  = false;
     std::string engine;
     int threads = 0;
 };
@@ -58,7 +67,8 @@ std::string parse(int argc, char** argv, Options& o, korvane::app::ParsedArgumen
                                            {"movetime", 0, true},
                                            {"threads", 0, true},
                                            {"engine", 0, true},
-                                           {"json"}},
+                                           {"json"},
+                                           {"pgn"}},
                                           std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty() || parsed.help || parsed.version) {
         return parsed.error;
@@ -67,6 +77,8 @@ std::string parse(int argc, char** argv, Options& o, korvane::app::ParsedArgumen
         const std::string arg = "--" + option.name;
         if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--pgn") {
+            o.pgn = true;
         } else if (arg == "--depth" || arg == "--movetime" || arg == "--threads") {
             const int high = arg == "--depth" ? 40 : arg == "--threads" ? 64 : 600000;
             const auto n   = boundedNumber(option.value, 1, high);
@@ -91,12 +103,6 @@ std::string parse(int argc, char** argv, Options& o, korvane::app::ParsedArgumen
     }
     if (o.path.empty()) {
         return "no game file given";
-    }
-    if (o.limits.depth > 0 && o.limits.movetimeMs > 0) {
-        return "give --depth or --movetime, not both";
-    }
-    if (o.engine.empty()) {
-        return "no engine given (--engine COMMAND)";
     }
     return "";
 }
@@ -123,7 +129,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.limits.depth == 0 && options.limits.movetimeMs == 0) {
-        options.limits.depth = 12;
+        options.limits = options.engine.empty() ? GAME_REVIEW_LIMITS : AnalysisLimits{20, 0};
     }
     const int threads = options.threads > 0
                             ? options.threads
@@ -131,7 +137,10 @@ int main(int argc, char** argv) {
     std::vector<UciAnalyser*> analysers;
     ReviewRunner runner(
         reviewedGameFrom(reading.game->board, reading.game->start),
-        [&] {
+        [&]() -> std::unique_ptr<PositionAnalyser> {
+            if (options.engine.empty()) {
+                return std::make_unique<StrongAnalyser>();
+            }
             auto analyser = std::make_unique<UciAnalyser>(
                 options.engine, std::vector<std::pair<std::string, std::string>>{{"Threads", "1"}});
             analysers.push_back(analyser.get());
@@ -148,6 +157,8 @@ int main(int argc, char** argv) {
         }
     }
     const GameReview review = runner.review();
-    std::cout << (options.json ? reviewJson(review) : reviewText(review));
+    std::cout << (options.pgn    ? reviewedPgn(*reading.game, review)
+                  : options.json ? reviewJson(review)
+                                 : reviewText(review));
     return 0;
 }

@@ -181,10 +181,10 @@ int runFrames(platform::Engine& engine,
               korvane::app::FrameTrace* trace,
               const CommandLine& options) {
     const bool windowed = frontend.window != nullptr;
-    // In a window the searches run in the idle class, so that the frame loop and the
-    // renderer never wait for them.
+    // In a window the searches run at the weakest priority, so that the frame loop and
+    // the renderer do not wait for them.
     if (windowed) {
-        platform::setBackgroundPriority(platform::BackgroundPriority::Idle);
+        platform::setBackgroundPriority(platform::BackgroundPriority::Lowest);
     }
     engine.setDrawOnDemand(windowed && !options.everyFrame);
     if (windowed) {

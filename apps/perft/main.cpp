@@ -1,11 +1,13 @@
-// korvane-perft [--depth N] [--divide] [--all-promotions] [MOVE...]
-// Plays the coordinate moves from the standard start position and prints the number of
-// leaves of the strictly legal move tree of depth N (default 1, at most 7) as its last
-// line; with --divide, first one "MOVE: COUNT" line per root move. The tree is the one the
-// computer's search walks, where a pawn promotes to a queen only; --all-promotions counts
-// every promotion piece, the tree of published perft figures. Errors go to stderr, exit 2;
-// Ctrl-C (SIGINT) ends a count at once with a note on stderr, exit 130.
+// korvane-perft [--depth N] [--divide] [--all-promotions] [--fen FEN] [MOVE...]
+// Plays the coordinate moves from the standard start position (or the FEN's) and prints
+// the number of leaves of the strictly legal move tree of depth N (default 1, at most 7)
+// as its last line; with --divide, first one "MOVE: COUNT" line per root move. The tree
+// is the one the computer's search walks, where a pawn promotes to a queen only;
+// --all-promotions counts every promotion piece, the tree of published perft figures.
+// Errors go to stderr, exit 2; Ctrl-C (SIGINT) ends a count at once with a note on
+// stderr, exit 130.
 #include "apps/common/options_parser.h"
+#include "notation/fen.h"
 #include "rules/board.h"
 #include "rules/coordinate_move.h"
 #include "rules/perft.h"
@@ -24,7 +26,7 @@ namespace {
 constexpr int MaxDepth = 7;
 
 constexpr const char* Usage =
-    "usage: korvane-perft [--depth N] [--divide] [--all-promotions] [MOVE...]\n";
+    "usage: korvane-perft [--depth N] [--divide] [--all-promotions] [--fen FEN] [MOVE...]\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "korvane-perft: %s\n%s", message.c_str(), Usage);
@@ -44,20 +46,22 @@ int main(int argc, char** argv) {
     int depth       = 1;
     bool divide     = false;
     auto promotions = cgPromotions::QueenOnly;
+    cgBoard start;
     const std::string help =
         std::string(Usage)
         + "Plays the coordinate moves (e2e4 e7e5 e1g1 ..., a promotion may end in\n"
-          "q, r, b or n) from the start position and prints the number of leaves of\n"
-          "the strictly legal move tree of depth N (default 1); --divide first\n"
-          "prints one 'MOVE: COUNT' line per root move. N runs from 0 to "
+          "q, r, b or n) from the start position, or from the position --fen gives,\n"
+          "and prints the number of leaves of the strictly legal move tree of depth N\n"
+          "(default 1); --divide first prints one 'MOVE: COUNT' line per root move.\n"
+          "N runs from 0 to "
         + std::to_string(MaxDepth)
         + ".\n"
           "The count follows the computer's search, which promotes to a queen only;\n"
           "--all-promotions counts every promotion piece, as published figures do.\n"
           "Ctrl-C ends a count at once (exit status 130).\n";
-    const korvane::app::ParsedArguments parsed =
-        korvane::app::parseArguments({{"depth", 0, true}, {"divide"}, {"all-promotions"}},
-                                     std::vector<std::string>(argv + 1, argv + argc));
+    const korvane::app::ParsedArguments parsed = korvane::app::parseArguments(
+        {{"depth", 0, true}, {"divide"}, {"all-promotions"}, {"fen", 0, true}},
+        std::vector<std::string>(argv + 1, argv + argc));
     if (const auto status = korvane::app::answerCommonOptions(parsed, "korvane-perft", help)) {
         return *status;
     }
@@ -66,6 +70,12 @@ int main(int argc, char** argv) {
             divide = true;
         } else if (option.name == "all-promotions") {
             promotions = cgPromotions::All;
+        } else if (option.name == "fen") {
+            FenReading reading = readFen(option.value);
+            if (!reading.start) {
+                return usageError("--fen: " + reading.error);
+            }
+            start = std::move(reading.start->board);
         } else if (option.name == "depth") {
             const std::string& value = option.value;
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), depth);
@@ -83,7 +93,7 @@ int main(int argc, char** argv) {
     sigemptyset(&interrupt.sa_mask);
     sigaction(SIGINT, &interrupt, nullptr);
 
-    cgBoard board;
+    cgBoard board = std::move(start);
     for (std::size_t n = 0; n < moveTexts.size(); ++n) {
         auto m = findCoordinateMove(board, moveTexts[n]);
         if (!m) {

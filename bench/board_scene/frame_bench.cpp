@@ -53,12 +53,13 @@ int main() {
         auto* board     = h.component<korvane::board::cgChessBoardScript>("ChessBoard");
         int afterSearch = -1;
         for (int frame = 0; frame < 20000 && board->movesMade() == 0; ++frame) {
-            const bool searching = board->engineThinking();
+            const bool searching = board->engineTurns().engineThinking();
             const double us      = stepMicros(h);
             if (searching) {
                 thinking.push_back(us);
             }
-            if (!searching && afterSearch < 0 && board->pendingEngineRequests() >= 0) {
+            if (!searching && afterSearch < 0
+                && board->engineTurns().pendingEngineRequests() >= 0) {
                 afterSearch = frame;
             }
             if (searching) {
@@ -78,7 +79,9 @@ int main() {
     for (int game = 0; game < 3; ++game) {
         h.prefs().setString(korvane::pref::SAVED_GAME_LIST, korvane::pref::SAVED_GAME_NONE);
         h.load("Chess_3D");
-        h.component<korvane::board::cgChessBoardScript>("ChessBoard")->setSearchOnThreads(false);
+        h.component<korvane::board::cgChessBoardScript>("ChessBoard")
+            ->engineTurns()
+            .setSearchOnThreads(false);
         h.step();
         auto* board = h.component<korvane::board::cgChessBoardScript>("ChessBoard");
         for (int frame = 0; frame < 2000 && board->movesMade() == 0; ++frame) {

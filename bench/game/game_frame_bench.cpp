@@ -109,7 +109,7 @@ std::optional<Stretch> stretch(const Run& r, const std::string& label) {
                             + R"(: frames ([0-9]+), mean frame work ([0-9.]+) ms \([0-9.]+ fps)"
                               R"( possible\), median ([0-9.]+) ms, p99 ([0-9.]+) ms, slowest)"
                               R"( ([0-9.]+) ms)");
-    const std::regex cpu("mark " + label + R"(: skipped [0-9]+, cpu ([0-9.]+) s)");
+    const std::regex cpu("mark " + label + R"(: skipped [0-9]+, cpu ([0-9.]+) s, at ([0-9.]+) ms)");
     if (std::regex_search(r.text, m, frames)) {
         s.frames    = std::stol(m[1]);
         s.meanMs    = std::stod(m[2]);

@@ -4,6 +4,8 @@
 // (the expected move found, with the expected mate length where there is one).
 //
 //   korvane-bench-strong [--ms N]     (N: milliseconds per position, default 1000)
+//   korvane-bench-strong --depth D    (each middlegame to depth D on one thread: the nodes
+//                                      and time of a fixed tree, to compare two builds)
 
 #include "bench/search_suite/game_positions.h"
 #include "bench/search_suite/tactical_positions.h"
@@ -74,13 +76,34 @@ Run runMiddlegames(int threads, long long ms) {
 
 int main(int argc, char** argv) {
     long long ms = 1000;
+    int depth    = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ms") == 0 && i + 1 < argc) {
             ms = std::max(10LL, std::atoll(argv[++i]));
+        } else if (std::strcmp(argv[i], "--depth") == 0 && i + 1 < argc) {
+            depth = std::clamp(std::atoi(argv[++i]), 1, 60);
         } else {
-            std::printf("usage: korvane-bench-strong [--ms N]\n");
+            std::printf("usage: korvane-bench-strong [--ms N] [--depth D]\n");
             return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
         }
+    }
+    if (depth > 0) {
+        std::uint64_t nodes = 0;
+        long long time      = 0;
+        for (const auto& g : search_positions::all) {
+            if (g.phase == search_positions::Phase::Middlegame) {
+                ss::Searcher searcher(64);
+                ss::SearchLimits limits;
+                limits.depth             = depth;
+                const ss::SearchResult r = searcher.search(middlegame(g), limits);
+                nodes += r.nodes;
+                time += r.timeMs;
+            }
+        }
+        std::printf("depth %d on the middlegames: %llu nodes, %lld ms, %.2f M nodes/s\n", depth,
+                    static_cast<unsigned long long>(nodes), time,
+                    time > 0 ? static_cast<double>(nodes) / static_cast<double>(time) / 1000.0 : 0);
+        return 0;
     }
     std::printf("strong search, %lld ms a position\nmiddlegames on one thread:\n", ms);
     const Run one           = runMiddlegames(1, ms);

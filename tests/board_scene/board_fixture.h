@@ -79,8 +79,10 @@ protected:
         cgChessBoardScript& b = board();
         ASSERT_TRUE(h.stepUntil(
             [&] {
-                return !b.moveAnimating() && !b.boardTurning() && b.pendingEngineRequests() == 0
-                       && !b.engineThinking() && h.scene().tweens().runningCount() == 0;
+                return !b.moveAnimating() && !b.presentation().boardTurning()
+                       && b.engineTurns().pendingEngineRequests() == 0
+                       && !b.engineTurns().engineThinking()
+                       && h.scene().tweens().runningCount() == 0;
             },
             maxFrames));
         h.step(2);

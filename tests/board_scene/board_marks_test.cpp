@@ -12,7 +12,7 @@ using korvane::pref::TWO_PLAYERS;
 class BoardMarks : public BoardScene {
 protected:
     std::string look(const std::string& square) {
-        cgSquareScript* s = board()._getSquare(square);
+        cgSquareScript* s = board().pieces()._getSquare(square);
         if (s->currentSprite() == s->legalSpr && s->currentColor() == s->legalMoveToColor) {
             return "target";
         }
@@ -52,7 +52,7 @@ using Names = std::vector<std::string>;
 
 TEST_F(BoardMarks, TheMarksAreDistinctColours) {
     cgChessBoardScript& b     = load();
-    cgSquareScript* s         = b._getSquare("e4");
+    cgSquareScript* s         = b.pieces()._getSquare("e4");
     const platform::Color red = s->checkColor;
     EXPECT_GT(red.r, 0.8f);
     EXPECT_LT(red.g, 0.3f);
@@ -65,7 +65,8 @@ TEST_F(BoardMarks, TheMarksAreDistinctColours) {
 }
 
 TEST_F(BoardMarks, LastMoveOfBothSidesStaysThroughSelectionTakeBackAndViewSwitch) {
-    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setEarlyVariety(false); });
+    cgChessBoardScript& b =
+        load([](cgChessBoardScript& c) { c.engineTurns().setEarlyVariety(false); });
     play("e2", "e4");
     ASSERT_EQ(b.movesMade(), 2);
     const cgSimpleMove reply = b.game().moves().back();
@@ -83,7 +84,7 @@ TEST_F(BoardMarks, LastMoveOfBothSidesStaysThroughSelectionTakeBackAndViewSwitch
     EXPECT_TRUE(marked("target").empty());
 
     switchView();
-    EXPECT_FALSE(b.displaysIn3d());
+    EXPECT_FALSE(b.presentation().displaysIn3d());
     EXPECT_EQ(marked("last"), engine);
 
     play("g1", "f3");
@@ -115,7 +116,7 @@ TEST_F(BoardMarks, CheckAndMateShowOnTheBoardAndInTheLog) {
     // Fool's mate against the computer, restored from the saved game.
     h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. f3 e5 2. g4 Qh4 ");
     cgChessBoardScript& b = load();
-    ASSERT_TRUE(b.isGameOver());
+    ASSERT_TRUE(b.game().over());
     EXPECT_EQ(marked("check"), Names{"e1"});
     EXPECT_EQ(marked("last"), (Names{"d8", "h4"}));
     EXPECT_EQ(text("MoveLogText"), "1. f3 e5\n2. g4 Qh4#");
@@ -123,20 +124,21 @@ TEST_F(BoardMarks, CheckAndMateShowOnTheBoardAndInTheLog) {
     EXPECT_EQ(saved(), "1. f3 e5 2. g4 Qh4 ");
     // A later end (a flag falling, a resignation) leaves the result as it was.
     b.endGame({korvane::game::GameEndReason::TimeForfeit, korvane::game::GameOutcome::WhiteWins});
-    EXPECT_EQ(b.gameEnd()->reason, korvane::game::GameEndReason::Checkmate);
+    EXPECT_EQ(b.game().end()->reason, korvane::game::GameEndReason::Checkmate);
     EXPECT_EQ(text("GameOverText"), "Checkmate \u2014 Black wins, 0\u20131");
     // The final position is for looking at: no piece can be picked up.
     ASSERT_TRUE(h.tapObject("HideResult"));
     h.step();
     touchPiece("e1");
-    EXPECT_EQ(b.selectedPiece(), nullptr);
+    EXPECT_EQ(b.pieces().selectedPiece(), nullptr);
     switchView();
     EXPECT_EQ(marked("check"), Names{"e1"});
 }
 
 TEST_F(BoardMarks, HintHasItsOwnLookAndClearsAtTheNextMove) {
-    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setEarlyVariety(false); });
-    b.SuggestMove();
+    cgChessBoardScript& b =
+        load([](cgChessBoardScript& c) { c.engineTurns().setEarlyVariety(false); });
+    b.engineTurns().SuggestMove();
     h.step(2);
     ASSERT_EQ(marked("hint").size(), 2u);
     touchPiece("a2");  // selecting another piece keeps the hint
@@ -169,7 +171,7 @@ TEST_F(BoardMarks, TwoPlayersFlatBoardTurnsWithItsPieces) {
     h.prefs().setInt(TWO_PLAYERS, 1);
     cgChessBoardScript& b = load();
     switchView();
-    ASSERT_FALSE(b.displaysIn3d());
+    ASSERT_FALSE(b.presentation().displaysIn3d());
     platform::GameObject& camera = h.scene().mainCamera()->gameObject();
     auto upright                 = [&](float screenUpZ) {
         int shown = 0;

@@ -42,14 +42,14 @@ TEST_F(EngineGames, PlayToTheirEndWithoutRacesOrIllegalMoves) {
         for (int game = 0; game < GAMES_PER_STRENGTH; ++game) {
             h.prefs().setInt(korvane::pref::CHESS_STR, strength);
             cgChessBoardScript& b =
-                load([](cgChessBoardScript& c) { c.setEngineSearchThreads(1); });
+                load([](cgChessBoardScript& c) { c.engineTurns().setEngineSearchThreads(1); });
             h.engine().random().seed(static_cast<std::uint64_t>(100 * strength + game + 1));
             b.start(cgBoard(), BoardMode::EngineVsEngine);
             const bool finished = h.stepUntil(
-                [&] { return b.isGameOver() || b.movesMade() >= MAX_HALF_MOVES; }, 200000);
+                [&] { return b.game().over() || b.movesMade() >= MAX_HALF_MOVES; }, 200000);
             ASSERT_TRUE(finished) << "strength " << strength << " game " << game << " hung at "
                                   << b.movesMade();
-            ended += b.isGameOver() ? 1 : 0;
+            ended += b.game().over() ? 1 : 0;
             EXPECT_TRUE(replaysLegally(b.game().moves()))
                 << "strength " << strength << " game " << game;
             // Leaving the scene joins any search still running.
@@ -66,13 +66,13 @@ TEST_F(EngineGames, SecondEngineLevelsReplyAndHintOnTheWorker) {
     for (int level : {6, 7}) {
         h.prefs().setInt(korvane::pref::CHESS_STR, level);
         cgChessBoardScript& b = load();
-        ASSERT_EQ(b.level().engine, cgLevelEngine::Second) << level;
+        ASSERT_EQ(b.engineTurns().level().engine, cgLevelEngine::Second) << level;
         play("e2", "e4");
         ASSERT_EQ(b.movesMade(), 2) << level;
         EXPECT_TRUE(replaysLegally(b.game().moves())) << level;
-        b.SuggestMove();
+        b.engineTurns().SuggestMove();
         settle();
-        EXPECT_EQ(squaresColoured(b._getSquare("a1")->hintColor).size(), 2u) << level;
+        EXPECT_EQ(squaresColoured(b.pieces()._getSquare("a1")->hintColor).size(), 2u) << level;
         EXPECT_EQ(b.movesMade(), 2) << level;  // a hint plays nothing
     }
 }

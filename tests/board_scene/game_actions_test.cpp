@@ -76,16 +76,16 @@ TEST_F(GameActions, ResigningAsksFirstThenEndsTheGameAndWritesIt) {
     play("e2", "e4");
     pressOnPausePanel("Resign");
     EXPECT_TRUE(active("ResignPanel"));
-    EXPECT_FALSE(b.isGameOver());
+    EXPECT_FALSE(b.game().over());
     ASSERT_TRUE(h.tapObject("CancelResign"));
     h.step();
-    EXPECT_FALSE(b.isGameOver());
+    EXPECT_FALSE(b.game().over());
 
     pressOnPausePanel("Resign");
     ASSERT_TRUE(h.tapObject("ConfirmResign"));
     h.step(2);
-    ASSERT_TRUE(b.isGameOver());
-    EXPECT_EQ(*b.gameEnd(), (GameEnd{GameEndReason::Resignation, GameOutcome::BlackWins}));
+    ASSERT_TRUE(b.game().over());
+    EXPECT_EQ(*b.game().end(), (GameEnd{GameEndReason::Resignation, GameOutcome::BlackWins}));
     EXPECT_TRUE(active("GameOver"));
     EXPECT_FALSE(active("PausePanel"));
     // A resigned game is not resumed, and leaving does not save it again.
@@ -108,7 +108,7 @@ TEST_F(GameActions, AGameEndedOnTheBoardIsWrittenOnce) {
     play("e7", "e5");
     play("g2", "g4");
     play("d8", "h4");
-    ASSERT_TRUE(b.isGameOver());
+    ASSERT_TRUE(b.game().over());
     h.step(2);
     EXPECT_NE(gameFileText().find("[Result \"0-1\"]"), std::string::npos) << gameFileText();
     // The same game saved against the computer ends again on its return: no second file.
@@ -116,7 +116,7 @@ TEST_F(GameActions, AGameEndedOnTheBoardIsWrittenOnce) {
     h.prefs().setString(pref::SAVED_GAME_LIST, "1. f3 e5 2. g4 Qh4 ");
     load();
     h.step(2);
-    EXPECT_TRUE(board().isGameOver());
+    EXPECT_TRUE(board().game().over());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir),
                             std::filesystem::directory_iterator()),
               1);
@@ -127,8 +127,8 @@ TEST_F(GameActions, TheComputerTakesADrawOnlyWhenItIsNotBetter) {
     // The computer (black) is a queen down: it takes the draw.
     startPosition(queenUp, BoardMode::PlayerVsEngine);
     pressOnPausePanel("OfferDraw");
-    ASSERT_TRUE(board().isGameOver());
-    EXPECT_EQ(*board().gameEnd(), (GameEnd{GameEndReason::DrawAgreed, GameOutcome::Draw}));
+    ASSERT_TRUE(board().game().over());
+    EXPECT_EQ(*board().game().end(), (GameEnd{GameEndReason::DrawAgreed, GameOutcome::Draw}));
 
     // The computer (white) is a queen up: it declines, and the game goes on. (The ended
     // game left no saved game to replace the position with.)
@@ -136,7 +136,7 @@ TEST_F(GameActions, TheComputerTakesADrawOnlyWhenItIsNotBetter) {
     load();
     startPosition(queenUp, BoardMode::EngineVsPlayer, false);
     actions().offerDraw();
-    EXPECT_FALSE(board().isGameOver());
+    EXPECT_FALSE(board().game().over());
     EXPECT_EQ(text("ActionNotice"), "The computer declines the draw.");
 }
 
@@ -149,13 +149,13 @@ TEST_F(GameActions, InATwoPlayerGameTheOtherSideAnswersTheOffer) {
     ASSERT_TRUE(h.tapObject("DeclineDraw"));
     h.step();
     EXPECT_FALSE(active("DrawOfferPanel"));
-    EXPECT_FALSE(b.isGameOver());
+    EXPECT_FALSE(b.game().over());
 
     pressOnPausePanel("OfferDraw");
     ASSERT_TRUE(h.tapObject("AcceptDraw"));
     h.step(2);
-    ASSERT_TRUE(b.isGameOver());
-    EXPECT_EQ(*b.gameEnd(), (GameEnd{GameEndReason::DrawAgreed, GameOutcome::Draw}));
+    ASSERT_TRUE(b.game().over());
+    EXPECT_EQ(*b.game().end(), (GameEnd{GameEndReason::DrawAgreed, GameOutcome::Draw}));
     EXPECT_NE(gameFileText().find("[Result \"1/2-1/2\"]"), std::string::npos);
 }
 
@@ -226,8 +226,8 @@ TEST_F(GameActions, AFlagFallLosesOrDrawsWhenTheOtherSideCannotMate) {
         load();
         startPosition(queenUp, BoardMode::PlayerVsPlayer, c.whiteToMove);
         h.stepSeconds(1.5f);
-        ASSERT_TRUE(board().isGameOver()) << c.whiteToMove;
-        EXPECT_EQ(*board().gameEnd(), (GameEnd{GameEndReason::TimeForfeit, c.outcome}));
+        ASSERT_TRUE(board().game().over()) << c.whiteToMove;
+        EXPECT_EQ(*board().game().end(), (GameEnd{GameEndReason::TimeForfeit, c.outcome}));
         EXPECT_EQ(actions().termination(), "time forfeit");
     }
 }
@@ -279,7 +279,7 @@ TEST_F(GameActions, AGameHandedOverStartsFromItsPosition) {
     EXPECT_EQ(board().game().moves().size(), 2u);
     EXPECT_EQ(code("g1"), 6);
     EXPECT_EQ(code("f1"), 2);
-    EXPECT_FALSE(board().whiteToMove());
+    EXPECT_FALSE(board().game().whiteToMove());
     EXPECT_EQ(text("MoveLogText"), "30. \u2026 Kd7\n31. O-O");
     // It is kept and resumed like any two-player game, from its own start.
     load();

@@ -28,18 +28,18 @@ struct GameView {
 GameView viewOf(cgChessBoardScript& b) {
     GameView v{b.game().board().squares,
                b.movesMade(),
-               b.whiteToMove(),
+               b.game().whiteToMove(),
                b.moveLogPanel().text()->text,
-               b.capturedPieces().lost(true),
-               b.capturedPieces().lost(false),
+               b.presentation().capturedPieces().lost(true),
+               b.presentation().capturedPieces().lost(false),
                {},
                {}};
-    for (auto* slot : b.capturedPieces().slots(true)) {
+    for (auto* slot : b.presentation().capturedPieces().slots(true)) {
         if (slot->enabled()) {
             v.whiteSlots.push_back(slot->image);
         }
     }
-    for (auto* slot : b.capturedPieces().slots(false)) {
+    for (auto* slot : b.presentation().capturedPieces().slots(false)) {
         if (slot->enabled()) {
             v.blackSlots.push_back(slot->image);
         }
@@ -51,11 +51,11 @@ TEST_F(BoardScene, ReturningToTheBoardRestoresTheGame) {
     h.prefs().setString(SAVED_GAME_LIST, "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 ");
     cgChessBoardScript& b = load();
     EXPECT_EQ(b.movesMade(), 6);
-    EXPECT_TRUE(b.whiteToMove());
+    EXPECT_TRUE(b.game().whiteToMove());
     EXPECT_EQ(b.moveLogPanel().text()->text, "1. e4 d5\n2. exd5 Qxd5\n3. Nc3 Qa5");
     EXPECT_EQ(viewOf(b).whiteSlots, std::vector<std::string>{"piece2d.white.pawn"});
     EXPECT_EQ(viewOf(b).blackSlots, std::vector<std::string>{"piece2d.black.pawn"});
-    EXPECT_EQ(b.livePieces().size(), 30u);
+    EXPECT_EQ(b.presentation().livePieces().size(), 30u);
 
     play("d2", "d4");
     ASSERT_EQ(b.movesMade(), 8);
@@ -97,7 +97,7 @@ TEST_F(BoardScene, AKilledProgramFindsTheLastHumanTurn) {
         auto* restored = second->component<cgChessBoardScript>("ChessBoard");
         EXPECT_EQ(viewOf(*restored).squares, atHumanTurn.squares);
         EXPECT_EQ(restored->movesMade(), 2);
-        EXPECT_TRUE(restored->whiteToMove());
+        EXPECT_TRUE(restored->game().whiteToMove());
     }
     std::filesystem::remove_all(dir);
 }
@@ -121,7 +121,7 @@ TEST_F(BoardScene, SavedTextsRestoreWhatTheyCan) {
         h.prefs().setString(SAVED_GAME_LIST, c.text);
         cgChessBoardScript& b = load();
         EXPECT_EQ(b.movesMade(), c.moves) << "'" << c.text << "'";
-        EXPECT_EQ(b.livePieces().size(),
+        EXPECT_EQ(b.presentation().livePieces().size(),
                   static_cast<std::size_t>(std::count_if(b.game().board().squares.begin(),
                                                          b.game().board().squares.end(),
                                                          [](auto s) { return s != 0; })));
@@ -153,9 +153,9 @@ TEST_F(BoardScene, AResumedGameWithoutWhiteRooksIsSavedAsItsText) {
 TEST_F(BoardScene, ARestoredFinishedGameShowsItsResult) {
     h.prefs().setString(SAVED_GAME_LIST, "1. f3 e5 2. g4 Qh4 ");
     cgChessBoardScript& b = load();
-    EXPECT_TRUE(b.isGameOver());
+    EXPECT_TRUE(b.game().over());
     EXPECT_EQ(text("GameOverText"), "Checkmate \u2014 Black wins, 0\u20131");
-    EXPECT_EQ(b.pendingEngineRequests(), 0);
+    EXPECT_EQ(b.engineTurns().pendingEngineRequests(), 0);
 }
 
 TEST_F(BoardScene, RandomAndCutSavedTextsNeverBreakTheBoard) {
@@ -185,7 +185,7 @@ TEST_F(BoardScene, RandomAndCutSavedTextsNeverBreakTheBoard) {
         ASSERT_LE(b.movesMade(), 30);
         ASSERT_EQ(b.movesMade(), static_cast<int>(b.game().moves().size()));
         // The restored game is one the board can go on with.
-        EXPECT_FALSE(cgBoard(b.game().board()).findLegalMoves(b.whiteToMove()).empty());
+        EXPECT_FALSE(cgBoard(b.game().board()).findLegalMoves(b.game().whiteToMove()).empty());
     }
 }
 
@@ -229,7 +229,7 @@ std::vector<std::vector<std::string>> logRows(cgChessBoardScript& b) {
 TEST_F(BoardScene, CoordinateLogKeepsOneRowPerFullMove) {
     cgChessBoardScript& b = load([](cgChessBoardScript& c) {
         c.setNotation(NotationType::Coordinate);
-        c.setEarlyVariety(false);
+        c.engineTurns().setEarlyVariety(false);
     });
     play("e2", "e4");
     play("g1", "f3");

@@ -15,9 +15,9 @@ using korvane::pref::TWO_PLAYERS;
 TEST_F(BoardScene, OnePlayerGameAsWhiteSavesAfterTheEngineReply) {
     cgChessBoardScript& b = load();
     EXPECT_EQ(b.mode(), BoardMode::PlayerVsEngine);
-    EXPECT_EQ(b.searchDepths().weak, 3);
-    EXPECT_EQ(b.pendingEngineRequests(), 0);
-    EXPECT_EQ(b.livePieces().size(), 32u);
+    EXPECT_EQ(b.engineTurns().searchDepths().weak, 3);
+    EXPECT_EQ(b.engineTurns().pendingEngineRequests(), 0);
+    EXPECT_EQ(b.presentation().livePieces().size(), 32u);
 
     touchPiece("e2");
     touchSquare("e4");
@@ -25,7 +25,7 @@ TEST_F(BoardScene, OnePlayerGameAsWhiteSavesAfterTheEngineReply) {
     EXPECT_EQ(saved(), "<none>");  // the engine is to move: nothing saved yet
     settle();
     EXPECT_EQ(b.movesMade(), 2);
-    EXPECT_TRUE(b.whiteToMove());
+    EXPECT_TRUE(b.game().whiteToMove());
     EXPECT_GE(soundCount("move"), 2);
     const std::string game = saved();
     EXPECT_EQ(game.rfind("1. e4 ", 0), 0u) << game;
@@ -38,7 +38,7 @@ TEST_F(BoardScene, AsBlackTheEngineOpensAndTheCameraTurnsToBlack) {
     EXPECT_EQ(b.mode(), BoardMode::EngineVsPlayer);
     settle();
     EXPECT_EQ(b.movesMade(), 1);
-    EXPECT_FALSE(b.whiteToMove());
+    EXPECT_FALSE(b.game().whiteToMove());
     EXPECT_FLOAT_EQ(h.scene().findComponent<platform::OrbitCamera>()->rootYaw(), -180.0f);
     EXPECT_GT(h.find("P1Panel")->position().y, h.find("P2Panel")->position().y);  // black's below
     EXPECT_EQ(saved().rfind("1. ", 0), 0u);  // saved with the human (black) to move
@@ -65,26 +65,28 @@ TEST_F(BoardScene, StoredLevelSetsTheSearchDepths) {
         const int level             = stored >= 0 && stored <= 9 ? stored : 3;
         const cgSearchDepths depths = levelTable[static_cast<std::size_t>(level)].depths;
         EXPECT_EQ(b.storedStrength(), level) << stored;
-        EXPECT_EQ(b.searchDepths().weak, depths.weak) << stored;
-        EXPECT_EQ(b.searchDepths().strong, depths.strong) << stored;
-        EXPECT_EQ(b.getEngine()->searchDepthStrong, depths.strong) << stored;
-        EXPECT_EQ(b.level().engine, levelTable[static_cast<std::size_t>(level)].engine) << stored;
+        EXPECT_EQ(b.engineTurns().searchDepths().weak, depths.weak) << stored;
+        EXPECT_EQ(b.engineTurns().searchDepths().strong, depths.strong) << stored;
+        EXPECT_EQ(b.engineTurns().getEngine()->searchDepthStrong, depths.strong) << stored;
+        EXPECT_EQ(b.engineTurns().level().engine,
+                  levelTable[static_cast<std::size_t>(level)].engine)
+            << stored;
     }
 }
 
 TEST_F(BoardScene, SelectionColoursTheTargetsOfThePiece) {
     cgChessBoardScript& b = load();
     touchPiece("g1");
-    cgSquareScript* g1 = b._getSquare("g1");
-    cgSquareScript* f3 = b._getSquare("f3");
-    ASSERT_EQ(b.selectedPiece(), b._getPieceOn("g1"));
+    cgSquareScript* g1 = b.pieces()._getSquare("g1");
+    cgSquareScript* f3 = b.pieces()._getSquare("f3");
+    ASSERT_EQ(b.pieces().selectedPiece(), b.pieces()._getPieceOn("g1"));
     EXPECT_EQ(squaresColoured(g1->legalMoveToColor), (std::vector<std::string>{"f3", "h3"}));
     EXPECT_EQ(f3->currentSprite(), f3->legalSpr);
     EXPECT_EQ(g1->currentColor(), g1->fromMoveToColor);
 
     // Touching the selected piece again puts it down.
     touchPiece("g1");
-    EXPECT_EQ(b.selectedPiece(), nullptr);
+    EXPECT_EQ(b.pieces().selectedPiece(), nullptr);
     EXPECT_TRUE(squaresColoured(g1->legalMoveToColor).empty());
     EXPECT_EQ(g1->currentColor(), g1->startColor);
 
@@ -92,17 +94,17 @@ TEST_F(BoardScene, SelectionColoursTheTargetsOfThePiece) {
     h.prefs().setInt(korvane::pref::AM_BUT, 0);
     touchPiece("g1");
     touchPiece("b1");  // completes nothing (b1 is no target of g1) and selects b1 instead
-    EXPECT_EQ(b.selectedPiece(), b._getPieceOn("b1"));
+    EXPECT_EQ(b.pieces().selectedPiece(), b.pieces()._getPieceOn("b1"));
     EXPECT_TRUE(squaresColoured(g1->legalMoveToColor).empty());
-    EXPECT_EQ(b._getSquare("b1")->currentColor(), g1->fromMoveToColor);
+    EXPECT_EQ(b.pieces()._getSquare("b1")->currentColor(), g1->fromMoveToColor);
 
     // A touch on a square that is no target puts the piece back and keeps it selected.
     touchSquare("b5");
     EXPECT_EQ(code("b1"), 3);
-    EXPECT_EQ(b.selectedPiece(), b._getPieceOn("b1"));
+    EXPECT_EQ(b.pieces().selectedPiece(), b.pieces()._getPieceOn("b1"));
     touchSquare("c3");
     EXPECT_EQ(code("c3"), 3);
-    EXPECT_EQ(b.selectedPiece(), nullptr);
+    EXPECT_EQ(b.pieces().selectedPiece(), nullptr);
 }
 
 TEST_F(BoardScene, KingCastlesByTouchingTheRookSquare) {
@@ -110,7 +112,7 @@ TEST_F(BoardScene, KingCastlesByTouchingTheRookSquare) {
     cgChessBoardScript& b = load();
     ASSERT_EQ(b.movesMade(), 6);
     touchPiece("e1");
-    cgSquareScript* h1 = b._getSquare("h1");
+    cgSquareScript* h1 = b.pieces()._getSquare("h1");
     EXPECT_EQ(h1->currentColor(), h1->legalMoveToColor);
     touchSquare("g1");  // the king's landing square does not castle
     EXPECT_EQ(code("e1"), 6);
@@ -118,8 +120,8 @@ TEST_F(BoardScene, KingCastlesByTouchingTheRookSquare) {
     EXPECT_EQ(code("g1"), 6);
     EXPECT_EQ(code("f1"), 2);
     settle();
-    EXPECT_EQ(b._getPieceOn("f1")->type, cgChessPieceScript::Type::WhiteRook);
-    EXPECT_EQ(b._getPieceOn("g1")->type, cgChessPieceScript::Type::WhiteKing);
+    EXPECT_EQ(b.pieces()._getPieceOn("f1")->type, cgChessPieceScript::Type::WhiteRook);
+    EXPECT_EQ(b.pieces()._getPieceOn("g1")->type, cgChessPieceScript::Type::WhiteKing);
     EXPECT_EQ(b.movesMade(), 8);
 }
 
@@ -179,7 +181,7 @@ TEST_F(BoardScene, TakeBackReturnsTwoHalfMovesAndIsUnlimited) {
     b.CheckStepBack();
     EXPECT_EQ(b.movesMade(), 0);
     EXPECT_EQ(b.game().board().squares, cgBoard::defaultStartPosition);
-    EXPECT_EQ(b.livePieces().size(), 32u);
+    EXPECT_EQ(b.presentation().livePieces().size(), 32u);
     b.CheckStepBack();  // nothing left to take back
     EXPECT_EQ(b.movesMade(), 0);
     play("g1", "f3");
@@ -187,7 +189,8 @@ TEST_F(BoardScene, TakeBackReturnsTwoHalfMovesAndIsUnlimited) {
 }
 
 TEST_F(BoardScene, TakeBackIsRefusedWhileTheEngineIsToMove) {
-    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setSearchOnThreads(false); });
+    cgChessBoardScript& b =
+        load([](cgChessBoardScript& c) { c.engineTurns().setSearchOnThreads(false); });
     play("e2", "e4");
     play("d2", "d4");
     touchPiece("g1");
@@ -202,11 +205,12 @@ TEST_F(BoardScene, TakeBackIsRefusedWhileTheEngineIsToMove) {
 
 TEST_F(BoardScene, HintColoursALegalMoveOfTheHuman) {
     cgChessBoardScript& b = load();
-    b.SuggestMove();
-    b.SuggestMove();  // a second press while the first hint is on its way adds no search
-    EXPECT_EQ(b.pendingEngineRequests(), 1);
+    b.engineTurns().SuggestMove();
+    b.engineTurns()
+        .SuggestMove();  // a second press while the first hint is on its way adds no search
+    EXPECT_EQ(b.engineTurns().pendingEngineRequests(), 1);
     h.step(2);
-    const auto hinted = squaresColoured(b._getSquare("a1")->hintColor);
+    const auto hinted = squaresColoured(b.pieces()._getSquare("a1")->hintColor);
     ASSERT_EQ(hinted.size(), 2u);
     bool legal = false;
     for (const cgSimpleMove& m : cgBoard(b.game().board()).findStrictLegalMoves(true)) {
@@ -221,14 +225,14 @@ TEST_F(BoardScene, HintColoursALegalMoveOfTheHuman) {
 
 TEST_F(BoardScene, AHintAndAReplyEachReachTheirOwnCallback) {
     cgChessBoardScript& b = load();
-    b.SuggestMove();  // answered for the position before the human's move
+    b.engineTurns().SuggestMove();  // answered for the position before the human's move
     touchPiece("e2");
     touchSquare("e4");
     settle();
     // The hint's list never played for black; the reply did, once.
     EXPECT_EQ(b.movesMade(), 2);
-    EXPECT_TRUE(b.whiteToMove());
-    EXPECT_TRUE(squaresColoured(b._getSquare("a1")->hintColor).empty());
+    EXPECT_TRUE(b.game().whiteToMove());
+    EXPECT_TRUE(squaresColoured(b.pieces()._getSquare("a1")->hintColor).empty());
 }
 
 TEST_F(BoardScene, AnAnswerForAReplacedGameIsDropped) {
@@ -236,7 +240,7 @@ TEST_F(BoardScene, AnAnswerForAReplacedGameIsDropped) {
     touchPiece("e2");
     touchSquare("e4");
     h.stepUntil([&] { return !b.moveAnimating(); });  // the reply is now queued
-    ASSERT_EQ(b.pendingEngineRequests(), 1);
+    ASSERT_EQ(b.engineTurns().pendingEngineRequests(), 1);
     b.ResetBoard();
     settle();
     EXPECT_EQ(b.movesMade(), 0);
@@ -244,22 +248,23 @@ TEST_F(BoardScene, AnAnswerForAReplacedGameIsDropped) {
 }
 
 TEST_F(BoardScene, EngineListFallsBackPastIllegalEntries) {
-    cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setEarlyVariety(false); });
-    auto moveOf           = [](const char* from, const char* to) {
+    cgChessBoardScript& b =
+        load([](cgChessBoardScript& c) { c.engineTurns().setEarlyVariety(false); });
+    auto moveOf = [](const char* from, const char* to) {
         return cgSimpleMove(static_cast<std::uint8_t>(squareIndex(from)),
-                                      static_cast<std::uint8_t>(squareIndex(to)), 0);
+                            static_cast<std::uint8_t>(squareIndex(to)), 0);
     };
     b._makeMove(moveOf("e2", "e4"));
     ASSERT_FALSE(b.playerCanMove());
-    b._engineCallback({moveOf("a8", "h1"), moveOf("e8", "e6"), moveOf("g8", "f6")});
+    b.engineTurns()._engineCallback({moveOf("a8", "h1"), moveOf("e8", "e6"), moveOf("g8", "f6")});
     EXPECT_EQ(b.movesMade(), 2);
     EXPECT_EQ(code("f6"), -3);
 
     // A list without a legal entry plays nothing and leaves the game running.
     b._makeMove(moveOf("d2", "d4"));
-    b._engineCallback({moveOf("a8", "h1")});
+    b.engineTurns()._engineCallback({moveOf("a8", "h1")});
     EXPECT_EQ(b.movesMade(), 3);
-    EXPECT_FALSE(b.isGameOver());
+    EXPECT_FALSE(b.game().over());
 }
 
 // The engine's list after 1. e4 with the first three entries within 24 of the best value.
@@ -281,7 +286,7 @@ TEST_F(BoardScene, EarlyEngineMovesVaryAmongTheNearBest) {
         b._makeMove(cgSimpleMove(static_cast<std::uint8_t>(squareIndex("e2")),
                                  static_cast<std::uint8_t>(squareIndex("e4")), 0));
         offered = scoredReplies(b);
-        b._engineCallback(offered);
+        b.engineTurns()._engineCallback(offered);
         const cgSimpleMove& played = b.game().moves().back();
         picked.insert({played.from, played.to});
     }
@@ -299,7 +304,8 @@ TEST_F(BoardScene, LaterEngineMovesTakeTheFirstEntry) {
     for (int seed = 1; seed <= 6; ++seed) {
         h.prefs().setString(korvane::pref::SAVED_GAME_LIST,
                             "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nc6 4. Ng1 Nb8 5. e4 ");
-        cgChessBoardScript& b = load([](cgChessBoardScript& c) { c.setSearchOnThreads(false); });
+        cgChessBoardScript& b =
+            load([](cgChessBoardScript& c) { c.engineTurns().setSearchOnThreads(false); });
         h.engine().random().seed(static_cast<std::uint64_t>(seed));
         ASSERT_EQ(b.game().moves().size(), 9u);  // the stepped search has not answered yet
         b._makeMove(cgBoard(b.game().board()).findStrictLegalMoves(false).front());
@@ -308,7 +314,7 @@ TEST_F(BoardScene, LaterEngineMovesTakeTheFirstEntry) {
         cgMoveList offered = cgBoard(b.game().board()).findStrictLegalMoves(false);
         offered[0].val     = -100;
         offered[1].val     = -99;
-        b._engineCallback(offered);
+        b.engineTurns()._engineCallback(offered);
         EXPECT_EQ(b.game().moves().back().to, offered[0].to);
     }
 }
@@ -319,16 +325,16 @@ TEST_F(BoardScene, NearBestMovesLieWithinTheSpill) {
     for (int i = 0; i < 4; ++i) {
         moves[static_cast<std::size_t>(i)].val = vals[i];
     }
-    EXPECT_EQ(cgChessBoardScript::_findAllMovesNear(moves, 24).size(), 3u);
-    EXPECT_EQ(cgChessBoardScript::_findAllMovesNear(moves, 10).size(), 1u);
-    EXPECT_TRUE(cgChessBoardScript::_findAllMovesNear({}, 24).empty());
+    EXPECT_EQ(korvane::board::EngineTurns::_findAllMovesNear(moves, 24).size(), 3u);
+    EXPECT_EQ(korvane::board::EngineTurns::_findAllMovesNear(moves, 10).size(), 1u);
+    EXPECT_TRUE(korvane::board::EngineTurns::_findAllMovesNear({}, 24).empty());
 }
 
 TEST_F(BoardScene, ProgressValuesMoveTheBarOnePerFrame) {
     cgChessBoardScript& b     = load();
     platform::GameObject* bar = h.scene().findIncludingInactive("EngineProgress");
     ASSERT_NE(bar, nullptr);
-    b.SuggestMove();  // searched at once here; each root move done reports a value
+    b.engineTurns().SuggestMove();  // searched at once here; each root move done reports a value
     std::vector<float> shown;
     for (int frame = 0; frame < 40; ++frame) {
         h.step();
@@ -406,7 +412,7 @@ TEST_F(BoardScene, GameEndsWithItsTextAndSound) {
         h.records().clear();
         touchPiece(c.from);
         touchSquare(c.to);
-        EXPECT_EQ(b.isGameOver(), c.over) << c.what;
+        EXPECT_EQ(b.game().over(), c.over) << c.what;
         settle();  // the banner shows once the move has landed
         EXPECT_EQ(active("GameOver"), c.over) << c.what;
         EXPECT_TRUE(active("ingameUI")) << c.what;
@@ -485,16 +491,16 @@ TEST_F(BoardScene, HumanMatesTheEngineAndHearsTheWin) {
     touchPiece("h5");
     touchSquare("f7");
     settle();
-    EXPECT_TRUE(b.isGameOver());
+    EXPECT_TRUE(b.game().over());
     EXPECT_EQ(text("GameOverText"), "Checkmate \u2014 White wins, 1\u20130");
     EXPECT_EQ(text("GameOverDetail"), "Player 1 wins");
     EXPECT_EQ(soundCount("win"), 1);
     EXPECT_EQ(b.movesMade(), 7);  // the engine does not play on after the mate
     h.stepSeconds(2.5f);
     EXPECT_EQ(h.find("RateApp")->localScale(), (platform::Vec3{1, 1, 1}));
-    b.openURL();
+    b.presentation().openURL();
     ASSERT_EQ(h.records().linksOpened.size(), 1u);
-    EXPECT_EQ(h.records().linksOpened[0], cgChessBoardScript::DEFAULT_STORE_URL);
+    EXPECT_EQ(h.records().linksOpened[0], korvane::board::BoardPresentation::DEFAULT_STORE_URL);
 }
 
 TEST_F(BoardScene, RepeatedMovesEndTheGameAsADraw) {
@@ -504,11 +510,12 @@ TEST_F(BoardScene, RepeatedMovesEndTheGameAsADraw) {
                                 {"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"},
                                 {"g1", "f3"}, {"g8", "f6"}};
     for (int i = 0; i < 10; ++i) {
-        EXPECT_FALSE(b.isGameOver()) << "after " << i << " half-moves";
+        EXPECT_FALSE(b.game().over()) << "after " << i << " half-moves";
         play(shuffle[i][0], shuffle[i][1]);
     }
-    EXPECT_TRUE(b.isGameOver());
-    EXPECT_TRUE(b.endedByRepetition());
+    EXPECT_TRUE(b.game().over());
+    EXPECT_TRUE(
+        (b.game().end() && b.game().end()->reason == korvane::game::GameEndReason::Repetition));
     EXPECT_EQ(text("GameOverText"), "Draw by repetition, \u00BD\u2013\u00BD");
 }
 
@@ -518,22 +525,22 @@ TEST_F(BoardScene, PromotionAndEnPassantUpdateTheViews) {
     startPosition({{"e1", 6}, {"a7", 1}, {"e5", 1}, {"h5", -6}, {"d7", -1}},
                   BoardMode::PlayerVsPlayer);
     play("a7", "a8");
-    cgChessPieceScript* queen = b._getPieceOn("a8");
+    cgChessPieceScript* queen = b.pieces()._getPieceOn("a8");
     ASSERT_NE(queen, nullptr);
     EXPECT_EQ(queen->type, cgChessPieceScript::Type::WhiteQueen);
     EXPECT_TRUE(queen->threeDPieceHolder->findChild("WhiteQueen")->activeSelf());
     EXPECT_FALSE(queen->threeDPieceHolder->findChild("WhitePawn")->activeSelf());
 
     play("d7", "d5");
-    cgChessPieceScript* victim = b._getPieceOn("d5");
+    cgChessPieceScript* victim = b.pieces()._getPieceOn("d5");
     ASSERT_NE(victim, nullptr);
     play("e5", "d6");
     EXPECT_EQ(code("d5"), 0);
-    EXPECT_EQ(b._getPieceOn("d5"), nullptr);
+    EXPECT_EQ(b.pieces()._getPieceOn("d5"), nullptr);
     EXPECT_TRUE(victim->dead);
-    EXPECT_EQ(b.capturedPieces().lost(false), 1);
-    EXPECT_EQ(b.capturedPieces().slots(false)[0]->image, "piece2d.black.pawn");
-    EXPECT_TRUE(b.capturedPieces().slots(false)[0]->enabled());
+    EXPECT_EQ(b.presentation().capturedPieces().lost(false), 1);
+    EXPECT_EQ(b.presentation().capturedPieces().slots(false)[0]->image, "piece2d.black.pawn");
+    EXPECT_TRUE(b.presentation().capturedPieces().slots(false)[0]->enabled());
 }
 
 TEST_F(BoardScene, TouchesOnAPanelOrTheTableDoNothing) {
@@ -541,7 +548,7 @@ TEST_F(BoardScene, TouchesOnAPanelOrTheTableDoNothing) {
     touchPiece("g1");
     // The table beside the board is no square.
     ASSERT_TRUE(h.tapWorld({6.5f, -0.25f, 0.0f}));
-    EXPECT_EQ(b.selectedPiece(), b._getPieceOn("g1"));
+    EXPECT_EQ(b.pieces().selectedPiece(), b.pieces()._getPieceOn("g1"));
     EXPECT_EQ(b.movesMade(), 0);
     // With the pause panel open no touch reaches the board.
     ASSERT_TRUE(h.tapObject("PauseButton"));

@@ -142,7 +142,7 @@ TEST_P(ScreenLayout, EveryPartOnTheCanvasAndClearOfTheOthers) {
     h.load(korvane::board::CHESS_SCENE_NAME);
     h.step(3);
     expectClearLayout(std::string(shape.name) + " 3D");
-    h.component<korvane::board::cgChessBoardScript>("ChessBoard")->switchViewMode();
+    h.component<korvane::board::cgChessBoardScript>("ChessBoard")->presentation().switchViewMode();
     h.step(2);
     expectClearLayout(std::string(shape.name) + " 2D");
 }

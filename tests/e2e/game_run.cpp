@@ -33,9 +33,11 @@ GameRun runGame(const fs::path& workDir,
     const std::string display =
         options.firstDisplay > 0 ? " -n " + std::to_string(options.firstDisplay) : "";
     const std::string command =
-        "KORVANE_CONFIG_DIR='" + config.string() + "' xvfb-run -a" + display + " -s '-screen 0 "
-        + size + "x24' '" KORVANE_GAME "' --size " + size + " --script '" + scriptFile.string()
-        + "' --stats " + options.arguments + " > '" + out.string() + "' 2> '" + err.string() + "'";
+        // The game speaks English here, whatever language the machine is set to.
+        "LANGUAGE=en KORVANE_CONFIG_DIR='" + config.string() + "' xvfb-run -a" + display
+        + " -s '-screen 0 " + size + "x24' '" KORVANE_GAME "' --size " + size + " --script '"
+        + scriptFile.string() + "' --stats " + options.arguments + " > '" + out.string() + "' 2> '"
+        + err.string() + "'";
     GameRun run;
     const int status = std::system(command.c_str());
     run.exitCode     = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

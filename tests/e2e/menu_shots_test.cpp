@@ -122,9 +122,9 @@ TEST_P(MenuShots, EveryScreenIsDrawnAsLaidOut) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 
     const auto layout = layoutFor(width, height);
-    const Rgb background{korvane::menus::palette::background.r * 255,
-                         korvane::menus::palette::background.g * 255,
-                         korvane::menus::palette::background.b * 255};
+    const Rgb background{korvane::menus::palette::BACKGROUND.r * 255,
+                         korvane::menus::palette::BACKGROUND.g * 255,
+                         korvane::menus::palette::BACKGROUND.b * 255};
     for (std::size_t i = 0; i < std::size(SCREENS); ++i) {
         const fs::path shot = workDir / (size + "-" + SCREENS[i].name + ".png");
         SCOPED_TRACE(shot.string());

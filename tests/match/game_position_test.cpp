@@ -104,6 +104,11 @@ TEST(GamePosition, CountsFullMovesAndTellsWhoCannotMate) {
     EXPECT_FALSE(position.whiteToMove());
     EXPECT_EQ(position.fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
 
+    // A text the FEN reader refuses gives the start position, with the reason.
+    const GamePosition unread("8/8/8/8/8/8/8/8 w - - 0 1");
+    EXPECT_NE(unread.fenError(), "");
+    EXPECT_EQ(unread.fen(), GamePosition::START_FEN);
+
     const GamePosition lone("8/8/4k3/8/8/3NK3/8/7q w - - 0 1");
     EXPECT_TRUE(lone.cannotMate(true));
     EXPECT_FALSE(lone.cannotMate(false));

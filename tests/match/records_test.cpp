@@ -152,6 +152,7 @@ TEST(Pgn, WritesTagsMovesAndTheReason) {
     game.blackControl = "10+0.1";
     game.date         = "2026.12.25";
     game.san          = {"f3", "e5", "g4", "Qh4#"};
+    game.coordinates  = {"f2f3", "e7e5", "g2g4", "d8h4"};
     game.result       = "0-1";
     game.termination  = "normal";
     game.reason       = "Black mates {really}";
@@ -163,11 +164,19 @@ TEST(Pgn, WritesTagsMovesAndTheReason) {
               "[TimeControl \"10+0.1\"]\n[PlyCount \"4\"]\n[Termination \"normal\"]\n\n"
               "1. f3 e5 2. g4 Qh4# {sent e7e8n, played as a queen} {Black mates really} 0-1\n\n");
 
-    // Long games wrap under 80 columns.
-    game.san.assign(200, "Nf3");
-    std::istringstream lines(writePgn(game, "Test"));
+    // Long games wrap within 80 columns, and every move of the record is written.
+    game.coordinates.clear();
+    for (int i = 0; i < 50; ++i) {
+        game.coordinates.insert(game.coordinates.end(), {"g1f3", "g8f6", "f3g1", "f6g8"});
+    }
+    game.notes.clear();
+    const auto longGame = writePgn(game, "Test");
+    EXPECT_NE(longGame.find("[PlyCount \"200\"]"), std::string::npos);
+    EXPECT_NE(longGame.find("100. Ng1 Ng8 {Black mates really} 0-1\n\n"), std::string::npos)
+        << longGame;
+    std::istringstream lines(longGame);
     std::string line;
     while (std::getline(lines, line)) {
-        EXPECT_LT(line.size(), 80u) << line;
+        EXPECT_LE(line.size(), 80u) << line;
     }
 }

@@ -75,7 +75,7 @@ TEST(MenuLayoutFor, EachShapeGetsItsArrangement) {
 // Every element the portrait column places by name exists, once.
 TEST_F(MenuTest, PortraitPlacementsNameTheScenesElements) {
     open();
-    for (const Placement& p : portraitPlacements(layout::kPortraitLeastHeight)) {
+    for (const Placement& p : portraitPlacements(layout::PORTRAIT_LEAST_HEIGHT)) {
         int found = 0;
         h.scene().forEachObject([&](platform::GameObject& o) { found += o.name() == p.name; });
         EXPECT_EQ(found, 1) << p.name;
@@ -118,7 +118,7 @@ protected:
                     && dynamic_cast<platform::Image*>(w) == nullptr) {
                     controls.emplace_back(o.name(), r);
                     if (portrait) {
-                        EXPECT_GE(std::min(r.w, r.h), layout::kPortraitTouch * m.scale - 0.5f)
+                        EXPECT_GE(std::min(r.w, r.h), layout::PORTRAIT_TOUCH * m.scale - 0.5f)
                             << screen << ": " << o.name() << " too small for a thumb";
                     }
                 }

@@ -160,7 +160,7 @@ TEST(Pgn, ImportTakesGamesBareMoveListsAndPositions) {
               "This is neither a game (PGN) nor a position (FEN): move 1 \"hello\" is not a "
               "move.");
     EXPECT_EQ(importGame("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1").error,
-              "This position (FEN) cannot be used: FEN piece placement: 7 ranks instead of 8.");
+              "FEN piece placement: 7 ranks instead of 8.");
     EXPECT_NE(importGame(" \r\n").error.find("empty"), std::string::npos);
 }
 

@@ -93,6 +93,16 @@ TEST(PgnWhole, AnnotationsFollowTheBoardWhileItAgrees) {
     g.board.move(*fromSan(g.board, "Nc3"));
     written = writePgn(g);
     EXPECT_NE(written.find("{two} {comments} 5. Nc3 *"), std::string::npos) << written;
+
+    // What a caller sets that the text cannot carry is left out rather than breaking it.
+    g.setTag("Bad Name]", "x");
+    g.moves[0].comments.push_back("closing } brace");
+    g.result = "2-0";
+    written  = writePgn(g);
+    EXPECT_EQ(written.find("Bad Name"), std::string::npos);
+    EXPECT_NE(written.find("{closing brace}"), std::string::npos) << written;
+    EXPECT_NE(written.find("[Result \"*\"]"), std::string::npos);
+    ASSERT_TRUE(readPgn(written).game) << written;
 }
 
 TEST(PgnWhole, UnderPromotionsRoundTrip) {
@@ -213,6 +223,8 @@ TEST(PgnList, ListsEveryGameWithoutReadingItsMovesAndFilters) {
     EXPECT_EQ(list.games[3].white, "");
     EXPECT_EQ(list.games[3].moves, 1);
 
+    EXPECT_NE(readPgn(file).game->notice.find("more than one game"), std::string::npos);
+    EXPECT_EQ(readPgn(pgnGameText(file, list.games[2])).game->notice, "");
     const std::size_t moveCounts[] = {4, 3, 4, 1};
     for (std::size_t i = 0; i < list.games.size(); ++i) {
         PgnReading r = readPgn(pgnGameText(file, list.games[i]));

@@ -57,8 +57,8 @@ protected:
         harness.registerScene(ONLINE_SCENE_NAME, [this](platform::Scene& scene) {
             buildOnlineScene(scene, {&os, bridge->port(), true});
         });
-        harness.load(ONLINE_SCENE_NAME);
     }
+    void open() { harness.load(ONLINE_SCENE_NAME); }
     void TearDown() override {
         stop = true;
         if (runner.joinable()) {
@@ -102,8 +102,10 @@ protected:
 };
 
 TEST_F(OnlineScene, PlaysAWholeGameByTapsAndSavesItWithTheServersTags) {
+    open();
     ASSERT_TRUE(until([&] { return board().game().active(); }, 30))
         << "connected, logged in as a guest and answered the 15 minute seek";
+    EXPECT_EQ(server->countReceived("set style 12"), 1u) << "boards come as 12-field lines";
     EXPECT_EQ(text("OnlineOpponent"), "Slowmover (1520)");
     EXPECT_EQ(text("OnlinePlayer"), "GuestABCD (++++)");
     EXPECT_EQ(text("OnlineOpponentClock"), "15:00");
@@ -127,6 +129,7 @@ TEST_F(OnlineScene, PlaysAWholeGameByTapsAndSavesItWithTheServersTags) {
 }
 
 TEST_F(OnlineScene, ALostConnectionIsShownAndTheGameKept) {
+    open();
     ASSERT_TRUE(until([&] { return board().game().active(); }, 30));
     play("e2", "e4");
     server->drop();
@@ -141,6 +144,44 @@ TEST_F(OnlineScene, ALostConnectionIsShownAndTheGameKept) {
     tapSquare("g1");
     tapSquare("f3");
     EXPECT_EQ(board().game().game().plies(), 2u);
+}
+
+TEST_F(OnlineScene, AStoredAccountLogsInWithThePasswordFromTheSettingAndNeverShowsIt) {
+    const std::string secret = "Zq7xW9pK";
+    server->addAccount("Someone", secret);
+    harness.prefs().setString(ONLINE_LOGIN_KEY, "Someone");
+    ::setenv("KORVANE_FICS_PASSWORD", secret.c_str(), 1);
+    open();
+    ::unsetenv("KORVANE_FICS_PASSWORD");
+    ASSERT_TRUE(until([&] { return board().game().active(); }, 30));
+    EXPECT_EQ(text("OnlinePlayer"), "Someone (++++)");
+    EXPECT_EQ(server->countReceived(secret), 1u);
+    // The server echoes it back: the screen shows it masked.
+    server->send("Your password is " + secret.substr(0, 4));
+    until([] { return false; }, 0.1);
+    server->send(secret.substr(4) + "\n\r");
+    ASSERT_TRUE(until([&] { return text("OnlineServerLine").find("Your password") == 0; }))
+        << text("OnlineServerLine");
+    harness.scene().forEachObject([&](platform::GameObject& o) {
+        for (auto* t : o.getComponents<platform::Text>()) {
+            EXPECT_EQ(t->text.find(secret.substr(0, 3)), std::string::npos) << o.name();
+            EXPECT_EQ(t->text.find(secret.substr(4, 3)), std::string::npos) << o.name();
+        }
+    });
+    EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY), "Someone");
+}
+
+TEST_F(OnlineScene, AnAccountNameIsCheckedBeforeItIsStored) {
+    open();
+    harness.step();
+    for (const char* bad : {"ab", "Some one", "Guest!", "a\nb"}) {
+        board().chooseLogin(bad);
+        EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY, "unset"), "unset") << bad;
+    }
+    board().chooseLogin("Someone");
+    EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY), "Someone");
+    board().chooseLogin("");
+    EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY, "unset"), "");
 }
 
 }  // namespace

@@ -159,10 +159,10 @@ TEST(ThreadPriority, LowersOnlyTheCallingThreadAsChosen) {
     const Lowered nice = lowerOne(BackgroundPriority::Lowered);
     EXPECT_EQ(nice.nice, std::min(mine + 10, 19));
     EXPECT_EQ(nice.policy, policy);
-    // The idle class where the system grants it, else a raised nice value.
-    const Lowered idle = lowerOne(BackgroundPriority::Idle);
-    EXPECT_TRUE(idle.policy == SCHED_IDLE || idle.nice == std::min(mine + 10, 19))
-        << "policy " << idle.policy << ", nice " << idle.nice;
+    // The weakest ordinary priority, never the idle class that busy programs would starve.
+    const Lowered lowest = lowerOne(BackgroundPriority::Lowest);
+    EXPECT_EQ(lowest.nice, 19);
+    EXPECT_EQ(lowest.policy, policy);
     setBackgroundPriority(BackgroundPriority::Lowered);
     EXPECT_EQ(niceOf(), mine) << "the caller keeps its own priority";
     EXPECT_EQ(sched_getscheduler(0), policy);

@@ -56,6 +56,8 @@ TEST(MoveClasses, FollowTheDropInWinningChances) {
     const Case cases[] = {
         {"the engine's move", true, Score::fromCentipawns(30), Score::fromCentipawns(-200), true,
          MoveClass::Best, 0},
+        {"another mate than the engine's", true, Score::mateFor(true, 1), Score::mateFor(true, 0),
+         false, MoveClass::Best, 0},
         {"a small loss", true, Score::fromCentipawns(30), Score::fromCentipawns(0), false,
          MoveClass::Good, 0},
         {"five points", true, Score::fromCentipawns(30), Score::fromCentipawns(-50), false,

@@ -1,6 +1,7 @@
 #include "fake_analyser.h"
 #include "notation/pgn.h"
 #include "review/game_review.h"
+#include "review/review_pgn.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +86,33 @@ TEST(GameReview, GamesFromAPositionCountTheirMovesOn) {
     EXPECT_EQ(g.moveNumberText(0), "40...");
     EXPECT_EQ(g.moveNumberText(1), "41.");
     EXPECT_FALSE(g.moverIsWhite(0));
+}
+
+TEST(ReviewPgn, CarriesEvalsAndNagsThatTheReaderReadsBack) {
+    QueenGame q;
+    PgnReading source = readPgn(
+        "[Event \"Club night\"]\n[White \"Ann\"]\n\n1. e4 {a good start} e5 2. Qg4 Qh4 3. Nf3 "
+        "{[%eval 3.00]} Qxg4 *");
+    ASSERT_TRUE(source.game);
+    const GameReview review = buildReview(q.game, q.analyses);
+    const std::string pgn   = reviewedPgn(*source.game, review);
+    EXPECT_NE(pgn.find("[Event \"Club night\"]"), std::string::npos) << pgn;
+
+    const PgnReading back = readPgn(pgn);
+    ASSERT_TRUE(back.game) << back.error << "\n" << pgn;
+    ASSERT_EQ(back.game->moves.size(), 6u);
+    EXPECT_EQ(back.game->tag("White"), "Ann");
+    EXPECT_EQ(back.game->moves[0].comments,
+              (std::vector<std::string>{"[%eval 0.30]", "a good start"}));
+    EXPECT_EQ(back.game->moves[2].nags, (std::vector<std::uint8_t>{6}));  // 2. Qg4?!
+    EXPECT_EQ(back.game->moves[3].nags, (std::vector<std::uint8_t>{4}));  // 2... Qh4??
+    // The old eval is replaced, not doubled.
+    EXPECT_EQ(back.game->moves[4].comments, (std::vector<std::string>{"[%eval -9.00]"}));
+    EXPECT_TRUE(back.game->moves[5].nags.empty());
+
+    const ReviewedGame mate = gameOf("1. f3 e5 2. g4 Qh4# 0-1");
+    const GameReview mated =
+        buildReview(mate, std::vector<std::optional<AnalysisLine>>(mate.fens.size()));
+    const std::string matePgn = reviewedPgn(*readPgn("1. f3 e5 2. g4 Qh4# 0-1").game, mated);
+    EXPECT_EQ(matePgn.find("#0"), std::string::npos) << matePgn;  // no eval after the mate itself
 }

@@ -77,6 +77,15 @@ TEST(PerftTool, PrintsTheLeafCountAsItsLastLine) {
         {"--depth 2 a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6", "743"},
         {"--all-promotions --depth 3", "8902"},
         {"a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6 b7a8n", "21"},
+        // Published positions: Kiwipete and position 4, whose pawns promote at once.
+        {"--depth 2 --all-promotions --fen "
+         "'r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R "
+         "w KQkq - 0 1'",
+         "2039"},
+        {"--depth 3 --all-promotions --fen 'r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 "
+         "w kq - 0 1'",
+         "9467"},
+        {"--fen '4k3/1P6/8/8/8/8/8/4K3 w - - 0 1' b7b8n", "4"},
     };
     for (const Case& c : cases) {
         ToolRun run = runTool(c.arguments);
@@ -123,6 +132,7 @@ TEST(PerftTool, RefusesBadInputWithExitTwo) {
         {"--depth 3x", "3x"},
         {"--frobnicate", "--frobnicate"},
         {"--depth 8", "from 0 to 7"},
+        {"--fen '8/8 w - -'", "FEN piece placement"},
     };
     for (const Case& c : cases) {
         ToolRun run = runTool(c.arguments);

@@ -44,8 +44,18 @@ TEST(StrongSearch, FindsTacticsWithinAFixedDepth) {
 
 // A side that has only one way to keep the draw keeps it, and a lost side is told so.
 TEST(StrongSearch, ScoresMatesDrawsAndTheLackOfMoves) {
-    // Bare kings: a draw whatever is searched.
+    // Bare kings: a draw whatever is searched; with contempt the draw costs the root side.
     EXPECT_EQ(searchTo("4k3/8/8/8/8/8/8/4K3 w - - 0 1", 6).lines.front().score, DRAW);
+    {
+        Searcher searcher(8);
+        SearchLimits limits;
+        limits.depth    = 4;
+        limits.contempt = 20;
+        EXPECT_EQ(searcher.search(*Position::fromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"), limits)
+                      .lines.front()
+                      .score,
+                  -20);
+    }
     // Mated and stalemated sides have no move to play.
     EXPECT_TRUE(searchTo("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 4).best.isNone());
     EXPECT_TRUE(searchTo("k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", 4).best.isNone());

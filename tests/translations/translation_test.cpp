@@ -207,6 +207,9 @@ TEST(Translation, AMissingOrBrokenCatalogueLeavesTheGameInEnglish) {
     bytes << real.rdbuf();
     ASSERT_GT(bytes.str().size(), 100u);
     setenv("LANG", "de_DE.UTF-8", 1);
+    unsetenv("LANGUAGE");
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
     for (const std::string& broken : {bytes.str().substr(0, 40), std::string(4096, '\x95')}) {
         std::ofstream(folder / "de" / "LC_MESSAGES" / "korvane.mo", std::ios::binary) << broken;
         korvane::useCatalogues(folder.string());

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "board_scene/captured_pieces.h"
+#include "game/game_end.h"
+#include "platform/math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace korvane::board {
+
+class cgChessBoardScript;
+class cgChessPieceScript;
+
+// How the board shows the game: the piece views on their squares and the captured ones
+// beside the board, the square marks, the board turned for a player, the 2D/3D switch with
+// its fade, the turn mark on the side panels, the result banner and the rate-the-app
+// panel. It decides nothing about the game: it shows what the game on the controller holds.
+class BoardPresentation {
+public:
+    explicit BoardPresentation(cgChessBoardScript& board) : _board(board) {}
+
+    // The app's store page, opened by the rate-the-app panel; read from the store under
+    // korvane::pref::STORE_URL, with this default.
+    static constexpr const char* DEFAULT_STORE_URL = "https://korvane.org/rate";
+
+    bool displaysIn3d() const { return displayAs3d; }
+    void setHighlightLastMove(bool on) { highlightLastMove = on; }
+    // The two-player board turn (a fade) is under way.
+    bool boardTurning() const { return courRunning; }
+    void setBoardTurning(bool on) { courRunning = on; }
+
+    // One piece view per occupied square of the game's position.
+    void placePieces();
+    // Forgets every view (the game on the board is replaced).
+    void forgetViews();
+    // Takes a captured piece's view off the board to its side's tray.
+    void _setDeadPiece(cgChessPieceScript& cp);
+    // Once a frame: views marked dead are taken off the board.
+    void removeCapturedPieces();
+    const std::vector<cgChessPieceScript*>& livePieces() const { return _livePieces; }
+    // The pieces each side has lost: models beside the board, images in the panels.
+    const CapturedPieces& capturedPieces() const { return _captured; }
+    CapturedPieces& capturedPieces() { return _captured; }
+    // A take-back hides the most recent captured white / black piece.
+    void RestoreWhite();
+    void RestoreBlack();
+
+    // Repaints every square from the game: check, last move, hint, selection and targets.
+    void refreshMarks();
+
+    void FlipBoard();
+    void fadeSwitchDelay();
+    void switchViewMode();
+    void cameraSwitch();
+    void twoPlayersCamera();
+    void fadeDelay();
+    void FadeImage(int fadeAway);
+    void callRateApp();
+    void hideRateApp();
+    void openURL();
+
+    // The banner above the board names the reason and the score and the winner; it follows
+    // the last move onto the board.
+    void showEnd(const game::GameEnd& end);
+    // Shows the banner, or puts it aside for a look at the final position (a small
+    // "Result" control brings it back).
+    void showResult(bool shown);
+
+    // Once a frame: the modal blocker follows the open panels, and the side to move glows.
+    void refreshBlocker();
+    void pulseTurnIndicator();
+
+private:
+    void _applyTwoDTurn();
+    void _placeSidePanels();
+    void _setButtonInteractable(const char* objectName, bool on);
+
+    cgChessBoardScript& _board;
+    std::vector<cgChessPieceScript*> _livePieces;
+    CapturedPieces _captured;
+    bool displayAs3d       = true;
+    bool highlightLastMove = true;
+    bool courRunning       = false;
+    platform::Color baseColor{0.16f, 0.17f, 0.21f, 0.92f};
+    platform::Color turnColor{0.32f, 0.46f, 0.70f, 0.95f};
+    std::uint32_t _turnPulseRun               = 0;  // counts the turn pulses started
+    bool _turnPulseWhite                      = true;
+    float _fadeAlpha                          = 0;
+    bool _flip2D                              = false;  // the flat board seen from black's side
+    bool _boardFlipped                        = false;  // FlipBoard turned the board round
+    int _resultFontSize                       = 0;      // the result text's font before any fitting
+    static constexpr int RESULT_MIN_FONT_SIZE = 16;
+};
+
+}  // namespace korvane::board
