@@ -143,6 +143,9 @@ void OnlineBoard::_line(const std::string& line) {
     if (line.empty()) {
         return;
     }
+    if (line.rfind("Trying to connect and start a game", 0) == 0) {
+        return;  // the relay's greeting for a console
+    }
     const std::string shown = _mask.feed(line + "\n");
     // The last line worth reading (not a bare prompt, not a board) shows at the foot of
     // the panel.
@@ -237,6 +240,13 @@ void OnlineBoard::_lose(const std::string& why) {
 void OnlineBoard::update() {
     if (_relay && _relay->failedRequests() >= LOST_AFTER_FAILURES && _relayStatus >= 2) {
         _lose("the bridge program does not answer.");
+    }
+    // A bridge that ends at once could not have the relay's port: another game on this
+    // machine holds it.
+    if (_relay && _relay->pDrovalink && _relayStatus >= 1 && !_lost && !_leaving
+        && !_relay->pDrovalink->running()) {
+        _lose(_game.started() ? "the bridge program ended."
+                              : "the bridge program ended (is another game online here?).");
     }
     if (_resignArmed && time().time() - _resignArmedAt > RESIGN_CONFIRM_SECONDS) {
         _resignArmed = false;
@@ -345,8 +355,14 @@ void OnlineBoard::_refreshPanel() {
         resignButton->interactable = _game.active() && !_lost;
         resignButton->label        = _resignArmed ? "Resign?" : "Resign";
     }
+    const bool free = !_game.active() && !_lost && _relayStatus >= 9;
     if (nextButton) {
-        nextButton->interactable = !_game.active() && !_lost && _relayStatus >= 9;
+        nextButton->interactable = free;
+    }
+    for (platform::Button* choice : seekChoiceButtons) {
+        if (choice) {
+            choice->interactable = free;
+        }
     }
 }
 
@@ -457,6 +473,7 @@ void OnlineBoard::leave() {
         _saveGame();
     }
     // The bridge ends with the session; the menu follows once the line has gone out.
+    _leaving = true;
     _command("EXIT_FICSCALL");
     invoke("GoMenu", 0.5f);
 }
@@ -587,10 +604,11 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
     front.nextButton   = actions[0];
     front.drawButton   = actions[1];
     front.resignButton = actions[2];
-    row({{"Seek 5 min", [&front] { front.postSeek(0); }},
-         {"Seek 10 min", [&front] { front.postSeek(1); }},
-         {"Seek 15+10", [&front] { front.postSeek(2); }}},
-        {"OnlineSeek5", "OnlineSeek10", "OnlineSeek15"});
+    const auto choices = row({{"Seek 5 min", [&front] { front.postSeek(0); }},
+                              {"Seek 10 min", [&front] { front.postSeek(1); }},
+                              {"Seek 15+10", [&front] { front.postSeek(2); }}},
+                             {"OnlineSeek5", "OnlineSeek10", "OnlineSeek15"});
+    std::copy(choices.begin(), choices.end(), front.seekChoiceButtons.begin());
     const float seeksBottom = y - 24;
 
     y = seeksTop;

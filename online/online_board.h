@@ -68,6 +68,7 @@ public:
     std::array<platform::Button*, 64> squares{};
     std::array<platform::Image*, 64> squareColours{};
     std::array<platform::Button*, SHOWN_SEEKS> seekButtons{};
+    std::array<platform::Button*, SEEK_CHOICES.size()> seekChoiceButtons{};
     platform::Text* status         = nullptr;
     platform::Text* opponent       = nullptr;
     platform::Text* opponentTime   = nullptr;
@@ -118,6 +119,7 @@ private:
     std::optional<int> _selected;
     bool _connecting      = false;
     bool _sessionSetUp    = false;
+    bool _leaving         = false;
     bool _lost            = false;
     bool _saved           = false;
     bool _resignArmed     = false;

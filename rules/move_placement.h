@@ -60,16 +60,17 @@ void cgPlacePieces(Squares& board,
         board.put(m.second, 0);
     }
     // Every promotion is logged, trial moves of a search included.
-    const bool under        = m.promotion >= 2 && m.promotion <= 4;
-    const std::int8_t piece = under ? static_cast<std::int8_t>(m.promotion) : 5;
-    if (m.to < whitePromotionBelow && board.at(m.to) == 1) {
-        writeDiagnostic(under ? "White_Pawn_Promoted" : "White_Pawn_Queened");
+    const bool whitePromotes = m.to < whitePromotionBelow && board.at(m.to) == 1;
+    if (whitePromotes || (m.to >= blackPromotionAbove && board.at(m.to) == -1)) {
+        const bool under        = m.promotion >= 2 && m.promotion <= 4;
+        const std::int8_t piece = under ? static_cast<std::int8_t>(m.promotion) : 5;
+        if (whitePromotes) {
+            writeDiagnostic(under ? "White_Pawn_Promoted" : "White_Pawn_Queened");
+        } else {
+            writeDiagnostic(under ? "Black_Pawn_Promoted-1" : "Black_Pawn_Queened-1");
+        }
         queened = true;
-        board.put(m.to, piece);
-    } else if (m.to >= blackPromotionAbove && board.at(m.to) == -1) {
-        writeDiagnostic(under ? "Black_Pawn_Promoted-1" : "Black_Pawn_Queened-1");
-        queened = true;
-        board.put(m.to, static_cast<std::int8_t>(-piece));
+        board.put(m.to, whitePromotes ? piece : static_cast<std::int8_t>(-piece));
     }
 }
 

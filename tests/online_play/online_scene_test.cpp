@@ -171,6 +171,17 @@ TEST_F(OnlineScene, AStoredAccountLogsInWithThePasswordFromTheSettingAndNeverSho
     EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY), "Someone");
 }
 
+TEST_F(OnlineScene, ABridgeThatEndsAtOnceIsToldAtOnce) {
+    open();
+    harness.step();
+    os.processesRun = false;  // as a bridge that finds the port taken
+    harness.step();
+    EXPECT_TRUE(board().connectionLost());
+    EXPECT_EQ(text("OnlineResult"), "Connection lost");
+    EXPECT_NE(text("OnlineStatus").find("another game online here"), std::string::npos)
+        << text("OnlineStatus");
+}
+
 TEST_F(OnlineScene, AnAccountNameIsCheckedBeforeItIsStored) {
     open();
     harness.step();

@@ -16,8 +16,15 @@ namespace korvane::relaytest {
 class FakeOs : public os::OsServices {
 public:
     struct FakeProcess : os::ProcessHandle {
-        bool running() override { return true; }
+        explicit FakeProcess(const bool& runs) : _runs(runs) {}
+        bool running() override { return _runs; }
+
+    private:
+        const bool& _runs;
     };
+
+    // Whether the programs it started are still running.
+    bool processesRun = true;
 
     std::set<std::string> files;
     bool canStart = true;
@@ -31,7 +38,7 @@ public:
     std::unique_ptr<os::ProcessHandle> startProgram(const std::string& program,
                                                     const std::string& folder) override {
         started.emplace_back(program, folder);
-        return canStart ? std::make_unique<FakeProcess>() : nullptr;
+        return canStart ? std::make_unique<FakeProcess>(processesRun) : nullptr;
     }
     bool fileExists(const std::string& path) override { return files.count(path) != 0; }
     std::string programFolder() override { return programDir; }
