@@ -1,5 +1,6 @@
 #include "online/online_board.h"
 
+#include "online/promotion_picker.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/frame_time.h"
@@ -170,6 +171,9 @@ void OnlineBoard::_line(const std::string& line) {
         if (update == OnlineGame::Update::Started || update == OnlineGame::Update::Resynced) {
             _saved = false;
             _selected.reset();
+            if (picker) {
+                picker->cancel();
+            }
             _seeks.clear();
             _notice = "Game " + std::to_string(_game.gameNumber()) + ": you play "
                       + (_game.playerWhite() ? "white." : "black.");
@@ -185,6 +189,9 @@ void OnlineBoard::_line(const std::string& line) {
         _game.announce(*start);
     } else if (const auto end = readGameEnd(line)) {
         if (_game.finish(*end)) {
+            if (picker) {
+                picker->cancel();
+            }
             const auto& result = _game.game().end();
             if (banner) {
                 banner->text = result ? game::gameEndTitle(*result) : "Game over: " + end->why;
@@ -227,6 +234,9 @@ void OnlineBoard::_lose(const std::string& why) {
     }
     _lost   = true;
     _notice = "Connection lost: " + why;
+    if (picker) {
+        picker->cancel();
+    }
     if (banner) {
         banner->text = "Connection lost";
     }
@@ -376,30 +386,63 @@ void OnlineBoard::clickSquare(int view) {
     const int piece      = board.squares[static_cast<std::size_t>(index)];
     const bool own       = piece != 0 && (piece > 0) == _game.playerWhite();
     if (_selected && *_selected != index && !own) {
-        // The queen when a pawn may become more than one piece.
-        std::optional<cgSimpleMove> chosen;
+        std::vector<cgSimpleMove> moves;
         for (const cgSimpleMove& move : _game.game().legalMoves()) {
-            if (move.from != *_selected || move.to != index) {
-                continue;
-            }
-            cgBoard after       = board;
-            cgSimpleMove played = move;
-            after.move(played);
-            const int made = after.squares[static_cast<std::size_t>(index)];
-            if (!chosen || made == 5 || made == -5) {
-                chosen = move;
+            if (move.from == *_selected && move.to == index) {
+                moves.push_back(move);
             }
         }
         _selected.reset();
-        if (chosen) {
-            if (const auto command = _game.moveCommand(*chosen)) {
-                _command(*command);
-            }
+        if (moves.size() > 1 && picker) {
+            // A pawn on its last rank: the player picks the piece, or takes the move back.
+            _openPicker(view, moves.front());
+        } else if (!moves.empty()) {
+            _sendMove(moves.front());
         }
     } else {
         _selected = own ? std::optional<int>(index) : std::nullopt;
     }
     _refreshBoard();
+}
+
+void OnlineBoard::_sendMove(const cgSimpleMove& move) {
+    if (const auto command = _game.moveCommand(move)) {
+        _command(*command);
+    }
+}
+
+void OnlineBoard::_openPicker(int view, const cgSimpleMove& move) {
+    platform::Button* square = squares[static_cast<std::size_t>(view)];
+    if (!square) {
+        return;
+    }
+    const auto* rect        = square->gameObject().getComponent<platform::UiRect>();
+    const float cell        = rect ? rect->size.x : 60;
+    const platform::Vec3 at = square->gameObject().localPosition();
+    // The last rank is at the top of the screen for the player's side, so the choices run
+    // down into the board.
+    const bool downward = view < 32;
+    const int sign      = _game.playerWhite() ? 1 : -1;
+    std::array<std::string, PromotionPicker::KINDS.size()> labels;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i] = glyph(sign * PromotionPicker::KINDS[i]);
+    }
+    const std::size_t position = _game.game().plies();
+    const int gameNumber       = _game.gameNumber();
+    picker->open(
+        {at.x, at.y}, cell, downward, labels,
+        [this, move, position, gameNumber](int kind) {
+            // The position may have moved on while the picker was open (a resync).
+            if (_game.game().plies() != position || _game.gameNumber() != gameNumber
+                || !_game.playerToMove()) {
+                return;
+            }
+            cgSimpleMove chosen = move;
+            chosen.promotion    = static_cast<std::uint8_t>(kind == 5 ? 0 : kind);
+            _sendMove(chosen);
+            _refreshBoard();
+        },
+        [this] { _refreshBoard(); });
 }
 
 void OnlineBoard::chooseLogin(const std::string& name) {
@@ -539,6 +582,8 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
         front.squareColours[static_cast<std::size_t>(view)] =
             colour.getComponent<platform::Image>();
     }
+
+    front.picker = &buildPromotionPicker(scene, canvas);
 
     // The panel beside the board (below it on a tall screen).
     const Vec2 panelAt = wide ? Vec2{origin.x + cell * 8 + 30, 40} : Vec2{20, 20};

@@ -27,6 +27,8 @@ class Ch_socket;
 
 namespace korvane::online {
 
+class PromotionPicker;
+
 // The scene "Online": a flat board and a panel for a game on a chess server of the FICS
 // kind, played through the relay (on the object "Relay"). It is the relay's front-end
 // ("Script2"): it connects at start, logs in as a guest (or as the name stored under
@@ -79,6 +81,7 @@ public:
     platform::Button* drawButton   = nullptr;
     platform::Button* resignButton = nullptr;
     platform::Button* nextButton   = nullptr;
+    PromotionPicker* picker        = nullptr;
 
     void awake() override;
     void start() override;
@@ -113,6 +116,8 @@ private:
     void _saveGame();
     void _lose(const std::string& why);
     bool _squareAtBottom(int index) const;
+    void _sendMove(const cgSimpleMove& move);
+    void _openPicker(int view, const cgSimpleMove& move);
 
     OnlineGame _game;
     std::vector<SeekLine> _seeks;

@@ -4,6 +4,7 @@
 // kept.
 
 #include "online/online_board.h"
+#include "online/promotion_picker.h"
 #include "platform/headless.h"
 #include "platform/ui.h"
 #include "relay_bridge/relay_bridge.h"
@@ -33,10 +34,12 @@ protected:
     relaytest::FakeOs os;
     platform::TestHarness harness;
     fs::path games;
+    // The opponent's moves.
+    std::vector<std::string> script = {"e7e5", "b8c6", "g8f6"};
 
     void SetUp() override {
         relaybridgetest::ScriptedOpponent opponent;
-        opponent.moves = {"e7e5", "b8c6", "g8f6"};
+        opponent.moves = script;
         server         = std::make_unique<relaybridgetest::FicsTestServer>(opponent);
         relaybridge::BridgeSettings settings;
         settings.serverHost = "127.0.0.1";
@@ -193,6 +196,56 @@ TEST_F(OnlineScene, AnAccountNameIsCheckedBeforeItIsStored) {
     EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY), "Someone");
     board().chooseLogin("");
     EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY, "unset"), "");
+}
+
+// The opponent lets white's h-pawn through to g8, where a black knight stands: 1. h4 g5
+// 2. hxg5 h6 3. gxh6 Nf6 4. h7 Ng8, and after the promotion 5... a6.
+class OnlinePromotion : public OnlineScene {
+protected:
+    OnlinePromotion() { script = {"g7g5", "h7h6", "g8f6", "f6g8", "a7a6"}; }
+};
+
+TEST_F(OnlinePromotion, APawnOnItsLastRankAsksForItsPieceAndAnUnderPromotionGoesOut) {
+    open();
+    ASSERT_TRUE(until([&] { return board().game().active(); }, 30));
+    play("h2", "h4");
+    play("h4", "g5");
+    play("g5", "h6");
+    play("h6", "h7");
+    auto* picker = harness.component<PromotionPicker>("PromotionPicker");
+    ASSERT_NE(picker, nullptr);
+    const auto promotions = [&] {
+        std::size_t n = 0;
+        for (const char* m : {"h7g8", "h7g8q", "h7g8r", "h7g8b", "h7g8n"}) {
+            n += server->countReceived(m);
+        }
+        return n;
+    };
+    // Escape and a touch beside the choices each take the move back.
+    for (const bool escape : {true, false}) {
+        tapSquare("h7");
+        tapSquare("g8");
+        ASSERT_TRUE(picker->isOpen());
+        EXPECT_EQ(harness.component<platform::Button>("PromotionChoice3")->label, "\u2658");
+        if (escape) {
+            harness.tapKey(platform::Key::Escape);
+        } else {
+            harness.tap({5, 5});
+        }
+        harness.step();
+        EXPECT_FALSE(picker->isOpen()) << escape;
+        EXPECT_EQ(harness.component<platform::Button>("sq15")->label, "\u2659") << "h7";
+    }
+    until([] { return false; }, 0.2);
+    EXPECT_EQ(promotions(), 0u);
+    tapSquare("h7");
+    tapSquare("g8");
+    ASSERT_TRUE(harness.tapObject("PromotionChoice3"));
+    ASSERT_TRUE(until([&] { return board().game().game().plies() >= 10; }));
+    EXPECT_EQ(server->countReceived("h7g8n"), 1u);
+    EXPECT_EQ(promotions(), 1u);
+    EXPECT_EQ(harness.component<platform::Button>("sq6")->label, "\u2658") << "a knight on g8";
+    EXPECT_EQ(board().game().game().board().squares[6], 3);
 }
 
 }  // namespace
