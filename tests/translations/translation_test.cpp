@@ -47,7 +47,10 @@ void collect(platform::TestHarness& h, SceneTexts& texts) {
             texts[o.name() + " button"] = {b->label, room, widthOf(b->label, b->fontSize)};
         }
         if (auto* t = o.getComponent<platform::Toggle>(); t != nullptr && !t->label.empty()) {
-            texts[o.name() + " toggle"] = {t->label};
+            // The label has the room beside the switch.
+            const float beside =
+                box != nullptr ? platform::Toggle::labelRoom(box->size.x, box->size.y) : 0;
+            texts[o.name() + " toggle"] = {t->label, beside, widthOf(t->label, t->fontSize)};
         }
         if (auto* f = o.getComponent<platform::InputField>();
             f != nullptr && !f->placeholder.empty()) {
