@@ -71,6 +71,13 @@ std::string fileSafe(const std::string& text) {
     return out.empty() ? "player" : out;
 }
 
+// The password typed on the online screen: in memory only, for as long as the program
+// runs, so that a later visit to the screen logs in with it too.
+std::string& sessionPassword() {
+    static std::string password;
+    return password;
+}
+
 std::string stamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -125,6 +132,9 @@ void OnlineBoard::awake() {
 void OnlineBoard::start() {
     _relay = scene().findComponent<relay::Ch_socket>();
     if (_relay) {
+        if (!sessionPassword().empty()) {
+            _relay->password = sessionPassword();
+        }
         _mask = relay::SecretMask(_relay->password);
     }
     _refreshBoard();
@@ -455,8 +465,23 @@ void OnlineBoard::chooseLogin(const std::string& name) {
         prefs().setString(ONLINE_LOGIN_KEY, name);
         _notice = name.empty() ? "The next connection logs in as a guest."
                                : "The next connection logs in as " + name
-                                     + " (password from KORVANE_FICS_PASSWORD).";
+                                     + " with the password typed beside it (or from "
+                                       "KORVANE_FICS_PASSWORD).";
     }
+    _refreshPanel();
+}
+
+void OnlineBoard::choosePassword(const std::string& password) {
+    sessionPassword() = password;
+    if (_relay) {
+        // The relay sends it at the server's password prompt of this connection or a later
+        // one; none typed falls back to the setting.
+        const char* setting = std::getenv(relay::PASSWORD_VARIABLE);
+        _relay->password    = !password.empty() ? password : setting ? setting : "";
+        _mask               = relay::SecretMask(_relay->password);
+    }
+    _notice = password.empty() ? "No password typed: the one from KORVANE_FICS_PASSWORD is used."
+                               : "Password kept for this session only, never stored.";
     _refreshPanel();
 }
 
@@ -583,8 +608,6 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
             colour.getComponent<platform::Image>();
     }
 
-    front.picker = &buildPromotionPicker(scene, canvas);
-
     // The panel beside the board (below it on a tall screen).
     const Vec2 panelAt = wide ? Vec2{origin.x + cell * 8 + 30, 40} : Vec2{20, 20};
     const Vec2 panelSize =
@@ -604,13 +627,23 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
     front.opponentTime = text("OnlineOpponentClock", "-:--", 34, {1, 1, 1, 1}, 40);
     front.banner       = text("OnlineResult", "", 28, {0.98f, 0.84f, 0.40f, 1}, 36);
     front.status       = text("OnlineStatus", "", 18, MUTED, 44);
-    // The account for the next connection; the password stays in the relay's setting.
-    auto& account   = b.inputField("OnlineLogin", nullptr, {x, y - 18}, {width, 36},
-                                   "Account for the next connection (empty: a guest)", 17,
-                                   [&front](const std::string& name) { front.chooseLogin(name); });
-    auto* field     = account.getComponent<platform::InputField>();
+    // The account for the next connection and, beside it, its password (masked, kept in
+    // memory for the session; KORVANE_FICS_PASSWORD when none is typed).
+    const float accountWidth = std::floor((width - 10) * 0.55f);
+    const float secretWidth  = width - 10 - accountWidth;
+    auto& account = b.inputField("OnlineLogin", nullptr, {x - width / 2 + accountWidth / 2, y - 18},
+                                 {accountWidth, 36}, "Account (empty: a guest)", 17,
+                                 [&front](const std::string& name) { front.chooseLogin(name); });
+    auto* field   = account.getComponent<platform::InputField>();
     field->fontSize = 18;
     field->setText(login, false);
+    auto& secret = b.inputField(
+        "OnlinePassword", nullptr, {x + width / 2 - secretWidth / 2, y - 18}, {secretWidth, 36},
+        "Password", 64, [&front](const std::string& text) { front.choosePassword(text); });
+    auto* secretField     = secret.getComponent<platform::InputField>();
+    secretField->fontSize = 18;
+    secretField->masked   = true;
+    secretField->setText(sessionPassword(), false);
     y -= 46;
     const float seeksTop = y - 4;
 
@@ -665,6 +698,9 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
         seek.setActive(false);
         y -= 42;
     }
+
+    // Over everything else, so that a touch anywhere beside its choices reaches it.
+    front.picker = &buildPromotionPicker(scene, canvas);
 }
 
 namespace {

@@ -97,6 +97,10 @@ public:
     void leave();
     // Stores the account name the next connection logs in with ("" for a guest).
     void chooseLogin(const std::string& name);
+    // The password the relay logs in with, now and at later connections of this run of the
+    // program: held in memory only, never stored or shown; "" falls back to the relay's
+    // setting (KORVANE_FICS_PASSWORD).
+    void choosePassword(const std::string& password);
 
     // The server's name for the games' PGN (the bridge's server).
     void setServerName(const std::string& host) { _game = OnlineGame(host); }

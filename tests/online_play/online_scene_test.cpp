@@ -6,7 +6,9 @@
 #include "online/online_board.h"
 #include "online/promotion_picker.h"
 #include "platform/headless.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
+#include "relay/ch_socket.h"
 #include "relay_bridge/relay_bridge.h"
 #include "tests/relay/fake_host.h"
 #include "tests/relay_bridge/fics_test_server.h"
@@ -172,6 +174,62 @@ TEST_F(OnlineScene, AStoredAccountLogsInWithThePasswordFromTheSettingAndNeverSho
         }
     });
     EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY), "Someone");
+}
+
+// A password typed into the masked field logs in, shows nowhere, and is kept neither in the
+// preferences nor in the game written; a later visit to the screen still has it.
+TEST_F(OnlineScene, ATypedPasswordLogsInAndIsNeverStored) {
+    const std::string secret = "Vb4nM2qR";
+    server->addAccount("Someone", secret);
+    harness.prefs().setString(ONLINE_LOGIN_KEY, "Someone");
+    ::unsetenv("KORVANE_FICS_PASSWORD");
+    open();
+    auto* field = harness.component<platform::InputField>("OnlinePassword");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->masked);
+    ASSERT_TRUE(harness.tapObject("OnlinePassword"));
+    harness.typeText(secret);
+    harness.step();
+    harness.tapKey(platform::Key::Enter);
+    harness.step();
+    ASSERT_TRUE(until([&] { return board().game().active(); }, 30));
+    EXPECT_EQ(text("OnlinePlayer"), "Someone (++++)");
+    EXPECT_EQ(server->countReceived(secret), 1u);
+    play("e2", "e4");
+    const auto nowhere = [&] {
+        harness.scene().forEachObject([&](platform::GameObject& o) {
+            for (auto* t : o.getComponents<platform::Text>()) {
+                EXPECT_EQ(t->text.find(secret), std::string::npos) << o.name();
+            }
+            for (auto* b : o.getComponents<platform::Button>()) {
+                EXPECT_EQ(b->label.find(secret), std::string::npos) << o.name();
+            }
+        });
+        auto* store = dynamic_cast<platform::MemoryPreferenceStore*>(&harness.prefs());
+        ASSERT_NE(store, nullptr);
+        for (const auto& [key, value] : store->values()) {
+            const auto* s = std::get_if<std::string>(&value);
+            EXPECT_TRUE(!s || s->find(secret) == std::string::npos) << key;
+        }
+    };
+    nowhere();
+    board().leave();
+    ASSERT_FALSE(board().savedFile().empty());
+    for (const auto& entry : fs::recursive_directory_iterator(games)) {
+        std::ifstream file(entry.path());
+        std::stringstream content;
+        content << file.rdbuf();
+        EXPECT_EQ(content.str().find(secret), std::string::npos) << entry.path();
+    }
+    // The screen opened again has it, masked, until it is cleared.
+    open();
+    harness.step();
+    EXPECT_EQ(harness.component<platform::InputField>("OnlinePassword")->text(), secret);
+    nowhere();
+    board().choosePassword("");
+    EXPECT_EQ(harness.component<relay::Ch_socket>("Relay")->password, "");
+    EXPECT_EQ(harness.component<platform::InputField>("OnlinePassword")->text(), secret)
+        << "the field keeps what was typed until it is edited";
 }
 
 TEST_F(OnlineScene, ABridgeThatEndsAtOnceIsToldAtOnce) {
