@@ -483,8 +483,15 @@ void cgChessBoardScript::update() {
     _engineTurns.handOver();
     _presentation.removeCapturedPieces();
     _presentation.refreshBlocker();
-    _pieces.followTouch();
-    _keyboardShortcuts();
+    // The promotion picker, while open, takes the touches and keys; the move box the keys.
+    const HandMoves::Taken taken = _handMoves.followInput();
+    if (taken != HandMoves::Taken::All) {
+        _pieces.followTouch();
+        _handMoves.followDrag();
+    }
+    if (taken == HandMoves::Taken::Nothing) {
+        _keyboardShortcuts();
+    }
     _presentation.pulseTurnIndicator();
     SwitchPauseButton(!_pieces.moveAnimating() && !_presentation.boardTurning());
     _refreshControls();

@@ -2,6 +2,7 @@
 
 #include "board_scene/board_presentation.h"
 #include "board_scene/engine_turns.h"
+#include "board_scene/hand_moves.h"
 #include "board_scene/move_log_panel.h"
 #include "board_scene/piece_handling.h"
 #include "game/game.h"
@@ -75,6 +76,8 @@ public:
     PieceHandling& pieces() { return _pieces; }
     BoardPresentation& presentation() { return _presentation; }
     EngineTurns& engineTurns() { return _engineTurns; }
+    // Drags, the promotion picker and typed moves.
+    HandMoves& handMoves() { return _handMoves; }
     // The move log on screen: its text, the coordinate rows, the end-of-game log panel.
     const MoveLogPanel& moveLogPanel() const { return _log; }
 
@@ -173,6 +176,7 @@ private:
     PieceHandling _pieces{*this};
     BoardPresentation _presentation{*this};
     EngineTurns _engineTurns{*this};
+    HandMoves _handMoves{*this};
 
     // Hint and take-back, offered only when they can act.
     platform::Button* _hintButton = nullptr;
