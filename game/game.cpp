@@ -124,6 +124,18 @@ bool Game::inCheckAt(std::size_t ply) const {
     return b.isChecked(b.whiteTurnToMove());
 }
 
+GameStart Game::startAt(std::size_t ply) const {
+    // The FEN of the position carries what the rules need of the history (castling rights,
+    // the en passant chance) and the counters, so the new game starts as a FEN would.
+    FenReading r = readFen(writeFen(positionAt(ply), startHalfMoveClock(), startFullMove()));
+    if (r.start) {
+        return std::move(*r.start);
+    }
+    GameStart start{positionAt(ply), startHalfMoveClock(), startFullMove()};
+    start.board.moves.clear();
+    return start;
+}
+
 bool Game::finish(const GameEnd& end) {
     if (_end) {
         return false;

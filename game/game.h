@@ -89,6 +89,9 @@ public:
     std::optional<cgSimpleMove> moveTo(std::size_t ply) const;
     // The side to move at ply `ply` is in check.
     bool inCheckAt(std::size_t ply) const;
+    // The position at ply `ply` as the start of a new game ("continue from here"): the
+    // board without history, with the FEN counters the game has reached there.
+    GameStart startAt(std::size_t ply) const;
 
     // --- players ---------------------------------------------------------------------------
     Player player(bool white) const { return _players[white ? 0 : 1]; }

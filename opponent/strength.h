@@ -70,8 +70,8 @@ inline constexpr auto levelTable = std::to_array<cgLevel>({
     {1450, cgLevelEngine::First, {5, 5}, 0, 0, 0, false, 0, 0, 4},
     {1700, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 5, 1500000, 1},
     {1850, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 8, 2500000, 1},
-    {1950, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 1},
-    {2100, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 2},
+    {2250, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 1},
+    {2300, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 2},
 });
 
 inline constexpr int minLevel     = 0;

@@ -128,6 +128,20 @@ TEST(GamePlay, EarlierPositionsAreSeenWhileTheGameStays) {
     EXPECT_EQ(game.plies(), 5u);
 }
 
+TEST(GamePlay, ANewGameStartsFromAnEarlierPosition) {
+    Game game;
+    playMoves(game, "e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1");
+    Game again(game.startAt(6));
+    EXPECT_EQ(again.board().squares, game.positionAt(6).squares);
+    EXPECT_TRUE(again.whiteToMove());
+    EXPECT_EQ(again.startFullMove(), 4);
+    EXPECT_EQ(again.startHalfMoveClock(), 4);
+    EXPECT_FALSE(again.startsFromStandardPosition());
+    playMoves(again, "e1g1");  // castling is still white's
+    EXPECT_EQ(again.san().back(), "O-O");
+    EXPECT_EQ(game.plies(), 7u);
+}
+
 TEST(GamePlay, AHintLastsUntilTheNextMove) {
     Game game;
     EXPECT_FALSE(game.setHint(cgSimpleMove(square("e2"), square("e5"), 0)));
