@@ -55,7 +55,7 @@ void HandMoves::offerPromotion(const std::vector<cgSimpleMove>& moves) {
     if (!_promotion.open(moves, game.whiteToMove())) {
         return;
     }
-    const auto& names = game.board().SquareNames;
+    const auto& names     = game.board().SquareNames;
     PieceHandling& pieces = _board.pieces();
     // The flat images of every piece face the player at the bottom; the picker's do too.
     std::optional<platform::Quat> imageTurn;
@@ -65,9 +65,10 @@ void HandMoves::offerPromotion(const std::vector<cgSimpleMove>& moves) {
             break;
         }
     }
-    const auto& views            = _board.views();
-    platform::GameObject* parent = views.chessPieceHolder ? views.chessPieceHolder->parent() : nullptr;
-    const auto& squares          = _promotion.squares();
+    const auto& views = _board.views();
+    platform::GameObject* parent =
+        views.chessPieceHolder ? views.chessPieceHolder->parent() : nullptr;
+    const auto& squares = _promotion.squares();
     for (std::size_t slot = 0; slot < squares.size(); ++slot) {
         if (squares[slot] >= names.size()) {
             continue;
@@ -180,7 +181,8 @@ void HandMoves::followDrag() {
             return;
         }
         const auto hit = _board.scene().raycastFromScreen(in.pointerPosition(), 1000.0f);
-        auto* piece = hit && hit->object ? hit->object->getComponent<cgChessPieceScript>() : nullptr;
+        auto* piece =
+            hit && hit->object ? hit->object->getComponent<cgChessPieceScript>() : nullptr;
         const auto& live = _board.presentation().livePieces();
         if (piece && !piece->dead && piece->square && piece->white() == game.whiteToMove()
             && std::find(live.begin(), live.end(), piece) != live.end()) {
@@ -222,11 +224,11 @@ void HandMoves::followDrag() {
 }
 
 void HandMoves::_drop(cgChessPieceScript& piece, std::optional<platform::Vec3> at) {
-    PieceHandling& pieces  = _board.pieces();
-    cgSquareScript* target = at ? pieces._findSquareAt(*at) : nullptr;
-    const std::vector<cgSimpleMove> moves =
-        target && _board.playerCanMove() ? pieces.movesTouching(piece, *target)
-                                         : std::vector<cgSimpleMove>{};
+    PieceHandling& pieces                 = _board.pieces();
+    cgSquareScript* target                = at ? pieces._findSquareAt(*at) : nullptr;
+    const std::vector<cgSimpleMove> moves = target && _board.playerCanMove()
+                                                ? pieces.movesTouching(piece, *target)
+                                                : std::vector<cgSimpleMove>{};
     // Back to its square with a short slide: from a drop that is no move, and for a
     // promotion, whose picker then asks for the piece.
     if (moves.size() != 1) {

@@ -38,7 +38,9 @@ bool beginsAMove(char c) {
 
 }  // namespace
 
-bool HandMoves::moveBoxOpen() const { return _moveBox && _moveBox->activeSelf(); }
+bool HandMoves::moveBoxOpen() const {
+    return _moveBox && _moveBox->activeSelf();
+}
 
 void HandMoves::_closeMoveBox() {
     if (_moveField) {
@@ -68,10 +70,14 @@ bool HandMoves::_followMoveBox() {
     if (!_moveBox->activeSelf()) {
         using platform::Key;
         platform::GameObject* pause = scene.findIncludingInactive("PausePanel");
-        const bool chord = in.keyHeld(Key::LeftControl) || in.keyHeld(Key::RightControl)
+        const bool chord            = in.keyHeld(Key::LeftControl) || in.keyHeld(Key::RightControl)
                            || in.keyHeld(Key::LeftAlt) || in.keyHeld(Key::RightAlt);
+        // Another field being edited keeps its typing.
+        auto* editing        = dynamic_cast<platform::InputField*>(_board.engine().focusedWidget());
+        const bool elsewhere = editing && editing != _moveField && editing->focused()
+                               && editing->gameObject().activeInHierarchy();
         if (chord || _board.game().over() || !_board.playerCanMove()
-            || (pause && pause->activeSelf()) || _board.engine().focusedWidget() != nullptr) {
+            || (pause && pause->activeSelf()) || elsewhere) {
             return false;
         }
         std::string first = in.typedText();

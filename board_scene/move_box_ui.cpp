@@ -12,13 +12,14 @@ namespace korvane::board {
 void buildMoveBox(platform::Scene& scene) {
     kit::WidgetBuilder ui(scene, {{0, 0}, {1, 1, 1, 1}, look::BUTTON, 20});
     platform::GameObject* canvas = scene.findIncludingInactive("Canvas");
-    // Low over the board's foot, clear of the side panels and the toolbar.
+    // At the foot of the move log beside the board, clear of the board and the toolbar (its
+    // parts are placed within it).
     platform::GameObject& box =
-        ui.image("MoveBox", canvas, {470, 18}, {340, 104}, "ui.white", look::PANEL_DARK);
+        ui.image("MoveBox", canvas, {960, 100}, {300, 104}, "ui.white", look::PANEL_DARK);
     // One character more than a move can be, so that a text too long says so.
-    ui.inputField("MoveBoxField", &box, {482, 68}, {316, 44}, "Type a move",
+    ui.inputField("MoveBoxField", &box, {10, 50}, {280, 44}, "Type a move",
                   static_cast<int>(TYPED_MOVE_LIMIT) + 1, {});
-    ui.text("MoveBoxError", &box, {482, 26}, {316, 38}, "", 18, look::TEXT_SOFT);
+    ui.text("MoveBoxError", &box, {10, 8}, {280, 38}, "", 18, look::TEXT_SOFT);
     box.setActive(false);
 }
 

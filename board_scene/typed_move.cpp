@@ -12,8 +12,12 @@ namespace korvane::board {
 
 namespace {
 
-bool isFile(char c) { return c >= 'a' && c <= 'h'; }
-bool isRank(char c) { return c >= '1' && c <= '8'; }
+bool isFile(char c) {
+    return c >= 'a' && c <= 'h';
+}
+bool isRank(char c) {
+    return c >= '1' && c <= '8';
+}
 
 // The text as the message repeats it: printable ASCII, the rest as "?", cut to the limit.
 std::string shown(std::string_view text) {
@@ -45,17 +49,25 @@ std::uint8_t squareOf(char file, char rank) {
 // The kind a promotion letter names (the record's kinds), or 0.
 int promotionLetter(char c) {
     switch (c) {
-    case 'q': case 'Q': return 5;
-    case 'r': case 'R': return 2;
-    case 'b': case 'B': return 4;
-    case 'n': case 'N': return 3;
-    default: return 0;
+    case 'q':
+    case 'Q':
+        return 5;
+    case 'r':
+    case 'R':
+        return 2;
+    case 'b':
+    case 'B':
+        return 4;
+    case 'n':
+    case 'N':
+        return 3;
+    default:
+        return 0;
     }
 }
 
-std::vector<cgSimpleMove> movesBetween(const std::vector<cgSimpleMove>& legal,
-                                       std::uint8_t from,
-                                       std::uint8_t to) {
+std::vector<cgSimpleMove>
+movesBetween(const std::vector<cgSimpleMove>& legal, std::uint8_t from, std::uint8_t to) {
     std::vector<cgSimpleMove> found;
     for (const cgSimpleMove& m : legal) {
         if (m.from == from && (m.to == to || (m.isCastling() && m.secondFrom == to))) {
@@ -96,9 +108,9 @@ std::optional<Coordinates> readCoordinates(std::string_view t) {
 }
 
 const char* pieceName(int kind, bool plural) {
-    static constexpr std::array<const char*, 6> ONE  = {"pawn",  "rook",  "knight",
+    static constexpr std::array<const char*, 6> ONE  = {"pawn",   "rook",  "knight",
                                                         "bishop", "queen", "king"};
-    static constexpr std::array<const char*, 6> MANY = {"pawns",  "rooks",  "knights",
+    static constexpr std::array<const char*, 6> MANY = {"pawns",   "rooks",  "knights",
                                                         "bishops", "queens", "kings"};
     if (kind < 1 || kind > 6) {
         return plural ? "pieces" : "piece";
@@ -107,16 +119,15 @@ const char* pieceName(int kind, bool plural) {
 }
 
 const char* countWord(std::size_t n) {
-    static constexpr std::array<const char*, 9> WORDS = {
-        "no", "one", "two", "three", "four", "five", "six", "seven", "eight"};
+    static constexpr std::array<const char*, 9> WORDS = {"no",   "one", "two",   "three", "four",
+                                                         "five", "six", "seven", "eight"};
     return n < WORDS.size() ? WORDS[n] : "several";
 }
 
 }  // namespace
 
-TypedMove readTypedMove(const cgBoard& board,
-                        const std::vector<cgSimpleMove>& legal,
-                        std::string_view text) {
+TypedMove
+readTypedMove(const cgBoard& board, const std::vector<cgSimpleMove>& legal, std::string_view text) {
     TypedMove out;
     const std::string_view t = trimmed(text);
     const std::string name   = shown(t);
@@ -140,9 +151,8 @@ TypedMove readTypedMove(const cgBoard& board,
             if (found.size() < 2) {
                 found.clear();
             }
-            std::erase_if(found, [&](const cgSimpleMove& m) {
-                return m.promotionKind() != c->promotion;
-            });
+            std::erase_if(found,
+                          [&](const cgSimpleMove& m) { return m.promotionKind() != c->promotion; });
         }
         if (found.empty()) {
             out.error = name + ": not a legal move now";
@@ -156,8 +166,9 @@ TypedMove readTypedMove(const cgBoard& board,
     if (read.move) {
         // A pawn's move to its last row written without its piece asks which piece.
         std::string_view bare = t;
-        while (!bare.empty() && (bare.back() == '+' || bare.back() == '#' || bare.back() == '!'
-                                 || bare.back() == '?')) {
+        while (!bare.empty()
+               && (bare.back() == '+' || bare.back() == '#' || bare.back() == '!'
+                   || bare.back() == '?')) {
             bare.remove_suffix(1);
         }
         const bool namesNoPiece = !bare.empty() && (bare.back() == '1' || bare.back() == '8');
@@ -199,8 +210,8 @@ TypedMove readTypedMove(const cgBoard& board,
         }
     }
     if (read.error == SanError::Ambiguous && origins.size() > 1) {
-        out.error = name + ": " + countWord(origins.size()) + " " + pieceName(kind, true)
-                    + " can go there";
+        out.error =
+            name + ": " + countWord(origins.size()) + " " + pieceName(kind, true) + " can go there";
     } else if (read.error == SanError::Ambiguous) {
         out.error = name + ": more than one move fits";
     } else if (origins.empty()) {

@@ -28,8 +28,7 @@ inline constexpr std::size_t TYPED_MOVE_LIMIT = 16;
 // Reads `text` against `legal`, the strictly legal moves of `board`'s side to move, one
 // record for each promotion piece. Any length and any bytes give an outcome; the board is
 // not changed.
-TypedMove readTypedMove(const cgBoard& board,
-                        const std::vector<cgSimpleMove>& legal,
-                        std::string_view text);
+TypedMove
+readTypedMove(const cgBoard& board, const std::vector<cgSimpleMove>& legal, std::string_view text);
 
 }  // namespace korvane::board

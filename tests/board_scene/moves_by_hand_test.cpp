@@ -1,7 +1,6 @@
 // Moves made by hand on the board: dragging a piece (and the drags that are no move), and
 // castling by the king's two-square move as well as by touching its rook.
 #include "board_fixture.h"
-
 #include "platform/render.h"
 
 namespace board_test {
@@ -16,10 +15,9 @@ protected:
     Vec2 screenOf(const std::string& square, float lift = 0.4f) {
         platform::Camera* camera = h.scene().mainCamera();
         EXPECT_NE(camera, nullptr);
-        const auto p =
-            camera ? camera->worldToScreenPoint(korvane::board::squarePosition(squareIndex(square))
-                                                + Vec3{0, lift, 0})
-                   : std::nullopt;
+        const auto p = camera ? camera->worldToScreenPoint(
+                           korvane::board::squarePosition(squareIndex(square)) + Vec3{0, lift, 0})
+                              : std::nullopt;
         EXPECT_TRUE(p.has_value());
         return p.value_or(Vec2{});
     }
@@ -77,7 +75,13 @@ TEST_F(ByHand, DraggedPieceFollowsThePointerAndPlaysOnALegalSquare) {
 // square it cannot reach, a drop off the board, a release outside the window, and a press
 // that the window lost (it came up unseen, or the window went to the background).
 TEST_F(ByHand, DragsThatAreNoMovePutThePieceBack) {
-    enum class End { IllegalSquare, OffTheBoard, OutsideTheWindow, PointerLost, Background };
+    enum class End {
+        IllegalSquare,
+        OffTheBoard,
+        OutsideTheWindow,
+        PointerLost,
+        Background
+    };
     for (const End end : {End::IllegalSquare, End::OffTheBoard, End::OutsideTheWindow,
                           End::PointerLost, End::Background}) {
         SCOPED_TRACE(static_cast<int>(end));

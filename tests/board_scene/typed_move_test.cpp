@@ -30,9 +30,9 @@ std::string squares(const Position& p, const cgSimpleMove& m) {
     return p.board.SquareNames[m.from] + p.board.SquareNames[m.to];
 }
 
-const char* const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const char* const START       = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const char* const TWO_KNIGHTS = "4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1";
-const char* const PROMOTION = "4k3/P7/8/8/8/8/8/4K2R w K - 0 1";
+const char* const PROMOTION   = "4k3/P7/8/8/8/8/8/4K2R w K - 0 1";
 
 TEST(TypedMove, AcceptedFormsNameTheLegalMove) {
     struct Case {
@@ -68,7 +68,9 @@ TEST(TypedMove, AcceptedFormsNameTheLegalMove) {
 
 TEST(TypedMove, TextsThatNameNoMoveSayWhy) {
     const std::string tooLong(5000, 'e');
-    const std::string bytes("\xff\x01\x80" "e4", 5);
+    const std::string bytes("\xff\x01\x80"
+                            "e4",
+                            5);
     struct Case {
         const char* fen;
         std::string text;
