@@ -17,7 +17,10 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/ui.h"
+#include "scene_kit/piece_letters.h"
+#include "scene_kit/pref_keys.h"
 #include "scene_kit/shadow_manager.h"
+#include "scene_kit/translation.h"
 
 namespace korvane::board {
 
@@ -92,9 +95,14 @@ void cgChessBoardScript::_readStoredSettings() {
     Chess_str                           = settings.strength;
     TwoPlayers                          = settings.twoPlayers ? 1 : 0;
     _engineTurns.setLevel(levelFor(Chess_str));
+    _log.setPieceLetters(prefs().getInt(korvane::pref::LOCAL_PIECE_LETTERS, 0) == 1
+                             ? korvane::pieceLettersFor(korvane::textLanguage())
+                             : std::string_view{});
     if (settings.mode) {
         Mode = *settings.mode;
     }
+    // An outside engine chosen in the menu plays instead of the level.
+    _engineTurns.useOutside(settings.twoPlayers ? std::nullopt : OutsideOpponent::stored(prefs()));
 }
 
 void cgChessBoardScript::start() {
@@ -262,9 +270,7 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     _presentation.refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
     if (Mode == BoardMode::EngineVsEngine && !_game.over()) {
-        _engineTurns.MakeEngineMove(
-            _game.board().duplicate(), _game.whiteToMove(),
-            [this](cgMoveList m) { _engineTurns._engineCallback(std::move(m)); });
+        _engineTurns.continueEngineGame();
     }
     ColliderUpdate();
 }

@@ -157,6 +157,10 @@ void EngineTurns::requestReplyIfDue() {
     if (game.over() || _board.playerCanMove()) {
         return;
     }
+    if (_outside) {
+        _requestOutsideMove(game.whiteToMove());
+        return;
+    }
     MakeEngineMove(game.board().duplicate(), game.whiteToMove(),
                    [this](cgMoveList m) { _engineCallback(std::move(m)); });
 }
@@ -175,7 +179,11 @@ void EngineTurns::makeAImove() {
     if (game.over()) {
         return;  // the human's move ended the game: the engine does not play on
     }
-    if (_board.mode() == BoardMode::EngineVsPlayer) {
+    const bool oneEngine =
+        _board.mode() == BoardMode::EngineVsPlayer || _board.mode() == BoardMode::PlayerVsEngine;
+    if (_outside && oneEngine) {
+        _requestOutsideMove(_board.mode() == BoardMode::EngineVsPlayer);
+    } else if (_board.mode() == BoardMode::EngineVsPlayer) {
         MakeEngineMove(game.board().duplicate(), true,
                        [this](cgMoveList m) { _engineCallback(std::move(m)); });
     } else if (_board.mode() == BoardMode::PlayerVsEngine) {

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "board_scene/engine_requests.h"
+#include "board_scene/outside_opponent.h"
 #include "opponent/engine.h"
 #include "opponent/strength.h"
 #include "rules/board.h"
 #include "rules/move.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace korvane::board {
 
@@ -62,6 +66,19 @@ public:
     // Leaving the scene: drops the answers and waits for the searches.
     void stopAll();
 
+    // An outside engine the menu chose plays the computer's moves instead of the level (see
+    // outside_turns.cpp); hints stay with the level. Nothing: the level plays.
+    void useOutside(std::optional<OutsideOpponent::Choice> choice);
+    const OutsideOpponent* outside() const { return _outside.get(); }
+    // Why the outside engine lost the game, once it has ("Fake sent an illegal move ...").
+    const std::string& outsideNotice() const { return _outsideNotice; }
+    // Shortens the outside engine's time a move and its grace (tests); before the start.
+    void setOutsideTimes(std::chrono::milliseconds moveTime, std::chrono::milliseconds grace) {
+        _outsideTimes = {moveTime, grace};
+    }
+    // The next move of an engine-against-engine game.
+    void continueEngineGame();
+
     // Searches started and not yet answered or dropped (for tests and the frame bench).
     int pendingEngineRequests() const { return _engineRequests.pending(); }
     // A search is running on a worker thread.
@@ -80,6 +97,13 @@ private:
     bool useMultiThreading         = true;
     unsigned engineSearchThreads   = 0;
     std::uint64_t _hintRequest     = 0;  // the latest hint search
+
+    void _requestOutsideMove(bool white);
+    void _outsideAnswer(const OutsideOpponent::Result& result);
+    std::shared_ptr<OutsideOpponent> _outside;
+    std::string _outsideNotice;
+    std::pair<std::chrono::milliseconds, std::chrono::milliseconds> _outsideTimes{
+        OutsideOpponent::MOVE_TIME, OutsideOpponent::GRACE};
 };
 
 }  // namespace korvane::board

@@ -108,6 +108,9 @@ std::string cgGameActions::_name(bool white) const {
     }
     const bool computer = (white && board->mode() == BoardMode::EngineVsPlayer)
                           || (!white && board->mode() == BoardMode::PlayerVsEngine);
+    if (computer && board->engineTurns().outside()) {
+        return board->engineTurns().outside()->name();
+    }
     if (computer) {
         return "Korvane level " + std::to_string(board->storedStrength());
     }

@@ -61,9 +61,14 @@ void IngamePlayerInfo::ensureFilled() {
     // The board's controller has already turned the stored side into the game's mode (a
     // random side drawn, an unknown value left at white); the panel follows that mode.
     bool humanPlaysBlack = Side != 0;
+    // The computer is named "AI", or by its own name when an outside engine plays.
+    std::string computer = "AI";
     if (platform::GameObject* board = scene().find("ChessBoard")) {
         if (auto* controller = board->getComponent<cgChessBoardScript>()) {
             humanPlaysBlack = controller->mode() == BoardMode::EngineVsPlayer;
+            if (const OutsideOpponent* outside = controller->engineTurns().outside()) {
+                computer = outside->name();
+            }
         }
     }
     const std::string player1 = _storedName(korvane::pref::PROF_NAME1, "Player 1");
@@ -74,10 +79,10 @@ void IngamePlayerInfo::ensureFilled() {
         setName(pl2name, _storedName(korvane::pref::PROF_NAME2, "Player 2"));
         setPicture(p2AvatarIcon, _avatar(prefs().getInt(korvane::pref::AVATAR2, 1), 1));
     } else if (!humanPlaysBlack) {
-        setName(pl2name, "AI");
+        setName(pl2name, computer);
         setPicture(p2AvatarIcon, _avatar(COMPUTER_AVATAR, COMPUTER_AVATAR));
     } else {
-        setName(pl1name, "AI");
+        setName(pl1name, computer);
         setPicture(p1AvatarIcon, _avatar(COMPUTER_AVATAR, COMPUTER_AVATAR));
         setName(pl2name, player1);
         setPicture(p2AvatarIcon, _avatar(avatar1, 0));

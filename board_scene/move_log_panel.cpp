@@ -29,7 +29,7 @@ void setChildText(platform::GameObject* row, std::size_t index, const std::strin
 
 void MoveLogPanel::refreshText(const cgBoard& game, ::NotationType type, int firstMove) {
     if (_parts.text) {
-        _parts.text->text = MoveLogRows::text(game, type, firstMove);
+        _parts.text->text = MoveLogRows::text(game, type, firstMove, _letters);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "notation/notation.h"
 #include "platform/scene.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 class cgBoard;
@@ -32,6 +34,8 @@ public:
     };
 
     void setParts(Parts parts) { _parts = std::move(parts); }
+    // The piece letters of the shown SAN (five letters for K Q R B N); empty: English.
+    void setPieceLetters(std::string_view letters) { _letters = letters; }
 
     // Writes the text anew from `game`, numbering its first move `firstMove`.
     void refreshText(const cgBoard& game, ::NotationType type, int firstMove);
@@ -59,6 +63,7 @@ private:
     Parts _parts;
     std::vector<platform::GameObject*> _rows;  // oldest first
     int _logged = 0;                           // half-moves written to the rows
+    std::string _letters;                      // the SAN's piece letters, empty: English
 };
 
 }  // namespace korvane::board

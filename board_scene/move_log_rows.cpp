@@ -2,11 +2,14 @@
 
 #include "notation/san.h"
 #include "rules/board.h"
+#include "scene_kit/piece_letters.h"
 
 namespace korvane::board {
 
-std::vector<std::string>
-MoveLogRows::build(const cgBoard& board, ::NotationType type, int firstMove) {
+std::vector<std::string> MoveLogRows::build(const cgBoard& board,
+                                            ::NotationType type,
+                                            int firstMove,
+                                            std::string_view letters) {
     std::vector<std::string> moves;
     if (type == ::NotationType::Coordinate) {
         const auto& names = board.SquareNames;
@@ -17,6 +20,11 @@ MoveLogRows::build(const cgBoard& board, ::NotationType type, int firstMove) {
         }
     } else {
         moves = sanHistory(board);
+        if (!letters.empty()) {
+            for (std::string& san : moves) {
+                san = withPieceLetters(san, letters);
+            }
+        }
     }
     // Who moved first: the side to move now, turned back once per move played.
     const bool whiteFirst = board.whiteTurnToMove() == (moves.size() % 2 == 0);
@@ -39,9 +47,12 @@ MoveLogRows::build(const cgBoard& board, ::NotationType type, int firstMove) {
     return rows;
 }
 
-std::string MoveLogRows::text(const cgBoard& board, ::NotationType type, int firstMove) {
+std::string MoveLogRows::text(const cgBoard& board,
+                              ::NotationType type,
+                              int firstMove,
+                              std::string_view letters) {
     std::string out;
-    for (const std::string& row : build(board, type, firstMove)) {
+    for (const std::string& row : build(board, type, firstMove, letters)) {
         if (!out.empty()) {
             out += '\n';
         }

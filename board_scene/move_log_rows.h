@@ -3,6 +3,7 @@
 #include "notation/notation.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cgBoard;
@@ -13,14 +14,20 @@ namespace korvane::board {
 // algebraic notation with "+" and "#" (or "e2-e4 | e7-e5" in coordinates), always written
 // from the game on the board so that it follows take-backs and restores. A game begun with
 // black to move opens with "1. … e5". The saved game's text is written elsewhere and never
-// from these rows.
+// from these rows. `letters` (five letters for K Q R B N, see scene_kit/piece_letters.h)
+// gives the SAN its piece letters; empty keeps the English ones.
 class MoveLogRows {
 public:
     // `firstMove` numbers the game's first move (a game from a FEN goes on from its move).
-    static std::vector<std::string>
-    build(const cgBoard& board, ::NotationType type, int firstMove = 1);
+    static std::vector<std::string> build(const cgBoard& board,
+                                          ::NotationType type,
+                                          int firstMove            = 1,
+                                          std::string_view letters = {});
     // The rows one per line.
-    static std::string text(const cgBoard& board, ::NotationType type, int firstMove = 1);
+    static std::string text(const cgBoard& board,
+                            ::NotationType type,
+                            int firstMove            = 1,
+                            std::string_view letters = {});
 };
 
 }  // namespace korvane::board

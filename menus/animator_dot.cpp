@@ -466,6 +466,8 @@ void AnimatorDot::start() {
     _showToggle(_w.sbTog, _sbEn);
     _showToggle(_w.amTog, _amEn);
     _showToggle(_w.rtsTog, _rtsEn);
+    _lettersEn = prefs().getInt(korvane::pref::LOCAL_PIECE_LETTERS, 0) == 1 ? 1 : 0;
+    _showToggle(_w.lettersTog, _lettersEn);
 }
 
 void AnimatorDot::update() {
@@ -648,6 +650,11 @@ void AnimatorDot::AMSwitcher() {
 void AnimatorDot::RTS_Switcher() {
     _rtsEn = toggleState(_w.rtsTog, _rtsEn);
     prefs().setInt(korvane::pref::RTS, _rtsEn);
+}
+
+void AnimatorDot::LettersSwitcher() {
+    _lettersEn = toggleState(_w.lettersTog, _lettersEn);
+    prefs().setInt(korvane::pref::LOCAL_PIECE_LETTERS, _lettersEn);
 }
 
 }  // namespace korvane::menus

@@ -115,6 +115,7 @@ struct MenuWidgets {
     platform::GameObject* sbTog          = nullptr;
     platform::GameObject* amTog          = nullptr;
     platform::GameObject* rtsTog         = nullptr;
+    platform::GameObject* lettersTog     = nullptr;  // local piece letters in the log
     platform::GameObject* pbIcon         = nullptr;
     // The controls that stop reacting once the board is on its way.
     std::vector<platform::GameObject*> butsArray;
@@ -171,6 +172,7 @@ public:
     void SBSwitcher();
     void AMSwitcher();
     void RTS_Switcher();
+    void LettersSwitcher();
 
     MenuScreen screen() const { return _screen; }
     // The screen the options panel was opened from.
@@ -203,13 +205,14 @@ private:
     bool _buttonsFree      = true;
     bool _loading          = false;
     std::string _lastGame;  // the stored saved game as read at start
-    int _sidePref = 2;
-    int _avaSlot1 = 0;
-    int _avaSlot2 = 1;
-    int _soundsEn = 1;
-    int _sbEn     = 1;
-    int _amEn     = 1;
-    int _rtsEn    = 0;
+    int _sidePref  = 2;
+    int _avaSlot1  = 0;
+    int _avaSlot2  = 1;
+    int _soundsEn  = 1;
+    int _sbEn      = 1;
+    int _amEn      = 1;
+    int _rtsEn     = 0;
+    int _lettersEn = 0;
     std::array<float, MOVER_COUNT> _homes{};
     // The spots the shown screen was laid out for; a canvas of another shape moves the
     // shown elements to its own.

@@ -123,7 +123,7 @@ std::vector<Placement> portraitPlacements(float h) {
         {"fbg", {centre, 0}, {}, 1.2f, A::Y},
 
         // Play the computer: strength over the side, in one narrow panel.
-        {"aiLevel", {0, middle}, {680, 560}, 1, A::X},
+        {"aiLevel", {0, middle}, {680, 640}, 1, A::X},
         {"StrengthHeading", {0, 230}, {600, 36}, 1},
         {"StrengthDown", {-275, 150}, {}, 1.5f},
         {"StrengthSlider", {0, 150}, {380, 72}, 1},
@@ -136,6 +136,7 @@ std::vector<Placement> portraitPlacements(float h) {
         {"bSide", {0, -170}, {170, 80}, 1.2f},
         {"bSideIcon", {-54, 0}, {34, 34}, 1},
         {"rSide", {215, -170}, {170, 80}, 1.2f},
+        {"OpponentButton", {0, -268}, {380, 46}, 1.65f},
 
         // Two players: the cards one above the other, picture beside the name.
         {"p1Avatar", {0, middle + CARD_GAP}, {680, 330}, 1, A::X},
@@ -154,11 +155,12 @@ std::vector<Placement> portraitPlacements(float h) {
         // Options: the toggles in a column, player 1's profile under them.
         {"Settings", {0, middle}, {680, 730}, 1, A::X},
         {"OptionsHeading", {0, 320}, {600, 40}, 1},
-        {"soundTog", {0, 230}, {380, 46}, 1.65f},
-        {"sbTog", {0, 140}, {380, 46}, 1.65f},
-        {"amTog", {0, 50}, {380, 46}, 1.65f},
-        {"rtsTog", {0, -40}, {380, 46}, 1.65f},
-        {"ProfileHeading", {0, -110}, {600, 32}, 1},
+        {"soundTog", {0, 250}, {380, 46}, 1.65f},
+        {"sbTog", {0, 170}, {380, 46}, 1.65f},
+        {"amTog", {0, 90}, {380, 46}, 1.65f},
+        {"rtsTog", {0, 10}, {380, 46}, 1.65f},
+        {"lettersTog", {0, -70}, {380, 46}, 1.65f},
+        {"ProfileHeading", {0, -130}, {600, 32}, 1},
         {"playerAvatarButton", {-220, -220}, {}, 1},
         {"playerOptPlace", {100, -180}, {400, 40}, 1},
         {"playerName", {90, -255}, {260, 46}, 1.65f},

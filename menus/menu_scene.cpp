@@ -2,6 +2,7 @@
 
 #include "menus/animator_dot.h"
 #include "menus/chess_strength.h"
+#include "menus/engine_chooser.h"
 #include "menus/game_import_panel.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_palette.h"
@@ -155,7 +156,7 @@ void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu, Men
                        {strength.mSlider, &down, &up, w.wSide, w.bSide, w.rSide});
 }
 
-// The options panel: the four toggles on the left, player 1's profile on the right.
+// The options panel: the five toggles on the left, player 1's profile on the right.
 void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu, MenuWidgets& w) {
     w.Settings = &b.image("Settings", parent, {L::RIGHT_HOME, L::PANEL_Y}, L::WIDE_PANEL_SIZE,
                           "ui.white", palette::PANEL);
@@ -163,14 +164,16 @@ void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu, MenuWi
     b.text("OptionsHeading", panel, {0, 140}, {600, 40}, "Options", 30);
 
     const Vec2 toggleSize{380, 44};
-    w.soundTog = &b.toggle("soundTog", panel, {-220, 78}, toggleSize, "Sound",
-                           [&menu](bool) { menu.SoundSwitcher(); });
-    w.sbTog    = &b.toggle("sbTog", panel, {-220, 22}, toggleSize, "Take-back button",
-                           [&menu](bool) { menu.SBSwitcher(); });
-    w.amTog    = &b.toggle("amTog", panel, {-220, -34}, toggleSize, "Show legal moves",
-                           [&menu](bool) { menu.AMSwitcher(); });
-    w.rtsTog   = &b.toggle("rtsTog", panel, {-220, -90}, toggleSize, "Real-time shadows",
-                           [&menu](bool) { menu.RTS_Switcher(); });
+    w.soundTog   = &b.toggle("soundTog", panel, {-220, 92}, toggleSize, "Sound",
+                             [&menu](bool) { menu.SoundSwitcher(); });
+    w.sbTog      = &b.toggle("sbTog", panel, {-220, 40}, toggleSize, "Take-back button",
+                             [&menu](bool) { menu.SBSwitcher(); });
+    w.amTog      = &b.toggle("amTog", panel, {-220, -12}, toggleSize, "Show legal moves",
+                             [&menu](bool) { menu.AMSwitcher(); });
+    w.rtsTog     = &b.toggle("rtsTog", panel, {-220, -64}, toggleSize, "Real-time shadows",
+                             [&menu](bool) { menu.RTS_Switcher(); });
+    w.lettersTog = &b.toggle("lettersTog", panel, {-220, -116}, toggleSize, "Local piece letters",
+                             [&menu](bool) { menu.LettersSwitcher(); });
 
     b.text("ProfileHeading", panel, {220, 96}, {360, 32}, "Your profile", 24, palette::MUTED);
     auto& avatarButton = b.button("playerAvatarButton", panel, {140, 16}, {116, 116}, "",
@@ -184,8 +187,8 @@ void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu, MenuWi
     w.playerOptPlace->addComponent<FitTextToWidth>().maxFontSize = 26;
     b.text("ProfileHint", panel, {220, -72}, {360, 24}, "Tap the picture to change it", 16,
            palette::MUTED);
-    w.butsArray.insert(w.butsArray.end(),
-                       {w.soundTog, w.sbTog, w.amTog, w.rtsTog, &avatarButton, w.playerName});
+    w.butsArray.insert(w.butsArray.end(), {w.soundTog, w.sbTog, w.amTog, w.rtsTog, w.lettersTog,
+                                           &avatarButton, w.playerName});
 }
 
 void buildQuitPanel(
@@ -289,6 +292,7 @@ void buildMenuScene(platform::Scene& scene) {
     buildOptionsPanel(b, &gamePanel, menu, w);
     buildBottomRow(b, &gamePanel, menu, w, engine);
     buildGameImportPanel(b, gamePanel, controller);
+    buildEngineChooser(b, *w.aiLevel, controller);
     // Made after every other control of the game panel, so its dimmed cover is drawn over
     // them all and takes the pointer while the question is up.
     buildQuitPanel(b, &gamePanel, menu, w, engine);

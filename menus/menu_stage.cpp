@@ -124,7 +124,8 @@ void MenuStageScript::_apply() {
             o->setActive(portrait);
         }
     }
-    for (const char* name : {"Background", "loadPanel", "Cookie", "quitPanel", "PastePanel"}) {
+    for (const char* name :
+         {"Background", "loadPanel", "Cookie", "quitPanel", "PastePanel", "EnginePanel"}) {
         coverCanvas(s.findIncludingInactive(name), stage, canvas, m);
     }
     engine().requestRedraw();

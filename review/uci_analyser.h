@@ -1,14 +1,11 @@
 #pragma once
 
+#include "match/engine_process.h"
 #include "review/analyser.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
-
-namespace korvane::match {
-class EngineProcess;
-}
 
 namespace korvane::review {
 

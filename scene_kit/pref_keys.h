@@ -78,4 +78,9 @@ inline constexpr std::string_view PENDING_GAME = "PendingGame";
 // for none.
 inline constexpr std::string_view TIME_CONTROL = "TimeControl";
 
+// int. 1: the shown move log uses the piece letters of the language the texts are shown
+// in (German K D T L S, French R D T F C); anything else: English letters. Only the shown
+// log changes. Reads: menu start (0); board start (0).
+inline constexpr std::string_view LOCAL_PIECE_LETTERS = "LocalPieceLetters";
+
 }  // namespace korvane::pref

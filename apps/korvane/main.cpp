@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/game_files.h"
 #include "platform/headless.h"
+#include "platform/os/pipe_process.h"
 #include "platform/prefs.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/thread_priority.h"
@@ -287,6 +288,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     korvane::useCatalogues(catalogueFolder());
+    // Outside engines chosen as opponents run as programs on pipes.
+    platform::setProgramStarter(std::make_shared<korvane::os::PosixProgramStarter>());
     std::optional<korvane::app::ParsedScript> script;
     if (!options.scriptPath.empty()) {
         std::string error;

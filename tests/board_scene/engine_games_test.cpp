@@ -34,10 +34,16 @@ protected:
 
 TEST_F(EngineGames, PlayToTheirEndWithoutRacesOrIllegalMoves) {
     // A side that is ahead no longer repeats moves into a draw, so games run longer than
-    // they once did: fewer and shorter games keep the test quick.
+    // they once did: fewer and shorter games keep the test quick. Under ThreadSanitizer,
+    // where a search runs many times slower, two games a level still cross every hand-over
+    // between the workers and the frame loop.
+#if defined(__SANITIZE_THREAD__)
+    constexpr int GAMES_PER_STRENGTH = 2;
+#else
     constexpr int GAMES_PER_STRENGTH = 4;
-    constexpr int MAX_HALF_MOVES     = 200;
-    int ended                        = 0;
+#endif
+    constexpr int MAX_HALF_MOVES = 200;
+    int ended                    = 0;
     for (int strength = 0; strength <= 2; ++strength) {
         for (int game = 0; game < GAMES_PER_STRENGTH; ++game) {
             h.prefs().setInt(korvane::pref::CHESS_STR, strength);

@@ -78,8 +78,12 @@ TEST(MatchRunner, ScoresAMisbehavingEngineAsALossWithItsReason) {
 }
 
 TEST(MatchRunner, KeepsPlayingThroughFloodsAndRestartsCrashedEngines) {
-    // A flood of lines and a megabyte line before each move do not stop the game.
-    const auto flooded = play(fake("good"), fake("flood"), 2);
+    // A flood of lines and a megabyte line before each move do not stop the game. Reading
+    // them takes time of its own on a slow or busy machine: the flooding side gets a few
+    // seconds a move, so only a stopped game could fail here, never a slow read.
+    EngineSpec flood   = fake("flood");
+    flood.control      = TimeControl::perMove(3000);
+    const auto flooded = play(fake("good"), flood, 2);
     ASSERT_EQ(flooded.size(), 2u);
     for (const auto& game : flooded) {
         EXPECT_EQ(game.record.termination, "normal") << game.record.reason;

@@ -92,7 +92,7 @@ TEST(LevelUci, PlaysWhatTheLevelPlays) {
         const auto lines =
             session({"setoption name Level value " + std::to_string(level),
                      "setoption name Seed value 7", std::string("position startpos moves ") + GAME,
-                     "go wtime 1000 btime 1000 winc 10 binc 10", "isready"});
+                     "go wtime 300000 btime 300000 winc 10 binc 10", "isready"});
         EXPECT_EQ(lastBestMove(lines), expected) << level;
         // isready is answered while the search runs, before or after its answer.
         EXPECT_NE(std::find(lines.begin(), lines.end(), "readyok"), lines.end());

@@ -1,24 +1,29 @@
-#include "match/engine_process.h"
+#include "platform/os/pipe_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 extern char** environ;
 
-namespace korvane::match {
+namespace korvane::os {
 
 namespace {
 
-// A program that stops reading would otherwise end the whole match with SIGPIPE on the
-// next write; with the signal ignored the write fails and the engine is scored instead.
+// A program that stops reading would otherwise end the whole caller with SIGPIPE on the
+// next write; with the signal ignored the write fails and the caller hears of it.
 void ignoreBrokenPipes() {
     static std::once_flag once;
     std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
@@ -36,11 +41,11 @@ std::string describeStatus(int status) {
 
 }  // namespace
 
-EngineProcess::~EngineProcess() {
+PipeProcess::~PipeProcess() {
     kill();
 }
 
-std::optional<std::vector<std::string>> EngineProcess::splitCommand(const std::string& command) {
+std::optional<std::vector<std::string>> PipeProcess::splitCommand(const std::string& command) {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;
@@ -85,7 +90,7 @@ std::optional<std::vector<std::string>> EngineProcess::splitCommand(const std::s
     return words;
 }
 
-bool EngineProcess::start(const std::string& command) {
+bool PipeProcess::start(const std::string& command) {
     kill();
     ignoreBrokenPipes();
     _error.clear();
@@ -151,7 +156,7 @@ bool EngineProcess::start(const std::string& command) {
     return true;
 }
 
-bool EngineProcess::writeLine(const std::string& line) {
+bool PipeProcess::writeLine(const std::string& line) {
     if (_toChild < 0) {
         return false;
     }
@@ -161,7 +166,7 @@ bool EngineProcess::writeLine(const std::string& line) {
             return false;
         }
     }
-    // A program that stops reading must not stall the match once the pipe is full: the
+    // A program that stops reading must not stall its caller once the pipe is full: the
     // pipe does not block, and a line that cannot be written within WRITE_LIMIT fails.
     const auto deadline    = std::chrono::steady_clock::now() + WRITE_LIMIT;
     const std::string text = line + '\n';
@@ -192,8 +197,8 @@ bool EngineProcess::writeLine(const std::string& line) {
     return true;
 }
 
-EngineProcess::ReadStatus EngineProcess::readLine(std::string& line,
-                                                  std::chrono::steady_clock::time_point deadline) {
+PipeProcess::ReadStatus PipeProcess::readLine(std::string& line,
+                                              std::chrono::steady_clock::time_point deadline) {
     for (;;) {
         // A whole line waiting in the buffer, or an over-long one cut at MAX_LINE.
         const auto newline = _buffer.find('\n');
@@ -258,7 +263,7 @@ EngineProcess::ReadStatus EngineProcess::readLine(std::string& line,
     }
 }
 
-std::string EngineProcess::exitDescription() {
+std::string PipeProcess::exitDescription() {
     if (_ended) {
         return *_ended;
     }
@@ -287,7 +292,7 @@ std::string EngineProcess::exitDescription() {
     return *_ended;
 }
 
-void EngineProcess::kill() {
+void PipeProcess::kill() {
     if (_pid > 0) {
         ::kill(-_pid, SIGKILL);
         int status = 0;
@@ -298,7 +303,7 @@ void EngineProcess::kill() {
     closePipes();
 }
 
-void EngineProcess::closePipes() {
+void PipeProcess::closePipes() {
     if (_toChild >= 0) {
         ::close(_toChild);
         _toChild = -1;
@@ -309,4 +314,63 @@ void EngineProcess::closePipes() {
     }
 }
 
-}  // namespace korvane::match
+std::unique_ptr<platform::ProgramPipe> PosixProgramStarter::start(const std::string& command,
+                                                                  std::string& error) {
+    auto process = std::make_unique<PipeProcess>();
+    if (!process->start(command)) {
+        error = process->error();
+        return nullptr;
+    }
+    return process;
+}
+
+bool PosixProgramStarter::isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+           && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string>
+PosixProgramStarter::programsOnPath(bool (*accept)(const std::string& name)) {
+    std::vector<std::string> found;
+    const char* path = std::getenv("PATH");
+    if (path == nullptr || accept == nullptr) {
+        return found;
+    }
+    std::set<std::string> seen;
+    std::string folders = path;
+    std::size_t begin   = 0;
+    while (begin <= folders.size()) {
+        std::size_t end = folders.find(':', begin);
+        if (end == std::string::npos) {
+            end = folders.size();
+        }
+        const std::string folder = folders.substr(begin, end - begin);
+        begin                    = end + 1;
+        // An empty entry or a relative one would search the current folder: skipped, so a
+        // program lying in whatever folder the game was started from is never run.
+        if (folder.empty() || folder.front() != '/') {
+            continue;
+        }
+        std::error_code failed;
+        std::filesystem::directory_iterator it(folder, failed), last;
+        std::vector<std::string> names;
+        for (; !failed && it != last; it.increment(failed)) {
+            names.push_back(it->path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            if (seen.count(name) != 0 || !accept(name)) {
+                continue;
+            }
+            const std::string full = folder + "/" + name;
+            if (isExecutableFile(full)) {
+                seen.insert(name);
+                found.push_back(full);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace korvane::os
