@@ -542,8 +542,11 @@ void cgChessBoardScript::_keyboardShortcuts() {
         _engineTurns.requestReplyIfDue();
         return;
     }
-    // Escape opens the pause panel, or closes whichever small panel is open.
-    if (in.keyPressed(Key::Escape) && !_game.over()) {
+    // Escape puts a lifted piece back; with none, it opens the pause panel, or closes
+    // whichever small panel is open.
+    if (in.keyPressed(Key::Escape) && _pieces.selectedPiece()) {
+        _pieces.deselect();
+    } else if (in.keyPressed(Key::Escape) && !_game.over()) {
         platform::GameObject* pause   = scene().findIncludingInactive("PausePanel");
         platform::GameObject* confirm = scene().findIncludingInactive("ConfirmPanel");
         if (confirm && confirm->activeSelf()) {
@@ -553,6 +556,16 @@ void cgChessBoardScript::_keyboardShortcuts() {
         }
     }
     const bool moving = _pieces.moveAnimating();
+    // Ctrl+Z takes back as the Undo button does, when that button may act.
+    if (chord(Key::Z) && _undoButton && _undoButton->interactable) {
+        CheckStepBack();
+    }
+    // Shift+F turns the board in a one-player game, the view only (a lower-case f begins a
+    // typed move on the f-file); not while a piece moves, whose path the turn would bend.
+    const bool shift = in.keyHeld(Key::LeftShift) || in.keyHeld(Key::RightShift);
+    if (in.keyPressed(Key::F) && shift && !twoPlayers() && !moving && !_handMoves.pieceDragged()) {
+        _presentation.FlipBoard();
+    }
     // Redrawing stops every piece where it belongs, so it waits for moving pieces: a move
     // cut short would never finish and never hand the turn over.
     if (in.keyHeld(Key::U) && !moving) {

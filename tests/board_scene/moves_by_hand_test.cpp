@@ -262,5 +262,44 @@ TEST_F(ByHand, TypedPromotionNamesItsPieceOrAsksForIt) {
     EXPECT_EQ(b.game().san().back(), "h1=N");
 }
 
+// Escape puts a lifted piece back before it opens the pause panel; Ctrl+Z takes back as
+// the Undo button does; Shift+F turns the board and leaves the game as it is.
+TEST_F(ByHand, KeysPutBackTakeBackAndTurnTheBoard) {
+    using platform::Key;
+    cgChessBoardScript& b = load();
+    touchPiece("e2");
+    ASSERT_NE(b.pieces().selectedPiece(), nullptr);
+    h.tapKey(Key::Escape);
+    EXPECT_EQ(b.pieces().selectedPiece(), nullptr);
+    EXPECT_FALSE(active("PausePanel"));
+    h.tapKey(Key::Escape);
+    EXPECT_TRUE(active("PausePanel"));
+    h.tapKey(Key::Escape);
+    EXPECT_FALSE(active("PausePanel"));
+
+    play("e2", "e4");
+    ASSERT_EQ(b.movesMade(), 2);
+    h.pressKey(Key::LeftControl);
+    h.tapKey(Key::Z);
+    h.releaseKey(Key::LeftControl);
+    settle();
+    EXPECT_EQ(b.movesMade(), 0);
+    EXPECT_EQ(code("e2"), 1);
+
+    const Vec3 before = squareAt("e2");
+    h.pressKey(Key::LeftShift);
+    h.tapKey(Key::F);
+    h.releaseKey(Key::LeftShift);
+    h.step();
+    EXPECT_NEAR(squareAt("e2").z, -before.z, 1e-3f);
+    EXPECT_EQ(b.movesMade(), 0);
+    EXPECT_FALSE(b.handMoves().moveBoxOpen());
+    // The turned board still plays by touch, where its squares now are.
+    ASSERT_TRUE(h.tapWorld(squareAt("d2") + Vec3{0, 0.4f, 0}));
+    ASSERT_TRUE(h.tapWorld(squareAt("d4")));
+    settle();
+    EXPECT_EQ(code("d4"), 1);
+}
+
 }  // namespace
 }  // namespace board_test

@@ -557,12 +557,18 @@ TEST_F(BoardScene, TouchesOnAPanelOrTheTableDoNothing) {
     EXPECT_EQ(b.movesMade(), 0);
     ASSERT_TRUE(h.tapObject("Resume"));
     EXPECT_FALSE(active("PausePanel"));
+    // Escape first puts the lifted knight back, then opens and closes the pause panel.
+    h.tapKey(platform::Key::Escape);
+    h.step();
+    EXPECT_EQ(b.pieces().selectedPiece(), nullptr);
+    EXPECT_FALSE(active("PausePanel"));
     h.tapKey(platform::Key::Escape);
     h.step();
     EXPECT_TRUE(active("PausePanel"));
     h.tapKey(platform::Key::Escape);
     h.step();
     EXPECT_FALSE(active("PausePanel"));
+    touchPiece("g1");
     touchSquare("h3");
     EXPECT_EQ(b.movesMade(), 1);
 }
