@@ -1,12 +1,14 @@
 #include "menus/engine_chooser.h"
 
 #include "menus/menu_palette.h"
+#include "menus/strength_levels.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/program_pipe.h"
 #include "platform/ui.h"
 #include "scene_kit/outside_engine_keys.h"
+#include "scene_kit/pref_keys.h"
 #include "scene_kit/text_fit.h"
 #include "scene_kit/translation.h"
 #include "scene_kit/widget_builder.h"
@@ -48,6 +50,9 @@ std::string fileName(const std::string& command) {
 }  // namespace
 
 void EngineChooser::start() {
+    if (platform::GameObject* note = scene().findIncludingInactive("StrengthDetail")) {
+        _levelNote = note->getComponent<platform::Text>();
+    }
     _entries = {{"", tr("Korvane (the game's own levels)"), {}}};
     std::vector<std::string> commands;
     auto starter = platform::programStarter();
@@ -104,6 +109,7 @@ void EngineChooser::update() {
         _show();
         engine().requestRedraw();
     }
+    _noteOnStrength();
     // Finished jobs are let go of once their thread has returned.
     std::erase_if(_jobs, [](const auto& job) { return !job || !job->running(); });
 }
@@ -171,11 +177,19 @@ int EngineChooser::_chosenIndex() const {
     return chosen.empty() ? 0 : -1;
 }
 
-void EngineChooser::choose(int row) {
-    if (row < 0 || row >= static_cast<int>(_entries.size())) {
+void EngineChooser::nextPage() {
+    _offset += ROWS;
+    if (_offset >= static_cast<int>(_entries.size())) {
+        _offset = 0;
+    }
+    _show();
+}
+
+void EngineChooser::choose(int index) {
+    if (index < 0 || index >= static_cast<int>(_entries.size())) {
         return;
     }
-    const Entry& entry = _entries[static_cast<std::size_t>(row)];
+    const Entry& entry = _entries[static_cast<std::size_t>(index)];
     if (entry.command != prefs().getString(pref::OUTSIDE_ENGINE)) {
         prefs().setString(pref::OUTSIDE_ENGINE, entry.command);
         prefs().setString(pref::OUTSIDE_ENGINE_NAME, entry.command.empty() ? "" : entry.name);
@@ -248,6 +262,27 @@ void EngineChooser::close() {
     _show();
 }
 
+// While an outside engine plays, the line under the level says the level is not the one
+// that plays (the strength control writes the level's band there when it is used).
+void EngineChooser::_noteOnStrength() {
+    if (!_levelNote) {
+        return;
+    }
+    const int chosen = _chosenIndex();
+    std::string text;
+    if (chosen == 0) {
+        text = strengthDetail(prefs().getInt(pref::CHESS_STR, defaultLevel));
+    } else {
+        const std::string name = chosen > 0 ? _entries[static_cast<std::size_t>(chosen)].name
+                                            : prefs().getString(pref::OUTSIDE_ENGINE_NAME);
+        text = fill(tr("%1 plays: its strength is set under Opponent"), {uci::printable(name, 24)});
+    }
+    if (_levelNote->text != text) {
+        _levelNote->text = text;
+        engine().requestRedraw();
+    }
+}
+
 void EngineChooser::_say(const std::string& text) {
     if (notice) {
         notice->text = text;
@@ -261,12 +296,16 @@ void EngineChooser::_show() {
         if (!row) {
             continue;
         }
-        const bool used = i < static_cast<int>(_entries.size());
+        const int index = _offset + i;
+        const bool used = index < static_cast<int>(_entries.size());
         row->gameObject().setActive(used);
         if (used) {
-            row->label = _entries[static_cast<std::size_t>(i)].name;
-            row->color = i == chosen ? palette::ACCENT : palette::BUTTON;
+            row->label = _entries[static_cast<std::size_t>(index)].name;
+            row->color = index == chosen ? palette::ACCENT : palette::BUTTON;
         }
+    }
+    if (moreButton) {
+        moreButton->gameObject().setActive(static_cast<int>(_entries.size()) > ROWS);
     }
     std::string name = tr("Korvane");
     std::string strength;
@@ -321,9 +360,13 @@ EngineChooser& buildEngineChooser(kit::WidgetBuilder& b,
         chooser.rows[i] =
             b.button(
                  "EngineRow" + std::to_string(i), &layer, {0, 220 - 54.0f * static_cast<float>(i)},
-                 {560, 46}, "", [&chooser, i] { chooser.choose(i); }, palette::BUTTON, 18)
+                 {560, 46}, "", [&chooser, i] { chooser.chooseRow(i); }, palette::BUTTON, 18)
                 .getComponent<platform::Button>();
     }
+    chooser.moreButton = b.button(
+                              "EngineMore", &layer, {0, -52}, {160, 36}, "More",
+                              [&chooser] { chooser.nextPage(); }, palette::BUTTON, 16)
+                             .getComponent<platform::Button>();
     b.button(
         "EngineStrengthDown", &layer, {-250, -105}, {56, 44}, "-",
         [&chooser] { chooser.stepStrength(-1); }, palette::BUTTON, 28);

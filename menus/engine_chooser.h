@@ -28,7 +28,7 @@ namespace korvane::menus {
 
 class EngineChooser : public platform::Component {
 public:
-    static constexpr int ROWS = 6;
+    static constexpr int ROWS = 5;
 
     platform::Button* opponentButton = nullptr;  // on the difficulty panel: opens the panel
     platform::GameObject* panel      = nullptr;
@@ -36,6 +36,7 @@ public:
     platform::Text* notice           = nullptr;
     platform::Text* strengthLabel    = nullptr;
     platform::InputField* pathInput  = nullptr;
+    platform::Button* moreButton     = nullptr;  // shown when the list is longer than the rows
 
     struct Entry {
         std::string command;  // empty: the game's own levels
@@ -49,8 +50,12 @@ public:
 
     void open();
     void close();
-    // Row `row` of the list chosen.
-    void choose(int row);
+    // Entry `index` of the list chosen.
+    void choose(int index);
+    // The entry shown on row `row` of the page chosen.
+    void chooseRow(int row) { choose(_offset + row); }
+    // The next page of the list (after the last, the first).
+    void nextPage();
     // Steps the chosen engine's strength: -1 weaker, +1 stronger.
     void stepStrength(int step);
     // Adds the program at the path typed (checked at once; asked `uci` on a worker).
@@ -70,6 +75,8 @@ private:
     void _take(const uci::Probe& probe);
     void _show();
     void _say(const std::string& text);
+    void _noteOnStrength();
+    platform::Text* _levelNote = nullptr;  // the level's band line on the strength control
     int _chosenIndex() const;
 
     std::shared_ptr<Inbox> _inbox = std::make_shared<Inbox>();
@@ -77,6 +84,7 @@ private:
     std::vector<Entry> _entries;
     std::vector<std::string> _addedCommands;  // probes that came from the player's path
     int _waiting = 0;
+    int _offset  = 0;  // the entry on the first row
     int _found   = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "online/online_board.h"
 
+#include "online/promotion_picker.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/frame_time.h"
@@ -70,6 +71,13 @@ std::string fileSafe(const std::string& text) {
     return out.empty() ? "player" : out;
 }
 
+// The password typed on the online screen: in memory only, for as long as the program
+// runs, so that a later visit to the screen logs in with it too.
+std::string& sessionPassword() {
+    static std::string password;
+    return password;
+}
+
 std::string stamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -124,6 +132,9 @@ void OnlineBoard::awake() {
 void OnlineBoard::start() {
     _relay = scene().findComponent<relay::Ch_socket>();
     if (_relay) {
+        if (!sessionPassword().empty()) {
+            _relay->password = sessionPassword();
+        }
         _mask = relay::SecretMask(_relay->password);
     }
     _refreshBoard();
@@ -170,6 +181,9 @@ void OnlineBoard::_line(const std::string& line) {
         if (update == OnlineGame::Update::Started || update == OnlineGame::Update::Resynced) {
             _saved = false;
             _selected.reset();
+            if (picker) {
+                picker->cancel();
+            }
             _seeks.clear();
             _notice = "Game " + std::to_string(_game.gameNumber()) + ": you play "
                       + (_game.playerWhite() ? "white." : "black.");
@@ -185,6 +199,9 @@ void OnlineBoard::_line(const std::string& line) {
         _game.announce(*start);
     } else if (const auto end = readGameEnd(line)) {
         if (_game.finish(*end)) {
+            if (picker) {
+                picker->cancel();
+            }
             const auto& result = _game.game().end();
             if (banner) {
                 banner->text = result ? game::gameEndTitle(*result) : "Game over: " + end->why;
@@ -227,6 +244,9 @@ void OnlineBoard::_lose(const std::string& why) {
     }
     _lost   = true;
     _notice = "Connection lost: " + why;
+    if (picker) {
+        picker->cancel();
+    }
     if (banner) {
         banner->text = "Connection lost";
     }
@@ -376,30 +396,63 @@ void OnlineBoard::clickSquare(int view) {
     const int piece      = board.squares[static_cast<std::size_t>(index)];
     const bool own       = piece != 0 && (piece > 0) == _game.playerWhite();
     if (_selected && *_selected != index && !own) {
-        // The queen when a pawn may become more than one piece.
-        std::optional<cgSimpleMove> chosen;
+        std::vector<cgSimpleMove> moves;
         for (const cgSimpleMove& move : _game.game().legalMoves()) {
-            if (move.from != *_selected || move.to != index) {
-                continue;
-            }
-            cgBoard after       = board;
-            cgSimpleMove played = move;
-            after.move(played);
-            const int made = after.squares[static_cast<std::size_t>(index)];
-            if (!chosen || made == 5 || made == -5) {
-                chosen = move;
+            if (move.from == *_selected && move.to == index) {
+                moves.push_back(move);
             }
         }
         _selected.reset();
-        if (chosen) {
-            if (const auto command = _game.moveCommand(*chosen)) {
-                _command(*command);
-            }
+        if (moves.size() > 1 && picker) {
+            // A pawn on its last rank: the player picks the piece, or takes the move back.
+            _openPicker(view, moves.front());
+        } else if (!moves.empty()) {
+            _sendMove(moves.front());
         }
     } else {
         _selected = own ? std::optional<int>(index) : std::nullopt;
     }
     _refreshBoard();
+}
+
+void OnlineBoard::_sendMove(const cgSimpleMove& move) {
+    if (const auto command = _game.moveCommand(move)) {
+        _command(*command);
+    }
+}
+
+void OnlineBoard::_openPicker(int view, const cgSimpleMove& move) {
+    platform::Button* square = squares[static_cast<std::size_t>(view)];
+    if (!square) {
+        return;
+    }
+    const auto* rect        = square->gameObject().getComponent<platform::UiRect>();
+    const float cell        = rect ? rect->size.x : 60;
+    const platform::Vec3 at = square->gameObject().localPosition();
+    // The last rank is at the top of the screen for the player's side, so the choices run
+    // down into the board.
+    const bool downward = view < 32;
+    const int sign      = _game.playerWhite() ? 1 : -1;
+    std::array<std::string, PromotionPicker::KINDS.size()> labels;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i] = glyph(sign * PromotionPicker::KINDS[i]);
+    }
+    const std::size_t position = _game.game().plies();
+    const int gameNumber       = _game.gameNumber();
+    picker->open(
+        {at.x, at.y}, cell, downward, labels,
+        [this, move, position, gameNumber](int kind) {
+            // The position may have moved on while the picker was open (a resync).
+            if (_game.game().plies() != position || _game.gameNumber() != gameNumber
+                || !_game.playerToMove()) {
+                return;
+            }
+            cgSimpleMove chosen = move;
+            chosen.promotion    = static_cast<std::uint8_t>(kind == 5 ? 0 : kind);
+            _sendMove(chosen);
+            _refreshBoard();
+        },
+        [this] { _refreshBoard(); });
 }
 
 void OnlineBoard::chooseLogin(const std::string& name) {
@@ -412,8 +465,23 @@ void OnlineBoard::chooseLogin(const std::string& name) {
         prefs().setString(ONLINE_LOGIN_KEY, name);
         _notice = name.empty() ? "The next connection logs in as a guest."
                                : "The next connection logs in as " + name
-                                     + " (password from KORVANE_FICS_PASSWORD).";
+                                     + " with the password typed beside it (or from "
+                                       "KORVANE_FICS_PASSWORD).";
     }
+    _refreshPanel();
+}
+
+void OnlineBoard::choosePassword(const std::string& password) {
+    sessionPassword() = password;
+    if (_relay) {
+        // The relay sends it at the server's password prompt of this connection or a later
+        // one; none typed falls back to the setting.
+        const char* setting = std::getenv(relay::PASSWORD_VARIABLE);
+        _relay->password    = !password.empty() ? password : setting ? setting : "";
+        _mask               = relay::SecretMask(_relay->password);
+    }
+    _notice = password.empty() ? "No password typed: the one from KORVANE_FICS_PASSWORD is used."
+                               : "Password kept for this session only, never stored.";
     _refreshPanel();
 }
 
@@ -559,13 +627,23 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
     front.opponentTime = text("OnlineOpponentClock", "-:--", 34, {1, 1, 1, 1}, 40);
     front.banner       = text("OnlineResult", "", 28, {0.98f, 0.84f, 0.40f, 1}, 36);
     front.status       = text("OnlineStatus", "", 18, MUTED, 44);
-    // The account for the next connection; the password stays in the relay's setting.
-    auto& account   = b.inputField("OnlineLogin", nullptr, {x, y - 18}, {width, 36},
-                                   "Account for the next connection (empty: a guest)", 17,
-                                   [&front](const std::string& name) { front.chooseLogin(name); });
-    auto* field     = account.getComponent<platform::InputField>();
+    // The account for the next connection and, beside it, its password (masked, kept in
+    // memory for the session; KORVANE_FICS_PASSWORD when none is typed).
+    const float accountWidth = std::floor((width - 10) * 0.55f);
+    const float secretWidth  = width - 10 - accountWidth;
+    auto& account = b.inputField("OnlineLogin", nullptr, {x - width / 2 + accountWidth / 2, y - 18},
+                                 {accountWidth, 36}, "Account (empty: a guest)", 17,
+                                 [&front](const std::string& name) { front.chooseLogin(name); });
+    auto* field   = account.getComponent<platform::InputField>();
     field->fontSize = 18;
     field->setText(login, false);
+    auto& secret = b.inputField(
+        "OnlinePassword", nullptr, {x + width / 2 - secretWidth / 2, y - 18}, {secretWidth, 36},
+        "Password", 64, [&front](const std::string& text) { front.choosePassword(text); });
+    auto* secretField     = secret.getComponent<platform::InputField>();
+    secretField->fontSize = 18;
+    secretField->masked   = true;
+    secretField->setText(sessionPassword(), false);
     y -= 46;
     const float seeksTop = y - 4;
 
@@ -620,6 +698,9 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
         seek.setActive(false);
         y -= 42;
     }
+
+    // Over everything else, so that a touch anywhere beside its choices reaches it.
+    front.picker = &buildPromotionPicker(scene, canvas);
 }
 
 namespace {

@@ -27,6 +27,8 @@ class Ch_socket;
 
 namespace korvane::online {
 
+class PromotionPicker;
+
 // The scene "Online": a flat board and a panel for a game on a chess server of the FICS
 // kind, played through the relay (on the object "Relay"). It is the relay's front-end
 // ("Script2"): it connects at start, logs in as a guest (or as the name stored under
@@ -79,6 +81,7 @@ public:
     platform::Button* drawButton   = nullptr;
     platform::Button* resignButton = nullptr;
     platform::Button* nextButton   = nullptr;
+    PromotionPicker* picker        = nullptr;
 
     void awake() override;
     void start() override;
@@ -94,6 +97,10 @@ public:
     void leave();
     // Stores the account name the next connection logs in with ("" for a guest).
     void chooseLogin(const std::string& name);
+    // The password the relay logs in with, now and at later connections of this run of the
+    // program: held in memory only, never stored or shown; "" falls back to the relay's
+    // setting (KORVANE_FICS_PASSWORD).
+    void choosePassword(const std::string& password);
 
     // The server's name for the games' PGN (the bridge's server).
     void setServerName(const std::string& host) { _game = OnlineGame(host); }
@@ -113,6 +120,8 @@ private:
     void _saveGame();
     void _lose(const std::string& why);
     bool _squareAtBottom(int index) const;
+    void _sendMove(const cgSimpleMove& move);
+    void _openPicker(int view, const cgSimpleMove& move);
 
     OnlineGame _game;
     std::vector<SeekLine> _seeks;

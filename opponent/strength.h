@@ -62,14 +62,14 @@ struct cgLevel {
 // stored level, the menu and korvane-uci's Level option follow the table's size.
 inline constexpr auto levelTable = std::to_array<cgLevel>({
     //  figure  engine               depths  weaker% span  temperature  queen  2nd depth  nodes  threads
-    {550, cgLevelEngine::First, {1, 1}, 0, 0, 700, true, 0, 0, 1},
-    {750, cgLevelEngine::First, {1, 1}, 0, 0, 0, true, 0, 0, 1},
-    {900, cgLevelEngine::First, {2, 2}, 0, 0, 0, false, 0, 0, 1},
-    {1100, cgLevelEngine::First, {3, 3}, 0, 0, 0, false, 0, 0, 1},
-    {1300, cgLevelEngine::First, {4, 4}, 0, 0, 0, false, 0, 0, 2},
-    {1450, cgLevelEngine::First, {5, 5}, 0, 0, 0, false, 0, 0, 4},
-    {1700, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 5, 1500000, 1},
-    {1850, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 8, 2500000, 1},
+    {300, cgLevelEngine::First, {1, 1}, 0, 0, 700, true, 0, 0, 1},
+    {450, cgLevelEngine::First, {1, 1}, 0, 0, 0, true, 0, 0, 1},
+    {800, cgLevelEngine::First, {2, 2}, 0, 0, 0, false, 0, 0, 1},
+    {1050, cgLevelEngine::First, {3, 3}, 0, 0, 0, false, 0, 0, 1},
+    {1200, cgLevelEngine::First, {4, 4}, 0, 0, 0, false, 0, 0, 2},
+    {1350, cgLevelEngine::First, {5, 5}, 0, 0, 0, false, 0, 0, 4},
+    {1650, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 5, 1500000, 1},
+    {1800, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 8, 2500000, 1},
     {2250, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 1},
     {2300, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 2},
 });

@@ -190,6 +190,8 @@ public:
     std::string placeholder;
     int fontSize       = 24;
     int characterLimit = 0;  // 0: no limit (in characters)
+    // A secret (a password): the backend draws a dot for each character, never the text.
+    bool masked = false;
     const std::string& text() const { return _text; }
     void setText(std::string text, bool notify = true);
     bool focused() const { return _focused; }

@@ -172,6 +172,16 @@ void paintInputField(const platform::InputField& f,
     out.push_back(box(r, Rgba{0.95f, 0.95f, 0.93f, f.interactable ? 1.0f : 0.6f}, 10));
     Rect text{r.x + 12, r.y, r.w - 24, r.h};
     std::string shown = f.text();
+    if (f.masked) {
+        // One dot a character; the text itself never reaches the renderer.
+        const auto characters = std::count_if(shown.begin(), shown.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        shown.clear();
+        for (std::ptrdiff_t i = 0; i < characters; ++i) {
+            shown += "\u2022";
+        }
+    }
     Rgba color{0.1f, 0.1f, 0.12f, 1};
     if (shown.empty() && !f.focused()) {
         shown = f.placeholder;

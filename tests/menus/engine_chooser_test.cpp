@@ -72,6 +72,8 @@ TEST_F(EngineChooserMenu, EnginesOnThePathAreListedAndChosen) {
     EXPECT_EQ(h.prefs().getString(pref::OUTSIDE_ENGINE_NAME), "Fake good");
     EXPECT_EQ(h.component<platform::Button>("OpponentButton")->label, "Opponent: Fake good");
     EXPECT_EQ(text("EngineStrength"), "Full strength");
+    // The menu's level is not what plays now, and the line under it says so.
+    EXPECT_EQ(text("StrengthDetail"), "Fake good plays: its strength is set under Opponent");
     // Its own rating range (1000..2800): down from full strength to the top, then in steps;
     // up past the top is full strength again.
     tap("EngineStrengthDown");
@@ -83,6 +85,7 @@ TEST_F(EngineChooserMenu, EnginesOnThePathAreListedAndChosen) {
     EXPECT_EQ(h.prefs().getInt(pref::OUTSIDE_ENGINE_STRENGTH, 0), -1);
     tap("EngineRow0");
     EXPECT_EQ(stored(), "");
+    EXPECT_EQ(text("StrengthDetail").find("plays"), std::string::npos);
     tap("EngineDone");
     EXPECT_FALSE(object("EnginePanel").activeSelf());
 }
@@ -124,6 +127,26 @@ TEST_F(EngineChooserMenu, APathThatIsNoEngineIsNamedAndChangesNothing) {
     waitForProbes();
     EXPECT_EQ(names(), (std::vector<std::string>{"Korvane (the game's own levels)", "Fake good"}));
     EXPECT_EQ(h.component<platform::Button>("OpponentButton")->label, "Opponent: Fake good");
+}
+
+TEST_F(EngineChooserMenu, ALongListHasPages) {
+    for (int i = 1; i <= 6; ++i) {
+        starter->programs.push_back("/p/e" + std::to_string(i) + "-uci");
+    }
+    open();
+    waitForProbes();
+    ASSERT_EQ(chooser().entries().size(), 7u);
+    tap("OpponentButton");
+    EXPECT_TRUE(object("EngineMore").activeSelf());
+    tap("EngineMore");
+    // The second page shows the sixth and seventh entries, and its rows choose them.
+    EXPECT_TRUE(object("EngineRow1").activeSelf());
+    EXPECT_FALSE(object("EngineRow2").activeSelf());
+    tap("EngineRow1");
+    EXPECT_EQ(stored(), "\"/p/e6-uci\"");
+    tap("EngineMore");
+    EXPECT_EQ(h.component<platform::Button>("EngineRow0")->label,
+              "Korvane (the game's own levels)");
 }
 
 TEST_F(EngineChooserMenu, LeavingWhileProgramsAreAskedDoesNotWait) {

@@ -4,8 +4,11 @@
 // kept.
 
 #include "online/online_board.h"
+#include "online/promotion_picker.h"
 #include "platform/headless.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
+#include "relay/ch_socket.h"
 #include "relay_bridge/relay_bridge.h"
 #include "tests/relay/fake_host.h"
 #include "tests/relay_bridge/fics_test_server.h"
@@ -33,10 +36,12 @@ protected:
     relaytest::FakeOs os;
     platform::TestHarness harness;
     fs::path games;
+    // The opponent's moves.
+    std::vector<std::string> script = {"e7e5", "b8c6", "g8f6"};
 
     void SetUp() override {
         relaybridgetest::ScriptedOpponent opponent;
-        opponent.moves = {"e7e5", "b8c6", "g8f6"};
+        opponent.moves = script;
         server         = std::make_unique<relaybridgetest::FicsTestServer>(opponent);
         relaybridge::BridgeSettings settings;
         settings.serverHost = "127.0.0.1";
@@ -171,6 +176,62 @@ TEST_F(OnlineScene, AStoredAccountLogsInWithThePasswordFromTheSettingAndNeverSho
     EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY), "Someone");
 }
 
+// A password typed into the masked field logs in, shows nowhere, and is kept neither in the
+// preferences nor in the game written; a later visit to the screen still has it.
+TEST_F(OnlineScene, ATypedPasswordLogsInAndIsNeverStored) {
+    const std::string secret = "Vb4nM2qR";
+    server->addAccount("Someone", secret);
+    harness.prefs().setString(ONLINE_LOGIN_KEY, "Someone");
+    ::unsetenv("KORVANE_FICS_PASSWORD");
+    open();
+    auto* field = harness.component<platform::InputField>("OnlinePassword");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->masked);
+    ASSERT_TRUE(harness.tapObject("OnlinePassword"));
+    harness.typeText(secret);
+    harness.step();
+    harness.tapKey(platform::Key::Enter);
+    harness.step();
+    ASSERT_TRUE(until([&] { return board().game().active(); }, 30));
+    EXPECT_EQ(text("OnlinePlayer"), "Someone (++++)");
+    EXPECT_EQ(server->countReceived(secret), 1u);
+    play("e2", "e4");
+    const auto nowhere = [&] {
+        harness.scene().forEachObject([&](platform::GameObject& o) {
+            for (auto* t : o.getComponents<platform::Text>()) {
+                EXPECT_EQ(t->text.find(secret), std::string::npos) << o.name();
+            }
+            for (auto* b : o.getComponents<platform::Button>()) {
+                EXPECT_EQ(b->label.find(secret), std::string::npos) << o.name();
+            }
+        });
+        auto* store = dynamic_cast<platform::MemoryPreferenceStore*>(&harness.prefs());
+        ASSERT_NE(store, nullptr);
+        for (const auto& [key, value] : store->values()) {
+            const auto* s = std::get_if<std::string>(&value);
+            EXPECT_TRUE(!s || s->find(secret) == std::string::npos) << key;
+        }
+    };
+    nowhere();
+    board().leave();
+    ASSERT_FALSE(board().savedFile().empty());
+    for (const auto& entry : fs::recursive_directory_iterator(games)) {
+        std::ifstream file(entry.path());
+        std::stringstream content;
+        content << file.rdbuf();
+        EXPECT_EQ(content.str().find(secret), std::string::npos) << entry.path();
+    }
+    // The screen opened again has it, masked, until it is cleared.
+    open();
+    harness.step();
+    EXPECT_EQ(harness.component<platform::InputField>("OnlinePassword")->text(), secret);
+    nowhere();
+    board().choosePassword("");
+    EXPECT_EQ(harness.component<relay::Ch_socket>("Relay")->password, "");
+    EXPECT_EQ(harness.component<platform::InputField>("OnlinePassword")->text(), secret)
+        << "the field keeps what was typed until it is edited";
+}
+
 TEST_F(OnlineScene, ABridgeThatEndsAtOnceIsToldAtOnce) {
     open();
     harness.step();
@@ -193,6 +254,56 @@ TEST_F(OnlineScene, AnAccountNameIsCheckedBeforeItIsStored) {
     EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY), "Someone");
     board().chooseLogin("");
     EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY, "unset"), "");
+}
+
+// The opponent lets white's h-pawn through to g8, where a black knight stands: 1. h4 g5
+// 2. hxg5 h6 3. gxh6 Nf6 4. h7 Ng8, and after the promotion 5... a6.
+class OnlinePromotion : public OnlineScene {
+protected:
+    OnlinePromotion() { script = {"g7g5", "h7h6", "g8f6", "f6g8", "a7a6"}; }
+};
+
+TEST_F(OnlinePromotion, APawnOnItsLastRankAsksForItsPieceAndAnUnderPromotionGoesOut) {
+    open();
+    ASSERT_TRUE(until([&] { return board().game().active(); }, 30));
+    play("h2", "h4");
+    play("h4", "g5");
+    play("g5", "h6");
+    play("h6", "h7");
+    auto* picker = harness.component<PromotionPicker>("PromotionPicker");
+    ASSERT_NE(picker, nullptr);
+    const auto promotions = [&] {
+        std::size_t n = 0;
+        for (const char* m : {"h7g8", "h7g8q", "h7g8r", "h7g8b", "h7g8n"}) {
+            n += server->countReceived(m);
+        }
+        return n;
+    };
+    // Escape and a touch beside the choices each take the move back.
+    for (const bool escape : {true, false}) {
+        tapSquare("h7");
+        tapSquare("g8");
+        ASSERT_TRUE(picker->isOpen());
+        EXPECT_EQ(harness.component<platform::Button>("PromotionChoice3")->label, "\u2658");
+        if (escape) {
+            harness.tapKey(platform::Key::Escape);
+        } else {
+            harness.tap({5, 5});
+        }
+        harness.step();
+        EXPECT_FALSE(picker->isOpen()) << escape;
+        EXPECT_EQ(harness.component<platform::Button>("sq15")->label, "\u2659") << "h7";
+    }
+    until([] { return false; }, 0.2);
+    EXPECT_EQ(promotions(), 0u);
+    tapSquare("h7");
+    tapSquare("g8");
+    ASSERT_TRUE(harness.tapObject("PromotionChoice3"));
+    ASSERT_TRUE(until([&] { return board().game().game().plies() >= 10; }));
+    EXPECT_EQ(server->countReceived("h7g8n"), 1u);
+    EXPECT_EQ(promotions(), 1u);
+    EXPECT_EQ(harness.component<platform::Button>("sq6")->label, "\u2658") << "a knight on g8";
+    EXPECT_EQ(board().game().game().board().squares[6], 3);
 }
 
 }  // namespace

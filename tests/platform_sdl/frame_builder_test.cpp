@@ -60,6 +60,38 @@ TEST(FrameBuilder, DrawsAnOpenListOnTopAndLockedButtonsFaded) {
     EXPECT_LT(locked->color.a, live->color.a);
 }
 
+// A masked field (a password) reaches the renderer as one dot a character, focused or not,
+// and its text never does.
+TEST(FrameBuilder, DrawsAMaskedFieldAsDotsAndNeverItsText) {
+    for (const bool focused : {false, true}) {
+        platform::TestHarness h;
+        h.registerScene("UI", [focused](platform::Scene& s) {
+            auto& field =
+                uiObject(s, "field", {640, 400, 0}, {300, 40}).addComponent<platform::InputField>();
+            field.masked = true;
+            field.setText("s\u00E9cr3t", false);
+            if (focused) {
+                field.focus();
+            }
+        });
+        h.load("UI");
+        h.step();
+        korvane::sdl::FrameDraw draw;
+        korvane::sdl::buildFrameDraw(platform::buildRenderFrame(h.scene()),
+                                     {{-100, -100}, false, 0}, draw);
+        std::string texts;
+        for (const auto& item : draw.ui) {
+            texts += item.text + "\n";
+        }
+        EXPECT_NE(texts.find("\u2022\u2022\u2022\u2022\u2022\u2022"), std::string::npos) << texts;
+        EXPECT_EQ(texts.find("\u2022\u2022\u2022\u2022\u2022\u2022\u2022"), std::string::npos)
+            << texts;
+        for (const char* part : {"s", "cr", "3", "t"}) {
+            EXPECT_EQ(texts.find(part), std::string::npos) << part << " in " << texts;
+        }
+    }
+}
+
 // A light that follows the camera keeps its angle to the viewer: seen from the other end
 // of the board the light comes from the viewer's side again, so what faces the viewer
 // stays lit. The board's markings switch to the set that reads from that end, and the
