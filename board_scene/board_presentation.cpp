@@ -378,6 +378,7 @@ void BoardPresentation::refreshMarks() {
         marks.targets  = _board.pieces().targets();
     }
     marks.choices = _board.handMoves().promotionPicker().squares();
+    marks.cursor  = _board.handMoves().cursor();
     marks.paint(_board.getSquares(), board);
 }
 

@@ -2,6 +2,7 @@
 
 #include "board_scene/board_store.h"
 #include "board_scene/chess_piece_script.h"
+#include "board_scene/game_actions.h"
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/square_script.h"
 #include "game/game_pgn.h"
@@ -460,6 +461,20 @@ void cgChessBoardScript::_restoreGame(game::Game game) {
     }
 }
 
+bool cgChessBoardScript::_startClipboardGame() {
+    const std::optional<std::string> text = app().clipboardText();
+    if (!text || text->empty()) {
+        return false;
+    }
+    GameImport in = importGame(*text);
+    if (!in.imported) {
+        return false;  // no game or position there: the saved game is restored instead
+    }
+    _restoreGame(game::gameFromPgn(std::move(in.imported->game)));
+    _copyGameToClipboard();
+    return true;
+}
+
 bool cgChessBoardScript::_startPendingGame() {
     const std::string text = BoardStore(prefs()).takePendingGame();
     if (text.empty()) {
@@ -536,9 +551,15 @@ void cgChessBoardScript::_keyboardShortcuts() {
     };
     if (chord(Key::C)) {
         _copyGameToClipboard();
+        // ... and puts it on the clipboard as PGN, as "Copy PGN" does.
+        if (auto* actions = gameObject().getComponent<cgGameActions>()) {
+            actions->copyPgn();
+        }
     }
     if (chord(Key::V)) {
-        _pasteGameFromClipboard();
+        if (!_startClipboardGame()) {
+            _pasteGameFromClipboard();
+        }
         _engineTurns.requestReplyIfDue();
         return;
     }

@@ -134,6 +134,9 @@ public:
     // --- saved game and move log ----------------------------------------------------------
     void _copyGameToClipboard();
     void _pasteGameFromClipboard();
+    // Starts the game or position on the clipboard, as the menu's "Paste game" does; false,
+    // and nothing changes, when the clipboard holds neither.
+    bool _startClipboardGame();
     void _writeLog(const cgSimpleMove& move);
     void ShowLog();
 

@@ -28,7 +28,10 @@ HandMoves::Taken HandMoves::followInput() {
         _followPicker();
         return Taken::All;
     }
-    return _followMoveBox() ? Taken::Keys : Taken::Nothing;
+    if (_followMoveBox()) {
+        return Taken::Keys;
+    }
+    return _followCursor() ? Taken::Keys : Taken::Nothing;
 }
 
 void HandMoves::forget() {

@@ -50,6 +50,8 @@ public:
     const PromotionPicker& promotionPicker() const { return _promotion; }
 
     bool pieceDragged() const { return _drag.live(); }
+    // The keyboard's square cursor, once Up or Down has shown it.
+    std::optional<std::uint8_t> cursor() const { return _cursor; }
     bool moveBoxOpen() const;
 
 private:
@@ -65,6 +67,12 @@ private:
     bool _followMoveBox();
     void _playTypedMove();
     void _closeMoveBox();
+    // The square cursor: Up or Down shows it, then the arrows move it as the board is seen,
+    // Space or Enter lifts a piece and puts it down, Escape hides it. True when it took the
+    // frame's keys.
+    bool _followCursor();
+    std::optional<std::uint8_t> _cursorNeighbour(platform::Vec2 direction) const;
+    void _cursorPick();
     // Plays one move, or offers the promotions of one.
     void _play(const std::vector<cgSimpleMove>& moves);
 
@@ -73,6 +81,7 @@ private:
     std::vector<platform::GameObject*> _pickerViews;
     std::vector<cgChessPieceScript*> _pickerCovered;
     PieceDrag _drag;
+    std::optional<std::uint8_t> _cursor;
     platform::GameObject* _moveBox   = nullptr;
     platform::InputField* _moveField = nullptr;
     platform::Text* _moveError       = nullptr;

@@ -301,5 +301,88 @@ TEST_F(ByHand, KeysPutBackTakeBackAndTurnTheBoard) {
     EXPECT_EQ(code("d4"), 1);
 }
 
+// The keyboard alone plays a whole game for two at one table, the board turning for each
+// player: Up shows the cursor, the arrows move it as the board is seen, Space lifts and puts
+// down.
+TEST_F(ByHand, SquareCursorPlaysAWholeGame) {
+    using platform::Key;
+    h.prefs().setInt(korvane::pref::TWO_PLAYERS, 1);
+    cgChessBoardScript& b = load();
+    ASSERT_EQ(b.mode(), BoardMode::PlayerVsPlayer);
+    auto at = [&](std::uint8_t index) {
+        const auto& names = b.game().board().SquareNames;
+        const auto p      = h.scene().mainCamera()->worldToScreenPoint(squareAt(names.at(index)));
+        return p.value_or(Vec2{});
+    };
+    // Presses the arrow that points from the cursor toward `target` on screen until it is
+    // there.
+    auto cursorTo = [&](const std::string& target) {
+        const std::uint8_t goal = b.game().board().IndexFromCellName(target);
+        for (int guard = 0; guard < 20 && b.handMoves().cursor() != goal; ++guard) {
+            const Vec2 d = at(goal) - at(*b.handMoves().cursor());
+            h.tapKey(std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? Key::Right : Key::Left)
+                                                   : (d.y > 0 ? Key::Up : Key::Down));
+        }
+        ASSERT_EQ(b.handMoves().cursor(), goal) << target;
+    };
+    h.tapKey(Key::Up);
+    ASSERT_EQ(b.handMoves().cursor(), squareIndex("e1"));
+    cgSquareScript* e1 = b.pieces()._getSquare("e1");
+    EXPECT_EQ(e1->currentSprite(), e1->hintSpr);
+    for (const auto& [from, to] : {std::pair{"f2", "f3"}, std::pair{"e7", "e5"},
+                                   std::pair{"g2", "g4"}, std::pair{"d8", "h4"}}) {
+        cursorTo(from);
+        h.tapKey(Key::Space);
+        EXPECT_EQ(b.pieces().selectedPiece(), b.pieces()._getPieceOn(from));
+        cursorTo(to);
+        h.tapKey(Key::Space);
+        settle();
+    }
+    EXPECT_EQ(b.game().san(), (std::vector<std::string>{"f3", "e5", "g4", "Qh4#"}));
+    EXPECT_TRUE(b.game().over());
+}
+
+// Ctrl+C saves the game and puts its PGN on the clipboard; Ctrl+V starts from a game or FEN
+// on the clipboard (an under-promotion and an en-passant square included), and restores the
+// saved game when the clipboard holds neither.
+TEST_F(ByHand, CopyAndPasteReachTheClipboard) {
+    using platform::Key;
+    auto chord = [&](Key k) {
+        h.pressKey(Key::LeftControl);
+        h.tapKey(k);
+        h.releaseKey(Key::LeftControl);
+        settle();
+    };
+    cgChessBoardScript& b = load();
+    play("e2", "e4");
+    ASSERT_EQ(b.movesMade(), 2);
+    chord(Key::C);
+    const std::string pgn = h.engine().app().clipboardText().value_or("");
+    EXPECT_NE(pgn.find("1. e4 "), std::string::npos) << pgn;
+    EXPECT_EQ(saved().rfind("1. e4 ", 0), 0u) << saved();
+
+    h.engine().app().setClipboardText("1. a4 b5 2. axb5 a6 3. bxa6 Bb7 4. axb7 Nc6 5. bxa8=N *");
+    chord(Key::V);
+    ASSERT_GE(b.movesMade(), 9);
+    EXPECT_EQ(b.game().san()[8], "bxa8=N");
+    EXPECT_EQ(b.game().moves()[8].promotionKind(), 3);
+
+    h.engine().app().setClipboardText(
+        "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3");
+    chord(Key::V);
+    EXPECT_EQ(b.movesMade(), 0);
+    touchPiece("e5");
+    touchSquare("d6");  // the en-passant capture the FEN allows
+    settle();
+    EXPECT_EQ(b.game().san().front(), "exd6");
+    const std::string kept = saved();
+
+    // Text that is no game restores the saved game as before and leaves the saved text.
+    h.engine().app().setClipboardText("not a game \xff");
+    chord(Key::V);
+    EXPECT_EQ(saved(), kept);
+    EXPECT_EQ(h.engine().app().clipboardText(), "not a game \xff");
+}
+
 }  // namespace
 }  // namespace board_test
