@@ -34,17 +34,17 @@ std::optional<std::uint8_t> HandMoves::_cursorNeighbour(platform::Vec2 direction
     }
     const platform::Camera* camera = _board.scene().mainCamera();
     const auto& names              = _board.game().board().SquareNames;
-    auto onScreen = [&](std::uint8_t index) -> std::optional<platform::Vec2> {
+    auto onScreen                  = [&](std::uint8_t index) -> std::optional<platform::Vec2> {
         cgSquareScript* square =
             index < names.size() ? _board.pieces()._getSquare(names[index]) : nullptr;
         return camera && square ? camera->worldToScreenPoint(square->gameObject().position())
-                                : std::nullopt;
+                                                 : std::nullopt;
     };
     const std::optional<platform::Vec2> here = onScreen(*_cursor);
     std::optional<std::uint8_t> best;
     float bestScore = 0;
     for (const auto [files, ranks] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-        const std::optional<std::uint8_t> next = step(*_cursor, files, ranks);
+        const std::optional<std::uint8_t> next    = step(*_cursor, files, ranks);
         const std::optional<platform::Vec2> there = next ? onScreen(*next) : std::nullopt;
         if (!here || !there) {
             continue;
