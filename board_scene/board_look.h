@@ -17,6 +17,12 @@ inline constexpr platform::Color PANEL_DARK{0.07f, 0.08f, 0.10f, 0.96f};
 inline constexpr platform::Color DIM{0, 0, 0, 0.55f};
 inline constexpr platform::Color BUTTON{0.24f, 0.33f, 0.50f, 1};
 inline constexpr platform::Color BUTTON_QUIET{0.26f, 0.27f, 0.32f, 1};
+// The selected piece's square: a violet far darker than the last move's amber and apart
+// in hue from the targets' green and the check's red, so that it stays distinct for the
+// common colour-vision deficiencies too (their confusions keep the difference in lightness).
+inline constexpr platform::Color SELECTED_SQUARE{0.50f, 0.22f, 0.86f, 0.70f};
+// Behind a half-move in the log that is not the one shown.
+inline constexpr platform::Color LOG_CELL{0, 0, 0, 0};
 inline constexpr platform::Color TEXT_SOFT{0.80f, 0.82f, 0.86f, 1};
 inline constexpr platform::Color SLOT_EMPTY{1, 1, 1, 1};
 // Behind the pieces a side has taken: the board's light square, a little see-through.

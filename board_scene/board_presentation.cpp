@@ -65,8 +65,10 @@ void BoardPresentation::placePieces() {
         }
     }
     _livePieces.clear();
-    const auto& squares = _board.game().board().squares;
-    const auto& names   = _board.game().board().SquareNames;
+    // The position shown: the game's, or an earlier one while the player looks back.
+    const cgBoard shown = _board.shownPosition();
+    const auto& squares = shown.squares;
+    const auto& names   = shown.SquareNames;
     for (std::size_t i = 0; i < squares.size() && i < names.size(); ++i) {
         if (squares[i] == 0) {
             continue;
@@ -86,6 +88,7 @@ void BoardPresentation::placePieces() {
         }
         cgChessPieceScript* piece = pool.back();
         pool.pop_back();
+        piece->gameObject().setActive(true);  // a view set aside when it was taken
         piece->StartAtSquare(_board.pieces()._getSquare(names[i]));
         _livePieces.push_back(piece);
         piece->dead        = false;
@@ -114,6 +117,11 @@ void BoardPresentation::_setDeadPiece(cgChessPieceScript& cp) {
     if (!_captured.holds(cp)) {
         _board.tweens().stop(cp.gameObject());
         _captured.take(cp);
+    }
+    // On the flat board a taken piece shows in the winner's panel only; the models stand
+    // beside the board in 3D.
+    if (!displayAs3d) {
+        cp.gameObject().setActive(false);
     }
 }
 
@@ -218,7 +226,7 @@ void BoardPresentation::_applyTwoDTurn() {
     // its head on an upright board.
     const bool turned = !displayAs3d
                         && (_board.mode() == BoardMode::EngineVsPlayer
-                            || (_board.twoPlayers() && !_board.game().whiteToMove()));
+                            || (_board.twoPlayers() && !_twoPlayersSeenFromWhite()));
     _flip2D = turned;
     if (!displayAs3d) {
         if (platform::Camera* camera = _board.scene().mainCamera()) {
@@ -269,7 +277,7 @@ void BoardPresentation::cameraSwitch() {
 void BoardPresentation::_placeSidePanels() {
     // The panel of the side seen at the bottom of the screen stands at the bottom too.
     const bool blackAtBottom = _board.mode() == BoardMode::EngineVsPlayer
-                               || (_board.twoPlayers() && !_board.game().whiteToMove());
+                               || (_board.twoPlayers() && !_twoPlayersSeenFromWhite());
     platform::GameObject* white = _board.scene().findIncludingInactive("P1Panel");
     platform::GameObject* black = _board.scene().findIncludingInactive("P2Panel");
     if (!white || !black) {
@@ -282,13 +290,20 @@ void BoardPresentation::_placeSidePanels() {
     black->setLocalPosition(blackAtBottom ? bottom : top);
 }
 
+bool BoardPresentation::_twoPlayersSeenFromWhite() const {
+    // The board turns to the side to move after each move, but not after the last one: a
+    // finished game stays seen from the side that made it, in 2D and in 3D alike.
+    const game::Game& game = _board.game();
+    return game.over() && game.plies() > 0 ? !game.whiteToMove() : game.whiteToMove();
+}
+
 void BoardPresentation::twoPlayersCamera() {
     _placeSidePanels();
     _applyTwoDTurn();
     if (_board.twoPlayers() && displayAs3d) {
         if (auto* orbit = _board.scene().findComponent<platform::OrbitCamera>()) {
-            _board.game().whiteToMove() ? orbit->turnToFront()
-                                        : orbit->turnToBack();  // white plays at +z
+            _twoPlayersSeenFromWhite() ? orbit->turnToFront()
+                                       : orbit->turnToBack();  // white plays at +z
         }
     }
 }
@@ -366,8 +381,16 @@ void BoardPresentation::RestoreBlack() {
 
 void BoardPresentation::refreshMarks() {
     const game::Game& game = _board.game();
-    const cgBoard& board   = game.board();
-    SquareMarks marks      = SquareMarks::forPosition(board, game.inCheck(), highlightLastMove);
+    if (_board.lookingBack()) {
+        // An earlier position: its last move and check, nothing of the game's present.
+        const auto ply      = static_cast<std::size_t>(_board.shownPly());
+        const cgBoard shown = game.positionAt(ply);
+        SquareMarks::forPosition(shown, game.inCheckAt(ply), highlightLastMove)
+            .paint(_board.getSquares(), shown);
+        return;
+    }
+    const cgBoard& board = game.board();
+    SquareMarks marks    = SquareMarks::forPosition(board, game.inCheck(), highlightLastMove);
     if (const std::optional<cgSimpleMove>& hint = game.hint()) {
         marks.hintFrom = hint->from;
         marks.hintTo   = hint->to;
@@ -437,15 +460,17 @@ void BoardPresentation::showEnd(const game::GameEnd& end) {
     const BoardMode mode = _board.mode();
     std::string detail;
     if (end.outcome != game::GameOutcome::Draw) {
-        const bool white     = end.outcome == game::GameOutcome::WhiteWins;
-        const bool engineWon = (white && mode == BoardMode::EngineVsPlayer)
-                               || (!white && mode == BoardMode::PlayerVsEngine);
+        const bool white = end.outcome == game::GameOutcome::WhiteWins;
+        // A finished game opened was played by the players its record names.
+        const bool engineWon = !_board.openedFinished()
+                               && ((white && mode == BoardMode::EngineVsPlayer)
+                                   || (!white && mode == BoardMode::PlayerVsEngine));
         detail = engineWon ? std::string(tr("The computer wins"))
                            : fill(tr("%1 wins"), {white ? nameOn(views.p1Name, "White")
                                                         : nameOn(views.p2Name, "Black")});
         // The rate panel follows a win of a person over the board.
-        const bool personWon =
-            !engineWon && mode != BoardMode::EngineVsEngine && mode != BoardMode::Undefined;
+        const bool personWon = !engineWon && !_board.openedFinished()
+                               && mode != BoardMode::EngineVsEngine && mode != BoardMode::Undefined;
         if (personWon) {
             callRateApp();
         }

@@ -73,6 +73,8 @@ public:
 
 private:
     void _applyTwoDTurn();
+    // In a two-player game: the board is seen from white's side.
+    bool _twoPlayersSeenFromWhite() const;
     void _placeSidePanels();
     void _setButtonInteractable(const char* objectName, bool on);
 

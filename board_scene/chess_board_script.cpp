@@ -168,6 +168,8 @@ void cgChessBoardScript::_setGame(game::Game game) {
         game.clock() = game::GameClock(_game.clock().control());
     }
     _game = std::move(game);
+    _shownPly.reset();  // a new game is shown at its current position
+    _openedFinished = _game.over();
     _applyPlayers();
 }
 
@@ -185,7 +187,7 @@ void cgChessBoardScript::_refreshViews() {
             shadows->InitShadows();
         }
     }
-    _log.refreshText(_game.board(), NotationType, _game.startFullMove());
+    _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
     _presentation.refreshMarks();
 }
 
@@ -225,6 +227,12 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     }
     const std::string fromName = board.SquareNames[move.from];
     const std::string toName   = board.SquareNames[move.to];
+    // A move played (the computer's, while the player looked back) brings the board back to
+    // the game first, so that the views move from the position they show.
+    if (lookingBack()) {
+        _shownPly.reset();
+        _showLookedAt();
+    }
     cgChessPieceScript* moving = _pieces._getPieceOn(fromName);
     cgChessPieceScript* victim = move.isCastling() ? nullptr : _pieces._getPieceOn(toName);
 
@@ -265,7 +273,7 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     }
 
     _pieces.forget();
-    _log.refreshText(_game.board(), NotationType, _game.startFullMove());
+    _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
     _announce(played->judgement);
     _presentation.refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
@@ -327,9 +335,14 @@ void cgChessBoardScript::_announce(const game::Judgement& judged) {
         return;
     }
     const game::GameEnd& end = *judged.end;
-    // A finished two-player game is not resumed: the next visit starts a new one.
-    if (TwoPlayers == 1) {
+    // A finished two-player game is not resumed: the next visit starts a new one. A finished
+    // game opened from outside leaves the saved one as it was.
+    if (TwoPlayers == 1 && !_openingFinishedGame) {
         BoardStore(prefs()).forgetGame(true);
+    }
+    if (end.reason == game::GameEndReason::Recorded) {
+        _presentation.showEnd(end);  // a finished game opened: its result, without a sound
+        return;
     }
     if (end.reason == game::GameEndReason::Repetition) {
         // A repetition ends the game without a sound of its own (a check still sounds).
@@ -470,8 +483,20 @@ bool cgChessBoardScript::_startPendingGame() {
         app().log("pending game not started: " + in.error);
         return false;
     }
-    _restoreGame(game::gameFromPgn(std::move(in.imported->game)));
-    _copyGameToClipboard();
+    // A finished game opens at its end for looking through; the saved game and the settings
+    // stay as they were until a game is played or continued from it.
+    game::Game opened    = game::gameFromPgn(std::move(in.imported->game));
+    _openingFinishedGame = opened.over();
+    _restoreGame(std::move(opened));
+    _openingFinishedGame = false;
+    if (!_game.over()) {
+        _copyGameToClipboard();
+    }
+    // The panels name the players the game's record names.
+    if (auto* info =
+            _views.ingameUI ? _views.ingameUI->getComponent<IngamePlayerInfo>() : nullptr) {
+        info->refill();
+    }
     return true;
 }
 
@@ -511,12 +536,29 @@ void cgChessBoardScript::_refreshControls() {
             *slot = object ? object->getComponent<platform::Button>() : nullptr;
         }
     }
-    const bool humanTurn = playerCanMove() && !_pieces.moveAnimating() && !_game.over();
+    const bool humanTurn =
+        playerCanMove() && !_pieces.moveAnimating() && !_game.over() && !lookingBack();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
     }
     if (_undoButton) {
         _undoButton->interactable = humanTurn && _game.plies() >= 2;
+    }
+    // Once the game is over its menu offers no way back into it, no resignation and no
+    // draw: the first button only closes the menu.
+    const bool over = _game.over();
+    if (over != _menuForOver) {
+        _menuForOver = over;
+        for (const char* name : {"Resign", "OfferDraw"}) {
+            if (platform::GameObject* object = scene().findIncludingInactive(name)) {
+                object->setActive(!over);
+            }
+        }
+        if (platform::GameObject* resume = scene().findIncludingInactive("Resume")) {
+            if (auto* button = resume->getComponent<platform::Button>()) {
+                button->label = tr(over ? "Close" : "Resume");
+            }
+        }
     }
 }
 
@@ -545,6 +587,7 @@ void cgChessBoardScript::_keyboardShortcuts() {
             pause->setActive(!pause->activeSelf());
         }
     }
+    _lookBackKeys();
     const bool moving = _pieces.moveAnimating();
     // Redrawing stops every piece where it belongs, so it waits for moving pieces: a move
     // cut short would never finish and never hand the turn over.
@@ -554,7 +597,7 @@ void cgChessBoardScript::_keyboardShortcuts() {
     // The castling shortcut plays for the human only, between animations and fades, and never
     // with Control held (that chord restores the saved game).
     if (in.keyHeld(Key::V) && !in.keyHeld(Key::LeftControl) && playerCanMove() && !moving
-        && !_presentation.boardTurning() && !_game.over()) {
+        && !_presentation.boardTurning() && !_game.over() && !lookingBack()) {
         for (const cgSimpleMove& m : _game.legalMoves()) {
             if (m.isCastling()) {
                 _makeMove(m);

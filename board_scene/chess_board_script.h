@@ -88,6 +88,28 @@ public:
     // A piece's move animation is under way.
     bool moveAnimating() const { return _pieces.moveAnimating(); }
 
+    // The game was over when it came onto the board (a finished game opened or restored).
+    bool openedFinished() const { return _openedFinished; }
+
+    // --- looking back ----------------------------------------------------------------------
+    // The board can show any earlier position of the game, with its last move and check
+    // marks, while the game itself stays as it is; nothing is played on an earlier position.
+    // The ply shown: movesMade() while the board shows the game.
+    int shownPly() const { return _shownPly.value_or(movesMade()); }
+    bool lookingBack() const { return _shownPly.has_value(); }
+    // The position shown, with the history that led to it.
+    cgBoard shownPosition() const;
+    // Shows the position after `ply` moves (clamped to the game; the last is the game
+    // itself). Ignored while a piece moves or the board turns.
+    void showPly(int ply);
+    void stepShown(int delta) { showPly(shownPly() + delta); }
+    void backToGame() { showPly(movesMade()); }
+    // Starts a new game from the position shown, against the computer (the player takes the
+    // side to move) or for two players; false when that position has no move to play.
+    bool continueFromHere(bool twoPlayersGame);
+    // What the look-back bar says of the position shown ("Move 12… of 40").
+    std::string shownMoveText() const;
+
     // --- derived properties ---------------------------------------------------------------
     bool _humanPlayerIsWhite() const;
     bool _humanPlayerIsBlack() const;
@@ -174,10 +196,21 @@ private:
     BoardPresentation _presentation{*this};
     EngineTurns _engineTurns{*this};
 
+    // The ply the board shows while looking back through the game.
+    std::optional<int> _shownPly;
+    bool _openedFinished = false;
+    // A finished game from outside is being opened: the saved games stay as they are.
+    bool _openingFinishedGame = false;
+    // Pieces, marks, log and bar for the position shown.
+    void _showLookedAt();
+    void _refreshLookBackBar();
+    void _lookBackKeys();
+
     // Hint and take-back, offered only when they can act.
     platform::Button* _hintButton = nullptr;
     platform::Button* _undoButton = nullptr;
     bool _controlsFound           = false;
+    bool _menuForOver             = false;  // the pause menu is set for a game that is over
 };
 
 }  // namespace korvane::board

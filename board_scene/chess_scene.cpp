@@ -181,7 +181,7 @@ void buildWorld(Scene& scene, cgChessBoardScript::SceneViews& views) {
         view.startColor       = sprite.color;
         sprite.laterImages    = {view.legalSpr, view.hintSpr};
         view.legalMoveToColor = {0.15f, 0.75f, 0.30f, 0.75f};
-        view.fromMoveToColor  = {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 0.55f};
+        view.fromMoveToColor  = SELECTED_SQUARE;
     }
     GameObject& pieces = scene.createObject("Pieces", &root);
 
@@ -290,15 +290,15 @@ void buildInterface(Scene& scene,
         ui.image("MoveLog", &ingame, {960, 100}, {300, 600}, "ui.white", PANEL);
     ui.text("MoveLogTitle", &moveLogPanel, {15, 560}, {270, 32}, "Moves", 26, TEXT_SOFT,
             platform::TextAlign::MiddleLeft);
-    // The controller writes the whole log into MoveLogText; the panel shows its newest lines,
-    // one label each.
+    // The controller writes the whole log into MoveLogText; the panel shows a window of its
+    // lines, each a move number and two half-moves a touch on which shows that position.
     MoveLogPanel::Parts& log = views.log;
     log.text = &widgetOf<platform::Text>(ui.text("MoveLogText", &moveLogPanel, {15, 15}, {270, 540},
                                                  "", 22, platform::TextAlign::UpperLeft));
     log.text->setEnabled(false);
     auto& logView  = moveLogPanel.addComponent<LogView>();
-    logView.source = log.text;
     logView.area   = moveLogPanel.getComponent<platform::UiRect>();
+    logView.onPick = [&board](int ply) { board.showPly(ply); };
     ui.button(
         "LogOlder", &moveLogPanel, {196, 560}, {44, 32}, "\u25B2",
         [&logView] { logView.scrollBy(logView.pageRows()); }, BUTTON_QUIET);
@@ -306,10 +306,42 @@ void buildInterface(Scene& scene,
         "LogNewer", &moveLogPanel, {246, 560}, {44, 32}, "\u25BC",
         [&logView] { logView.scrollBy(-logView.pageRows()); }, BUTTON_QUIET);
     for (int i = 0; i < LOG_LINES; ++i) {
-        logView.lines.push_back(
-            &widgetOf<platform::Text>(ui.text("LogLine" + std::to_string(i), &moveLogPanel,
-                                              {15, 522.0f - 26.0f * static_cast<float>(i)},
-                                              {270, 26}, "", 22, platform::TextAlign::MiddleLeft)));
+        const std::string name = "LogLine" + std::to_string(i);
+        GameObject& number =
+            ui.text(name, &moveLogPanel, {15, 522.0f - 26.0f * static_cast<float>(i)}, {52, 26}, "",
+                    22, platform::TextAlign::MiddleLeft);
+        LogView::Line line;
+        line.number      = &widgetOf<platform::Text>(number);
+        const auto index = static_cast<std::size_t>(i);
+        line.white       = &widgetOf<platform::Button>(ui.button(
+                  name + "W", &number, {54, 0}, {108, 26}, "",
+                  [&logView, index] { logView.pick(index, false); }, LOG_CELL, 22));
+        line.black       = &widgetOf<platform::Button>(ui.button(
+                  name + "B", &number, {164, 0}, {108, 26}, "",
+                  [&logView, index] { logView.pick(index, true); }, LOG_CELL, 22));
+        logView.lines.push_back(line);
+    }
+    // Stepping through the game: its start, a half-move back, a half-move on, the game.
+    const std::pair<const char*, const char*> steps[] = {{"LogFirst", "|\u25C0"},
+                                                         {"LogBack", "\u25C0"},
+                                                         {"LogForward", "\u25B6"},
+                                                         {"LogLast", "\u25B6|"}};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        ui.button(
+            steps[i].first, &moveLogPanel, {15 + 69.0f * static_cast<float>(i), 12}, {63, 36},
+            steps[i].second,
+            [&board, i] {
+                if (i == 0) {
+                    board.showPly(0);
+                } else if (i == 1) {
+                    board.stepShown(-1);
+                } else if (i == 2) {
+                    board.stepShown(1);
+                } else {
+                    board.backToGame();
+                }
+            },
+            BUTTON_QUIET, 20);
     }
     log.rowParent   = &ui.pivoted({0, 1}).place("Log", &moveLogPanel, {10, 550}, {280, 0});
     log.rowTemplate = logRowTemplate();
@@ -343,6 +375,23 @@ void buildInterface(Scene& scene,
     info.p1AvatarIcon = white.avatar;
     info.p2AvatarIcon = black.avatar;
     info.stepBackBut  = &undo;
+
+    // While an earlier position is shown: which one, the way back to the game, and a new
+    // game from the position shown (in the banner's place, which it takes while shown), under the dialogs.
+    GameObject& lookBack =
+        ui.image("LookBack", &canvas, {330, 620}, {620, 94}, "ui.white", PANEL_DARK, true);
+    ui.button(
+        "BackToGame", &lookBack, {10, 50}, {600, 38}, "", [&board] { board.backToGame(); }, BUTTON,
+        20);
+    ui.text("ContinueLabel", &lookBack, {10, 6}, {214, 38}, "Continue from here:", 20, TEXT_SOFT,
+            platform::TextAlign::MiddleLeft);
+    ui.button(
+        "ContinueComputer", &lookBack, {226, 6}, {200, 38}, "Against the computer",
+        [&board] { board.continueFromHere(false); }, BUTTON_QUIET, 18);
+    ui.button(
+        "ContinueTwoPlayers", &lookBack, {432, 6}, {178, 38}, "Two players",
+        [&board] { board.continueFromHere(true); }, BUTTON_QUIET, 18);
+    lookBack.setActive(false);
 
     // Pause panel with the ways out of the game.
     GameObject& pausePanel = ui.modalLayer("PausePanel", &canvas, DIM);

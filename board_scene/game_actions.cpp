@@ -112,7 +112,7 @@ std::string cgGameActions::_name(bool white) const {
         return board->engineTurns().outside()->name();
     }
     if (computer) {
-        return "Korvane level " + std::to_string(board->storedStrength());
+        return computerLabel(board->storedStrength());
     }
     std::string name = board->playerName(white);
     if (name.empty()) {
@@ -127,9 +127,14 @@ std::string cgGameActions::gamePgn() const {
     }
     // The players' names and the date as the board shows them now.
     game::Game shown = board->game();
-    shown.setTag("Date", _date);
-    shown.setTag("White", _name(true));
-    shown.setTag("Black", _name(false));
+    // A game read from PGN keeps its own players and date.
+    for (const auto& [tag, value] : {std::pair<const char*, std::string>{"Date", _date},
+                                     {"White", _name(true)},
+                                     {"Black", _name(false)}}) {
+        if (const std::string kept = shown.tag(tag); kept.empty() || kept == "?") {
+            shown.setTag(tag, value);
+        }
+    }
     return game::writeGamePgn(shown);
 }
 
@@ -173,7 +178,7 @@ void cgGameActions::copyFen() {
     _say(tr("The position is on the clipboard as FEN."));
 }
 
-std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
+std::optional<std::filesystem::path> cgGameActions::saveGameFile(bool announce) {
     if (_file.empty()) {
         _say(tr("No folder for games: set KORVANE_DATA_DIR or HOME."));
         app().log("game file not written: no folder for games");
@@ -185,7 +190,12 @@ std::optional<std::filesystem::path> cgGameActions::saveGameFile() {
         _say(fill(tr("The game could not be written: %1"), {error}));
         return std::nullopt;
     }
-    _say(fill(tr("Game written to %1"), {shownPath(_file)}));
+    // The game's file written at its end is noted in the log; the notice says only what the
+    // player asked for.
+    app().log("game written to " + _file.string());
+    if (announce) {
+        _say(fill(tr("Game written to %1"), {shownPath(_file)}));
+    }
     return _file;
 }
 
@@ -332,7 +342,9 @@ void cgGameActions::_showClocks() {
 }
 
 void cgGameActions::_noteNaturalEnd() {
-    if (_ended || !board || !board->game().over()) {
+    // A game that was over when it came onto the board (opened to be looked through, or
+    // restored at its end) was not played here: it is written only on Save PGN.
+    if (_ended || !board || !board->game().over() || board->openedFinished()) {
         return;
     }
     _ended = true;
@@ -350,7 +362,7 @@ void cgGameActions::update() {
     _noteNaturalEnd();
     if (_ended && !_written) {
         _written = true;
-        saveGameFile();
+        saveGameFile(false);
     }
 }
 

@@ -46,7 +46,8 @@ public:
     void copyPgn();
     void copyFen();
     // Writes the game so far to its file; the path, or nothing when it could not be written.
-    std::optional<std::filesystem::path> saveGameFile();
+    // `announce`: the notice names the file (Save PGN); the write at the game's end is silent.
+    std::optional<std::filesystem::path> saveGameFile(bool announce = true);
 
     void askResign();
     void confirmResign();

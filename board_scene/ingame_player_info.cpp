@@ -2,6 +2,7 @@
 
 #include "board_scene/board_store.h"
 #include "board_scene/chess_board_script.h"
+#include "opponent/strength.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -39,7 +40,8 @@ void IngamePlayerInfo::ensureFilled() {
     sbEn       = prefs().getInt(korvane::pref::SB_BUT, 1);
     checkUndoButton();
 
-    auto setName = [this](platform::Text* label, const std::string& text) {
+    auto setName = [this](platform::Text* label, const std::string& text,
+                          const std::string& shown = {}) {
         if (label) {
             if (_nameFont == 0) {
                 _nameFont = label->fontSize;
@@ -47,7 +49,8 @@ void IngamePlayerInfo::ensureFilled() {
             // Long names keep to one line of the panel: a smaller font, then an ellipsis. A
             // default name ("Player 1") is shown in the player's language; the full name
             // kept for the game's record stays as stored.
-            kit::showFitted(*label, tr(text), _nameFont, NAME_MIN_FONT_SIZE, NAME_WIDTH_SHARE);
+            kit::showFitted(*label, shown.empty() ? tr(text) : shown, _nameFont, NAME_MIN_FONT_SIZE,
+                            NAME_WIDTH_SHARE);
             const int side    = label == pl2name ? 1 : 0;
             _fullNames[side]  = text;
             _shownNames[side] = label->text;
@@ -60,15 +63,25 @@ void IngamePlayerInfo::ensureFilled() {
     };
     // The board's controller has already turned the stored side into the game's mode (a
     // random side drawn, an unknown value left at white); the panel follows that mode.
-    bool humanPlaysBlack = Side != 0;
-    // The computer is named "AI", or by its own name when an outside engine plays.
-    std::string computer = "AI";
+    bool humanPlaysBlack                 = Side != 0;
+    const cgChessBoardScript* controller = nullptr;
     if (platform::GameObject* board = scene().find("ChessBoard")) {
-        if (auto* controller = board->getComponent<cgChessBoardScript>()) {
-            humanPlaysBlack = controller->mode() == BoardMode::EngineVsPlayer;
-            if (const OutsideOpponent* outside = controller->engineTurns().outside()) {
-                computer = outside->name();
-            }
+        controller = board->getComponent<cgChessBoardScript>();
+    }
+    // The computer as every screen names it ("Computer · Level 4, about 1100", in the
+    // player's language on the panel), or by its own name when an outside engine plays.
+    const int stored          = controller ? controller->storedStrength()
+                                           : prefs().getInt(korvane::pref::CHESS_STR, defaultLevel);
+    std::string computer      = computerLabel(stored);
+    std::string computerShown = fill(tr("Computer · Level %1, about %2"),
+                                     {std::to_string(levelFromStored(stored) - minLevel + 1),
+                                      std::to_string((levelFor(stored).figure + 25) / 50 * 50)});
+    if (controller) {
+        humanPlaysBlack = controller->mode() == BoardMode::EngineVsPlayer;
+        if (const OutsideOpponent* outside =
+                const_cast<cgChessBoardScript*>(controller)->engineTurns().outside()) {
+            computer      = outside->name();
+            computerShown = computer;
         }
     }
     const std::string player1 = _storedName(korvane::pref::PROF_NAME1, "Player 1");
@@ -79,13 +92,25 @@ void IngamePlayerInfo::ensureFilled() {
         setName(pl2name, _storedName(korvane::pref::PROF_NAME2, "Player 2"));
         setPicture(p2AvatarIcon, _avatar(prefs().getInt(korvane::pref::AVATAR2, 1), 1));
     } else if (!humanPlaysBlack) {
-        setName(pl2name, computer);
+        setName(pl2name, computer, computerShown);
         setPicture(p2AvatarIcon, _avatar(COMPUTER_AVATAR, COMPUTER_AVATAR));
     } else {
-        setName(pl1name, computer);
+        setName(pl1name, computer, computerShown);
         setPicture(p1AvatarIcon, _avatar(COMPUTER_AVATAR, COMPUTER_AVATAR));
         setName(pl2name, player1);
         setPicture(p2AvatarIcon, _avatar(avatar1, 0));
+    }
+    // A game read from PGN names its players; the computer's side keeps its level's name
+    // while the game goes on, and a finished game shows both as recorded.
+    if (controller) {
+        for (const bool white : {true, false}) {
+            const bool computerSide =
+                TwoPlayers != 1 && (white == humanPlaysBlack) && !controller->openedFinished();
+            const std::string named = controller->game().tag(white ? "White" : "Black");
+            if (!computerSide && !named.empty() && named != "?") {
+                setName(white ? pl1name : pl2name, named, named);
+            }
+        }
     }
 }
 

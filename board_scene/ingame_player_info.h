@@ -41,6 +41,11 @@ public:
     void start() override;
     // Fills the panel from the store once; start() and an early game end both use it.
     void ensureFilled();
+    // Fills the panels again from the stored players and mode (a new game in another mode).
+    void refill() {
+        _filled = false;
+        ensureFilled();
+    }
     void checkUndoButton();
     // Fits the names again to their labels' boxes (after the layout resized them).
     void refitNames();

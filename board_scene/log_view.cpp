@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvane::board {
 
@@ -34,19 +35,19 @@ std::vector<std::string> LogView::lastLines(const std::string& text, std::size_t
     return rows;
 }
 
-std::vector<platform::Text*> LogView::_shownLines() const {
+std::vector<LogView::Line> LogView::_shownLines() const {
     // A short panel switches its upper lines off; the rest show the rows.
-    std::vector<platform::Text*> shown;
-    for (platform::Text* line : lines) {
-        if (line && line->gameObject().activeSelf()) {
+    std::vector<Line> shown;
+    for (const Line& line : lines) {
+        if (line.number && line.white && line.black && line.number->gameObject().activeSelf()) {
             shown.push_back(line);
         }
     }
     return shown;
 }
 
-int LogView::pageRows() const {
-    return std::max(1, static_cast<int>(_shownLines().size()) - 1);
+std::size_t LogView::_end() const {
+    return _rows.size() - std::min(_rows.size(), static_cast<std::size_t>(_offset));
 }
 
 void LogView::scrollBy(int rows) {
@@ -56,38 +57,142 @@ void LogView::scrollBy(int rows) {
     _show();
 }
 
-void LogView::update() {
-    if (area && area->gameObject().activeInHierarchy()) {
-        const float wheel = input().scroll();
-        if (wheel != 0 && area->screenRect().contains(input().pointerPosition())) {
-            scrollBy(wheel > 0 ? 1 : -1);
+void LogView::setRows(std::vector<MoveLogRows::Row> rows, int shownPly) {
+    _rows     = std::move(rows);
+    _shownPly = shownPly;
+    _keepShownInView();
+}
+
+void LogView::setShownPly(int ply) {
+    _shownPly = ply;
+    _keepShownInView();
+}
+
+void LogView::_keepShownInView() {
+    const int count = static_cast<int>(_shownLines().size());
+    const int total = static_cast<int>(_rows.size());
+    int row         = total - 1;  // the start position keeps the first row in view
+    if (_shownPly == 0) {
+        row = 0;
+    }
+    for (int r = 0; r < total; ++r) {
+        if (_rows[static_cast<std::size_t>(r)].whitePly == _shownPly
+            || _rows[static_cast<std::size_t>(r)].blackPly == _shownPly) {
+            row = r;
+            break;
         }
     }
-    if (!source || source->text == _shown) {
-        return;
+    const int end = total - _offset;
+    if (row >= end) {
+        _offset = total - 1 - row;
+    } else if (row < end - count) {
+        _offset = total - (row + count);
     }
-    _shown  = source->text;
-    _rows   = splitLines(_shown);
-    _offset = 0;
+    _offset = std::clamp(_offset, 0, std::max(0, total - count));
     _show();
 }
 
+void LogView::pick(std::size_t line, bool black) {
+    const std::vector<Line> shown = _shownLines();
+    if (line >= shown.size()) {
+        return;
+    }
+    const std::size_t end   = _end();
+    const std::size_t begin = end - std::min(end, shown.size());
+    const std::size_t row   = begin + line;
+    if (row >= end) {
+        return;
+    }
+    const int ply = black ? _rows[row].blackPly : _rows[row].whitePly;
+    if (ply > 0 && onPick) {
+        onPick(ply);
+    }
+}
+
+std::string LogView::lineText(std::size_t line) const {
+    if (line >= lines.size() || !lines[line].number || !lines[line].white || !lines[line].black) {
+        return {};
+    }
+    const Line& l = lines[line];
+    if (l.number->text.empty()) {
+        return {};
+    }
+    std::string text = l.number->text + " " + l.white->label;
+    if (!l.black->label.empty()) {
+        text += " " + l.black->label;
+    }
+    return text;
+}
+
+void LogView::_followDrag() {
+    const platform::Input& in = input();
+    if (in.pointerDown()) {
+        _dragging = area->screenRect().contains(in.pointerPosition());
+        _dragFrom = in.pointerPosition().y;
+    }
+    if (!_dragging) {
+        return;
+    }
+    if (!in.pointerHeld()) {
+        _dragging = false;
+        return;
+    }
+    // A line's height on screen: one row for every such distance the pointer travelled.
+    const std::vector<Line> shown = _shownLines();
+    const float rowHeight         = shown.empty() ? 0 : shown.front().number->screenRect().h;
+    if (rowHeight <= 0) {
+        return;
+    }
+    const float moved = in.pointerPosition().y - _dragFrom;
+    const int rows    = static_cast<int>(moved / rowHeight);
+    if (rows != 0) {
+        // The canvas's y grows upwards: pulling the rows down brings older ones into view.
+        scrollBy(-rows);
+        _dragFrom += static_cast<float>(rows) * rowHeight;
+    }
+}
+
+void LogView::update() {
+    if (!area || !area->gameObject().activeInHierarchy()) {
+        return;
+    }
+    const float wheel = input().scroll();
+    if (wheel != 0 && area->screenRect().contains(input().pointerPosition())) {
+        scrollBy(wheel > 0 ? 1 : -1);
+    }
+    _followDrag();
+}
+
 void LogView::_show() {
-    const std::vector<platform::Text*> shownLines = _shownLines();
-    const std::size_t count                       = shownLines.size();
-    const std::size_t end =
-        _rows.size() - std::min(_rows.size(), static_cast<std::size_t>(_offset));
-    const std::size_t begin = end - std::min(end, count);
-    for (platform::Text* line : lines) {
-        if (line) {
-            line->text = std::string();
+    const std::vector<Line> shownLines = _shownLines();
+    const std::size_t count            = shownLines.size();
+    const std::size_t end              = _end();
+    const std::size_t begin            = end - std::min(end, count);
+    for (const Line& line : lines) {
+        if (line.number && line.white && line.black) {
+            line.number->text        = std::string();
+            line.white->label        = std::string();
+            line.black->label        = std::string();
+            line.white->color        = cellBack;
+            line.black->color        = cellBack;
+            line.white->interactable = false;
+            line.black->interactable = false;
         }
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t row = begin + i;
-        const bool shown      = row < end;
-        shownLines[i]->text   = shown ? _rows[row] : std::string();
-        shownLines[i]->color  = shown && row + 1 == _rows.size() ? currentColor : rowColor;
+    for (std::size_t i = 0; i < count && begin + i < end; ++i) {
+        const MoveLogRows::Row& row = _rows[begin + i];
+        const Line& line            = shownLines[i];
+        line.number->text           = row.number;
+        line.number->color          = rowColor;
+        auto cell = [this](platform::Button& button, const std::string& text, int ply) {
+            const bool shown    = ply != 0 && ply == _shownPly;
+            button.label        = text;
+            button.labelColor   = shown ? currentColor : rowColor;
+            button.color        = shown ? shownBack : cellBack;
+            button.interactable = ply != 0;
+        };
+        cell(*line.white, row.white, row.whitePly);
+        cell(*line.black, row.black, row.blackPly);
     }
 }
 

@@ -1,39 +1,61 @@
 #pragma once
 
+#include "board_scene/move_log_rows.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace platform {
+class Button;
 class Text;
 class UiRect;
 }  // namespace platform
 
 namespace korvane::board {
 
-// Shows a window of the move-log text, one label per line. It follows the newest move,
-// drawn in its own colour as the move on the board, until the player scrolls back (the
-// wheel over the panel, or the panel's arrows); the next move brings the newest into view
-// again. Every row of the game can be reached.
+// Shows a window of the move log, one line per full move: its number, then white's and
+// black's half-moves, each a button a touch on which shows that position. The half-move of
+// the position shown is marked (not its whole line) and kept in view; while the board shows
+// the game, that is the newest move, so the log follows the game. The wheel over the panel,
+// a drag across it and the panel's arrows scroll it a row at a time; every row of the game
+// can be reached.
 class LogView : public platform::Component {
 public:
-    const platform::Text* source = nullptr;
-    std::vector<platform::Text*> lines;
-    const platform::UiRect* area = nullptr;  // where the wheel scrolls the log
+    struct Line {
+        platform::Text* number  = nullptr;
+        platform::Button* white = nullptr;
+        platform::Button* black = nullptr;
+    };
+    std::vector<Line> lines;
+    const platform::UiRect* area = nullptr;  // where the wheel and a drag scroll the log
     platform::Color rowColor{1, 1, 1, 1};
     platform::Color currentColor{1.0f, 0.84f, 0.45f, 1};
+    platform::Color shownBack{1.0f, 0.84f, 0.45f, 0.24f};
+    platform::Color cellBack{0, 0, 0, 0};
+    // A touch on a half-move: the ply its position is at.
+    std::function<void(int)> onPick;
 
     void update() override;
+    // The log anew (after a move, a take-back, a restore); `shownPly` is the position shown.
+    void setRows(std::vector<MoveLogRows::Row> rows, int shownPly);
+    // Marks the half-move that led to `ply` (none for 0) and scrolls it into view.
+    void setShownPly(int ply);
+    int shownPly() const { return _shownPly; }
     // Positive: towards the start of the game. Clamped to the rows there are.
     void scrollBy(int rows);
-    // Rows one press of an arrow moves: the lines in view less one.
-    int pageRows() const;
+    // The rows one press of an arrow moves.
+    int pageRows() const { return 1; }
     // After the panel switched lines on or off.
-    void refresh() { _show(); }
-    // Rows back from the newest; 0 while the log follows the game.
+    void refresh() { _keepShownInView(); }
+    // Rows back from the newest; 0 while the newest row is the lowest in view.
     int offset() const { return _offset; }
+    // The line `line` (0 = the top one) as one string ("12. Nf3 Qxd4+"), or empty.
+    std::string lineText(std::size_t line) const;
+    // A touch on line `line`'s white or black half-move.
+    void pick(std::size_t line, bool black);
 
     // The non-empty lines of `text`, in order.
     static std::vector<std::string> splitLines(const std::string& text);
@@ -42,11 +64,17 @@ public:
 
 private:
     void _show();
-    std::vector<platform::Text*> _shownLines() const;
+    void _keepShownInView();
+    void _followDrag();
+    std::vector<Line> _shownLines() const;
+    // The rows in view: [begin, end).
+    std::size_t _end() const;
 
-    std::string _shown;
-    std::vector<std::string> _rows;
-    int _offset = 0;
+    std::vector<MoveLogRows::Row> _rows;
+    int _offset     = 0;
+    int _shownPly   = 0;
+    bool _dragging  = false;
+    float _dragFrom = 0;
 };
 
 }  // namespace korvane::board

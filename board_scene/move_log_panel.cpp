@@ -1,5 +1,6 @@
 #include "board_scene/move_log_panel.h"
 
+#include "board_scene/log_view.h"
 #include "board_scene/move_log_rows.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
@@ -27,10 +28,26 @@ void setChildText(platform::GameObject* row, std::size_t index, const std::strin
 
 }  // namespace
 
-void MoveLogPanel::refreshText(const cgBoard& game, ::NotationType type, int firstMove) {
+void MoveLogPanel::refreshText(const cgBoard& game,
+                               ::NotationType type,
+                               int firstMove,
+                               int shownPly) {
     if (_parts.text) {
         _parts.text->text = MoveLogRows::text(game, type, firstMove, _letters);
     }
+    if (LogView* view = _view()) {
+        view->setRows(MoveLogRows::cells(game, type, firstMove, _letters), shownPly);
+    }
+}
+
+void MoveLogPanel::showPly(int ply) {
+    if (LogView* view = _view()) {
+        view->setShownPly(ply);
+    }
+}
+
+LogView* MoveLogPanel::_view() const {
+    return _parts.panel ? _parts.panel->getComponent<LogView>() : nullptr;
 }
 
 void MoveLogPanel::writeMove(platform::Scene& scene,

@@ -17,6 +17,8 @@ class Text;
 
 namespace korvane::board {
 
+class LogView;
+
 // The move log on the board's screen. Its text lists the whole game, one full move a line,
 // and is written anew from the game after every change (see MoveLogRows). The coordinate
 // log also keeps one row object per full move, made from a template: white's move in its
@@ -37,8 +39,11 @@ public:
     // The piece letters of the shown SAN (five letters for K Q R B N); empty: English.
     void setPieceLetters(std::string_view letters) { _letters = letters; }
 
-    // Writes the text anew from `game`, numbering its first move `firstMove`.
-    void refreshText(const cgBoard& game, ::NotationType type, int firstMove);
+    // Writes the text anew from `game`, numbering its first move `firstMove`; the panel
+    // marks the half-move that led to `shownPly`, the position on the board.
+    void refreshText(const cgBoard& game, ::NotationType type, int firstMove, int shownPly);
+    // Marks the half-move that led to `ply` and keeps it in view.
+    void showPly(int ply);
     // Logs `move`, just played on `game`: a white move opens a row, a black one completes it
     // (coordinate log only; the text follows in refreshText).
     void writeMove(platform::Scene& scene,
@@ -60,6 +65,8 @@ public:
     int loggedMoves() const { return _logged; }
 
 private:
+    LogView* _view() const;
+
     Parts _parts;
     std::vector<platform::GameObject*> _rows;  // oldest first
     int _logged = 0;                           // half-moves written to the rows

@@ -6,10 +6,10 @@
 
 namespace korvane::board {
 
-std::vector<std::string> MoveLogRows::build(const cgBoard& board,
-                                            ::NotationType type,
-                                            int firstMove,
-                                            std::string_view letters) {
+std::vector<MoveLogRows::Row> MoveLogRows::cells(const cgBoard& board,
+                                                 ::NotationType type,
+                                                 int firstMove,
+                                                 std::string_view letters) {
     std::vector<std::string> moves;
     if (type == ::NotationType::Coordinate) {
         const auto& names = board.SquareNames;
@@ -28,19 +28,35 @@ std::vector<std::string> MoveLogRows::build(const cgBoard& board,
     }
     // Who moved first: the side to move now, turned back once per move played.
     const bool whiteFirst = board.whiteTurnToMove() == (moves.size() % 2 == 0);
-    const char* between   = type == ::NotationType::Coordinate ? " | " : " ";
-    std::vector<std::string> rows;
+    std::vector<Row> rows;
     std::size_t i = 0;
     int number    = firstMove;
     if (!whiteFirst && !moves.empty()) {
-        rows.push_back(std::to_string(number) + ". \u2026" + std::string(between) + moves[0]);
+        rows.push_back({std::to_string(number) + ".", "\u2026", moves[0], 0, 1});
         i = 1;
         ++number;
     }
     for (; i < moves.size(); i += 2, ++number) {
-        std::string row = std::to_string(number) + ". " + moves[i];
+        Row row{std::to_string(number) + ".", moves[i], {}, static_cast<int>(i + 1), 0};
         if (i + 1 < moves.size()) {
-            row += between + moves[i + 1];
+            row.black    = moves[i + 1];
+            row.blackPly = static_cast<int>(i + 2);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<std::string> MoveLogRows::build(const cgBoard& board,
+                                            ::NotationType type,
+                                            int firstMove,
+                                            std::string_view letters) {
+    const char* between = type == ::NotationType::Coordinate ? " | " : " ";
+    std::vector<std::string> rows;
+    for (const Row& cell : cells(board, type, firstMove, letters)) {
+        std::string row = cell.number + " " + cell.white;
+        if (cell.blackPly != 0) {
+            row += between + cell.black;
         }
         rows.push_back(std::move(row));
     }

@@ -18,6 +18,19 @@ namespace korvane::board {
 // gives the SAN its piece letters; empty keeps the English ones.
 class MoveLogRows {
 public:
+    // One full move of the log: its number ("12."), white's and black's half-moves ("…" for
+    // a white move before the game began), and the ply each half-move leads to (0: none).
+    struct Row {
+        std::string number;
+        std::string white;
+        std::string black;
+        int whitePly = 0;
+        int blackPly = 0;
+    };
+    static std::vector<Row> cells(const cgBoard& board,
+                                  ::NotationType type,
+                                  int firstMove            = 1,
+                                  std::string_view letters = {});
     // `firstMove` numbers the game's first move (a game from a FEN goes on from its move).
     static std::vector<std::string> build(const cgBoard& board,
                                           ::NotationType type,

@@ -40,8 +40,8 @@ void PieceHandling::deselect() {
 
 void PieceHandling::_pieceDown(cgChessPieceScript& piece) {
     const game::Game& game = _board.game();
-    if (game.over()) {
-        return;  // the final position is for looking at
+    if (game.over() || _board.lookingBack()) {
+        return;  // the final position, or an earlier one, is for looking at
     }
     // Touching the selected piece again puts it down.
     if (_downPiece == &piece) {
@@ -71,7 +71,7 @@ void PieceHandling::_pieceDown(cgChessPieceScript& piece) {
 
 void PieceHandling::_pieceUp(cgChessPieceScript& piece) {
     const game::Game& game = _board.game();
-    if (!_board.playerCanMove() || game.over()) {
+    if (!_board.playerCanMove() || game.over() || _board.lookingBack()) {
         piece.moveToSquare(piece.square);
         _downPiece = nullptr;
         return;

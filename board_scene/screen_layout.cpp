@@ -24,7 +24,13 @@ using platform::Vec2;
 
 constexpr int LOG_MOST_LINES  = 19;
 constexpr int LOG_LEAST_LINES = 4;
-constexpr float LOG_LINE      = 26;
+// The centre the dialogs are drawn around on the 1280x720 canvas.
+constexpr Vec2 DIALOG_CENTRE{640, 360};
+// On phones the log keeps at least this many rows, the board at least this share of the
+// canvas's width.
+constexpr int PORTRAIT_LEAST_LINES   = 10;
+constexpr float PORTRAIT_LEAST_BOARD = 0.72f;
+constexpr float LOG_LINE             = 26;
 // The widest toolbar (every button shown) and the row it stands on.
 constexpr float TOOLBAR_WIDTH  = 560;
 constexpr float TOOLBAR_HEIGHT = 56;
@@ -132,9 +138,14 @@ BoardScreenLayout portraitLayout(Vec2 c) {
     placeBanner(l, c.x / 2, l.topPanel.y - 8, std::min(1.0f, (c.x - 2 * GAP) / BANNER_SIZE.x));
     const float boardTop   = l.banner.y - 6;
     const float bandBottom = TOOLBAR_TOP + MARGIN;
-    // The board keeps a square of the canvas's width; the log takes what is left.
-    const int lines =
-        logLinesFor(std::clamp(boardTop - bandBottom - c.x - GAP, 0.0f, LOG_FULL_HEIGHT));
+    // The board keeps a square of the canvas's width and the log takes what is left, but
+    // the log shows at least PORTRAIT_LEAST_LINES rows where the board can give up the
+    // room and stay PORTRAIT_LEAST_BOARD of the width across.
+    const float spare = boardTop - bandBottom - GAP;
+    const int fitted  = logLinesFor(std::clamp(spare - c.x, 0.0f, LOG_FULL_HEIGHT));
+    const int affordable =
+        logLinesFor(std::clamp(spare - PORTRAIT_LEAST_BOARD * c.x, 0.0f, LOG_FULL_HEIGHT));
+    const int lines         = std::max(fitted, std::min(PORTRAIT_LEAST_LINES, affordable));
     const float band        = std::max(logHeight(lines), PANEL_HEIGHT);
     const float boardBottom = bandBottom + band + GAP;
     l.boardFrame            = {0, boardBottom, c.x, boardTop - boardBottom};
@@ -199,7 +210,11 @@ BoardScreenLayout boardScreenLayout(Vec2 canvas) {
     const Rect& log = l.log;
     l.closeLog      = {log.x + log.w - GAP - CLOSE_LOG_SIZE.x, log.y + GAP, CLOSE_LOG_SIZE.x,
                        CLOSE_LOG_SIZE.y};
-    l.dialogShift   = {std::round((canvas.x - 1280) / 2), std::round((canvas.y - 720) / 2)};
+    // The dialogs stand over the board, whatever the shape: the pause panel and the
+    // confirmations cover the board, not the log or the players' panels beside it.
+    const Vec2 boardCentre = l.boardArea.center();
+    l.dialogShift          = {std::round(boardCentre.x - DIALOG_CENTRE.x),
+                              std::round(boardCentre.y - DIALOG_CENTRE.y)};
     return l;
 }
 
@@ -382,9 +397,11 @@ void ScreenLayoutScript::_apply() {
             }
         }
     }
-    if (GameObject* banner = find("GameOver")) {
-        placeAt(banner, {l.banner.x, l.banner.y});
-        banner->setLocalScale({l.bannerScale, l.bannerScale, 1});
+    for (const char* name : {"GameOver", "LookBack"}) {
+        if (GameObject* banner = find(name)) {
+            placeAt(banner, {l.banner.x, l.banner.y});
+            banner->setLocalScale({l.bannerScale, l.bannerScale, 1});
+        }
     }
     placeAt(find("ShowResult"), {l.showResult.x, l.showResult.y});
     placeAt(find("RateApp"), {l.rateApp.x, l.rateApp.y});

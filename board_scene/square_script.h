@@ -23,7 +23,7 @@ public:
     platform::Color startColor{1, 1, 1, 0};  // resting colour
     platform::Color recentMoveColor{1.0f, 0.78f, 0.2f, 0.5f};
     platform::Color legalMoveToColor{0, 1, 0, 1};
-    platform::Color fromMoveToColor{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
+    platform::Color fromMoveToColor{0.50f, 0.22f, 0.86f, 0.70f};
     platform::Color checkColor{0.92f, 0.1f, 0.08f, 0.75f};
     platform::Color hintColor{0.2f, 0.55f, 1.0f, 0.95f};
 

@@ -4,7 +4,7 @@ namespace korvane::game {
 
 bool endedOffBoard(GameEndReason reason) {
     return reason == GameEndReason::Resignation || reason == GameEndReason::DrawAgreed
-           || reason == GameEndReason::TimeForfeit;
+           || reason == GameEndReason::TimeForfeit || reason == GameEndReason::Recorded;
 }
 
 std::string gameEndScore(GameOutcome outcome) {
@@ -30,6 +30,11 @@ constexpr const char* N_(const char* english) {
 // whole; %1 stands for the score.
 const char* titlePattern(const GameEnd& end) {
     const bool whiteWins = end.outcome == GameOutcome::WhiteWins;
+    if (end.reason == GameEndReason::Recorded) {
+        return end.outcome == GameOutcome::Draw ? N_("Drawn, %1 (as recorded)")
+               : whiteWins                      ? N_("White won, %1 (as recorded)")
+                                                : N_("Black won, %1 (as recorded)");
+    }
     if (end.outcome == GameOutcome::Draw) {
         switch (end.reason) {
         case GameEndReason::Stalemate:

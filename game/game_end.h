@@ -16,6 +16,9 @@ enum class GameEndReason {
     Resignation,
     DrawAgreed,
     TimeForfeit,
+    // A game read back whose record gives a result the final position does not make (a
+    // resignation, an agreed draw, a flag, an adjudication): the result stands as recorded.
+    Recorded,
 };
 
 enum class GameOutcome {
@@ -37,7 +40,8 @@ struct GameEnd {
 bool endedOffBoard(GameEndReason reason);
 
 // The banner's headline, naming the reason and the score: "Checkmate — Black wins, 0–1",
-// "Stalemate — draw, ½–½", "Draw by repetition, ½–½", "White resigns — Black wins, 0–1".
+// "Stalemate — draw, ½–½", "Draw by repetition, ½–½", "White resigns — Black wins, 0–1",
+// "White won, 1–0 (as recorded)".
 std::string gameEndTitle(const GameEnd& end);
 // The same in the player's language: `translate` gives a phrase's translation (%1 in it
 // stands for the score).

@@ -36,6 +36,18 @@ std::string writeGamePgn(const Game& game) {
 Game gameFromPgn(PgnGame pgn) {
     Game game =
         Game::fromBoard(std::move(pgn.board), pgn.start.halfMoveClock, pgn.start.fullMoveNumber);
+    // A recorded result ends the game as recorded, unless the final position has ended it
+    // already (a mate or a stalemate stands whatever the record says).
+    static constexpr std::pair<std::string_view, GameOutcome> recorded[] = {
+        {"1-0", GameOutcome::WhiteWins},
+        {"0-1", GameOutcome::BlackWins},
+        {"1/2-1/2", GameOutcome::Draw},
+    };
+    for (const auto& [token, outcome] : recorded) {
+        if (pgn.result == token && !game.over()) {
+            game.finish({GameEndReason::Recorded, outcome});
+        }
+    }
     constexpr std::array<std::string_view, 3> derived{"Result", "SetUp", "FEN"};
     for (auto& [name, value] : pgn.tags) {
         bool fromGame = false;

@@ -121,6 +121,16 @@ public:
 
 class Toggle : public UiWidget {
 public:
+    // The switch of a toggle `height` high: its height (at most 28) and width, and the gap
+    // before the label, which has the rest of the toggle's width.
+    static float switchHeight(float height) { return height < 28.0f ? height : 28.0f; }
+    static float switchWidth(float height) { return switchHeight(height) * 1.9f; }
+    static constexpr float LABEL_GAP = 14.0f;
+    static float labelRoom(float width, float height) {
+        const float room = width - switchWidth(height) - LABEL_GAP;
+        return room > 0 ? room : 0;
+    }
+
     std::optional<UiKind> uiKind() const override { return UiKind::Toggle; }
     void onPointerClick() override;
     bool interactable = true;

@@ -5,7 +5,6 @@
 #include "rules/coordinate_move.h"
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
 
 namespace korvane::review {
@@ -15,19 +14,6 @@ namespace {
 // The better line is shown up to this many half-moves; its material is counted over the
 // engine's whole line, which usually ends in a quiet position.
 constexpr std::size_t SHOWN_LINE_PLIES = 6;
-
-bool sameMove(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i]))
-            != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Pieces of each type (pawn, rook, knight, bishop, queen) a side has.
 using PieceCounts = std::array<int, 6>;
@@ -186,9 +172,9 @@ GameReview buildReview(const ReviewedGame& game,
         r.accuracy    = moveAccuracy(r.winBefore, r.winAfter);
 
         const std::optional<AnalysisLine>& line = m < analyses.size() ? analyses[m] : std::nullopt;
-        const bool playedBest =
-            line && !line->moves.empty() && sameMove(line->moves[0], r.coordinates);
-        r.judgement = judgeMove(r.white, r.before, r.after, playedBest);
+        // Coordinate text is lower case on both sides ("e7e8q"), as UCI writes it.
+        const bool playedBest = line && !line->moves.empty() && line->moves[0] == r.coordinates;
+        r.judgement           = judgeMove(r.white, r.before, r.after, playedBest);
         if (line && !playedBest && !line->moves.empty()) {
             describeBetterMove(game, m, *line, r);
         }

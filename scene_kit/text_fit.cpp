@@ -114,4 +114,23 @@ void FitButtonLabel::fit() {
     button->fontSize = size;
 }
 
+void FitToggleLabel::fit() {
+    auto* toggle = gameObject().getComponent<platform::Toggle>();
+    auto* box    = gameObject().getComponent<platform::UiRect>();
+    if (toggle == nullptr || box == nullptr) {
+        return;
+    }
+    if (toggle->label == _label && box->size.x == _width) {
+        return;
+    }
+    _label           = toggle->label;
+    _width           = box->size.x;
+    const float room = platform::Toggle::labelRoom(box->size.x, box->size.y) - 4;
+    int size         = fontSize;
+    while (size > minFontSize && engine().backend().textWidth(_label, size) > room) {
+        --size;
+    }
+    toggle->fontSize = size;
+}
+
 }  // namespace korvane::kit

@@ -74,4 +74,18 @@ private:
     float _width = -1;
 };
 
+// The same for a toggle's label, beside its switch.
+class FitToggleLabel : public platform::Component {
+public:
+    int fontSize    = 22;
+    int minFontSize = 12;
+
+    void fit();
+    void lateUpdate() override { fit(); }
+
+private:
+    std::string _label;
+    float _width = -1;
+};
+
 }  // namespace korvane::kit

@@ -119,6 +119,10 @@ platform::GameObject& WidgetBuilder::toggle(std::string name,
     auto& object = place(std::move(name), parent, at, size);
     auto& widget = object.addComponent<platform::Toggle>();
     widget.label = tr(std::string(label));
+    // A label that is longer in the player's language shrinks to stay beside its switch.
+    auto& fit    = object.addComponent<FitToggleLabel>();
+    fit.fontSize = widget.fontSize;
+    fit.fit();
     if (onChange) {
         widget.onValueChanged.push_back(std::move(onChange));
     }

@@ -96,7 +96,7 @@ void paintToggle(const platform::Toggle& t,
                  const Rect& r,
                  const PointerState& p,
                  std::vector<UiItem>& out) {
-    const float h = std::min(28.0f, r.h), w = h * 1.9f;
+    const float h = platform::Toggle::switchHeight(r.h), w = platform::Toggle::switchWidth(r.h);
     Rect track{r.x, r.y + (r.h - h) / 2, w, h};
     if (t.label.empty()) {
         track.x = r.x + (r.w - w) / 2;
@@ -113,7 +113,8 @@ void paintToggle(const platform::Toggle& t,
     float kx   = t.isOn() ? track.x + w - 3 - knob : track.x + 3;
     out.push_back(box({kx, track.y + 3, knob, knob}, Rgba{0.98f, 0.98f, 0.98f, c.a}, knob / 2));
     if (!t.label.empty()) {
-        Rect text{track.x + w + 14, r.y, std::max(0.0f, r.w - w - 14), r.h};
+        Rect text{track.x + w + platform::Toggle::LABEL_GAP, r.y,
+                  platform::Toggle::labelRoom(r.w, r.h), r.h};
         out.push_back(label(text, t.label, static_cast<float>(t.fontSize), Rgba{1, 1, 1, c.a}, 0));
     }
 }

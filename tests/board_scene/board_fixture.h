@@ -3,6 +3,7 @@
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/chess_scene.h"
+#include "board_scene/log_view.h"
 #include "board_scene/scene_layout.h"
 #include "board_scene/square_script.h"
 #include "platform/game_object.h"
@@ -123,6 +124,11 @@ protected:
     std::string text(const std::string& object) {
         auto* t = h.component<platform::Text>(object);
         return t ? t->text : std::string("<missing>");
+    }
+    // Line `line` of the move log on screen, as one string ("12. Nf3 Qxd4+").
+    std::string logLine(std::size_t line) {
+        auto* view = h.component<korvane::board::LogView>("MoveLog");
+        return view ? view->lineText(line) : std::string("<missing>");
     }
     bool active(const std::string& object) {
         platform::GameObject* o = h.scene().findIncludingInactive(object);

@@ -60,6 +60,16 @@ TEST_F(BoardMarks, TheMarksAreDistinctColours) {
         EXPECT_FALSE(c.r > 0.8f && c.g < 0.4f && c.b < 0.4f) << "reads as red";
     }
     EXPECT_NE(s->recentMoveColor, s->legalMoveToColor);
+    // The selected square stands apart from the last move and the targets in lightness, which
+    // the common colour-vision deficiencies keep (they confuse hues, red-green or blue-yellow),
+    // and in hue for everyone else.
+    auto lightness = [](platform::Color c) {
+        return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    };
+    const platform::Color selected = s->fromMoveToColor;
+    EXPECT_GT(lightness(s->recentMoveColor) - lightness(selected), 0.3f);
+    EXPECT_GT(lightness(s->legalMoveToColor) - lightness(selected), 0.2f);
+    EXPECT_GT(selected.b, selected.g + 0.4f);  // violet, where the amber and green have little blue
     EXPECT_NE(s->hintSpr, s->legalSpr);
     EXPECT_NE(s->hintSpr, s->selectSpr);
 }
@@ -155,12 +165,12 @@ TEST_F(BoardMarks, LogFollowsTakeBacksAndRestores) {
     ASSERT_EQ(b.movesMade(), 6);
     EXPECT_EQ(marked("check"), Names{"e1"});
     EXPECT_EQ(text("MoveLogText"), "1. e4 d5\n2. exd5 Qxd5\n3. Nc3 Qe5+");
-    EXPECT_EQ(text("LogLine2"), "3. Nc3 Qe5+");
+    EXPECT_EQ(logLine(2), "3. Nc3 Qe5+");
     b.CheckStepBack();
     h.step();
     EXPECT_EQ(text("MoveLogText"), "1. e4 d5\n2. exd5 Qxd5");
-    EXPECT_EQ(text("LogLine1"), "2. exd5 Qxd5");
-    EXPECT_EQ(text("LogLine2"), "");
+    EXPECT_EQ(logLine(1), "2. exd5 Qxd5");
+    EXPECT_EQ(logLine(2), "");
     EXPECT_TRUE(marked("check").empty());
     EXPECT_EQ(marked("last"), (Names{"d5", "d8"}));
 }

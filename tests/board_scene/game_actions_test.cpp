@@ -96,7 +96,7 @@ TEST_F(GameActions, ResigningAsksFirstThenEndsTheGameAndWritesIt) {
     const std::string pgn = gameFileText();
     EXPECT_NE(pgn.find("[Result \"0-1\"]"), std::string::npos) << pgn;
     EXPECT_NE(pgn.find("[Termination \"normal\"]"), std::string::npos) << pgn;
-    EXPECT_NE(pgn.find("[Black \"Korvane level"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("[Black \"Computer \u00B7 Level"), std::string::npos) << pgn;
     EXPECT_NE(pgn.find("\n1. e4 "), std::string::npos) << pgn;
 }
 

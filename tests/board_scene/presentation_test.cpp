@@ -148,6 +148,10 @@ TEST_F(BoardScene, FlatViewAsBlackTurnsTheCameraAndTheImages) {
     EXPECT_EQ(b.movesMade(), 3);
 }
 
+// The computer at the default level, as every screen names it.
+const std::string COMPUTER_NAME = computerLabel(defaultLevel);
+const char* const COMPUTER      = COMPUTER_NAME.c_str();
+
 struct NamesCase {
     int twoPlayers, side;
     const char* stored1;
@@ -156,10 +160,10 @@ struct NamesCase {
 
 TEST_F(BoardScene, PanelsShowNamesAndPictures) {
     const NamesCase cases[] = {
-        {0, 0, "Ann", "Ann", "AI", "avatar.3", "avatar.7"},
-        {0, 1, "Ann", "AI", "Ann", "avatar.7", "avatar.3"},
+        {0, 0, "Ann", "Ann", COMPUTER, "avatar.3", "avatar.7"},
+        {0, 1, "Ann", COMPUTER, "Ann", "avatar.7", "avatar.3"},
         {1, 0, "Ann", "Ann", "Bo", "avatar.3", "avatar.5"},
-        {0, 0, "", "Player 1", "AI", "avatar.3", "avatar.7"},
+        {0, 0, "", "Player 1", COMPUTER, "avatar.3", "avatar.7"},
     };
     for (const NamesCase& c : cases) {
         h.prefs().setInt(TWO_PLAYERS, c.twoPlayers);
@@ -168,9 +172,10 @@ TEST_F(BoardScene, PanelsShowNamesAndPictures) {
         h.prefs().setString(korvane::pref::PROF_NAME2, "Bo");
         h.prefs().setInt(korvane::pref::AVATAR1, 3);
         h.prefs().setInt(korvane::pref::AVATAR2, 5);
-        load();
-        EXPECT_EQ(text("P1Name"), c.white);
-        EXPECT_EQ(text("P2Name"), c.black);
+        cgChessBoardScript& b = load();
+        // The whole names (the panel may shorten the computer's).
+        EXPECT_EQ(b.playerName(true), c.white);
+        EXPECT_EQ(b.playerName(false), c.black);
         EXPECT_EQ(h.component<platform::Image>("P1Avatar")->image, c.whitePicture);
         EXPECT_EQ(h.component<platform::Image>("P2Avatar")->image, c.blackPicture);
     }
@@ -363,34 +368,38 @@ TEST_F(BoardScene, LogPanelKeepsTheNewestLinesInView) {
     ASSERT_FALSE(b.game().over());
     const auto tail = LogView::lastLines(b.moveLogPanel().text()->text, 19);
     ASSERT_EQ(tail.size(), 19u);
-    // Each line starts at the panel's edge with its move number.
-    EXPECT_EQ(text("LogLine0"), tail.front());
-    EXPECT_EQ(text("LogLine18"), tail.back());
-    EXPECT_EQ(text("LogLine18").rfind("32. ", 0), 0u) << text("LogLine18");
-    // The newest move is drawn as the move on the board.
     auto* view = h.component<LogView>("MoveLog");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(h.component<platform::Text>("LogLine18")->color, view->currentColor);
-    EXPECT_EQ(h.component<platform::Text>("LogLine17")->color, view->rowColor);
+    // Each line starts at the panel's edge with its move number.
+    EXPECT_EQ(view->lineText(0), tail.front());
+    EXPECT_EQ(view->lineText(18), tail.back());
+    EXPECT_EQ(view->lineText(18).rfind("32. ", 0), 0u) << view->lineText(18);
+    // The newest half-move (not its whole line) is marked as the move on the board.
+    EXPECT_EQ(h.component<platform::Button>("LogLine18B")->labelColor, view->currentColor);
+    EXPECT_EQ(h.component<platform::Button>("LogLine18W")->labelColor, view->rowColor);
+    EXPECT_EQ(h.component<platform::Button>("LogLine17B")->labelColor, view->rowColor);
 
-    // The arrows scroll back to the first move and forward again, no further than the game.
-    for (int i = 0; i < 5; ++i) {
+    // The arrows scroll a row at a time back to the first move and forward again, no
+    // further than the game.
+    for (int i = 0; i < 32 - 19 + 3; ++i) {
         ASSERT_TRUE(h.tapObject("LogOlder"));
         h.step();
     }
-    EXPECT_EQ(text("LogLine0").rfind("1. Nf3 Nf6", 0), 0u) << text("LogLine0");
+    EXPECT_EQ(view->lineText(0).rfind("1. Nf3 Nf6", 0), 0u) << view->lineText(0);
     EXPECT_EQ(view->offset(), 32 - 19);
     ASSERT_TRUE(h.tapObject("LogNewer"));
     h.step();
+    EXPECT_EQ(view->offset(), 32 - 19 - 1);
+    view->scrollBy(-100);
     EXPECT_EQ(view->offset(), 0);
     h.setPointer(h.find("MoveLog")->getComponent<platform::UiRect>()->screenRect().center());
     h.scroll(1.0f);
     h.step(2);
     EXPECT_EQ(view->offset(), 1);
-    EXPECT_EQ(text("LogLine18").rfind("31. ", 0), 0u) << text("LogLine18");
+    EXPECT_EQ(view->lineText(18).rfind("31. ", 0), 0u) << view->lineText(18);
     h.scroll(-1.0f);
     h.step(2);
-    EXPECT_EQ(text("LogLine18").rfind("32. ", 0), 0u) << text("LogLine18");
+    EXPECT_EQ(view->lineText(18).rfind("32. ", 0), 0u) << view->lineText(18);
 }
 
 TEST_F(BoardScene, SmallLogComponents) {
@@ -422,8 +431,9 @@ TEST_F(BoardScene, PanelsFollowTheSideActuallyPlayed) {
         h.prefs().setString(korvane::pref::PROF_NAME1, "Ann");
         cgChessBoardScript& b = load();
         const bool humanWhite = b.mode() == BoardMode::PlayerVsEngine;
-        EXPECT_EQ(text("P1Name"), humanWhite ? "Ann" : "AI") << side;
-        EXPECT_EQ(text("P2Name"), humanWhite ? "AI" : "Ann") << side;
+        EXPECT_EQ(b.playerName(true), humanWhite ? "Ann" : COMPUTER) << side;
+        EXPECT_EQ(b.playerName(false), humanWhite ? COMPUTER : "Ann") << side;
+        EXPECT_EQ(text(humanWhite ? "P2Name" : "P1Name").rfind("Computer", 0), 0u);
     }
 }
 

@@ -66,5 +66,34 @@ TEST(GamePgn, AGameReadFromPgnKeepsItsTags) {
     EXPECT_NE(writeGamePgn(game).find("[White \"A\"]"), std::string::npos);
 }
 
+// A recorded result ends a game read back unless its final position ended it already.
+TEST(GamePgn, ARecordedResultEndsTheGameAsRecorded) {
+    struct Case {
+        const char* pgn;
+        std::optional<GameEnd> end;
+    };
+    const Case cases[] = {
+        {"1. e4 e5 2. Nf3 1-0", GameEnd{GameEndReason::Recorded, GameOutcome::WhiteWins}},
+        {"1. e4 e5 0-1", GameEnd{GameEndReason::Recorded, GameOutcome::BlackWins}},
+        {"1. e4 e5 1/2-1/2", GameEnd{GameEndReason::Recorded, GameOutcome::Draw}},
+        {"1. e4 e5 *", std::nullopt},
+        {"1. f3 e5 2. g4 Qh4# 1-0", GameEnd{GameEndReason::Checkmate, GameOutcome::BlackWins}},
+    };
+    for (const Case& c : cases) {
+        PgnReading r = readPgn(c.pgn);
+        ASSERT_TRUE(r.game) << r.error;
+        Game game = gameFromPgn(std::move(*r.game));
+        EXPECT_EQ(game.end(), c.end) << c.pgn;
+        if (c.end) {
+            // Written back with its result.
+            EXPECT_NE(writeGamePgn(game).find(std::string(pgnResult(c.end->outcome)) + "\"]"),
+                      std::string::npos)
+                << c.pgn;
+        }
+    }
+    EXPECT_EQ(gameEndTitle({GameEndReason::Recorded, GameOutcome::WhiteWins}),
+              "White won, 1\u20130 (as recorded)");
+}
+
 }  // namespace
 }  // namespace game_test

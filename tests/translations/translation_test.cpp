@@ -47,7 +47,10 @@ void collect(platform::TestHarness& h, SceneTexts& texts) {
             texts[o.name() + " button"] = {b->label, room, widthOf(b->label, b->fontSize)};
         }
         if (auto* t = o.getComponent<platform::Toggle>(); t != nullptr && !t->label.empty()) {
-            texts[o.name() + " toggle"] = {t->label};
+            // The label has the room beside the switch.
+            const float beside =
+                box != nullptr ? platform::Toggle::labelRoom(box->size.x, box->size.y) : 0;
+            texts[o.name() + " toggle"] = {t->label, beside, widthOf(t->label, t->fontSize)};
         }
         if (auto* f = o.getComponent<platform::InputField>();
             f != nullptr && !f->placeholder.empty()) {
@@ -138,7 +141,10 @@ TEST(Translation, EveryCatalogueHoldsEveryTextTheGameShows) {
         const std::set<std::string> entries = catalogueEntries(language);
         ASSERT_GT(entries.size(), 100u);
         for (const auto& [where, shown] : english) {
-            if (!needsNoTranslation(shown.text)) {
+            // The panels' names are the players' (the computer's is filled into a pattern
+            // the catalogues hold), not words of the game.
+            const bool playerName = where == "P1Name text" || where == "P2Name text";
+            if (!needsNoTranslation(shown.text) && !playerName) {
                 EXPECT_TRUE(entries.contains(shown.text)) << where << ": \"" << shown.text << "\"";
             }
         }
