@@ -337,6 +337,14 @@ void EngineChooser::_show() {
     if (strengthLabel) {
         strengthLabel->text = strength;
     }
+    const bool steps = chosen > 0
+                       && _entries[static_cast<std::size_t>(chosen)].strength.kind
+                              != uci::StrengthRange::Kind::None;
+    for (platform::Button* step : strengthSteps) {
+        if (step) {
+            step->gameObject().setActive(steps);
+        }
+    }
     if (opponentButton) {
         opponentButton->label = fill(tr("Opponent: %1"), {uci::printable(name, 24)});
     }
@@ -367,15 +375,17 @@ EngineChooser& buildEngineChooser(kit::WidgetBuilder& b,
                               "EngineMore", &layer, {0, -52}, {160, 36}, "More",
                               [&chooser] { chooser.nextPage(); }, palette::BUTTON, 16)
                              .getComponent<platform::Button>();
-    b.button(
-        "EngineStrengthDown", &layer, {-250, -105}, {56, 44}, "-",
-        [&chooser] { chooser.stepStrength(-1); }, palette::BUTTON, 28);
+    chooser.strengthSteps[0] = b.button(
+                                    "EngineStrengthDown", &layer, {-250, -105}, {56, 44}, "-",
+                                    [&chooser] { chooser.stepStrength(-1); }, palette::BUTTON, 28)
+                                   .getComponent<platform::Button>();
     platform::GameObject& strength = b.text("EngineStrength", &layer, {0, -105}, {420, 30}, "", 20);
     strength.addComponent<kit::FitTextToWidth>().maxFontSize = 20;
-    chooser.strengthLabel = strength.getComponent<platform::Text>();
-    b.button(
-        "EngineStrengthUp", &layer, {250, -105}, {56, 44}, "+",
-        [&chooser] { chooser.stepStrength(1); }, palette::BUTTON, 28);
+    chooser.strengthLabel    = strength.getComponent<platform::Text>();
+    chooser.strengthSteps[1] = b.button(
+                                    "EngineStrengthUp", &layer, {250, -105}, {56, 44}, "+",
+                                    [&chooser] { chooser.stepStrength(1); }, palette::BUTTON, 28)
+                                   .getComponent<platform::Button>();
     chooser.pathInput = b.inputField("EnginePath", &layer, {-70, -165}, {420, 44},
                                      "/path/to/engine", 4096, [](const std::string&) {})
                             .getComponent<platform::InputField>();

@@ -30,13 +30,14 @@ class EngineChooser : public platform::Component {
 public:
     static constexpr int ROWS = 5;
 
-    platform::Button* opponentButton = nullptr;  // on the difficulty panel: opens the panel
-    platform::GameObject* panel      = nullptr;
-    platform::Button* rows[ROWS]     = {};
-    platform::Text* notice           = nullptr;
-    platform::Text* strengthLabel    = nullptr;
-    platform::InputField* pathInput  = nullptr;
-    platform::Button* moreButton     = nullptr;  // shown when the list is longer than the rows
+    platform::Button* opponentButton   = nullptr;  // on the difficulty panel: opens the panel
+    platform::GameObject* panel        = nullptr;
+    platform::Button* rows[ROWS]       = {};
+    platform::Text* notice             = nullptr;
+    platform::Text* strengthLabel      = nullptr;
+    platform::InputField* pathInput    = nullptr;
+    platform::Button* moreButton       = nullptr;  // shown when the list is longer than the rows
+    platform::Button* strengthSteps[2] = {};       // weaker, stronger: shown when they do something
 
     struct Entry {
         std::string command;  // empty: the game's own levels

@@ -298,8 +298,15 @@ bool looksLikeUciEngine(const std::string& name) {
         }
         return l;
     }();
-    if (lowered.find("uci") != std::string::npos) {
-        return true;
+    // "uci" as a word of the name ("korvane-uci", "uci_engine"), not inside another word.
+    const auto isSeparator = [](char c) { return c == '-' || c == '_' || c == '.'; };
+    for (std::size_t at = lowered.find("uci"); at != std::string::npos;
+         at             = lowered.find("uci", at + 1)) {
+        const bool startsWord = at == 0 || isSeparator(lowered[at - 1]);
+        const bool endsWord   = at + 3 == lowered.size() || isSeparator(lowered[at + 3]);
+        if (startsWord && endsWord) {
+            return true;
+        }
     }
     return std::find(std::begin(KNOWN), std::end(KNOWN), lowered) != std::end(KNOWN);
 }

@@ -132,7 +132,7 @@ Probe probeEngine(platform::ProgramStarter& starter,
                   const std::atomic<bool>* cancel = nullptr);
 
 // A program file name worth asking `uci` on the search path: names of known UCI engines and
-// names holding "uci". Every other program is left alone, so looking for engines never
+// names holding "uci" as a word of their own ("vantor-uci", "uci_fruit"). Every other program is left alone, so looking for engines never
 // runs a program that could do something else when started.
 bool looksLikeUciEngine(const std::string& name);
 

@@ -79,11 +79,12 @@ TEST(UciOptions, StrengthByRatingBeforeSkillAndClamped) {
 }
 
 TEST(UciNames, CandidatesAndQuotedPaths) {
-    for (const char* name :
-         {"stockfish", "Stockfish", "korvane-uci", "vantor-uci", "fruit", "fake_uci"}) {
+    for (const char* name : {"stockfish", "Stockfish", "korvane-uci", "vantor-uci", "fruit",
+                             "fake_uci", "uci", "uci.sh"}) {
         EXPECT_TRUE(uci::looksLikeUciEngine(name)) << name;
     }
-    for (const char* name : {"rm", "shutdown", "stockfish.sh", "ls", "xboard", ""}) {
+    for (const char* name :
+         {"rm", "shutdown", "stockfish.sh", "ls", "xboard", "", "lucid", "fluci"}) {
         EXPECT_FALSE(uci::looksLikeUciEngine(name)) << name;
     }
     for (const std::string path : {"/opt/my engines/sf", "/a/\"quoted\\\"/b", "/x/it's"}) {
