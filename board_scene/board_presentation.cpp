@@ -55,6 +55,7 @@ void BoardPresentation::_setButtonInteractable(const char* objectName, bool on) 
 }
 
 void BoardPresentation::placePieces() {
+    _board.handMoves().forget();  // the picker's and a drag's views belong to the old board
     if (!_board.views().chessPieceHolder) {
         return;
     }
@@ -399,6 +400,8 @@ void BoardPresentation::refreshMarks() {
         marks.selected = selected;
         marks.targets  = _board.pieces().targets();
     }
+    marks.choices = _board.handMoves().promotionPicker().squares();
+    marks.cursor  = _board.handMoves().cursor();
     marks.paint(_board.getSquares(), board);
 }
 

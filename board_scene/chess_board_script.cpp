@@ -2,6 +2,7 @@
 
 #include "board_scene/board_store.h"
 #include "board_scene/chess_piece_script.h"
+#include "board_scene/game_actions.h"
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/square_script.h"
 #include "game/game_pgn.h"
@@ -473,6 +474,20 @@ void cgChessBoardScript::_restoreGame(game::Game game) {
     }
 }
 
+bool cgChessBoardScript::_startClipboardGame() {
+    const std::optional<std::string> text = app().clipboardText();
+    if (!text || text->empty()) {
+        return false;
+    }
+    GameImport in = importGame(*text);
+    if (!in.imported) {
+        return false;  // no game or position there: the saved game is restored instead
+    }
+    _restoreGame(game::gameFromPgn(std::move(in.imported->game)));
+    _copyGameToClipboard();
+    return true;
+}
+
 bool cgChessBoardScript::_startPendingGame() {
     const std::string text = BoardStore(prefs()).takePendingGame();
     if (text.empty()) {
@@ -514,8 +529,15 @@ void cgChessBoardScript::update() {
     _engineTurns.handOver();
     _presentation.removeCapturedPieces();
     _presentation.refreshBlocker();
-    _pieces.followTouch();
-    _keyboardShortcuts();
+    // The promotion picker, while open, takes the touches and keys; the move box the keys.
+    const HandMoves::Taken taken = _handMoves.followInput();
+    if (taken != HandMoves::Taken::All) {
+        _pieces.followTouch();
+        _handMoves.followDrag();
+    }
+    if (taken == HandMoves::Taken::Nothing) {
+        _keyboardShortcuts();
+    }
     _presentation.pulseTurnIndicator();
     SwitchPauseButton(!_pieces.moveAnimating() && !_presentation.boardTurning());
     _refreshControls();
@@ -571,14 +593,23 @@ void cgChessBoardScript::_keyboardShortcuts() {
     };
     if (chord(Key::C)) {
         _copyGameToClipboard();
+        // ... and puts it on the clipboard as PGN, as "Copy PGN" does.
+        if (auto* actions = gameObject().getComponent<cgGameActions>()) {
+            actions->copyPgn();
+        }
     }
     if (chord(Key::V)) {
-        _pasteGameFromClipboard();
+        if (!_startClipboardGame()) {
+            _pasteGameFromClipboard();
+        }
         _engineTurns.requestReplyIfDue();
         return;
     }
-    // Escape opens the pause panel, or closes whichever small panel is open.
-    if (in.keyPressed(Key::Escape) && !_game.over()) {
+    // Escape puts a lifted piece back; with none, it opens the pause panel, or closes
+    // whichever small panel is open.
+    if (in.keyPressed(Key::Escape) && _pieces.selectedPiece()) {
+        _pieces.deselect();
+    } else if (in.keyPressed(Key::Escape) && !_game.over()) {
         platform::GameObject* pause   = scene().findIncludingInactive("PausePanel");
         platform::GameObject* confirm = scene().findIncludingInactive("ConfirmPanel");
         if (confirm && confirm->activeSelf()) {
@@ -589,6 +620,16 @@ void cgChessBoardScript::_keyboardShortcuts() {
     }
     _lookBackKeys();
     const bool moving = _pieces.moveAnimating();
+    // Ctrl+Z takes back as the Undo button does, when that button may act.
+    if (chord(Key::Z) && _undoButton && _undoButton->interactable) {
+        CheckStepBack();
+    }
+    // Shift+F turns the board in a one-player game, the view only (a lower-case f begins a
+    // typed move on the f-file); not while a piece moves, whose path the turn would bend.
+    const bool shift = in.keyHeld(Key::LeftShift) || in.keyHeld(Key::RightShift);
+    if (in.keyPressed(Key::F) && shift && !twoPlayers() && !moving && !_handMoves.pieceDragged()) {
+        _presentation.FlipBoard();
+    }
     // Redrawing stops every piece where it belongs, so it waits for moving pieces: a move
     // cut short would never finish and never hand the turn over.
     if (in.keyHeld(Key::U) && !moving) {

@@ -2,6 +2,7 @@
 
 #include "board_scene/board_presentation.h"
 #include "board_scene/engine_turns.h"
+#include "board_scene/hand_moves.h"
 #include "board_scene/move_log_panel.h"
 #include "board_scene/piece_handling.h"
 #include "game/game.h"
@@ -75,6 +76,8 @@ public:
     PieceHandling& pieces() { return _pieces; }
     BoardPresentation& presentation() { return _presentation; }
     EngineTurns& engineTurns() { return _engineTurns; }
+    // Drags, the promotion picker and typed moves.
+    HandMoves& handMoves() { return _handMoves; }
     // The move log on screen: its text, the coordinate rows, the end-of-game log panel.
     const MoveLogPanel& moveLogPanel() const { return _log; }
 
@@ -153,6 +156,9 @@ public:
     // --- saved game and move log ----------------------------------------------------------
     void _copyGameToClipboard();
     void _pasteGameFromClipboard();
+    // Starts the game or position on the clipboard, as the menu's "Paste game" does; false,
+    // and nothing changes, when the clipboard holds neither.
+    bool _startClipboardGame();
     void _writeLog(const cgSimpleMove& move);
     void ShowLog();
 
@@ -195,6 +201,7 @@ private:
     PieceHandling _pieces{*this};
     BoardPresentation _presentation{*this};
     EngineTurns _engineTurns{*this};
+    HandMoves _handMoves{*this};
 
     // The ply the board shows while looking back through the game.
     std::optional<int> _shownPly;

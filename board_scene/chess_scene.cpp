@@ -8,6 +8,7 @@
 #include "board_scene/game_over_script.h"
 #include "board_scene/ingame_player_info.h"
 #include "board_scene/log_view.h"
+#include "board_scene/move_box_ui.h"
 #include "board_scene/review_panel.h"
 #include "board_scene/scene_layout.h"
 #include "board_scene/screen_layout.h"
@@ -489,6 +490,7 @@ void buildChessScene(Scene& scene) {
     buildInterface(scene, board, views);
     board.setSceneViews(std::move(views));
     buildGameActions(scene, board);
+    buildMoveBox(scene);
     buildReviewPanel(scene, board);
     controllerObject.addComponent<ScreenLayoutScript>();
     controllerObject.addComponent<EngineProgressView>();

@@ -58,10 +58,12 @@ void PieceHandling::_pieceDown(cgChessPieceScript& piece) {
             if (m.from >= names.size() || names[m.from] != origin || m.underPromotes()) {
                 continue;
             }
-            // The king castles by touching its rook's square, which is always shown.
+            // The king castles by its two-square move or by touching its rook's square; the
+            // rook's square is always shown.
             if (m.isCastling() && m.secondFrom < names.size()) {
                 _selectedTargets.push_back(m.secondFrom);
-            } else if (markTargets && m.to < names.size()) {
+            }
+            if (markTargets && m.to < names.size()) {
                 _selectedTargets.push_back(m.to);
             }
         }
@@ -80,27 +82,40 @@ void PieceHandling::_pieceUp(cgChessPieceScript& piece) {
     if (!target || !piece.square) {
         return;
     }
-    // The game's own legal move from the piece's square to the touched one (for castling,
-    // the rook's square).
-    const auto& names         = game.board().SquareNames;
-    const std::string& origin = piece.square->uniqueName;
-    std::optional<cgSimpleMove> chosen;
-    for (const cgSimpleMove& m : game.legalMoves()) {
-        // A pawn reaching the last rank by touch becomes a queen.
-        if (m.from >= names.size() || names[m.from] != origin || m.underPromotes()) {
-            continue;
-        }
-        const std::uint8_t touched = m.isCastling() ? m.secondFrom : m.to;
-        if (touched < names.size() && names[touched] == target->uniqueName) {
-            chosen = m;
-        }
-    }
-    if (!chosen) {
+    const std::vector<cgSimpleMove> chosen = movesTouching(piece, *target);
+    if (chosen.empty()) {
         piece.moveToSquare(piece.square);
         return;
     }
     forget();
-    _board._makeMove(*chosen);
+    if (chosen.size() > 1) {
+        _board.handMoves().offerPromotion(chosen);  // the move waits for the choice of piece
+        return;
+    }
+    _board._makeMove(chosen.front());
+}
+
+std::vector<cgSimpleMove> PieceHandling::movesTouching(const cgChessPieceScript& piece,
+                                                       const cgSquareScript& target) const {
+    std::vector<cgSimpleMove> chosen;
+    if (!piece.square) {
+        return chosen;
+    }
+    const game::Game& game    = _board.game();
+    const auto& names         = game.board().SquareNames;
+    const std::string& origin = piece.square->uniqueName;
+    auto touches              = [&](std::uint8_t index) {
+        return index < names.size() && names[index] == target.uniqueName;
+    };
+    for (const cgSimpleMove& m : game.legalMoves()) {
+        if (m.from >= names.size() || names[m.from] != origin) {
+            continue;
+        }
+        if (touches(m.to) || (m.isCastling() && touches(m.secondFrom))) {
+            chosen.push_back(m);
+        }
+    }
+    return chosen;
 }
 
 cgSquareScript* PieceHandling::_findSquareAt(platform::Vec3 position) const {
@@ -135,6 +150,9 @@ cgChessPieceScript* PieceHandling::_getPieceOn(const std::string& p) const {
 }
 
 bool PieceHandling::acceptsPieceTouch() const {
+    if (_board.handMoves().takesPieceTouches()) {
+        return false;  // the picker takes the touches until the choice is made; a drag its release
+    }
     return _board.twoPlayers() ? !_board.presentation().boardTurning() : !animStart;
 }
 
@@ -160,7 +178,7 @@ void PieceHandling::pieceMoveEnded() {
     _board.playSound(moveSound);
 }
 
-bool PieceHandling::_blockerActive() const {
+bool PieceHandling::blockerActive() const {
     platform::GameObject* blocker = _board.scene().find("BLOCKER");
     if (!blocker) {
         return false;
@@ -189,7 +207,7 @@ void PieceHandling::followTouch() {
     point_At = {hit->point.x, _downPiece->gameObject().position().y, hit->point.z};
     // No move is completed behind a fade: the view switch rebuilds the board at its darkest
     // point, which would cut the move's animation short.
-    if (input.pointerDown() && !_blockerActive() && !animStart
+    if (input.pointerDown() && !blockerActive() && !animStart
         && !_board.presentation().boardTurning()) {
         _pieceUp(*_downPiece);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math.h"
+#include "rules/move.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,12 @@ public:
     cgSquareScript* _findSquareAt(platform::Vec3 position) const;
     cgSquareScript* _getSquare(const std::string& p) const;
     cgChessPieceScript* _getPieceOn(const std::string& p) const;
+    // The legal moves of `piece` that touching `target` makes: one, or one for each piece a
+    // promoting pawn may become; a king castles by its own target or by its rook's square.
+    std::vector<cgSimpleMove> movesTouching(const cgChessPieceScript& piece,
+                                            const cgSquareScript& target) const;
+    // A modal panel's blocker covers the board.
+    bool blockerActive() const;
 
     // Once a frame while a piece is selected: follows the touch over the board and completes
     // the move on the next touch that starts there.
@@ -52,8 +59,6 @@ public:
     std::optional<std::uint8_t> selectedSquare() const;
 
 private:
-    bool _blockerActive() const;
-
     cgChessBoardScript& _board;
     cgChessPieceScript* _downPiece = nullptr;
     platform::Vec3 point_At;

@@ -36,7 +36,11 @@ void SquareMarks::paint(const std::vector<cgSquareScript*>& squares, const cgBoa
             continue;
         }
         const auto index = static_cast<std::size_t>(found - names.begin());
-        if (std::find(targets.begin(), targets.end(), index) != targets.end()) {
+        if (is(cursor, index)) {
+            square->changeColor(square->legalMoveToColor, square->hintSpr);
+        } else if (std::find(choices.begin(), choices.end(), index) != choices.end()) {
+            square->changeColor(square->fromMoveToColor, square->selectSpr);
+        } else if (std::find(targets.begin(), targets.end(), index) != targets.end()) {
             square->changeColor(square->legalMoveToColor, square->legalSpr);
         } else if (is(selected, index)) {
             square->changeColor(square->fromMoveToColor, square->selectSpr);

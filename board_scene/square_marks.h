@@ -22,6 +22,8 @@ class cgSquareScript;
 struct SquareMarks {
     std::optional<std::uint8_t> selected;
     std::vector<std::uint8_t> targets;
+    std::optional<std::uint8_t> cursor;  // the keyboard's square cursor, a ring of its own
+    std::vector<std::uint8_t> choices;   // the promotion picker's squares, above every other mark
     std::optional<std::uint8_t> checkedKing;
     std::optional<std::uint8_t> hintFrom, hintTo;
     std::optional<std::uint8_t> lastFrom, lastTo;

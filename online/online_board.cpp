@@ -481,7 +481,8 @@ void OnlineBoard::choosePassword(const std::string& password) {
         _mask               = relay::SecretMask(_relay->password);
     }
     _notice = password.empty() ? "No password typed: the one from KORVANE_FICS_PASSWORD is used."
-                               : "Password kept for this session only, never stored.";
+                               : "Password kept in memory for this session only, never stored; "
+                                 "the account's next login uses it.";
     _refreshPanel();
 }
 

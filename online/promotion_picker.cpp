@@ -15,6 +15,7 @@ namespace {
 constexpr platform::Color CHOICE_LIGHT{0.96f, 0.94f, 0.88f, 1};
 constexpr platform::Color CHOICE_DARK{0.86f, 0.80f, 0.66f, 1};
 constexpr platform::Color OUTLINE{0.98f, 0.84f, 0.40f, 1};
+constexpr platform::Color INK{0.08f, 0.08f, 0.10f, 1};
 
 }  // namespace
 
@@ -40,8 +41,9 @@ void PromotionPicker::open(platform::Vec2 square,
             if (auto* rect = choices[i]->gameObject().getComponent<platform::UiRect>()) {
                 rect->size = {cell - 6, cell - 6};
             }
-            choices[i]->label    = labels[i];
-            choices[i]->fontSize = static_cast<int>(cell * 0.78f);
+            choices[i]->label      = labels[i];
+            choices[i]->labelColor = INK;
+            choices[i]->fontSize   = static_cast<int>(cell * 0.78f);
         }
     }
     _open = true;

@@ -214,5 +214,20 @@ TEST_F(LookBack, FinishedGamesOpenFinished) {
     }
 }
 
+// Once a game is over its menu holds no way back into it, no resignation and no draw.
+TEST_F(LookBack, AFinishedGamesMenuOffersNoWayBackIn) {
+    h.prefs().setString(korvane::pref::PENDING_GAME, "1. e4 e5 2. Nf3 1-0");
+    cgChessBoardScript& b = load();
+    settle();
+    ASSERT_TRUE(b.game().over());
+    ASSERT_TRUE(h.tapObject("PauseButton"));
+    h.step(2);
+    EXPECT_TRUE(active("PausePanel"));
+    EXPECT_FALSE(active("Resign"));
+    EXPECT_FALSE(active("OfferDraw"));
+    EXPECT_TRUE(active("SavePgn"));
+    EXPECT_EQ(h.component<platform::Button>("Resume")->label, "Close");
+}
+
 }  // namespace
 }  // namespace board_test

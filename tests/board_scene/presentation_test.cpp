@@ -506,5 +506,25 @@ TEST_F(BoardScene, LongNamesKeepToTheirLabels) {
     }
 }
 
+// On the flat board a taken piece shows in the winner's panel only, never beside the board.
+TEST_F(BoardScene, FlatBoardTakenPiecesShowOnlyInThePanels) {
+    cgChessBoardScript& b = load();
+    startPosition({{"e1", 6}, {"d1", 5}, {"e8", -6}, {"d7", -4}}, BoardMode::PlayerVsEngine);
+    b.presentation().fadeSwitchDelay();
+    ASSERT_TRUE(h.stepUntil([&] { return !b.presentation().boardTurning(); }, 200));
+    settle();
+    ASSERT_FALSE(b.presentation().displaysIn3d());
+    play("d1", "d7");
+    ASSERT_GE(b.movesMade(), 1);
+    const auto& captured = b.presentation().capturedPieces();
+    ASSERT_EQ(captured.lost(false), 1);
+    ASSERT_FALSE(captured.views().empty());
+    for (const cgChessPieceScript* piece : captured.views()) {
+        EXPECT_FALSE(piece->gameObject().activeInHierarchy());
+    }
+    ASSERT_FALSE(captured.slots(false).empty());
+    EXPECT_TRUE(captured.slots(false)[0]->enabled());
+}
+
 }  // namespace
 }  // namespace board_test

@@ -114,8 +114,6 @@ TEST_F(BoardScene, KingCastlesByTouchingTheRookSquare) {
     touchPiece("e1");
     cgSquareScript* h1 = b.pieces()._getSquare("h1");
     EXPECT_EQ(h1->currentColor(), h1->legalMoveToColor);
-    touchSquare("g1");  // the king's landing square does not castle
-    EXPECT_EQ(code("e1"), 6);
     touchSquare("h1");
     EXPECT_EQ(code("g1"), 6);
     EXPECT_EQ(code("f1"), 2);
@@ -525,6 +523,8 @@ TEST_F(BoardScene, PromotionAndEnPassantUpdateTheViews) {
     startPosition({{"e1", 6}, {"a7", 1}, {"e5", 1}, {"h5", -6}, {"d7", -1}},
                   BoardMode::PlayerVsPlayer);
     play("a7", "a8");
+    touchSquare("a8");  // the queen, first in the promotion picker
+    settle();
     cgChessPieceScript* queen = b.pieces()._getPieceOn("a8");
     ASSERT_NE(queen, nullptr);
     EXPECT_EQ(queen->type, cgChessPieceScript::Type::WhiteQueen);
@@ -557,12 +557,18 @@ TEST_F(BoardScene, TouchesOnAPanelOrTheTableDoNothing) {
     EXPECT_EQ(b.movesMade(), 0);
     ASSERT_TRUE(h.tapObject("Resume"));
     EXPECT_FALSE(active("PausePanel"));
+    // Escape first puts the lifted knight back, then opens and closes the pause panel.
+    h.tapKey(platform::Key::Escape);
+    h.step();
+    EXPECT_EQ(b.pieces().selectedPiece(), nullptr);
+    EXPECT_FALSE(active("PausePanel"));
     h.tapKey(platform::Key::Escape);
     h.step();
     EXPECT_TRUE(active("PausePanel"));
     h.tapKey(platform::Key::Escape);
     h.step();
     EXPECT_FALSE(active("PausePanel"));
+    touchPiece("g1");
     touchSquare("h3");
     EXPECT_EQ(b.movesMade(), 1);
 }

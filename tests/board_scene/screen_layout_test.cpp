@@ -242,4 +242,19 @@ TEST(ScreenLayoutResize, FollowsTheWindow) {
     EXPECT_FLOAT_EQ(h.find("MoveLog")->position().x, 960);
 }
 
+// Phones give the log at least ten rows, the board keeping most of the width; the dialogs
+// stand over the board on every shape.
+TEST(ScreenLayoutRects, PhonesShowTenLogRowsAndDialogsStandOverTheBoard) {
+    for (const Vec2 canvas : {Vec2{720, 1280}, Vec2{720, 1480}, Vec2{720, 1560}}) {
+        const korvane::board::BoardScreenLayout l = korvane::board::boardScreenLayout(canvas);
+        EXPECT_GE(korvane::board::logLinesFor(l.log.h), 10) << canvas.y;
+        EXPECT_GE(std::min(l.boardArea.w, l.boardArea.h), 0.7f * canvas.x) << canvas.y;
+    }
+    for (const Vec2 canvas : {Vec2{1280, 720}, Vec2{960, 720}, Vec2{720, 1280}, Vec2{1707, 720}}) {
+        const korvane::board::BoardScreenLayout l = korvane::board::boardScreenLayout(canvas);
+        EXPECT_NEAR(640 + l.dialogShift.x, l.boardArea.center().x, 1) << canvas.x;
+        EXPECT_NEAR(360 + l.dialogShift.y, l.boardArea.center().y, 1) << canvas.x;
+    }
+}
+
 }  // namespace
