@@ -60,8 +60,12 @@ AnalysisLine lineOf(const SearchLine& line, bool whiteToMove) {
     out.depth    = line.depth;
     out.selDepth = line.selDepth;
     out.forMover = analysisScore(line.score);
-    out.forWhite = whiteToMove ? out.forMover : analysisScore(-line.score);
-    out.bound    = line.bound;
+    // White's view is the mover's turned round: a mate in N for black is a mate in -N for
+    // white (negating the search score instead would count the plies to the mate anew and
+    // turn black's mate in one into "mate in 0").
+    out.forWhite =
+        whiteToMove ? out.forMover : AnalysisScore{out.forMover.mate, -out.forMover.value};
+    out.bound = line.bound;
     if (!whiteToMove) {
         out.bound = line.bound == LowerBound   ? UpperBound
                     : line.bound == UpperBound ? LowerBound

@@ -46,6 +46,11 @@ TEST(StrongReview, NamesAMissedMateAndSparesAWonGame) {
     EXPECT_GE(missed.moves[0].judgement.moveClass, MoveClass::Inaccuracy);
     EXPECT_EQ(missed.moves[0].bestSan, "Ra8#");
 
+    // Black to move with a mate in one is a mate in one for black, never "mate in 0".
+    const GameReview blackMates =
+        reviewOf("[FEN \"6k1/8/8/8/8/8/r4PPP/6K1 b - - 0 1\"]\n\n1... Kf8 *", 8);
+    EXPECT_EQ(blackMates.scores[0], Score::mateFor(false, 1));
+
     // A queen up with a pawn move that is not the engine's: still won, so no error.
     const GameReview won =
         reviewOf("[FEN \"6k1/5pp1/7p/8/8/8/5PPP/3Q2K1 w - - 0 1\"]\n\n1. h3 *", 8);
