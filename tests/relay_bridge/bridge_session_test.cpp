@@ -42,10 +42,12 @@ protected:
     std::vector<std::string> log;
     relaytest::FakeHost host;
     std::unique_ptr<relay::RelayConnection> relay;
-    int serviceUnavailable = 0;  // answers the bridge refused with 503
+    int serviceUnavailable = 0;      // answers the bridge refused with 503
+    bool silentServer      = false;  // the server says nothing from the first connection on
 
     void start(ScriptedOpponent opponent = {}, int sendBuffer = 0) {
         server = std::make_unique<FicsTestServer>(std::move(opponent));
+        server->setSilent(silentServer);
         server->addAccount("Someone", SECRET);
         relaybridge::BridgeSettings settings;
         settings.serverHost      = "127.0.0.1";
@@ -285,9 +287,10 @@ TEST_F(BridgeSession, GarbageHugeLinesAndBadBoardLinesLeaveTheSessionWorking) {
 }
 
 TEST_F(BridgeSession, ASilentServerLeavesTheRelayWaitingUntilItSaysGoodbye) {
-    server = nullptr;
+    // Silent before the bridge connects: set after the start, a login prompt could slip
+    // through first and move the relay on.
+    silentServer = true;
     start();
-    server->setSilent(true);
     until([] { return false; }, 1);
     EXPECT_EQ(relay->status, 2);
     EXPECT_FALSE(ended.load());
