@@ -17,43 +17,43 @@ bool isLongOption(const std::string& arg) {
 
 // The long option an argument names ("--siz=1" names "size" when no other option starts
 // with "siz"), or nullptr for none or more than one.
-const OptionSpec*
-matchLong(const std::vector<OptionSpec>& specs, const std::string& arg, int& matches) {
+const OptionRule*
+matchLong(const std::vector<OptionRule>& rules, const std::string& arg, int& matches) {
     const std::string name =
         arg.substr(2, arg.find('=') == std::string::npos ? std::string::npos : arg.find('=') - 2);
     matches               = 0;
-    const OptionSpec* hit = nullptr;
-    for (const OptionSpec& spec : specs) {
-        if (spec.name == name) {
+    const OptionRule* hit = nullptr;
+    for (const OptionRule& rule : rules) {
+        if (rule.name == name) {
             matches = 1;
-            return &spec;
+            return &rule;
         }
-        if (spec.name.starts_with(name)) {
+        if (rule.name.starts_with(name)) {
             ++matches;
-            hit = &spec;
+            hit = &rule;
         }
     }
     return matches == 1 ? hit : nullptr;
 }
 
-std::string describeFault(const std::vector<OptionSpec>& specs,
+std::string describeFault(const std::vector<OptionRule>& rules,
                           const std::string& arg,
                           int optopt,
                           bool missingValue) {
     if (isLongOption(arg)) {
         int matches            = 0;
-        const OptionSpec* spec = matchLong(specs, arg, matches);
+        const OptionRule* rule = matchLong(rules, arg, matches);
         const std::string name = arg.substr(0, arg.find('='));
         if (matches > 1) {
             return "ambiguous option '" + name + "'";
         }
-        if (spec == nullptr) {
+        if (rule == nullptr) {
             return "unknown option '" + name + "'";
         }
         if (missingValue) {
-            return "--" + spec->name + " needs a value";
+            return "--" + rule->name + " needs a value";
         }
-        return "--" + spec->name + " takes no value";
+        return "--" + rule->name + " takes no value";
     }
     if (missingValue) {
         return std::string("-") + static_cast<char>(optopt) + " needs a value";
@@ -66,22 +66,22 @@ std::string describeFault(const std::vector<OptionSpec>& specs,
 
 }  // namespace
 
-ParsedArguments parseArguments(const std::vector<OptionSpec>& programSpecs,
+ParsedArguments parseArguments(const std::vector<OptionRule>& programOptions,
                                const std::vector<std::string>& args) {
-    std::vector<OptionSpec> specs = programSpecs;
-    specs.push_back({"help", 'h', false});
-    specs.push_back({"version", 0, false});
+    std::vector<OptionRule> rules = programOptions;
+    rules.push_back({"help", 'h', false});
+    rules.push_back({"version", 0, false});
 
     std::vector<option> longOptions;
     std::string shortOptions = ":";  // ':' first: a missing value is told from an unknown option
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < rules.size(); ++i) {
         const int code = FIRST_LONG_CODE + static_cast<int>(i);
-        longOptions.push_back({specs[i].name.c_str(),
-                               specs[i].takesValue ? required_argument : no_argument, nullptr,
+        longOptions.push_back({rules[i].name.c_str(),
+                               rules[i].takesValue ? required_argument : no_argument, nullptr,
                                code});
-        if (specs[i].shortName != 0) {
-            shortOptions += specs[i].shortName;
-            if (specs[i].takesValue) {
+        if (rules[i].shortName != 0) {
+            shortOptions += rules[i].shortName;
+            if (rules[i].takesValue) {
                 shortOptions += ':';
             }
         }
@@ -110,28 +110,28 @@ ParsedArguments parseArguments(const std::vector<OptionSpec>& programSpecs,
         }
         if (code == '?' || code == ':') {
             const std::string arg = argv[optind - 1] != nullptr ? argv[optind - 1] : "";
-            parsed.error          = describeFault(specs, arg, optopt, code == ':');
+            parsed.error          = describeFault(rules, arg, optopt, code == ':');
             return parsed;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionRule* rule = nullptr;
         if (code >= FIRST_LONG_CODE) {
-            spec = &specs[static_cast<std::size_t>(code - FIRST_LONG_CODE)];
+            rule = &rules[static_cast<std::size_t>(code - FIRST_LONG_CODE)];
         } else {
-            for (const OptionSpec& s : specs) {
+            for (const OptionRule& s : rules) {
                 if (s.shortName == code) {
-                    spec = &s;
+                    rule = &s;
                 }
             }
         }
-        if (spec == nullptr) {
+        if (rule == nullptr) {
             continue;
         }
-        if (spec->name == "help") {
+        if (rule->name == "help") {
             parsed.help = true;
-        } else if (spec->name == "version") {
+        } else if (rule->name == "version") {
             parsed.version = true;
         } else {
-            parsed.options.push_back({spec->name, spec->takesValue && optarg ? optarg : ""});
+            parsed.options.push_back({rule->name, rule->takesValue && optarg ? optarg : ""});
         }
     }
     for (int i = optind; i < argc; ++i) {

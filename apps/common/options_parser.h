@@ -13,7 +13,7 @@ namespace korvane::app {
 
 // An option a program takes: its long name without the dashes, an optional one-letter
 // form, and whether it takes a value.
-struct OptionSpec {
+struct OptionRule {
     std::string name;
     char shortName  = 0;
     bool takesValue = false;
@@ -34,7 +34,7 @@ struct ParsedArguments {
 };
 
 // Reads the arguments after the program name. Reading stops at the first fault.
-ParsedArguments parseArguments(const std::vector<OptionSpec>& specs,
+ParsedArguments parseArguments(const std::vector<OptionRule>& rules,
                                const std::vector<std::string>& args);
 
 // The version every program reports, the project's.

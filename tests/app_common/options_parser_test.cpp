@@ -5,13 +5,13 @@
 namespace korvane::app {
 namespace {
 
-const std::vector<OptionSpec> SPECS = {
+const std::vector<OptionRule> OPTIONS = {
     {"size", 's', true}, {"stats"}, {"script", 0, true}, {"headless"}};
 
 // The options as "name=value" words and the operands after a '|', so a table can say what
 // a command line reads as in one string.
 std::string reading(const std::vector<std::string>& args) {
-    const ParsedArguments parsed = parseArguments(SPECS, args);
+    const ParsedArguments parsed = parseArguments(OPTIONS, args);
     if (!parsed.error.empty()) {
         return "error: " + parsed.error;
     }
