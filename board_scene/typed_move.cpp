@@ -2,6 +2,7 @@
 
 #include "notation/san.h"
 #include "rules/board.h"
+#include "rules/coordinate_move.h"
 
 #include <algorithm>
 #include <array>
@@ -46,26 +47,6 @@ std::uint8_t squareOf(char file, char rank) {
     return static_cast<std::uint8_t>((8 - (rank - '0')) * 8 + (file - 'a'));
 }
 
-// The kind a promotion letter names (the record's kinds), or 0.
-int promotionLetter(char c) {
-    switch (c) {
-    case 'q':
-    case 'Q':
-        return 5;
-    case 'r':
-    case 'R':
-        return 2;
-    case 'b':
-    case 'B':
-        return 4;
-    case 'n':
-    case 'N':
-        return 3;
-    default:
-        return 0;
-    }
-}
-
 std::vector<cgSimpleMove>
 movesBetween(const std::vector<cgSimpleMove>& legal, std::uint8_t from, std::uint8_t to) {
     std::vector<cgSimpleMove> found;
@@ -99,7 +80,7 @@ std::optional<Coordinates> readCoordinates(std::string_view t) {
         ++i;
     }
     if (i < t.size()) {
-        c.promotion = promotionLetter(t[i]);
+        c.promotion = promotionOfLetter(t[i]);
         if (c.promotion == 0 || i + 1 != t.size()) {
             return std::nullopt;
         }

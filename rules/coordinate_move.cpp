@@ -1,8 +1,5 @@
 #include "rules/coordinate_move.h"
 
-namespace {
-
-// The piece kind a promotion letter names (either case), or 0.
 std::uint8_t promotionOfLetter(char c) {
     switch (c) {
     case 'q':
@@ -22,7 +19,7 @@ std::uint8_t promotionOfLetter(char c) {
     }
 }
 
-}  // namespace
+namespace {}  // namespace
 
 std::string coordinateText(const cgBoard& board, const cgSimpleMove& move) {
     if (move.from >= board.SquareNames.size() || move.to >= board.SquareNames.size()) {

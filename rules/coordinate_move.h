@@ -3,6 +3,7 @@
 #include "rules/board.h"
 #include "rules/move.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ std::string coordinateText(const cgBoard& board, const cgSimpleMove& move);
 // move of that form or names no legal move. Only a promotion may carry a piece letter
 // (lower or upper case); any other suffix is refused. The record says which piece.
 std::optional<cgSimpleMove> findCoordinateMove(cgBoard& board, std::string_view text);
+
+// The piece kind a promotion letter names (q, r, b or n in either case), or 0.
+std::uint8_t promotionOfLetter(char c);
 
 // Plays the space-separated moves of `line` from the board's position; returns the first
 // token that is not a legal move (the board then holds the moves before it), or nothing
