@@ -170,6 +170,7 @@ void cgChessBoardScript::_setGame(game::Game game) {
     }
     _game = std::move(game);
     _shownPly.reset();  // a new game is shown at its current position
+    _openedNotice.clear();
     _openedFinished = _game.over();
     _applyPlayers();
 }
@@ -189,6 +190,7 @@ void cgChessBoardScript::_refreshViews() {
         }
     }
     _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+    _showNote();
     _presentation.refreshMarks();
 }
 
@@ -274,7 +276,9 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     }
 
     _pieces.forget();
+    _openedNotice.clear();
     _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+    _showNote();
     _announce(played->judgement);
     _presentation.refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
@@ -483,7 +487,10 @@ bool cgChessBoardScript::_startClipboardGame() {
     if (!in.imported) {
         return false;  // no game or position there: the saved game is restored instead
     }
+    std::string notice = std::move(in.imported->game.notice);
     _restoreGame(game::gameFromPgn(std::move(in.imported->game)));
+    _openedNotice = std::move(notice);
+    _showNote();
     _copyGameToClipboard();
     return true;
 }
@@ -500,10 +507,13 @@ bool cgChessBoardScript::_startPendingGame() {
     }
     // A finished game opens at its end for looking through; the saved game and the settings
     // stay as they were until a game is played or continued from it.
+    std::string notice   = std::move(in.imported->game.notice);
     game::Game opened    = game::gameFromPgn(std::move(in.imported->game));
     _openingFinishedGame = opened.over();
     _restoreGame(std::move(opened));
     _openingFinishedGame = false;
+    _openedNotice        = std::move(notice);
+    _showNote();
     if (!_game.over()) {
         _copyGameToClipboard();
     }

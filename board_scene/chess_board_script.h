@@ -112,6 +112,10 @@ public:
     bool continueFromHere(bool twoPlayersGame);
     // What the look-back bar says of the position shown ("Move 12… of 40").
     std::string shownMoveText() const;
+    // What the log's note line says of the position shown: the comments the game's record
+    // gave the move that led to it (those before the first move at the start), else what
+    // was left out or does not agree in a game just opened; empty for none.
+    std::string shownNote() const;
 
     // --- derived properties ---------------------------------------------------------------
     bool _humanPlayerIsWhite() const;
@@ -208,9 +212,12 @@ private:
     bool _openedFinished = false;
     // A finished game from outside is being opened: the saved games stay as they are.
     bool _openingFinishedGame = false;
+    // What the record of the game just opened left out or contradicts, until a move is made.
+    std::string _openedNotice;
     // Pieces, marks, log and bar for the position shown.
     void _showLookedAt();
     void _refreshLookBackBar();
+    void _showNote();
     void _lookBackKeys();
 
     // Hint and take-back, offered only when they can act.

@@ -323,6 +323,11 @@ void buildInterface(Scene& scene,
                   [&logView, index] { logView.pick(index, true); }, LOG_CELL, 22));
         logView.lines.push_back(line);
     }
+    // The shown move's comment, in the lowest line's place while there is one.
+    logView.note =
+        &widgetOf<platform::Text>(ui.text("LogNote", &moveLogPanel, {15, 54}, {270, 26}, "", 18,
+                                          TEXT_SOFT, platform::TextAlign::MiddleLeft));
+    logView.note->setEnabled(false);
     // Stepping through the game: its start, a half-move back, a half-move on, the game.
     const std::pair<const char*, const char*> steps[] = {{"LogFirst", "|\u25C0"},
                                                          {"LogBack", "\u25C0"},
