@@ -577,14 +577,21 @@ void cgChessBoardScript::_refreshControls() {
         _undoButton->interactable = humanTurn && _game.plies() >= 2;
     }
     // Once the game is over its menu offers no way back into it, no resignation and no
-    // draw: the first button only closes the menu.
+    // draw: the first button only closes the menu, and in the place of resigning and the
+    // draw it offers a new game from the position shown, where that position has a move.
     const bool over = _game.over();
-    if (over != _menuForOver) {
-        _menuForOver = over;
+    if (over != _menuForOver || _game.plies() != _menuForPlies) {
+        _menuForOver  = over;
+        _menuForPlies = _game.plies();
         for (const char* name : {"Resign", "OfferDraw"}) {
             if (platform::GameObject* object = scene().findIncludingInactive(name)) {
                 object->setActive(!over);
             }
+        }
+        cgBoard last         = _game.board();
+        const bool movesLeft = !last.findStrictLegalMoves(last.whiteTurnToMove()).empty();
+        if (platform::GameObject* row = scene().findIncludingInactive("PauseContinue")) {
+            row->setActive(over && movesLeft);
         }
         if (platform::GameObject* resume = scene().findIncludingInactive("Resume")) {
             if (auto* button = resume->getComponent<platform::Button>()) {

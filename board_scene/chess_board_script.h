@@ -225,6 +225,7 @@ private:
     platform::Button* _undoButton = nullptr;
     bool _controlsFound           = false;
     bool _menuForOver             = false;  // the pause menu is set for a game that is over
+    std::size_t _menuForPlies     = 0;      // ... of this many moves
 };
 
 }  // namespace korvane::board

@@ -357,23 +357,24 @@ void buildInterface(Scene& scene,
     // Controls, bottom centre.
     GameObject& controls = ui.group("Controls", &ingame);
     controls.addComponent<ToolbarRow>();
-    GameObject& undo = ui.button("StepBack", &controls, {360, 20}, {104, 56}, "Undo",
+    // The row's buttons leave room around their labels; "Sound off" is the longest.
+    GameObject& undo = ui.button("StepBack", &controls, {360, 20}, {100, 56}, "Undo",
                                  [&board] { board.CheckStepBack(); });
     views.stepsValue = &widgetOf<platform::Text>(
-        ui.text("StepsValue", &undo, {76, 4}, {26, 26}, "\u221E", 20, TEXT_SOFT));
-    ui.button("Hint", &controls, {474, 20}, {104, 56}, "Hint",
+        ui.text("StepsValue", &undo, {72, 4}, {26, 26}, "\u221E", 20, TEXT_SOFT));
+    ui.button("Hint", &controls, {470, 20}, {100, 56}, "Hint",
               [&board] { board.engineTurns().SuggestMove(); });
-    ui.button("ViewBut", &controls, {588, 20}, {104, 56}, "2D / 3D",
+    ui.button("ViewBut", &controls, {580, 20}, {100, 56}, "2D / 3D",
               [&board] { board.presentation().fadeSwitchDelay(); });
     GameObject& sound =
-        ui.button("SoundBut", &controls, {702, 20}, {104, 56}, "Sound", nullptr, BUTTON_QUIET);
+        ui.button("SoundBut", &controls, {690, 20}, {120, 56}, "Sound", nullptr, BUTTON_QUIET);
     auto& soundSwitch    = sound.addComponent<kit::soundInGame>();
     soundSwitch.icon     = &sound;
     soundSwitch.soundOn  = "Sound on";
     soundSwitch.soundOff = "Sound off";
     widgetOf<platform::Button>(sound).addOnClick([&soundSwitch] { soundSwitch.switchSound(); });
     GameObject& pause =
-        ui.button("PauseButton", &controls, {816, 20}, {104, 56}, "Menu", nullptr, BUTTON_QUIET);
+        ui.button("PauseButton", &controls, {820, 20}, {100, 56}, "Menu", nullptr, BUTTON_QUIET);
     views.PauseButton = &pause;
 
     auto& info        = ingame.addComponent<IngamePlayerInfo>();
@@ -403,7 +404,8 @@ void buildInterface(Scene& scene,
     // Pause panel with the ways out of the game.
     GameObject& pausePanel = ui.modalLayer("PausePanel", &canvas, DIM);
     // The box reaches below the game actions to hold their notice (see game_actions_ui.cpp).
-    ui.image("PauseBox", &pausePanel, {420, 100}, {440, 510}, "ui.white", PANEL_DARK);
+    ui.image("PauseBox", &pausePanel, {PAUSE_BOX.x, PAUSE_BOX.y}, {PAUSE_BOX.w, PAUSE_BOX.h},
+             "ui.white", PANEL_DARK);
     ui.text("PauseTitle", &pausePanel, {420, 548}, {440, 50}, "Menu", 34);
     ui.button("Resume", &pausePanel, {490, 478}, {300, 56}, "Resume",
               [&pausePanel] { pausePanel.setActive(false); });
@@ -438,18 +440,18 @@ void buildInterface(Scene& scene,
     views.gameOverText = &widgetOf<platform::Text>(ui.text(
         "GameOverText", &result, {62, 54}, {546, 36}, "", 26, platform::TextAlign::MiddleLeft));
     views.gameOverDetail =
-        &widgetOf<platform::Text>(ui.text("GameOverDetail", &result, {16, 8}, {222, 42}, "", 20,
+        &widgetOf<platform::Text>(ui.text("GameOverDetail", &result, {16, 8}, {198, 42}, "", 20,
                                           TEXT_SOFT, platform::TextAlign::MiddleLeft));
     auto& panelScript       = result.addComponent<cgGameOverScript>();
     panelScript.displayText = views.gameOverText;
     panelScript.ResetButton =
-        &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {246, 8}, {120, 42},
+        &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {220, 8}, {136, 42},
                                               "New game", [&board] { board.confirmNewGame(); }));
     panelScript.MainMenuButton = &widgetOf<platform::Button>(ui.button(
-        "MenuAfterEnd", &result, {372, 8}, {128, 42}, "Main menu",
+        "MenuAfterEnd", &result, {362, 8}, {142, 42}, "Main menu",
         [&board] { board.confirmExit(); }, BUTTON_QUIET));
     ui.button(
-        "HideResult", &result, {506, 8}, {102, 42}, "Hide",
+        "HideResult", &result, {510, 8}, {98, 42}, "Hide",
         [&board] { board.presentation().showResult(false); }, BUTTON_QUIET);
     result.setActive(false);
     views.gameOver = &result;
@@ -462,7 +464,7 @@ void buildInterface(Scene& scene,
     // The end-of-game log: the move log is moved into it when it is first opened.
     GameObject& endLog = ui.group("EndGameLog", &canvas);
     ui.button(
-        "CloseLog", &endLog, {1030, 40}, {160, 48}, "Close", [&board] { board.ShowLog(); },
+        "CloseLog", &endLog, {1064, 660}, {84, 32}, "Close", [&board] { board.ShowLog(); },
         BUTTON_QUIET);
     endLog.setActive(false);
     log.endGamePanel = &endLog;

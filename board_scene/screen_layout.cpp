@@ -40,8 +40,11 @@ constexpr float MARGIN         = 20;
 constexpr float GAP            = 10;
 constexpr Vec2 PROGRESS_SIZE{400, 8};
 constexpr Vec2 SHOW_RESULT_SIZE{120, 40};
-constexpr Vec2 CLOSE_LOG_SIZE{120, 40};
-constexpr float LOCK_SIZE = 56;
+constexpr Vec2 CLOSE_LOG_SIZE{84, 32};
+// The close button's place in the log's title row: after the title, before the arrows.
+constexpr float CLOSE_LOG_X   = 104;
+constexpr float CLOSE_LOG_TOP = 40;
+constexpr float LOCK_SIZE     = 56;
 // Side panels: the wide screen's side columns have room for taller ones.
 constexpr float PANEL_WIDTH       = 300;
 constexpr float PANEL_HEIGHT      = 130;
@@ -168,13 +171,16 @@ void placeAt(GameObject* object, Vec2 at) {
 
 // A full-canvas layer (pivot bottom-left at 0,0 on the 16:9 canvas) whose children are
 // authored around the 16:9 centre: the layer moves by the shift and keeps covering the canvas.
-void placeLayer(GameObject* layer, Vec2 canvas, Vec2 shift) {
+// A layer drawn at `scale` keeps covering the canvas: its box is the canvas in its own,
+// scaled units, with the bottom-left corner at the canvas's.
+void placeLayer(GameObject* layer, Vec2 canvas, Vec2 shift, float scale = 1) {
     if (!layer) {
         return;
     }
     placeAt(layer, shift);
+    layer->setLocalScale({scale, scale, 1});
     if (auto* rect = layer->getComponent<platform::UiRect>()) {
-        rect->size  = canvas;
+        rect->size  = {canvas.x / scale, canvas.y / scale};
         rect->pivot = {shift.x / canvas.x, shift.y / canvas.y};
     }
 }
@@ -206,15 +212,22 @@ BoardScreenLayout boardScreenLayout(Vec2 canvas) {
                              ? TWO_D_CAMERA_SIZE
                              : TWO_D_HALF_WIDTH / std::min(1.0f, std::max(aspect, NARROWEST_ASPECT));
     l.cameraLock       = {canvas.x - MARGIN - LOCK_SIZE, TOOLBAR_BOTTOM, LOCK_SIZE, LOCK_SIZE};
-    // The end-of-game log's close button stands on the log panel, in its lower right corner.
+    // The end-of-game log's close button stands in the log panel's title row, between the
+    // title and the arrows, clear of the step buttons at the panel's foot.
     const Rect& log = l.log;
-    l.closeLog      = {log.x + log.w - GAP - CLOSE_LOG_SIZE.x, log.y + GAP, CLOSE_LOG_SIZE.x,
+    l.closeLog      = {log.x + CLOSE_LOG_X, log.y + log.h - CLOSE_LOG_TOP, CLOSE_LOG_SIZE.x,
                        CLOSE_LOG_SIZE.y};
     // The dialogs stand over the board, whatever the shape: the pause panel and the
     // confirmations cover the board, not the log or the players' panels beside it.
+    // A board too small for the pause panel's box gets it smaller, around the same centre.
     const Vec2 boardCentre = l.boardArea.center();
-    l.dialogShift          = {std::round(boardCentre.x - DIALOG_CENTRE.x),
-                              std::round(boardCentre.y - DIALOG_CENTRE.y)};
+    l.dialogScale          = std::min(
+                 {1.0f, (l.boardArea.w - 2 * GAP) / PAUSE_BOX.w, (l.boardArea.h - 2 * GAP) / PAUSE_BOX.h});
+    const float s = l.dialogScale;
+    l.dialogShift = {std::round(boardCentre.x - DIALOG_CENTRE.x * s),
+                     std::round(boardCentre.y - DIALOG_CENTRE.y * s)};
+    l.pauseBox    = {l.dialogShift.x + PAUSE_BOX.x * s, l.dialogShift.y + PAUSE_BOX.y * s,
+                     PAUSE_BOX.w * s, PAUSE_BOX.h * s};
     return l;
 }
 
@@ -411,7 +424,7 @@ void ScreenLayoutScript::_apply() {
     }
 
     for (const char* name : {"PausePanel", "ConfirmPanel", "ResignPanel", "DrawOfferPanel"}) {
-        placeLayer(find(name), l.canvas, l.dialogShift);
+        placeLayer(find(name), l.canvas, l.dialogShift, l.dialogScale);
     }
     placeLayer(find("FadePanel"), l.canvas, {0, 0});
     engine().requestRedraw();

@@ -117,7 +117,8 @@ TEST_F(Annotations, BadRecordsOpenOrAreRefusedAndChangeNothing) {
          "[Result \"1-0\"]\n\n1. e4 e5 {" + std::string(1'000'000, 'x') + "} 1-0", true, "x"},
         {"5,000 nested variations", nested, true, ""},
         {"tags with control characters and quotes",
-         "[White \"A\\\"nna\x01\x07 B\"]\n[Black \"\x1b[31mBen\"]\n[Result \"0-1\"]\n\n1. e4 e5 0-1",
+         "[White \"A\\\"nna\x01\x07 B\"]\n[Black \"\x1b[31mBen\"]\n[Result \"0-1\"]\n\n1. e4 e5 "
+         "0-1",
          true, ""},
         {"a result the board contradicts", "[Result \"1-0\"]\n\n1. f3 e5 2. g4 Qh4# 1-0", true,
          "result"},
