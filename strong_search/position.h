@@ -24,15 +24,20 @@ enum CastlingRight : int {
     BlackLong  = 8,
 };
 
-// A list of moves with one ordering score each, on the stack.
+// A list of moves with one ordering score each, on the stack. The arrays are left
+// unset until written (only the first `size` entries are ever read): clearing 1.5 kB at
+// every node of the search costs more than generating its moves.
 struct MoveList {
     static constexpr int CAPACITY = 256;
-    std::array<Move, CAPACITY> moves;
-    std::array<int, CAPACITY> scores;
+    MoveList() {}
+    union {
+        Move moves[CAPACITY];
+    };
+    int scores[CAPACITY];
     int size = 0;
-    void add(Move m) { moves[static_cast<std::size_t>(size++)] = m; }
-    Move* begin() { return moves.data(); }
-    Move* end() { return moves.data() + size; }
+    void add(Move m) { moves[size++] = m; }
+    Move* begin() { return moves; }
+    Move* end() { return moves + size; }
 };
 
 enum class GenerateKind {
