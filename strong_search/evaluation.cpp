@@ -318,6 +318,11 @@ int evaluate(const Position& p) {
     return evaluate(p, nullptr);
 }
 
+// Compiled twice, for processors with and without a population-count instruction (the
+// evaluation counts bits some thirty times), and chosen once when the program loads.
+#if defined(__x86_64__) && !defined(__POPCNT__) && defined(__GLIBC__)
+[[gnu::flatten, gnu::target_clones("popcnt", "default")]]
+#endif
 int evaluate(const Position& p, PawnCache* cache) {
     PawnCache::Entry local;
     const PawnCache::Entry& pawns = pawnEntry(p, cache, local);

@@ -35,20 +35,14 @@ MovePicker::MovePicker(const Position& position,
     }
 }
 
-MovePicker::MovePicker(const Position& position,
-                       Move ttMove,
-                       const History& history,
-                       bool allMoves)
-    : _position(position),
-      _history(history),
-      _stage(Stage::Table),
-      _quiescence(true),
+MovePicker::MovePicker(const Position& position, Move ttMove, const History& history, bool allMoves)
+    : _position(position), _history(history), _stage(Stage::Table), _quiescence(true),
       _allMoves(allMoves) {
     // Outside check only a move the quiescence search would try may come first.
-    const bool fits =
-        allMoves
-        || (position.isCapture(ttMove) ? !isUnderPromotion(ttMove)
-                                       : ttMove.kind() == PromotionMove && !isUnderPromotion(ttMove));
+    const bool fits = allMoves
+                      || (position.isCapture(ttMove)
+                              ? !isUnderPromotion(ttMove)
+                              : ttMove.kind() == PromotionMove && !isUnderPromotion(ttMove));
     _ttMove = fits && position.pseudoLegal(ttMove) ? ttMove : Move();
 }
 

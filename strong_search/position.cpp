@@ -629,6 +629,30 @@ bool Position::givesCheck(Move m) const {
            || (bishopAttacks(enemyKing, occ) & (pieces(Bishop) | pieces(Queen)) & ownSliders);
 }
 
+Position::CheckSquares Position::checkSquares() const {
+    const Color us      = _side;
+    const int enemyKing = kingSquare(~us);
+    const Bitboard occ  = pieces();
+    CheckSquares c;
+    c.byType[Pawn]   = pawnAttacks(~us, enemyKing);
+    c.byType[Knight] = knightAttacks(enemyKing);
+    c.byType[Bishop] = bishopAttacks(enemyKing, occ);
+    c.byType[Rook]   = rookAttacks(enemyKing, occ);
+    c.byType[Queen]  = c.byType[Bishop] | c.byType[Rook];
+    c.byType[King]   = 0;
+    c.discoverers    = 0;
+    Bitboard snipers = ((rookAttacks(enemyKing, 0) & (pieces(Rook) | pieces(Queen)))
+                        | (bishopAttacks(enemyKing, 0) & (pieces(Bishop) | pieces(Queen))))
+                       & _byColor[us];
+    while (snipers) {
+        const Bitboard blocker = between(enemyKing, popLsb(snipers)) & occ;
+        if (blocker && !(blocker & (blocker - 1))) {
+            c.discoverers |= blocker & _byColor[us];
+        }
+    }
+    return c;
+}
+
 std::uint64_t Position::keyAfter(Move m) const {
     // Moving piece and capture only: castling, promotion and en passant change the key a
     // little more, which only makes the early fetch miss.

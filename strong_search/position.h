@@ -102,6 +102,23 @@ public:
                    && _board[static_cast<std::size_t>(m.to())] != NO_PIECE);
     }
     bool givesCheck(Move m) const;
+    // What answers "does this move check?" for every move of one position at once: the
+    // squares from which each kind of piece attacks the enemy king, and the own pieces
+    // whose leaving their line uncovers an attack on it.
+    struct CheckSquares {
+        Bitboard byType[6];
+        Bitboard discoverers;
+    };
+    CheckSquares checkSquares() const;
+    bool givesCheck(Move m, const CheckSquares& squares) const {
+        if (m.kind() != NormalMove) {
+            return givesCheck(m);
+        }
+        const int from = m.from();
+        return (squares.byType[typeOf(pieceOn(from))] & bit(m.to()))
+               || ((squares.discoverers & bit(from))
+                   && !(lineThrough(kingSquare(~_side), from) & bit(m.to())));
+    }
 
     void makeMove(Move m);
     void unmakeMove();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace korvane::strong_search {
@@ -45,6 +46,14 @@ int scoreFromTable(int score, int ply) {
 long long clampTime(long long ms) {
     return std::clamp(ms, 0LL, A_DAY_MS);
 }
+
+// The quiet moves a node tried before its cut, left unset until written.
+struct QuietMoves {
+    QuietMoves() {}
+    union {
+        Move moves[64];
+    };
+};
 
 struct RootMove {
     Move move;
@@ -340,9 +349,10 @@ struct Searcher::Worker {
             }
         }
 
-        Move quietsTried[64];
+        QuietMoves quietsTried;
         int quietCount = 0;
-        int bestScore  = -INFINITE_SCORE;
+        std::optional<Position::CheckSquares> checks;  // found at the first move that asks
+        int bestScore = -INFINITE_SCORE;
         Move bestMove;
         int moveCount           = 0;
         const int originalAlpha = alpha;
@@ -360,10 +370,13 @@ struct Searcher::Worker {
                 // Checks are never pruned as quiet moves; whether a move checks is asked
                 // only here, where it matters.
                 if (quiet && depth <= 8) {
-                    const bool late = moveCount > (3 + depth * depth) / (2 - improving);
+                    const bool late   = moveCount > (3 + depth * depth) / (2 - improving);
                     const bool futile = depth <= 6 && !inCheck && eval + 100 + 90 * depth <= alpha;
                     if (late || futile || (depth <= 7 && !position.seeAtLeast(m, -50 * depth))) {
-                        if (!position.givesCheck(m)) {
+                        if (!checks) {
+                            checks = position.checkSquares();
+                        }
+                        if (!position.givesCheck(m, *checks)) {
                             continue;
                         }
                         // A check that loses material: the looser exchange bound of the
@@ -452,7 +465,7 @@ struct Searcher::Worker {
                             const int bonus = std::min(16 * depth * depth, 1600);
                             updateHistory(m, bonus);
                             for (int q = 0; q < quietCount; ++q) {
-                                updateHistory(quietsTried[q], -bonus);
+                                updateHistory(quietsTried.moves[q], -bonus);
                             }
                             if (position.lastMove()) {
                                 counters[position.pieceOn(position.lastMove().to())]
@@ -465,7 +478,7 @@ struct Searcher::Worker {
                 }
             }
             if (quiet && m != bestMove && quietCount < 64) {
-                quietsTried[quietCount++] = m;
+                quietsTried.moves[quietCount++] = m;
             }
         }
         if (moveCount == 0) {
