@@ -319,8 +319,10 @@ int evaluate(const Position& p) {
 }
 
 // Compiled twice, for processors with and without a population-count instruction (the
-// evaluation counts bits some thirty times), and chosen once when the program loads.
-#if defined(__x86_64__) && !defined(__POPCNT__) && defined(__GLIBC__)
+// evaluation counts bits some thirty times), and chosen once when the program loads. Not
+// under the thread checker, whose start-up does not survive that load-time choice.
+#if defined(__x86_64__) && !defined(__POPCNT__) && defined(__GLIBC__)                              \
+    && !defined(__SANITIZE_THREAD__)
 [[gnu::flatten, gnu::target_clones("popcnt", "default")]]
 #endif
 int evaluate(const Position& p, PawnCache* cache) {
