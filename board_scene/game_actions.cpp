@@ -101,10 +101,17 @@ void cgGameActions::start() {
 }
 
 std::filesystem::path cgGameActions::_fileFor() const {
-    std::filesystem::path file = app().gamesPath();
-    if (!file.empty()) {
-        file /= stamp("%Y-%m-%d_%H%M%S_") + fileSafe(_name(true)) + "-vs-" + fileSafe(_name(false))
-                + ".pgn";
+    const std::filesystem::path folder = app().gamesPath();
+    if (folder.empty()) {
+        return folder;
+    }
+    const std::string name =
+        stamp("%Y-%m-%d_%H%M%S_") + fileSafe(_name(true)) + "-vs-" + fileSafe(_name(false));
+    // Two games between the same players within one second get a file each.
+    std::filesystem::path file = folder / (name + ".pgn");
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(file, error) && n < 1000; ++n) {
+        file = folder / (name + "-" + std::to_string(n) + ".pgn");
     }
     return file;
 }
@@ -119,6 +126,12 @@ void cgGameActions::newGameFile() {
 std::string cgGameActions::_name(bool white) const {
     if (!board) {
         return white ? "White" : "Black";
+    }
+    if (board->online()) {
+        // The server's name, without the rating the panel adds.
+        const std::string named = board->game().tag(white ? "White" : "Black");
+        const std::string name  = named.substr(0, named.find(" ("));
+        return name.empty() || name == "?" ? (white ? "White" : "Black") : name;
     }
     const bool computer = (white && board->mode() == BoardMode::EngineVsPlayer)
                           || (!white && board->mode() == BoardMode::PlayerVsEngine);

@@ -11,6 +11,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "relay/ch_socket.h"
+#include "scene_kit/text_fit.h"
 #include "scene_kit/translation.h"
 #include "scene_kit/widget_builder.h"
 
@@ -32,6 +33,8 @@ constexpr Color MUTED{0.72f, 0.74f, 0.80f, 1};
 constexpr Color BUTTON{0.25f, 0.27f, 0.33f, 1};
 // Failed requests in a row after which the bridge is taken for gone.
 constexpr int LOST_AFTER_FAILURES = 12;
+// The smallest font the server's words on the end banner shrink to before they are cut.
+constexpr int RESULT_DETAIL_MIN_FONT = 12;
 
 // The password typed on the online screen: in memory only, for as long as the program
 // runs, so that a later visit to the screen logs in with it too.
@@ -159,6 +162,7 @@ void OnlineSession::_line(const std::string& line) {
         if (update == OnlineGame::Update::Started) {
             _saved      = false;
             _restartDue = true;
+            _freshGame  = true;
             _seeks.clear();
             // The relay answers no seek while a game is on.
             _toRelay("AutoMode", "OFF");
@@ -223,9 +227,8 @@ void OnlineSession::_startOnBoard() {
     game::Game shown = _game.game();
     shown.setTag("White", withRating(_game.name(true), _game.rating(true)));
     shown.setTag("Black", withRating(_game.name(false), _game.rating(false)));
-    const bool fresh = _board->game().tag("White") != shown.tag("White")
-                       || _board->game().tag("Black") != shown.tag("Black")
-                       || _board->game().over();
+    const bool fresh = _freshGame;
+    _freshGame       = false;
     const game::GameClock clock = _board->clock();
     _board->startOnlineGame(std::move(shown), _game.playerWhite());
     _board->clock() = clock;
@@ -268,7 +271,8 @@ void OnlineSession::_endOnBoard() {
     }
     // The banner says it in the server's words ("GuestABCD resigns").
     if (_board && _board->views().gameOverDetail && !_game.endWords().empty()) {
-        _board->views().gameOverDetail->text = _game.endWords();
+        platform::Text& detail = *_board->views().gameOverDetail;
+        kit::showFitted(detail, _game.endWords(), detail.fontSize, RESULT_DETAIL_MIN_FONT);
     }
     _saveGame();
 }

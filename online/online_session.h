@@ -138,6 +138,7 @@ private:
     bool _restartDue = false;
     bool _syncDue    = false;
     bool _endDue     = false;
+    bool _freshGame  = false;  // the next start on the board is a new game, with its own file
     int _relayStatus = 0;
     std::string _savedFile;
     std::string _news;
