@@ -587,8 +587,8 @@ void cgChessBoardScript::_refreshControls() {
             *slot = object ? object->getComponent<platform::Button>() : nullptr;
         }
     }
-    const bool humanTurn = !_online && playerCanMove() && !_pieces.moveAnimating()
-                           && !_game.over() && !lookingBack();
+    const bool humanTurn =
+        !_online && playerCanMove() && !_pieces.moveAnimating() && !_game.over() && !lookingBack();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
     }

@@ -18,7 +18,7 @@ public:
     virtual void sendMove(const cgSimpleMove& move) = 0;
     // Offers a draw, or accepts the opponent's offer.
     virtual void offerDraw() = 0;
-    virtual void resign() = 0;
+    virtual void resign()    = 0;
     // The game so far as PGN with the server's tags.
     virtual std::string pgn() const = 0;
     // The player leaves for the menu.

@@ -31,6 +31,10 @@ constexpr const char* MENU_SCENE   = "Menu_Free";
 constexpr Color PANEL{0.16f, 0.17f, 0.21f, 0.97f};
 constexpr Color MUTED{0.72f, 0.74f, 0.80f, 1};
 constexpr Color BUTTON{0.25f, 0.27f, 0.33f, 1};
+// Marks a text for the catalogues; the widget builder shows it in the player's language.
+constexpr const char* N_(const char* english) {
+    return english;
+}
 // Failed requests in a row after which the bridge is taken for gone.
 constexpr int LOST_AFTER_FAILURES = 12;
 // The smallest font the server's words on the end banner shrink to before they are cut.
@@ -166,7 +170,8 @@ void OnlineSession::_line(const std::string& line) {
             _seeks.clear();
             // The relay answers no seek while a game is on.
             _toRelay("AutoMode", "OFF");
-            _say(fill(tr(_game.playerWhite() ? "Game %1: you play white." : "Game %1: you play black."),
+            _say(fill(_game.playerWhite() ? tr("Game %1: you play white.")
+                                          : tr("Game %1: you play black."),
                       {std::to_string(_game.gameNumber())}));
         } else if (update == OnlineGame::Update::Resynced) {
             _restartDue = true;
@@ -227,8 +232,8 @@ void OnlineSession::_startOnBoard() {
     game::Game shown = _game.game();
     shown.setTag("White", withRating(_game.name(true), _game.rating(true)));
     shown.setTag("Black", withRating(_game.name(false), _game.rating(false)));
-    const bool fresh = _freshGame;
-    _freshGame       = false;
+    const bool fresh            = _freshGame;
+    _freshGame                  = false;
     const game::GameClock clock = _board->clock();
     _board->startOnlineGame(std::move(shown), _game.playerWhite());
     _board->clock() = clock;
@@ -330,8 +335,8 @@ void OnlineSession::_refreshPanel() {
         if (i < _seeks.size() && !_game.active()) {
             const SeekLine& s = _seeks[i];
             b->label          = s.name + " (" + s.rating + ")  " + std::to_string(s.minutes) + " "
-                       + std::to_string(s.increment) + " " + (s.rated ? std::string(tr("rated")) + " " : std::string())
-                       + s.category;
+                       + std::to_string(s.increment) + " "
+                       + (s.rated ? std::string(tr("rated")) + " " : std::string()) + s.category;
             b->gameObject().setActive(true);
         } else {
             b->gameObject().setActive(false);
@@ -499,15 +504,15 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
                        .getComponent<platform::Text>();
 
     // The lobby: a panel over the dimmed board, catching every touch beneath it.
-    auto& lobby  = b.modalLayer("OnlineLobby", nullptr, {0, 0, 0, 0.55f});
-    front.lobby  = &lobby;
+    auto& lobby = b.modalLayer("OnlineLobby", nullptr, {0, 0, 0, 0.55f});
+    front.lobby = &lobby;
     const Vec2 size{std::min(canvas.x - 40, 640.0f), std::min(canvas.y - 40, 600.0f)};
     const Vec2 at{(canvas.x - size.x) / 2, (canvas.y - size.y) / 2};
     b.image("OnlinePanel", &lobby, {canvas.x / 2, canvas.y / 2}, size, "ui.white", PANEL);
     const float x     = canvas.x / 2;
     const float width = size.x - 40;
     float y           = at.y + size.y - 34;
-    b.text("OnlineTitle", &lobby, {x, y}, {width, 36}, "Play online", 28, {1, 1, 1, 1});
+    b.text("OnlineTitle", &lobby, {x, y}, {width, 36}, N_("Play online"), 28, {1, 1, 1, 1});
     y -= 44;
     front.status = b.text("OnlineStatus", &lobby, {x, y}, {width, 44}, "", 18, MUTED)
                        .getComponent<platform::Text>();
@@ -516,16 +521,16 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
     // memory for the session; KORVANE_FICS_PASSWORD when none is typed).
     const float accountWidth = std::floor((width - 10) * 0.55f);
     const float secretWidth  = width - 10 - accountWidth;
-    auto& account = b.inputField("OnlineLogin", &lobby, {x - width / 2 + accountWidth / 2, y},
-                                 {accountWidth, 36}, "Account (empty: a guest)", 17,
-                                 [&front](const std::string& name) { front.chooseLogin(name); });
-    auto* field   = account.getComponent<platform::InputField>();
+    auto& account   = b.inputField("OnlineLogin", &lobby, {x - width / 2 + accountWidth / 2, y},
+                                   {accountWidth, 36}, N_("Account (empty: a guest)"), 17,
+                                   [&front](const std::string& name) { front.chooseLogin(name); });
+    auto* field     = account.getComponent<platform::InputField>();
     field->fontSize = 18;
     field->setText(login, false);
-    auto& secret = b.inputField(
-        "OnlinePassword", &lobby, {x + width / 2 - secretWidth / 2, y}, {secretWidth, 36},
-        "Password", 64, [&front](const std::string& text) { front.choosePassword(text); });
-    auto* secretField     = secret.getComponent<platform::InputField>();
+    auto& secret      = b.inputField("OnlinePassword", &lobby, {x + width / 2 - secretWidth / 2, y},
+                                     {secretWidth, 36}, N_("Password"), 64,
+                                     [&front](const std::string& text) { front.choosePassword(text); });
+    auto* secretField = secret.getComponent<platform::InputField>();
     secretField->fontSize = 18;
     secretField->masked   = true;
     secretField->setText(sessionPassword(), false);
@@ -553,15 +558,15 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
         y += 48;
         return made;
     };
-    const auto actions = row({{"Find a game", [&front] { front.findGame(); }},
-                              {"Show the board", [&front] { front.showLobby(false); }},
-                              {"Menu", [&front] { front.leave(); }}},
+    const auto actions = row({{N_("Find a game"), [&front] { front.findGame(); }},
+                              {N_("Show the board"), [&front] { front.showLobby(false); }},
+                              {N_("Menu"), [&front] { front.leave(); }}},
                              {"OnlineFind", "OnlineShowBoard", "OnlineMenu"});
     front.findButton   = actions[0];
     front.boardButton  = actions[1];
-    const auto choices = row({{"Seek 5 min", [&front] { front.postSeek(0); }},
-                              {"Seek 10 min", [&front] { front.postSeek(1); }},
-                              {"Seek 15+10", [&front] { front.postSeek(2); }}},
+    const auto choices = row({{N_("Seek 5 min"), [&front] { front.postSeek(0); }},
+                              {N_("Seek 10 min"), [&front] { front.postSeek(1); }},
+                              {N_("Seek 15+10"), [&front] { front.postSeek(2); }}},
                              {"OnlineSeek5", "OnlineSeek10", "OnlineSeek15"});
     std::copy(choices.begin(), choices.end(), front.seekChoiceButtons.begin());
     const float seeksBottom = y - 24;
@@ -617,7 +622,7 @@ void addOnlineEntry(platform::Scene& scene) {
     platform::GameObject* parent = paste ? paste->parent() : nullptr;
     platform::Engine& engine     = scene.engine();
     auto& button                 = b.button(
-                        "PlayOnline", parent, {830, 672}, {160, 44}, "Play online",
+                        "PlayOnline", parent, {830, 672}, {160, 44}, N_("Play online"),
                         [&engine] { engine.loadScene(ONLINE_SCENE_NAME); }, BUTTON, 18);
     auto& placement = button.addComponent<OnlineEntryPlacement>();
     placement.clock = scene.findIncludingInactive("TimeControlButton");

@@ -163,7 +163,8 @@ TEST_F(OnlineScene, AWholeGameToMateOnTheBoardSavedWithTheServersTags) {
     play("f1", "c4");
     play("d1", "h5");
     play("h5", "f7");
-    ASSERT_TRUE(until([&] { return !session().game().active() && !session().savedFile().empty(); }));
+    ASSERT_TRUE(
+        until([&] { return !session().game().active() && !session().savedFile().empty(); }));
     EXPECT_TRUE(board().game().over());
     EXPECT_TRUE(shown("GameOver"));
     EXPECT_EQ(text("GameOverText").rfind("Checkmate", 0), 0u) << text("GameOverText");
@@ -200,7 +201,8 @@ TEST_F(OnlineAsBlack, TheBoardTurnsToBlackAndTheOpponentMovesFirst) {
     play("e7", "e5");
     touchPiece("d8");
     touchSquare("h4");
-    ASSERT_TRUE(until([&] { return !session().game().active() && !session().savedFile().empty(); }));
+    ASSERT_TRUE(
+        until([&] { return !session().game().active() && !session().savedFile().empty(); }));
     EXPECT_EQ(server->result(), "0-1");
     EXPECT_NE(savedPgn().find("1. f3 e5 2. g4 Qh4# 0-1"), std::string::npos) << savedPgn();
 }
@@ -216,7 +218,8 @@ TEST_F(OnlineResigns, AResignationAndADrawGoThroughTheServer) {
     play("e2", "e4");
     auto* actions = harness.component<board::cgGameActions>("ChessBoard");
     actions->offerDraw();
-    ASSERT_TRUE(until([&] { return !session().game().active() && !session().savedFile().empty(); }));
+    ASSERT_TRUE(
+        until([&] { return !session().game().active() && !session().savedFile().empty(); }));
     EXPECT_EQ(server->countReceived("draw"), 1u);
     EXPECT_EQ(server->result(), "1/2-1/2");
     ASSERT_TRUE(board().game().end());
@@ -262,17 +265,17 @@ TEST_F(OnlineScene, BadServerLinesNeverChangeTheBoardsGame) {
     play("e2", "e4");
     const std::string before = writeFen(board().game().board());
     const std::string bad[]  = {
-        std::string(1 << 20, 'x') + "\n\r",
-        "\x01\x02\xff garbage \x7f\n\r",
-        // Board lines cut short, with a wrong row, an impossible side and a bad number.
-        "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBNR W -1 1 1\n\r",
-        "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBN W -1 1 1 1 1 "
-         "0 1 GuestABCD Slowmover 1 15 0 39 39 900 900 2 P/e7-e5 (0:00) e5 0 0 0\n\r",
-        "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBNR X -1 1 1 1 1 "
-         "0 1 GuestABCD Slowmover 1 15 0 39 39 900 900 2 P/e7-e5 (0:00) e5 0 0 0\n\r",
-        "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBNR W -1 1 1 1 1 "
-         "0 zz GuestABCD Slowmover 1 15 0 39 39 900 900 2 P/e7-e5 (0:00) e5 0 0 0\n\r",
-        "{Game 99 (A vs. B) A resigns} 0-1\n\r",
+         std::string(1 << 20, 'x') + "\n\r",
+         "\x01\x02\xff garbage \x7f\n\r",
+         // Board lines cut short, with a wrong row, an impossible side and a bad number.
+         "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBNR W -1 1 1\n\r",
+         "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBN W -1 1 1 1 1 "
+          "0 1 GuestABCD Slowmover 1 15 0 39 39 900 900 2 P/e7-e5 (0:00) e5 0 0 0\n\r",
+         "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBNR X -1 1 1 1 1 "
+          "0 1 GuestABCD Slowmover 1 15 0 39 39 900 900 2 P/e7-e5 (0:00) e5 0 0 0\n\r",
+         "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBNR W -1 1 1 1 1 "
+          "0 zz GuestABCD Slowmover 1 15 0 39 39 900 900 2 P/e7-e5 (0:00) e5 0 0 0\n\r",
+         "{Game 99 (A vs. B) A resigns} 0-1\n\r",
     };
     for (const std::string& line : bad) {
         server->send(line);
