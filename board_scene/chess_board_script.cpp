@@ -81,7 +81,6 @@ void cgChessBoardScript::awake() {
     addOperation("ShowLog", [this] { ShowLog(); });
     addOperation("FlipBoard", [this] { _presentation.FlipBoard(); });
     addOperation("fadeSwitchDelay", [this] { _presentation.fadeSwitchDelay(); });
-    addOperation("fadeDelay", [this] { _presentation.fadeDelay(); });
     addOperation("callRateApp", [this] { _presentation.callRateApp(); });
     addOperation("hideRateApp", [this] { _presentation.hideRateApp(); });
     addOperation("openURL", [this] { _presentation.openURL(); });
@@ -191,6 +190,7 @@ void cgChessBoardScript::_refreshViews() {
     // Every view is placed anew (a moving one stops where it belongs), so no move animation
     // is left running to clear this flag.
     _pieces.setMoveAnimating(false);
+    _presentation.settlePlayerTurn();
     _presentation.twoPlayersCamera();
     ColliderUpdate();
     _presentation.placePieces();
