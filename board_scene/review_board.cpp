@@ -52,7 +52,7 @@ int squareAt(const std::string& text, std::size_t at) {
 }  // namespace
 
 platform::Rect ReviewOnBoard::barPlace(const BoardScreenLayout& l, bool& across) {
-    across = l.shape == ScreenShape::Portrait;
+    across                      = l.shape == ScreenShape::Portrait;
     const platform::Rect& board = l.boardArea;
     switch (l.shape) {
     case ScreenShape::Wide:
@@ -89,7 +89,7 @@ void ReviewOnBoard::_showArrow() {
     std::optional<std::pair<int, int>> wanted;
     const auto shown = review->shownMove();
     if (review->reviewShown() && shown && static_cast<int>(*shown) + 1 == board->shownPly()) {
-        const review::GameReview& r = review->currentReview();
+        const review::GameReview& r    = review->currentReview();
         const std::vector<bool>& known = review->knownPositions();
         if (*shown < r.moves.size() && *shown + 1 < known.size() && known[*shown]
             && known[*shown + 1]) {
@@ -117,14 +117,13 @@ void ReviewOnBoard::_showArrow() {
     const float ux = dx / length, uz = dz / length;
     // A sprite's image runs with its top towards the object's -z: turned about the
     // vertical so that -z points along the move.
-    const float degrees = std::atan2(-dx, -dz) * 180.0f / 3.14159265f;
+    const float degrees       = std::atan2(-dx, -dz) * 180.0f / 3.14159265f;
     const platform::Quat turn = platform::Quat::fromAxisAngle({0, 1, 0}, degrees);
     const float shaft         = length - HEAD_LENGTH;
     GameObject& shaftObject   = arrowShaft->gameObject();
-    shaftObject.setLocalPosition(
-        {from.x + ux * shaft / 2, ARROW_HEIGHT, from.z + uz * shaft / 2});
+    shaftObject.setLocalPosition({from.x + ux * shaft / 2, ARROW_HEIGHT, from.z + uz * shaft / 2});
     shaftObject.setLocalRotation(turn);
-    arrowShaft->size      = {SHAFT_WIDTH, shaft};
+    arrowShaft->size       = {SHAFT_WIDTH, shaft};
     GameObject& headObject = arrowHead->gameObject();
     headObject.setLocalPosition({from.x + ux * (length - HEAD_LENGTH / 2), ARROW_HEIGHT,
                                  from.z + uz * (length - HEAD_LENGTH / 2)});
@@ -182,12 +181,13 @@ void ReviewOnBoard::_showBar() {
             label = review::displayText(score);
         }
     }
-    _share          = share;
-    const float s   = share.value_or(0.5f);
-    auto* whiteRect = evalWhite ? evalWhite->gameObject().getComponent<platform::UiRect>() : nullptr;
+    _share        = share;
+    const float s = share.value_or(0.5f);
+    auto* whiteRect =
+        evalWhite ? evalWhite->gameObject().getComponent<platform::UiRect>() : nullptr;
     if (whiteRect) {
-        whiteRect->size = _across ? platform::Vec2{_bar.w * s, _bar.h}
-                                  : platform::Vec2{_bar.w, _bar.h * s};
+        whiteRect->size =
+            _across ? platform::Vec2{_bar.w * s, _bar.h} : platform::Vec2{_bar.w, _bar.h * s};
     }
     if (evalText && evalText->text != label) {
         evalText->text = label;
@@ -224,16 +224,15 @@ void ReviewOnBoard::_markLog() {
     _marked = true;
 }
 
-ReviewOnBoard& buildReviewOnBoard(platform::Scene& scene,
-                                  cgChessBoardScript& board,
-                                  ReviewPanel& review) {
+ReviewOnBoard&
+buildReviewOnBoard(platform::Scene& scene, cgChessBoardScript& board, ReviewPanel& review) {
     auto& onBoard  = board.gameObject().addComponent<ReviewOnBoard>();
     onBoard.board  = &board;
     onBoard.review = &review;
 
     // The arrow lies on the board under its root, so it turns with the board and shows in
     // both views; made after the pieces' holder, it is drawn over the flat pieces.
-    GameObject* root = scene.findIncludingInactive("BoardRoot");
+    GameObject* root  = scene.findIncludingInactive("BoardRoot");
     GameObject& arrow = scene.createObject("ReviewArrow", root);
     for (const char* part : {"ReviewArrowShaft", "ReviewArrowHead"}) {
         GameObject& object = scene.createObject(part, &arrow);
@@ -247,10 +246,10 @@ ReviewOnBoard& buildReviewOnBoard(platform::Scene& scene,
 
     kit::WidgetBuilder ui(scene, {{0, 0}, {1, 1, 1, 1}, {0.25f, 0.25f, 0.3f, 1}, 14});
     GameObject* canvas = scene.findIncludingInactive("Canvas");
-    GameObject& bar =
-        ui.image("EvalBar", canvas, {0, 0}, {ReviewOnBoard::BAR_THICKNESS, 100}, "ui.white", BAR_BLACK);
-    onBoard.evalWhite =
-        ui.image("EvalBarWhite", &bar, {0, 0}, {0, 0}, "ui.white", BAR_WHITE).getComponent<platform::Image>();
+    GameObject& bar    = ui.image("EvalBar", canvas, {0, 0}, {ReviewOnBoard::BAR_THICKNESS, 100},
+                                  "ui.white", BAR_BLACK);
+    onBoard.evalWhite  = ui.image("EvalBarWhite", &bar, {0, 0}, {0, 0}, "ui.white", BAR_WHITE)
+                            .getComponent<platform::Image>();
     onBoard.evalText = ui.text("EvalBarText", &bar, {0, 0}, {56, LABEL_HEIGHT}, "", 14, LABEL,
                                platform::TextAlign::MiddleLeft)
                            .getComponent<platform::Text>();

@@ -77,8 +77,7 @@ private:
 // Adds the arrow under "BoardRoot" ("ReviewArrow" with "ReviewArrowShaft" and
 // "ReviewArrowHead") and the bar on the canvas ("EvalBar" with "EvalBarWhite" and
 // "EvalBarText"), and the component on the controller.
-ReviewOnBoard& buildReviewOnBoard(platform::Scene& scene,
-                                  cgChessBoardScript& board,
-                                  ReviewPanel& review);
+ReviewOnBoard&
+buildReviewOnBoard(platform::Scene& scene, cgChessBoardScript& board, ReviewPanel& review);
 
 }  // namespace korvane::board

@@ -224,7 +224,7 @@ TEST_F(ReviewOnTheBoard, EveryKindOfGameIsReviewedAndNothingChanges) {
         std::mt19937 random(7);
         korvane::game::Game g;
         while (g.plies() < 1000 && !g.over()) {
-            const auto moves = g.legalMoves();
+            const auto moves     = g.legalMoves();
             const cgSimpleMove m = moves[random() % moves.size()];
             longGame += g.whiteToMove() ? std::to_string(g.plies() / 2 + 1) + ". " : "";
             g.play(m);
@@ -256,7 +256,7 @@ TEST_F(ReviewOnTheBoard, EveryKindOfGameIsReviewedAndNothingChanges) {
         } else {
             EXPECT_GE(moves.size(), 500u);
         }
-        const std::string saved = h.prefs().getString(pref::SAVED_GAME_LIST, "");
+        const std::string saved    = h.prefs().getString(pref::SAVED_GAME_LIST, "");
         const std::string savedPgn = h.prefs().getString(pref::SAVED_GAME_PGN, "");
         reviewWhole(anyGameAnswer);
         EXPECT_EQ(review().graphPoints(), moves.size() + 1);
@@ -315,8 +315,10 @@ TEST(ReviewColours, ReadableAndApartForColourVisionDeficiencies) {
                                {-0.078411, 0.930809, 0.147602},
                                {0.004733, 0.691367, 0.303900}}}},
     };
-    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    auto seen   = [&](platform::Color c, const Matrix& m) {
+    auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    auto seen = [&](platform::Color c, const Matrix& m) {
         const double l[3] = {linear(c.r), linear(c.g), linear(c.b)};
         std::array<double, 3> out{};
         for (int i = 0; i < 3; ++i) {
@@ -361,8 +363,13 @@ TEST(ReviewColours, ReadableAndApartForColourVisionDeficiencies) {
 // The bar stands on the canvas, off the board's squares (2D and 3D) and clear of the side
 // panels, the log and the toolbar on every screen shape; the arrow's sprites are on the board.
 TEST_F(ReviewOnTheBoard, TheBarKeepsOffTheSquaresOnEveryShape) {
-    for (const auto& [w, hgt] : {std::pair{1280, 720}, {1024, 768}, {720, 1280}, {1440, 960},
-                                 {2560, 1080}, {720, 1560}, {800, 600}}) {
+    for (const auto& [w, hgt] : {std::pair{1280, 720},
+                                 {1024, 768},
+                                 {720, 1280},
+                                 {1440, 960},
+                                 {2560, 1080},
+                                 {720, 1560},
+                                 {800, 600}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
         h.setWindowSize(w, hgt);
         h.prefs().setString(pref::SAVED_GAME_LIST, GAME);
