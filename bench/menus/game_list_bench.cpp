@@ -50,8 +50,8 @@ struct Menu {
 // (which reads the games in view).
 void openList(benchmark::State& state, int games) {
     Menu menu;
-    auto file            = std::make_shared<const std::string>(bigPgnFile(games));
-    double listedBytes   = 0;
+    auto file          = std::make_shared<const std::string>(bigPgnFile(games));
+    double listedBytes = 0;
     for (auto _ : state) {
         const double before = residentBytes();
         PgnList list        = listPgnGames(*file);

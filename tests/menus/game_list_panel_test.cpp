@@ -174,6 +174,23 @@ TEST_F(GameListMenu, AnUnreadableGameIsNamedAndTheOthersStillOpen) {
     EXPECT_EQ(h.prefs().getInt(korvane::pref::SIDE_PREF, -1), 1);  // black to move
 }
 
+// Past the most games a list holds, the first ones are listed and the notice says so.
+TEST_F(GameListMenu, AListBeyondItsBoundSaysWhatItLeavesOut) {
+    std::string games;
+    for (std::size_t i = 0; i <= MAX_LISTED_GAMES; ++i) {
+        games += "*\n";
+    }
+    openWithPaste(games);
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(text("GameListCount"), "100,000 games");
+    EXPECT_NE(text("GameListNotice").find("only the first 100,000 are listed"), std::string::npos)
+        << text("GameListNotice");
+    h.tapKey(Key::End);
+    EXPECT_EQ(panel().games().selected(), MAX_LISTED_GAMES - 1);
+    EXPECT_EQ(row(panel().games().rowsInView() - 1), "? \u2013 ?");
+    expectNothingWritten();
+}
+
 TEST_F(GameListMenu, TheWheelADragTheButtonsAndThePageKeysScroll) {
     openWithPaste();
     const auto view = static_cast<std::size_t>(panel().games().rowsInView());

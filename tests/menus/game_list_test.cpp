@@ -128,7 +128,7 @@ TEST(GameList, AGameIsReadWholeWhenShownAndWhenPicked) {
     EXPECT_EQ(list.check(0), GameList::Check::Readable);
     EXPECT_EQ(list.check(3), GameList::Check::Unreadable);
     EXPECT_EQ(list.check(5), GameList::Check::Unknown);  // not in view yet
-    EXPECT_FALSE(list.checkShown());                      // nothing left to read
+    EXPECT_FALSE(list.checkShown());                     // nothing left to read
     EXPECT_EQ(list.check(999), GameList::Check::Unknown);
 
     std::string error;
@@ -150,8 +150,8 @@ TEST(GameList, AGameIsReadWholeWhenShownAndWhenPicked) {
 // thumb.
 TEST(GameListLayout, EveryCanvasPlacesEveryPartApart) {
     const platform::Vec2 canvases[] = {
-        {1280, 720}, {960, 720},  {1080, 720}, {1706.7f, 720}, {720, 1280},
-        {720, 1560}, {720, 720},  {1800, 720}, {720, 1800},
+        {1280, 720}, {960, 720}, {1080, 720}, {1706.7f, 720}, {720, 1280},
+        {720, 1560}, {720, 720}, {1800, 720}, {720, 1800},
     };
     auto inside = [](const platform::Rect& in, const platform::Rect& r) {
         return r.x >= in.x - 0.5f && r.y >= in.y - 0.5f && r.x + r.w <= in.x + in.w + 0.5f
@@ -170,9 +170,9 @@ TEST(GameListLayout, EveryCanvasPlacesEveryPartApart) {
         EXPECT_LE(g.rows.size(), static_cast<std::size_t>(GAME_LIST_MOST_ROWS));
         EXPECT_TRUE(inside({0, 0, canvas.x, canvas.y}, g.box));
         EXPECT_GE(g.rows.size(), portrait ? 9u : 5u);
-        std::vector<platform::Rect> parts = {g.title,  g.count,   g.filterField, g.clear,
-                                             g.track,  g.notice,  g.pageUp,      g.rowUp,
-                                             g.rowDown, g.pageDown, g.cancel,    g.open};
+        std::vector<platform::Rect> parts = {g.title,   g.count,    g.filterField, g.clear,
+                                             g.track,   g.notice,   g.pageUp,      g.rowUp,
+                                             g.rowDown, g.pageDown, g.cancel,      g.open};
         for (const GameListCell& h : g.header) {
             parts.push_back(h.rect);
         }
@@ -190,8 +190,8 @@ TEST(GameListLayout, EveryCanvasPlacesEveryPartApart) {
             EXPECT_TRUE(inside(row, c->rect));
         }
         if (portrait) {
-            for (const platform::Rect& r : {g.clear, g.pageUp, g.rowUp, g.rowDown, g.pageDown,
-                                            g.cancel, g.open, g.rows[0]}) {
+            for (const platform::Rect& r :
+                 {g.clear, g.pageUp, g.rowUp, g.rowDown, g.pageDown, g.cancel, g.open, g.rows[0]}) {
                 EXPECT_GE(std::min(r.w, r.h), 72.0f);
             }
         }
