@@ -13,7 +13,7 @@
 #include "board_scene/chess_scene.h"
 #include "menus/game_list_panel.h"
 #include "menus/menu_scene.h"
-#include "online/online_board.h"
+#include "online/online_session.h"
 #include "platform/engine.h"
 #include "platform/game_files.h"
 #include "platform/headless.h"
