@@ -105,8 +105,9 @@ void IngamePlayerInfo::ensureFilled() {
     // computer would have taken is a person there, with a person's picture.
     if (controller) {
         for (const bool white : {true, false}) {
-            const bool engineSide   = TwoPlayers != 1 && (white == humanPlaysBlack);
-            const bool computerSide = engineSide && !controller->openedFinished();
+            const bool engineSide = TwoPlayers != 1 && (white == humanPlaysBlack);
+            const bool computerSide =
+                engineSide && !controller->openedFinished() && !controller->online();
             const std::string named = controller->game().tag(white ? "White" : "Black");
             if (!computerSide && !named.empty() && named != "?") {
                 setName(white ? pl1name : pl2name, named, named);
@@ -119,6 +120,11 @@ void IngamePlayerInfo::ensureFilled() {
                                        1));
                 }
             }
+        }
+        // A server's opponent is a person: a person's picture, never the computer's.
+        if (controller->online()) {
+            const int other = avatar1 == 1 ? 2 : 1;
+            setPicture(humanPlaysBlack ? p1AvatarIcon : p2AvatarIcon, _avatar(other, 1));
         }
         // The banner of a game over shows the winner's picture as the panels now do.
         if (const auto& end = controller->game().end();
