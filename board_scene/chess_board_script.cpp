@@ -591,6 +591,10 @@ void cgChessBoardScript::_refreshControls() {
         !_online && playerCanMove() && !_pieces.moveAnimating() && !_game.over() && !lookingBack();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
+        // A server's game has no hints: the button leaves the toolbar.
+        if (_online && _hintButton->gameObject().activeSelf()) {
+            _hintButton->gameObject().setActive(false);
+        }
     }
     if (_undoButton) {
         _undoButton->interactable = humanTurn && _game.plies() >= 2;
