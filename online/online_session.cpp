@@ -138,8 +138,10 @@ void OnlineSession::_command(const std::string& text) {
 void OnlineSession::_say(const std::string& text) {
     _news = text;
     if (notice) {
-        notice->text   = _game.started() || _lost ? text : std::string();
-        _noticeShownAt = time().time();
+        // Over the board while a game is there to be seen and its banner does not say it.
+        const bool banner = _board && _board->game().over();
+        notice->text      = (_game.started() || _lost) && !banner ? text : std::string();
+        _noticeShownAt    = time().time();
     }
     _refreshPanel();
 }
@@ -285,6 +287,9 @@ void OnlineSession::_endOnBoard() {
     if (_board && _board->views().gameOverDetail && !_game.endWords().empty()) {
         platform::Text& detail = *_board->views().gameOverDetail;
         kit::showFitted(detail, _game.endWords(), detail.fontSize, RESULT_DETAIL_MIN_FONT);
+    }
+    if (notice) {
+        notice->text.clear();  // the banner says it
     }
     _saveGame();
 }
