@@ -1,5 +1,6 @@
 #include "board_scene/chess_board_script.h"
 
+#include "board_scene/analysis_board.h"
 #include "board_scene/board_store.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/game_actions.h"
@@ -36,6 +37,9 @@ bool cgChessBoardScript::_humanPlayerIsBlack() const {
 }
 
 bool cgChessBoardScript::playerCanMove() const {
+    if (analysing()) {
+        return true;  // a variation's moves are the player's for both sides
+    }
     const bool white = _game.whiteToMove();
     return (_humanPlayerIsBlack() && !white) || (_humanPlayerIsWhite() && white);
 }
@@ -188,7 +192,9 @@ void cgChessBoardScript::_refreshViews() {
             shadows->InitShadows();
         }
     }
-    _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+    if (!analysing()) {
+        _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+    }
     _presentation.refreshMarks();
 }
 
@@ -243,9 +249,12 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
         return;
     }
     move = played->move;
-    _writeLog(move);
-    if (_saveDue()) {
-        _copyGameToClipboard();
+    // A variation's move goes into neither the log nor the saved game.
+    if (!analysing()) {
+        _writeLog(move);
+        if (_saveDue()) {
+            _copyGameToClipboard();
+        }
     }
 
     if (victim && victim != moving) {
@@ -274,11 +283,16 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     }
 
     _pieces.forget();
-    _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
-    _announce(played->judgement);
+    if (analysing()) {
+        // The analysis board names a variation's end; a check still sounds.
+        _announce({played->judgement.inCheck, std::nullopt});
+    } else {
+        _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+        _announce(played->judgement);
+    }
     _presentation.refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
-    if (Mode == BoardMode::EngineVsEngine && !_game.over()) {
+    if (Mode == BoardMode::EngineVsEngine && !_game.over() && !analysing()) {
         _engineTurns.continueEngineGame();
     }
     ColliderUpdate();
@@ -383,7 +397,8 @@ void cgChessBoardScript::CheckStepBack() {
 }
 
 void cgChessBoardScript::RevertLastMove() {
-    if (!playerCanMove() || _pieces.moveAnimating() || _game.plies() < 2 || _game.over()) {
+    if (analysing() || !playerCanMove() || _pieces.moveAnimating() || _game.plies() < 2
+        || _game.over()) {
         ColliderUpdate();
         return;
     }
@@ -436,7 +451,7 @@ void cgChessBoardScript::MainMenu() {
 // --- saved game and move log ----------------------------------------------------------------
 
 void cgChessBoardScript::_copyGameToClipboard() {
-    BoardStore(prefs()).saveGame(_game, TwoPlayers == 1);
+    BoardStore(prefs()).saveGame(playedGame(), TwoPlayers == 1);
 }
 
 void cgChessBoardScript::_pasteGameFromClipboard() {
@@ -450,6 +465,17 @@ void cgChessBoardScript::_restoreGame(game::Game game) {
         _writeLog(m);
     }
     // The restored game replaces the one on the board, captured pieces included.
+    _rebuildCaptured();
+    _engineTurns.cancelAll();
+    _refreshViews();
+    // A game saved at its last move (the human mated or stalemated) ends again at once
+    // instead of leaving a board on which nobody can move.
+    if (_game.plies() > 0) {
+        _checkGameOver();
+    }
+}
+
+void cgChessBoardScript::_rebuildCaptured() {
     CapturedPieces& captured = _presentation.capturedPieces();
     captured.clear();
     for (const cgSimpleMove& m : _game.moves()) {
@@ -464,13 +490,6 @@ void cgChessBoardScript::_restoreGame(game::Game game) {
             }
             scene().destroyNow(holder);
         }
-    }
-    _engineTurns.cancelAll();
-    _refreshViews();
-    // A game saved at its last move (the human mated or stalemated) ends again at once
-    // instead of leaving a board on which nobody can move.
-    if (_game.plies() > 0) {
-        _checkGameOver();
     }
 }
 
@@ -539,7 +558,7 @@ void cgChessBoardScript::update() {
         _keyboardShortcuts();
     }
     _presentation.pulseTurnIndicator();
-    SwitchPauseButton(!_pieces.moveAnimating() && !_presentation.boardTurning());
+    SwitchPauseButton(!_pieces.moveAnimating() && !_presentation.boardTurning() && !analysing());
     _refreshControls();
 }
 
@@ -558,8 +577,8 @@ void cgChessBoardScript::_refreshControls() {
             *slot = object ? object->getComponent<platform::Button>() : nullptr;
         }
     }
-    const bool humanTurn =
-        playerCanMove() && !_pieces.moveAnimating() && !_game.over() && !lookingBack();
+    const bool humanTurn = playerCanMove() && !_pieces.moveAnimating() && !_game.over()
+                           && !lookingBack() && !analysing();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
     }
@@ -568,7 +587,7 @@ void cgChessBoardScript::_refreshControls() {
     }
     // Once the game is over its menu offers no way back into it, no resignation and no
     // draw: the first button only closes the menu.
-    const bool over = _game.over();
+    const bool over = playedGame().over();
     if (over != _menuForOver) {
         _menuForOver = over;
         for (const char* name : {"Resign", "OfferDraw"}) {
@@ -591,14 +610,14 @@ void cgChessBoardScript::_keyboardShortcuts() {
         return (in.keyPressed(k) && in.keyHeld(Key::LeftControl))
                || (in.keyPressed(Key::LeftControl) && in.keyHeld(k));
     };
-    if (chord(Key::C)) {
+    if (chord(Key::C) && !analysing()) {  // the analysis board copies its variation
         _copyGameToClipboard();
         // ... and puts it on the clipboard as PGN, as "Copy PGN" does.
         if (auto* actions = gameObject().getComponent<cgGameActions>()) {
             actions->copyPgn();
         }
     }
-    if (chord(Key::V)) {
+    if (chord(Key::V) && !analysing()) {
         if (!_startClipboardGame()) {
             _pasteGameFromClipboard();
         }
@@ -609,7 +628,7 @@ void cgChessBoardScript::_keyboardShortcuts() {
     // whichever small panel is open.
     if (in.keyPressed(Key::Escape) && _pieces.selectedPiece()) {
         _pieces.deselect();
-    } else if (in.keyPressed(Key::Escape) && !_game.over()) {
+    } else if (in.keyPressed(Key::Escape) && !_game.over() && !analysing()) {
         platform::GameObject* pause   = scene().findIncludingInactive("PausePanel");
         platform::GameObject* confirm = scene().findIncludingInactive("ConfirmPanel");
         if (confirm && confirm->activeSelf()) {
@@ -618,7 +637,12 @@ void cgChessBoardScript::_keyboardShortcuts() {
             pause->setActive(!pause->activeSelf());
         }
     }
-    _lookBackKeys();
+    if (!analysing()) {
+        _lookBackKeys();  // the analysis board steps through its variation instead
+    }
+    if (auto* analysis = gameObject().getComponent<AnalysisBoard>()) {
+        analysis->followKeys();
+    }
     const bool moving = _pieces.moveAnimating();
     // Ctrl+Z takes back as the Undo button does, when that button may act.
     if (chord(Key::Z) && _undoButton && _undoButton->interactable) {
