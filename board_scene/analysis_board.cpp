@@ -41,7 +41,8 @@ constexpr float UPPER_FROM = 210;
 // black).
 std::string moveNumber(std::size_t ply, bool whiteFirst, int firstMove) {
     const std::size_t half = ply + (whiteFirst ? 0 : 1);
-    return std::to_string(firstMove + static_cast<int>(half / 2)) + (half % 2 == 0 ? "." : "\u2026");
+    return std::to_string(firstMove + static_cast<int>(half / 2))
+           + (half % 2 == 0 ? "." : "\u2026");
 }
 
 bool sameMove(const cgSimpleMove& a, const cgSimpleMove& b) {
@@ -116,7 +117,7 @@ bool AnalysisBoard::startAnalysis() {
         analyser        = strongLineAnalyser(threads > 0 ? threads : std::clamp(cores - 1, 1, 2));
     }
     platform::Engine* loop = &engine();
-    _live = std::make_unique<LiveAnalysis>(std::move(analyser), [loop] { loop->wake(); });
+    _live        = std::make_unique<LiveAnalysis>(std::move(analyser), [loop] { loop->wake(); });
     _seenVersion = 0;
     _asked       = 0;
     _analyseShown();
@@ -157,8 +158,8 @@ void AnalysisBoard::onDestroy() {
 void AnalysisBoard::followKeys() {
     using platform::Key;
     const platform::Input& in = input();
-    const bool shift   = in.keyHeld(Key::LeftShift) || in.keyHeld(Key::RightShift);
-    const bool control = in.keyHeld(Key::LeftControl) || in.keyHeld(Key::RightControl);
+    const bool shift          = in.keyHeld(Key::LeftShift) || in.keyHeld(Key::RightShift);
+    const bool control        = in.keyHeld(Key::LeftControl) || in.keyHeld(Key::RightControl);
     if (shift && !control && in.keyPressed(Key::A)) {
         _active ? backToGame() : static_cast<void>(startAnalysis());
         return;
@@ -186,7 +187,7 @@ void AnalysisBoard::followKeys() {
 game::Game AnalysisBoard::_variationGame(std::size_t moves) const {
     const game::Game& played = board->playedGame();
     game::Game variation     = game::Game::fromBoard(
-        played.positionAt(_branch), played.startHalfMoveClock(), played.startFullMove());
+            played.positionAt(_branch), played.startHalfMoveClock(), played.startFullMove());
     for (const auto& [name, value] : _tags) {
         variation.setTag(name, value);
     }
@@ -289,7 +290,7 @@ void AnalysisBoard::update() {
         _shownLines.clear();
         _shownDepth = 0;
         if (snapshot.report && snapshot.report->ok) {
-            _shownDepth = snapshot.report->depth;
+            _shownDepth             = snapshot.report->depth;
             const game::Game& shown = board->game();
             const bool whiteFirst   = shown.whiteToMove();
             for (const strong_search::AnalysisLine& line : snapshot.report->lines) {
@@ -297,14 +298,14 @@ void AnalysisBoard::update() {
                     break;
                 }
                 ShownLine out{strong_search::scoreText(line.forWhite), {}};
-                cgBoard replay = shown.board().duplicate();
+                cgBoard replay  = shown.board().duplicate();
                 std::size_t ply = shown.plies();
                 for (const std::string& text : line.pv) {
                     std::optional<cgSimpleMove> m = findCoordinateMove(replay, text);
                     if (!m) {
                         break;  // a line past what the rules allow is cut there
                     }
-                    std::string san = toSan(replay, *m);
+                    std::string san  = toSan(replay, *m);
                     const bool white = (ply - shown.plies()) % 2 == 0 ? whiteFirst : !whiteFirst;
                     if (white || out.san.empty()) {
                         san = moveNumber(ply, shown.startPosition().whiteTurnToMove(),
@@ -327,7 +328,9 @@ void AnalysisBoard::update() {
 std::string AnalysisBoard::_fitLine(const ShownLine& line, const platform::Text& label) const {
     // Two rows at most, broken between moves; what does not fit ends in an ellipsis.
     const float width = LINE_TEXT_WIDTH;
-    auto fits = [&](const std::string& row) { return label.measuredWidth(row, label.fontSize) <= width; };
+    auto fits         = [&](const std::string& row) {
+        return label.measuredWidth(row, label.fontSize) <= width;
+    };
     std::string rows[2] = {line.score, {}};
     int row             = 0;
     for (std::size_t i = 0; i < line.san.size(); ++i) {
@@ -397,14 +400,16 @@ void AnalysisBoard::_writeMoves() {
         } else if (_branch == 0) {
             variationText->text = tr("Variation from the start");
         } else {
-            const std::string last = _branch - 1 < played.san().size() ? played.san()[_branch - 1] : "";
+            const std::string last =
+                _branch - 1 < played.san().size() ? played.san()[_branch - 1] : "";
             variationText->text =
-                fill(tr("Variation after %1"), {moveNumber(_branch - 1, whiteFirst, firstMove) + " " + last});
+                fill(tr("Variation after %1"),
+                     {moveNumber(_branch - 1, whiteFirst, firstMove) + " " + last});
         }
     }
     const std::vector<std::string> san = _variationGame(_line.size()).san();
-    const std::size_t slots             = moveSlots.size();
-    std::size_t first                   = 0;
+    const std::size_t slots            = moveSlots.size();
+    std::size_t first                  = 0;
     if (_line.size() > slots && slots > 0) {
         // Keep the move shown in view, with the moves before it.
         first = (_at > 9 ? _at - 9 : 0) / 3 * 3;
@@ -446,8 +451,8 @@ std::string AnalysisBoard::variationPgn() const {
         return text;
     }
     // Where the game stops and the analysis begins, for whoever reads the text.
-    PgnGame pgn             = std::move(*read.game);
-    const std::string note  = "Analysis from here";
+    PgnGame pgn            = std::move(*read.game);
+    const std::string note = "Analysis from here";
     if (_branch == 0) {
         pgn.leadingComments.push_back(note);
     } else if (_branch - 1 < pgn.moves.size()) {
@@ -533,25 +538,26 @@ AnalysisBoard& buildAnalysisBoard(platform::Scene& scene, cgChessBoardScript& bo
     ui.button(
         "AnalysisBack", &panel, {10, 398}, {280, 36}, "Analysis \u2014 Back to the game",
         [&analysis] { analysis.backToGame(); }, look::BUTTON, 16);
-    analysis.stateText = (ui.text("AnalysisState", &panel, {10, 368},
-                                                           {280, 28}, "", 15, look::TEXT_SOFT,
-                                                           platform::TextAlign::MiddleLeft)).getComponent<platform::Text>();
+    analysis.stateText = (ui.text("AnalysisState", &panel, {10, 368}, {280, 28}, "", 15,
+                                  look::TEXT_SOFT, platform::TextAlign::MiddleLeft))
+                             .getComponent<platform::Text>();
     for (int i = 0; i < AnalysisBoard::LINES; ++i) {
         const float y = 318 - 50.0f * static_cast<float>(i);
-        analysis.lineTexts.push_back((
-            ui.text("AnalysisLine" + std::to_string(i), &panel, {10, y}, {280, 46}, "", 15,
-                    SCORE_TEXT, platform::TextAlign::UpperLeft)).getComponent<platform::Text>());
+        analysis.lineTexts.push_back(
+            (ui.text("AnalysisLine" + std::to_string(i), &panel, {10, y}, {280, 46}, "", 15,
+                     SCORE_TEXT, platform::TextAlign::UpperLeft))
+                .getComponent<platform::Text>());
     }
-    analysis.variationText = (
-        ui.text("AnalysisVariation", &panel, {10, 186}, {280, 26}, "", 15, look::TEXT_SOFT,
-                platform::TextAlign::MiddleLeft)).getComponent<platform::Text>();
+    analysis.variationText = (ui.text("AnalysisVariation", &panel, {10, 186}, {280, 26}, "", 15,
+                                      look::TEXT_SOFT, platform::TextAlign::MiddleLeft))
+                                 .getComponent<platform::Text>();
     for (int s = 0; s < AnalysisBoard::MOVE_SLOTS; ++s) {
         const float x   = 10 + 96.0f * static_cast<float>(s % 3);
         const float y   = 152 - 32.0f * static_cast<float>(s / 3);
         GameObject& one = ui.button(
             "AnalysisMove" + std::to_string(s), &panel, {x, y}, {88, 28}, "",
-            [&analysis, s] { analysis.touchSlot(static_cast<std::size_t>(s)); },
-            look::BUTTON_QUIET, 14);
+            [&analysis, s] { analysis.touchSlot(static_cast<std::size_t>(s)); }, look::BUTTON_QUIET,
+            14);
         one.setActive(false);
         analysis.moveSlots.push_back(&one);
     }

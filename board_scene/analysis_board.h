@@ -49,9 +49,9 @@ public:
     static constexpr platform::Vec2 BAND_PANEL_SIZE{600, 232};
     // The search's bounds for one position: it stops there, so that a board left open does
     // not keep a core busy for ever.
-    static constexpr int DEPTH_LIMIT          = 40;
-    static constexpr long long TIME_LIMIT_MS  = 60'000;
-    static constexpr float LINE_TEXT_WIDTH    = 280;
+    static constexpr int DEPTH_LIMIT         = 40;
+    static constexpr long long TIME_LIMIT_MS = 60'000;
+    static constexpr float LINE_TEXT_WIDTH   = 280;
 
     cgChessBoardScript* board = nullptr;
     // The analyser of the worker thread; the strong search's when not set.
@@ -124,7 +124,7 @@ private:
     bool _active        = false;
     std::size_t _branch = 0;
     std::vector<cgSimpleMove> _line;
-    std::size_t _at = 0;
+    std::size_t _at            = 0;
     std::size_t _firstSlotMove = 0;  // the variation's move on the first button
     // The tags of the game, as its PGN gives them (names as the board shows them).
     std::vector<std::pair<std::string, std::string>> _tags;

@@ -89,7 +89,7 @@ void LiveAnalysis::_publish(std::uint64_t position,
         if (position != _asked) {
             return;  // made for a position since replaced
         }
-    // A cancelled search's last word adds nothing to what its iterations reported.
+        // A cancelled search's last word adds nothing to what its iterations reported.
         if (!(last && report.cancelled && _report)) {
             _report = report;
         }

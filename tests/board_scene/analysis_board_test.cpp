@@ -53,8 +53,8 @@ public:
         }
         ++_seen->running;
         AnalysisReport report;
-        report.ok    = true;
-        report.depth = 12;
+        report.ok        = true;
+        report.depth     = 12;
         const bool start = request.moves.empty();
         auto line        = [](int rank, AnalysisScore score, std::vector<std::string> pv) {
             AnalysisLine l;
@@ -66,8 +66,10 @@ public:
         };
         if (start) {
             report.lines = {line(1, {false, 35}, {"e2e4", "e7e5", "g1f3", "b8c6"}),
-                            line(2, {false, 30}, {"d2d4", "d7d5"}),
-                            line(3, {true, -3}, {"g2g4"})};
+                            line(2, {false, 30},
+                                 {"d2d4", "d7d5", "c2c4", "e7e6", "b1c3", "g8f6", "c1g5", "f8e7",
+                                  "e2e3", "e8g8", "g1f3", "b8d7", "a1c1", "c7c6", "f1d3", "d5c4",
+                                  "f3d2", "f6d5"}), line(3, {true, -3}, {"g2g4"})};
         } else {
             report.lines = {line(1, {false, -120}, {}), line(2, {false, 0}, {}),
                             line(3, {false, 5}, {})};
@@ -126,7 +128,7 @@ protected:
 };
 
 TEST_F(Analysis, ShowsTheLinesAndTakesMovesForBothSidesByEveryWay) {
-    cgChessBoardScript& b = load();  // against the computer, the player has white
+    cgChessBoardScript& b    = load();  // against the computer, the player has white
     const std::string before = saved();
     useScripted();
     openFromPausePanel();
@@ -140,6 +142,18 @@ TEST_F(Analysis, ShowsTheLinesAndTakesMovesForBothSidesByEveryWay) {
     EXPECT_EQ(analysis().shownLines()[2].score, "#-3");
     EXPECT_EQ(text("AnalysisLine0"), "+0.35 1. e4 e5 2. Nf3 Nc6");
     EXPECT_EQ(text("AnalysisLine2"), "#-3 1. g4");
+    // A long line is cut between moves into two rows that fit their box, with an ellipsis.
+    const std::string longLine = text("AnalysisLine1");
+    const std::size_t rowEnd   = longLine.find('\n');
+    ASSERT_NE(rowEnd, std::string::npos) << longLine;
+    EXPECT_EQ(longLine.substr(0, 15), "+0.30 1. d4 d5 ");
+    EXPECT_EQ(longLine.substr(longLine.size() - 4), " \u2026");
+    auto* lineLabel = h.component<platform::Text>("AnalysisLine1");
+    for (const std::string row : {longLine.substr(0, rowEnd), longLine.substr(rowEnd + 1)}) {
+        EXPECT_LE(lineLabel->measuredWidth(row, lineLabel->fontSize),
+                  AnalysisBoard::LINE_TEXT_WIDTH)
+            << row;
+    }
     EXPECT_EQ(text("AnalysisState"), "White to move \u00b7 depth 12");
 
     // White by two touches, black by a typed move, white by touches again: the computer,
@@ -306,8 +320,7 @@ TEST_F(Analysis, TheVariationAsPgnReadsBackWithTheGameBeforeIt) {
     const PgnReading read = readPgn(pgn);
     ASSERT_TRUE(read.game) << read.error << "\n" << pgn;
     ASSERT_EQ(read.game->moves.size(), 4u);
-    EXPECT_EQ(sanHistory(read.game->board),
-              (std::vector<std::string>{"e4", "e5", "Nf3", "Nc6"}));
+    EXPECT_EQ(sanHistory(read.game->board), (std::vector<std::string>{"e4", "e5", "Nf3", "Nc6"}));
     EXPECT_NE(pgn.find("e5 {Analysis from here}"), std::string::npos) << pgn;
     EXPECT_EQ(read.game->tag("SetUp"), "");
     ASSERT_TRUE(h.tapObject("CopyAnalysisPgn"));
