@@ -65,11 +65,12 @@ public:
             return l;
         };
         if (start) {
-            report.lines = {line(1, {false, 35}, {"e2e4", "e7e5", "g1f3", "b8c6"}),
-                            line(2, {false, 30},
-                                 {"d2d4", "d7d5", "c2c4", "e7e6", "b1c3", "g8f6", "c1g5", "f8e7",
-                                  "e2e3", "e8g8", "g1f3", "b8d7", "a1c1", "c7c6", "f1d3", "d5c4",
-                                  "f3d2", "f6d5"}), line(3, {true, -3}, {"g2g4"})};
+            report.lines = {
+                line(1, {false, 35}, {"e2e4", "e7e5", "g1f3", "b8c6"}),
+                line(2, {false, 30},
+                     {"d2d4", "d7d5", "c2c4", "e7e6", "b1c3", "g8f6", "c1g5", "f8e7", "e2e3",
+                      "e8g8", "g1f3", "b8d7", "a1c1", "c7c6", "f1d3", "d5c4", "f3d2", "f6d5"}),
+                line(3, {true, -3}, {"g2g4"})};
         } else {
             report.lines = {line(1, {false, -120}, {}), line(2, {false, 0}, {}),
                             line(3, {false, 5}, {})};

@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -176,12 +176,12 @@ TEST_P(ScreenLayout, EveryPartOnTheCanvasAndClearOfTheOthers) {
         ASSERT_TRUE(analysis->startAnalysis());
         h.step(2);
         expectClearLayout(std::string(shape.name) + view);
-        const Vec2 canvas    = h.engine().canvasSize();
-        const Rect panel     = widgetRect("AnalysisPanel");
-        const bool portrait  = korvane::board::boardScreenLayout(canvas).shape
+        const Vec2 canvas   = h.engine().canvasSize();
+        const Rect panel    = widgetRect("AnalysisPanel");
+        const bool portrait = korvane::board::boardScreenLayout(canvas).shape
                               == korvane::board::ScreenShape::Portrait;
-        std::vector<const char*> clearOf = {"StepBack", "Hint", "ViewBut", "SoundBut",
-                                            "PauseButton", "P2Panel"};
+        std::vector<const char*> clearOf = {"StepBack", "Hint",        "ViewBut",
+                                            "SoundBut", "PauseButton", "P2Panel"};
         if (!portrait) {
             clearOf.push_back("P1Panel");
         }
