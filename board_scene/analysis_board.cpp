@@ -71,6 +71,11 @@ bool AnalysisBoard::startAnalysis() {
     if (!board || !panel || board->moveAnimating() || board->presentation().boardTurning()) {
         return false;
     }
+    // A game on a server runs on its clock there, and an engine's help has no place in it:
+    // its analysis waits for its end.
+    if (board->online() && !board->game().over()) {
+        return false;
+    }
     _branch = static_cast<std::size_t>(board->shownPly());
     _line.clear();
     _at = 0;
@@ -276,6 +281,10 @@ void AnalysisBoard::_analyseShown() {
 
 void AnalysisBoard::update() {
     if (!_active || !board) {
+        return;
+    }
+    if (!board->analysing()) {
+        backToGame();  // the game came back by another way (a server's move or game)
         return;
     }
     _place();

@@ -40,6 +40,9 @@ bool cgChessBoardScript::playerCanMove() const {
     if (analysing()) {
         return true;  // a variation's moves are the player's for both sides
     }
+    if (_online && !_onlinePlaying) {
+        return false;  // no server's game runs
+    }
     const bool white = _game.whiteToMove();
     return (_humanPlayerIsBlack() && !white) || (_humanPlayerIsWhite() && white);
 }
@@ -52,8 +55,10 @@ void cgChessBoardScript::setMode(BoardMode mode) {
 void cgChessBoardScript::_applyPlayers() {
     const bool engineWhite = Mode == BoardMode::EngineVsPlayer || Mode == BoardMode::EngineVsEngine;
     const bool engineBlack = Mode == BoardMode::PlayerVsEngine || Mode == BoardMode::EngineVsEngine;
-    _game.setPlayer(true, engineWhite ? game::Player::Computer : game::Player::Human);
-    _game.setPlayer(false, engineBlack ? game::Player::Computer : game::Player::Human);
+    // Online, the side the computer would play is the server's.
+    const game::Player other = _online ? game::Player::Remote : game::Player::Computer;
+    _game.setPlayer(true, engineWhite ? other : game::Player::Human);
+    _game.setPlayer(false, engineBlack ? other : game::Player::Human);
 }
 
 std::string cgChessBoardScript::playerName(bool white) const {
@@ -80,7 +85,6 @@ void cgChessBoardScript::awake() {
     addOperation("ShowLog", [this] { ShowLog(); });
     addOperation("FlipBoard", [this] { _presentation.FlipBoard(); });
     addOperation("fadeSwitchDelay", [this] { _presentation.fadeSwitchDelay(); });
-    addOperation("fadeDelay", [this] { _presentation.fadeDelay(); });
     addOperation("callRateApp", [this] { _presentation.callRateApp(); });
     addOperation("hideRateApp", [this] { _presentation.hideRateApp(); });
     addOperation("openURL", [this] { _presentation.openURL(); });
@@ -115,6 +119,12 @@ void cgChessBoardScript::start() {
         return;
     }
     _readStoredSettings();
+    if (_online) {
+        // The server's game has one local player and no computer.
+        TwoPlayers = 0;
+        Mode       = BoardMode::PlayerVsEngine;
+        _engineTurns.useOutside(std::nullopt);
+    }
     _abstractBoard.generateHypotheticalMoves();
     start(_abstractBoard, BoardMode::Undefined);
 }
@@ -141,7 +151,7 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
     // game. A saved game replaces the board at once, so the engine's first move is asked
     // for the restored position and no search is wasted.
     const bool sceneStart = mode == BoardMode::Undefined;
-    if (!(sceneStart && _startPendingGame())) {
+    if (!_online && !(sceneStart && _startPendingGame())) {
         const bool two = TwoPlayers == 1;
         if (!two || sceneStart) {
             if (std::optional<game::Game> saved = BoardStore(prefs()).savedGame(two)) {
@@ -184,6 +194,7 @@ void cgChessBoardScript::_refreshViews() {
     // Every view is placed anew (a moving one stops where it belongs), so no move animation
     // is left running to clear this flag.
     _pieces.setMoveAnimating(false);
+    _presentation.settlePlayerTurn();
     _presentation.twoPlayersCamera();
     ColliderUpdate();
     _presentation.placePieces();
@@ -217,6 +228,9 @@ std::vector<cgSquareScript*> cgChessBoardScript::getSquares() const {
 // --- moves ----------------------------------------------------------------------------------
 
 bool cgChessBoardScript::_saveDue() const {
+    if (_online) {
+        return false;  // a server's game never replaces the saved games of this device
+    }
     if (TwoPlayers == 1) {
         return true;  // kept under its own key after every move
     }
@@ -243,6 +257,9 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     cgChessPieceScript* moving = _pieces._getPieceOn(fromName);
     cgChessPieceScript* victim = move.isCastling() ? nullptr : _pieces._getPieceOn(toName);
 
+    // A move of the local player in a server's game goes out once it is played here.
+    const bool sendOut =
+        _online && !analysing() && _game.player(_game.whiteToMove()) == game::Player::Human;
     // The game plays only a legal move, and none once it is over.
     const std::optional<game::PlayedMove> played = _game.play(move);
     if (!played) {
@@ -296,6 +313,9 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
         _engineTurns.continueEngineGame();
     }
     ColliderUpdate();
+    if (sendOut) {
+        _online->sendMove(move);
+    }
 }
 
 void cgChessBoardScript::playSound(const std::string& clip) {
@@ -383,8 +403,9 @@ void cgChessBoardScript::endGame(const game::GameEnd& end) {
         return;
     }
     _presentation.showEnd(end);
-    // A finished two-player game is not resumed, nor is a game ended off the board.
-    if (TwoPlayers == 1 || _game.endedOffBoard()) {
+    // A finished two-player game is not resumed, nor is a game ended off the board; a
+    // server's game touches no saved game.
+    if (!_online && (TwoPlayers == 1 || _game.endedOffBoard())) {
         BoardStore(prefs()).forgetGame(TwoPlayers == 1);
     }
 }
@@ -397,7 +418,7 @@ void cgChessBoardScript::CheckStepBack() {
 }
 
 void cgChessBoardScript::RevertLastMove() {
-    if (analysing() || !playerCanMove() || _pieces.moveAnimating() || _game.plies() < 2
+    if (analysing() || _online || !playerCanMove() || _pieces.moveAnimating() || _game.plies() < 2
         || _game.over()) {
         ColliderUpdate();
         return;
@@ -426,12 +447,20 @@ void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
 }
 
 void cgChessBoardScript::confirmNewGame() {
+    if (_online) {
+        _online->nextGame();
+        return;
+    }
     // Each mode's new game forgets only that mode's saved game.
     BoardStore(prefs()).forgetGame(TwoPlayers == 1);
     engine().loadScene("Chess_3D");
 }
 
 void cgChessBoardScript::confirmExit() {
+    if (_online) {
+        _online->leave();
+        return;
+    }
     if (_saveDue()) {
         _copyGameToClipboard();
     }
@@ -440,7 +469,7 @@ void cgChessBoardScript::confirmExit() {
 
 void cgChessBoardScript::MainMenu() {
     // Without an in-scene menu template the menu scene takes its place.
-    if (!MainMenuPrefab) {
+    if (!MainMenuPrefab || _online) {
         confirmExit();
         return;
     }
@@ -577,7 +606,7 @@ void cgChessBoardScript::_refreshControls() {
             *slot = object ? object->getComponent<platform::Button>() : nullptr;
         }
     }
-    const bool humanTurn = playerCanMove() && !_pieces.moveAnimating() && !_game.over()
+    const bool humanTurn = !_online && playerCanMove() && !_pieces.moveAnimating() && !_game.over()
                            && !lookingBack() && !analysing();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
@@ -611,13 +640,15 @@ void cgChessBoardScript::_keyboardShortcuts() {
                || (in.keyPressed(Key::LeftControl) && in.keyHeld(k));
     };
     if (chord(Key::C) && !analysing()) {  // the analysis board copies its variation
-        _copyGameToClipboard();
+        if (!_online) {
+            _copyGameToClipboard();
+        }
         // ... and puts it on the clipboard as PGN, as "Copy PGN" does.
         if (auto* actions = gameObject().getComponent<cgGameActions>()) {
             actions->copyPgn();
         }
     }
-    if (chord(Key::V) && !analysing()) {
+    if (chord(Key::V) && !_online && !analysing()) {
         if (!_startClipboardGame()) {
             _pasteGameFromClipboard();
         }

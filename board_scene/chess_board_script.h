@@ -4,6 +4,7 @@
 #include "board_scene/engine_turns.h"
 #include "board_scene/hand_moves.h"
 #include "board_scene/move_log_panel.h"
+#include "board_scene/online_link.h"
 #include "board_scene/piece_handling.h"
 #include "game/game.h"
 #include "notation/notation.h"
@@ -95,6 +96,22 @@ public:
 
     // The game was over when it came onto the board (a finished game opened or restored).
     bool openedFinished() const { return _openedFinished; }
+
+    // --- a game on a chess server ---------------------------------------------------------
+    // Puts the board in online mode before its first frame: no saved or handed-over game is
+    // opened and none is saved; the computer, hints and take-back are off; the local
+    // player's moves, draw offers and resignation go out through `link` (not owned).
+    void setOnline(OnlineLink* link);
+    OnlineLink* online() const { return _online; }
+    // Shows the server's game `game` from its last position, the local player on the side
+    // of `playerWhite` and the other side played from the server; the player moves while
+    // `setOnlinePlaying(true)` holds.
+    void startOnlineGame(game::Game game, bool playerWhite);
+    void setOnlinePlaying(bool playing) { _onlinePlaying = playing; }
+    bool onlinePlaying() const { return _online && _onlinePlaying; }
+    // Plays a move of the server's game with its animation, as a move of the other side;
+    // false when the game does not take it.
+    bool playServerMove(const cgSimpleMove& move);
 
     // --- looking back ----------------------------------------------------------------------
     // The board can show any earlier position of the game, with its last move and check
@@ -220,6 +237,9 @@ private:
     BoardPresentation _presentation{*this};
     EngineTurns _engineTurns{*this};
     HandMoves _handMoves{*this};
+
+    OnlineLink* _online = nullptr;
+    bool _onlinePlaying = false;
 
     // The ply the board shows while looking back through the game.
     std::optional<int> _shownPly;

@@ -468,6 +468,8 @@ void AnimatorDot::start() {
     _showToggle(_w.rtsTog, _rtsEn);
     _lettersEn = prefs().getInt(korvane::pref::LOCAL_PIECE_LETTERS, 0) == 1 ? 1 : 0;
     _showToggle(_w.lettersTog, _lettersEn);
+    _turnEn = prefs().getInt(korvane::pref::TURN_BOARD_FOR_PLAYERS, 1) == 0 ? 0 : 1;
+    _showToggle(_w.turnTog, _turnEn);
 }
 
 void AnimatorDot::update() {
@@ -655,6 +657,11 @@ void AnimatorDot::RTS_Switcher() {
 void AnimatorDot::LettersSwitcher() {
     _lettersEn = toggleState(_w.lettersTog, _lettersEn);
     prefs().setInt(korvane::pref::LOCAL_PIECE_LETTERS, _lettersEn);
+}
+
+void AnimatorDot::TurnBoardSwitcher() {
+    _turnEn = toggleState(_w.turnTog, _turnEn);
+    prefs().setInt(korvane::pref::TURN_BOARD_FOR_PLAYERS, _turnEn);
 }
 
 }  // namespace korvane::menus

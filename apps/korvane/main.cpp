@@ -12,7 +12,7 @@
 #include "apps/korvane/starting_game.h"
 #include "board_scene/chess_scene.h"
 #include "menus/menu_scene.h"
-#include "online/online_board.h"
+#include "online/online_session.h"
 #include "platform/engine.h"
 #include "platform/game_files.h"
 #include "platform/headless.h"
