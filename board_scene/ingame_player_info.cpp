@@ -119,6 +119,8 @@ void IngamePlayerInfo::ensureFilled() {
                                            : other,
                                        1));
                 }
+            } else if (controller->online()) {
+                setName(white ? pl1name : pl2name, white ? "White" : "Black");  // no game yet
             }
         }
         // A server's opponent is a person: a person's picture, never the computer's.
@@ -152,7 +154,11 @@ void IngamePlayerInfo::checkUndoButton() {
     if (!stepBackBut) {
         return;
     }
-    if (TwoPlayers == 1) {
+    const cgChessBoardScript* controller = nullptr;
+    if (platform::GameObject* board = scene().find("ChessBoard")) {
+        controller = board->getComponent<cgChessBoardScript>();
+    }
+    if (TwoPlayers == 1 || (controller && controller->online())) {
         stepBackBut->setActive(false);
     } else if (sbEn == 0) {
         stepBackBut->setActive(false);
