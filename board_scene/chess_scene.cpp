@@ -7,6 +7,7 @@
 #include "board_scene/game_actions_ui.h"
 #include "board_scene/game_over_script.h"
 #include "board_scene/ingame_player_info.h"
+#include "board_scene/keys_panel.h"
 #include "board_scene/log_view.h"
 #include "board_scene/move_box_ui.h"
 #include "board_scene/review_panel.h"
@@ -491,6 +492,7 @@ void buildChessScene(Scene& scene) {
     board.setSceneViews(std::move(views));
     buildGameActions(scene, board);
     buildMoveBox(scene);
+    buildKeysPanel(scene);
     buildReviewPanel(scene, board);
     controllerObject.addComponent<ScreenLayoutScript>();
     controllerObject.addComponent<EngineProgressView>();
