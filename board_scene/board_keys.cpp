@@ -7,7 +7,7 @@ namespace korvane::board {
 
 namespace {
 
-constexpr std::array<BoardKey, 16> KEYS{{
+constexpr std::array<BoardKey, 17> KEYS{{
     {"a-h, K Q R B N, O", "Type a move: e4, Nf3, O-O, e7e8n"},
     {"Enter", "Play the typed move"},
     {"Up / Down", "Show the square cursor"},
@@ -20,6 +20,7 @@ constexpr std::array<BoardKey, 16> KEYS{{
     {"Ctrl+Z", "Take back a move"},
     {"Ctrl+Shift+Z / Ctrl+Y", "Play a taken-back move again"},
     {"Shift+F", "Turn the board (one player)"},
+    {"Shift+A", "Analyse the position shown"},
     {"Ctrl+C", "Copy the game as PGN and save it"},
     {"Ctrl+V", "Start from a game or FEN copied"},
     {"V", "Castle, where the king can"},
@@ -46,7 +47,7 @@ std::string boardKeysHelp(std::size_t keyWidth, std::size_t width) {
         std::string_view words = key.action;
         std::string current;
         while (!words.empty()) {
-            const std::size_t space = words.find(' ');
+            const std::size_t space     = words.find(' ');
             const std::string_view word = words.substr(0, space);
             if (!current.empty() && current.size() + 1 + word.size() > room) {
                 out += line + current + "\n";

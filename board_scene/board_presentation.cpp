@@ -553,7 +553,7 @@ void BoardPresentation::showEnd(const game::GameEnd& end) {
     if (end.outcome != game::GameOutcome::Draw) {
         const bool white = end.outcome == game::GameOutcome::WhiteWins;
         // A finished game opened was played by the players its record names.
-        const bool engineWon = !_board.openedFinished()
+        const bool engineWon = !_board.openedFinished() && !_board.online()
                                && ((white && mode == BoardMode::EngineVsPlayer)
                                    || (!white && mode == BoardMode::PlayerVsEngine));
         detail = engineWon ? std::string(tr("The computer wins"))
@@ -561,7 +561,8 @@ void BoardPresentation::showEnd(const game::GameEnd& end) {
                                                         : nameOn(views.p2Name, "Black")});
         // The rate panel follows a win of a person over the board.
         const bool personWon = !engineWon && !_board.openedFinished()
-                               && mode != BoardMode::EngineVsEngine && mode != BoardMode::Undefined;
+                               && mode != BoardMode::EngineVsEngine && mode != BoardMode::Undefined
+                               && (!_board.online() || white == _board._humanPlayerIsWhite());
         if (personWon) {
             callRateApp();
         }

@@ -104,12 +104,17 @@ void IngamePlayerInfo::ensureFilled() {
     // while the game goes on, and a finished game shows both as recorded.
     if (controller) {
         for (const bool white : {true, false}) {
-            const bool computerSide =
-                TwoPlayers != 1 && (white == humanPlaysBlack) && !controller->openedFinished();
+            const bool computerSide = TwoPlayers != 1 && (white == humanPlaysBlack)
+                                      && !controller->openedFinished() && !controller->online();
             const std::string named = controller->game().tag(white ? "White" : "Black");
             if (!computerSide && !named.empty() && named != "?") {
                 setName(white ? pl1name : pl2name, named, named);
             }
+        }
+        // A server's opponent is a person: a person's picture, never the computer's.
+        if (controller->online()) {
+            const int other = avatar1 == 1 ? 2 : 1;
+            setPicture(humanPlaysBlack ? p1AvatarIcon : p2AvatarIcon, _avatar(other, 1));
         }
     }
 }

@@ -34,13 +34,12 @@ void buildKeysPanel(platform::Scene& scene) {
     int row = 0;
     for (const BoardKey& key : boardKeys()) {
         const std::string index = std::to_string(row++);
-        GameObject& name = ui.text("KeyName" + index, &layer, {BOX_X + 20, y}, {KEY_COLUMN, ROW_H},
-                                   key.keys, ROW_FONT_SIZE, look::TEXT_SOFT,
-                                   platform::TextAlign::MiddleLeft);
-        GameObject& action =
-            ui.text("KeyAction" + index, &layer, {BOX_X + 30 + KEY_COLUMN, y},
-                    {BOX_W - 50 - KEY_COLUMN, ROW_H}, key.action, ROW_FONT_SIZE,
-                    platform::TextAlign::MiddleLeft);
+        GameObject& name =
+            ui.text("KeyName" + index, &layer, {BOX_X + 20, y}, {KEY_COLUMN, ROW_H}, key.keys,
+                    ROW_FONT_SIZE, look::TEXT_SOFT, platform::TextAlign::MiddleLeft);
+        GameObject& action = ui.text("KeyAction" + index, &layer, {BOX_X + 30 + KEY_COLUMN, y},
+                                     {BOX_W - 50 - KEY_COLUMN, ROW_H}, key.action, ROW_FONT_SIZE,
+                                     platform::TextAlign::MiddleLeft);
         // A line longer in the player's language takes a smaller font, never two lines.
         for (GameObject* label : {&name, &action}) {
             auto& fit       = label->addComponent<kit::FitTextToWidth>();
@@ -53,10 +52,11 @@ void buildKeysPanel(platform::Scene& scene) {
               [&scene] { closeKeysPanel(scene); });
     layer.setActive(false);
 
-    // The way in: the pause panel's top left corner (the review has its top right).
+    // The way in: the foot of the pause panel's box, under the game actions' notice.
     if (pause) {
         ui.button(
-            "ShowKeys", pause, {432, 556}, {108, 40}, "Keys",
+            "ShowKeys", pause, {PAUSE_BOX_AT.x + (PAUSE_BOX_SIZE.x - 140) / 2, PAUSE_BOX_AT.y + 8},
+            {140, 38}, "Keys",
             [pause, &layer] {
                 pause->setActive(false);
                 layer.setActive(true);

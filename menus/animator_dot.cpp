@@ -512,7 +512,10 @@ void AnimatorDot::update() {
     // The back key does what the back button does, and closes the quit question. While the
     // consent panel hides the menu the key is the panel's, not the menu's.
     const platform::GameObject* title = _w.mover(Mover::Title);
-    const bool menuShown              = title == nullptr || title->activeInHierarchy();
+    bool menuShown                    = title == nullptr || title->activeInHierarchy();
+    for (const platform::GameObject* layer : _w.backKeyLayers) {
+        menuShown = menuShown && !(layer != nullptr && layer->activeInHierarchy());
+    }
     if (menuShown && input().keyPressed(platform::Key::Escape)
         && engine().focusedWidget() == nullptr) {
         if (_w.quitPanel != nullptr && _w.quitPanel->activeSelf()) {

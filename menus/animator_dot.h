@@ -120,6 +120,8 @@ struct MenuWidgets {
     platform::GameObject* pbIcon         = nullptr;
     // The controls that stop reacting once the board is on its way.
     std::vector<platform::GameObject*> butsArray;
+    // Layers over the menu that take the back key while they are shown (the game list).
+    std::vector<const platform::GameObject*> backKeyLayers;
 
     platform::GameObject* mover(MenuMover m) const;
 };

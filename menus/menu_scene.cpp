@@ -4,6 +4,7 @@
 #include "menus/chess_strength.h"
 #include "menus/engine_chooser.h"
 #include "menus/game_import_panel.h"
+#include "menus/game_list_panel.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_palette.h"
 #include "menus/menu_stage.h"
@@ -294,7 +295,8 @@ void buildMenuScene(platform::Scene& scene) {
     w.p2ProfName   = p2.field;
     buildOptionsPanel(b, &gamePanel, menu, w);
     buildBottomRow(b, &gamePanel, menu, w, engine);
-    buildGameImportPanel(b, gamePanel, controller);
+    GameImportPanel& importPanel = buildGameImportPanel(b, gamePanel, controller);
+    w.backKeyLayers.push_back(importPanel.games->layer);
     buildEngineChooser(b, *w.aiLevel, controller);
     // Made after every other control of the game panel, so its dimmed cover is drawn over
     // them all and takes the pointer while the question is up.
@@ -310,6 +312,7 @@ void buildMenuScene(platform::Scene& scene) {
     w.loadPanel->setActive(false);
 
     buildConsentPanel(b, policy);
+    importPanel.games->coveredBy.push_back(policy.Cookie);
 
     w.butsArray.insert(w.butsArray.end(), {w.pve, w.pvp, w.qb, w.fb, w.bb, w.pb, w.lastGame,
                                            w.newGame, p1.button, p2.button, p1.field, p2.field});

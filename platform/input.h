@@ -79,6 +79,8 @@ enum class Key : int {
     F10,
     F11,
     F12,
+    PageUp,
+    PageDown,
     Count
 };
 inline constexpr std::size_t KEY_COUNT = static_cast<std::size_t>(Key::Count);

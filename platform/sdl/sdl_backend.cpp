@@ -74,6 +74,10 @@ std::optional<Key> mapScancode(SDL_Scancode s) {
         return Key::Home;
     case SDL_SCANCODE_END:
         return Key::End;
+    case SDL_SCANCODE_PAGEUP:
+        return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+        return Key::PageDown;
     case SDL_SCANCODE_LCTRL:
         return Key::LeftControl;
     case SDL_SCANCODE_RCTRL:
