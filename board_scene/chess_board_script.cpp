@@ -1,5 +1,6 @@
 #include "board_scene/chess_board_script.h"
 
+#include "board_scene/analysis_board.h"
 #include "board_scene/board_store.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/game_actions.h"
@@ -36,6 +37,9 @@ bool cgChessBoardScript::_humanPlayerIsBlack() const {
 }
 
 bool cgChessBoardScript::playerCanMove() const {
+    if (analysing()) {
+        return true;  // a variation's moves are the player's for both sides
+    }
     if (_online && !_onlinePlaying) {
         return false;  // no server's game runs
     }
@@ -199,7 +203,9 @@ void cgChessBoardScript::_refreshViews() {
             shadows->InitShadows();
         }
     }
-    _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+    if (!analysing()) {
+        _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+    }
     _presentation.refreshMarks();
 }
 
@@ -252,16 +258,20 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     cgChessPieceScript* victim = move.isCastling() ? nullptr : _pieces._getPieceOn(toName);
 
     // A move of the local player in a server's game goes out once it is played here.
-    const bool sendOut = _online && _game.player(_game.whiteToMove()) == game::Player::Human;
+    const bool sendOut =
+        _online && !analysing() && _game.player(_game.whiteToMove()) == game::Player::Human;
     // The game plays only a legal move, and none once it is over.
     const std::optional<game::PlayedMove> played = _game.play(move);
     if (!played) {
         return;
     }
     move = played->move;
-    _writeLog(move);
-    if (_saveDue()) {
-        _copyGameToClipboard();
+    // A variation's move goes into neither the log nor the saved game.
+    if (!analysing()) {
+        _writeLog(move);
+        if (_saveDue()) {
+            _copyGameToClipboard();
+        }
     }
 
     if (victim && victim != moving) {
@@ -290,11 +300,16 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     }
 
     _pieces.forget();
-    _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
-    _announce(played->judgement);
+    if (analysing()) {
+        // The analysis board names a variation's end; a check still sounds.
+        _announce({played->judgement.inCheck, std::nullopt});
+    } else {
+        _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+        _announce(played->judgement);
+    }
     _presentation.refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
-    if (Mode == BoardMode::EngineVsEngine && !_game.over()) {
+    if (Mode == BoardMode::EngineVsEngine && !_game.over() && !analysing()) {
         _engineTurns.continueEngineGame();
     }
     ColliderUpdate();
@@ -403,7 +418,7 @@ void cgChessBoardScript::CheckStepBack() {
 }
 
 void cgChessBoardScript::RevertLastMove() {
-    if (_online || !playerCanMove() || _pieces.moveAnimating() || _game.plies() < 2
+    if (analysing() || _online || !playerCanMove() || _pieces.moveAnimating() || _game.plies() < 2
         || _game.over()) {
         ColliderUpdate();
         return;
@@ -465,7 +480,7 @@ void cgChessBoardScript::MainMenu() {
 // --- saved game and move log ----------------------------------------------------------------
 
 void cgChessBoardScript::_copyGameToClipboard() {
-    BoardStore(prefs()).saveGame(_game, TwoPlayers == 1);
+    BoardStore(prefs()).saveGame(playedGame(), TwoPlayers == 1);
 }
 
 void cgChessBoardScript::_pasteGameFromClipboard() {
@@ -479,6 +494,17 @@ void cgChessBoardScript::_restoreGame(game::Game game) {
         _writeLog(m);
     }
     // The restored game replaces the one on the board, captured pieces included.
+    _rebuildCaptured();
+    _engineTurns.cancelAll();
+    _refreshViews();
+    // A game saved at its last move (the human mated or stalemated) ends again at once
+    // instead of leaving a board on which nobody can move.
+    if (_game.plies() > 0) {
+        _checkGameOver();
+    }
+}
+
+void cgChessBoardScript::_rebuildCaptured() {
     CapturedPieces& captured = _presentation.capturedPieces();
     captured.clear();
     for (const cgSimpleMove& m : _game.moves()) {
@@ -493,13 +519,6 @@ void cgChessBoardScript::_restoreGame(game::Game game) {
             }
             scene().destroyNow(holder);
         }
-    }
-    _engineTurns.cancelAll();
-    _refreshViews();
-    // A game saved at its last move (the human mated or stalemated) ends again at once
-    // instead of leaving a board on which nobody can move.
-    if (_game.plies() > 0) {
-        _checkGameOver();
     }
 }
 
@@ -568,7 +587,7 @@ void cgChessBoardScript::update() {
         _keyboardShortcuts();
     }
     _presentation.pulseTurnIndicator();
-    SwitchPauseButton(!_pieces.moveAnimating() && !_presentation.boardTurning());
+    SwitchPauseButton(!_pieces.moveAnimating() && !_presentation.boardTurning() && !analysing());
     _refreshControls();
 }
 
@@ -587,17 +606,21 @@ void cgChessBoardScript::_refreshControls() {
             *slot = object ? object->getComponent<platform::Button>() : nullptr;
         }
     }
-    const bool humanTurn =
-        !_online && playerCanMove() && !_pieces.moveAnimating() && !_game.over() && !lookingBack();
+    const bool humanTurn = !_online && playerCanMove() && !_pieces.moveAnimating() && !_game.over()
+                           && !lookingBack() && !analysing();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
+        // A server's game has no hints: the button leaves the toolbar.
+        if (_online && _hintButton->gameObject().activeSelf()) {
+            _hintButton->gameObject().setActive(false);
+        }
     }
     if (_undoButton) {
         _undoButton->interactable = humanTurn && _game.plies() >= 2;
     }
     // Once the game is over its menu offers no way back into it, no resignation and no
     // draw: the first button only closes the menu.
-    const bool over = _game.over();
+    const bool over = playedGame().over();
     if (over != _menuForOver) {
         _menuForOver = over;
         for (const char* name : {"Resign", "OfferDraw"}) {
@@ -620,7 +643,7 @@ void cgChessBoardScript::_keyboardShortcuts() {
         return (in.keyPressed(k) && in.keyHeld(Key::LeftControl))
                || (in.keyPressed(Key::LeftControl) && in.keyHeld(k));
     };
-    if (chord(Key::C)) {
+    if (chord(Key::C) && !analysing()) {  // the analysis board copies its variation
         if (!_online) {
             _copyGameToClipboard();
         }
@@ -629,7 +652,7 @@ void cgChessBoardScript::_keyboardShortcuts() {
             actions->copyPgn();
         }
     }
-    if (chord(Key::V) && !_online) {
+    if (chord(Key::V) && !_online && !analysing()) {
         if (!_startClipboardGame()) {
             _pasteGameFromClipboard();
         }
@@ -640,7 +663,7 @@ void cgChessBoardScript::_keyboardShortcuts() {
     // whichever small panel is open.
     if (in.keyPressed(Key::Escape) && _pieces.selectedPiece()) {
         _pieces.deselect();
-    } else if (in.keyPressed(Key::Escape) && !_game.over()) {
+    } else if (in.keyPressed(Key::Escape) && !_game.over() && !analysing()) {
         platform::GameObject* pause   = scene().findIncludingInactive("PausePanel");
         platform::GameObject* confirm = scene().findIncludingInactive("ConfirmPanel");
         if (confirm && confirm->activeSelf()) {
@@ -649,7 +672,12 @@ void cgChessBoardScript::_keyboardShortcuts() {
             pause->setActive(!pause->activeSelf());
         }
     }
-    _lookBackKeys();
+    if (!analysing()) {
+        _lookBackKeys();  // the analysis board steps through its variation instead
+    }
+    if (auto* analysis = gameObject().getComponent<AnalysisBoard>()) {
+        analysis->followKeys();
+    }
     const bool moving = _pieces.moveAnimating();
     // Ctrl+Z takes back as the Undo button does, when that button may act.
     if (chord(Key::Z) && _undoButton && _undoButton->interactable) {

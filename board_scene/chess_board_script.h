@@ -84,7 +84,9 @@ public:
 
     int movesMade() const { return static_cast<int>(_game.plies()); }
     BoardMode mode() const { return Mode; }
-    bool twoPlayers() const { return TwoPlayers == 1; }
+    // A game of two players at this device, whose board turns for each of them (not while a
+    // variation is analysed: both sides' moves are tried from one view).
+    bool twoPlayers() const { return TwoPlayers == 1 && !analysing(); }
     // The stored strength the computer plays at.
     int storedStrength() const { return Chess_str; }
     // The name the panel shows for a side's player (the whole name, where it was cut short).
@@ -129,6 +131,22 @@ public:
     bool continueFromHere(bool twoPlayersGame);
     // What the look-back bar says of the position shown ("Move 12… of 40").
     std::string shownMoveText() const;
+
+    // --- the analysis board ------------------------------------------------------------------
+    // A variation on the board in place of the game (see analysis_board.h): the moves of
+    // both sides, by every way a move is made, are played on the variation only. The game,
+    // its clocks and its saved form are kept aside as they were: while a variation is shown
+    // nothing is saved, the computer does not move, the clocks do not run and no end is
+    // announced (the analysis board names the position's state).
+    bool analysing() const { return _kept.has_value(); }
+    // The game played: the one kept aside while a variation is shown.
+    const game::Game& playedGame() const { return _kept ? _kept->game : _game; }
+    // Shows `variation` on the board; the first call keeps the game aside. Ignored while a
+    // piece moves or the board turns (false then).
+    bool showVariation(game::Game variation);
+    // Puts the game back exactly as it was, at the position that was shown, and lets the
+    // computer move if it is its turn.
+    void endVariation();
 
     // --- derived properties ---------------------------------------------------------------
     bool _humanPlayerIsWhite() const;
@@ -232,6 +250,17 @@ private:
     void _showLookedAt();
     void _refreshLookBackBar();
     void _lookBackKeys();
+
+    // The game kept aside while a variation is shown, with how it was shown.
+    struct KeptGame {
+        game::Game game;
+        std::optional<int> shownPly;
+        bool openedFinished = false;
+        bool bannerShown    = false;  // the end banner was up (not put aside by the player)
+    };
+    std::optional<KeptGame> _kept;
+    // Puts the taken pieces of the game on the board in the trays.
+    void _rebuildCaptured();
 
     // Hint and take-back, offered only when they can act.
     platform::Button* _hintButton = nullptr;

@@ -421,6 +421,10 @@ void cgGameActions::_saveClock() {
 }
 
 void cgGameActions::update() {
+    // A variation on the board is not the game: its clocks wait, nothing is written.
+    if (board && board->analysing()) {
+        return;
+    }
     _runClock();
     _showClocks();
     _noteNaturalEnd();
