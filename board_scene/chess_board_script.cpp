@@ -650,6 +650,10 @@ void cgChessBoardScript::_refreshControls() {
                            && !lookingBack() && !analysing();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
+        // A server's game has no hints: the button leaves the toolbar.
+        if (_online && _hintButton->gameObject().activeSelf()) {
+            _hintButton->gameObject().setActive(false);
+        }
     }
     if (_undoButton) {
         _undoButton->interactable = humanTurn && _game.plies() >= 2;

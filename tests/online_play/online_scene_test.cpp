@@ -152,12 +152,12 @@ TEST_F(OnlineScene, AWholeGameToMateOnTheBoardSavedWithTheServersTags) {
         << "connected, logged in as a guest and answered the 15 minute seek";
     EXPECT_FALSE(shown("OnlineLobby"));
     EXPECT_EQ(server->countReceived("set style 12"), 1u) << "boards come as 12-field lines";
-    EXPECT_EQ(board().playerName(true), "GuestABCD (++++)");
+    EXPECT_EQ(board().playerName(true), "GuestABCD");
     EXPECT_EQ(board().playerName(false), "Slowmover (1520)");
     EXPECT_EQ(text("P2Clock"), "15:00");
     // The computer, hints and take-back are off.
-    EXPECT_FALSE(harness.component<platform::Button>("Hint")->interactable);
-    EXPECT_FALSE(harness.component<platform::Button>("StepBack")->interactable);
+    EXPECT_FALSE(shown("Hint"));
+    EXPECT_FALSE(shown("StepBack"));
     play("e2", "e4");
     EXPECT_EQ(board().game().san().back(), "e5") << "the server's move played on the board";
     play("f1", "c4");
@@ -296,7 +296,7 @@ TEST_F(OnlineScene, AStoredAccountLogsInWithThePasswordFromTheSettingAndNeverSho
     open();
     ::unsetenv("KORVANE_FICS_PASSWORD");
     ASSERT_TRUE(until([&] { return gameOn(); }, 30));
-    EXPECT_EQ(board().playerName(true), "Someone (++++)");
+    EXPECT_EQ(board().playerName(true), "Someone");
     EXPECT_EQ(server->countReceived(secret), 1u);
     // The server echoes it back: the screen shows it masked.
     server->send("Your password is " + secret.substr(0, 4));
@@ -330,7 +330,7 @@ TEST_F(OnlineScene, ATypedPasswordLogsInAndIsNeverStored) {
     harness.tapKey(platform::Key::Enter);
     harness.step();
     ASSERT_TRUE(until([&] { return gameOn(); }, 30));
-    EXPECT_EQ(board().playerName(true), "Someone (++++)");
+    EXPECT_EQ(board().playerName(true), "Someone");
     EXPECT_EQ(server->countReceived(secret), 1u);
     play("e2", "e4");
     const auto nowhere = [&] {
