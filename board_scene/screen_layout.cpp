@@ -1,6 +1,7 @@
 #include "board_scene/screen_layout.h"
 
 #include "board_scene/ingame_player_info.h"
+#include "board_scene/keys_panel.h"
 #include "board_scene/log_view.h"
 #include "board_scene/scene_layout.h"
 #include "board_scene/toolbar_row.h"
@@ -24,6 +25,8 @@ using platform::Vec2;
 
 constexpr int LOG_MOST_LINES  = 19;
 constexpr int LOG_LEAST_LINES = 4;
+// The pause panel's box on the 1280x720 frame.
+constexpr Rect PAUSE_BOX{PAUSE_BOX_AT.x, PAUSE_BOX_AT.y, PAUSE_BOX_SIZE.x, PAUSE_BOX_SIZE.y};
 // The centre the dialogs are drawn around on the 1280x720 canvas.
 constexpr Vec2 DIALOG_CENTRE{640, 360};
 // On phones the log keeps at least this many rows, the board at least this share of the
@@ -219,16 +222,34 @@ BoardScreenLayout boardScreenLayout(Vec2 canvas) {
                        CLOSE_LOG_SIZE.y};
     // The dialogs stand over the board, whatever the shape: the pause panel and the
     // confirmations cover the board, not the log or the players' panels beside it.
-    // A board too small for the pause panel's box gets it smaller, around the same centre.
     const Vec2 boardCentre = l.boardArea.center();
-    l.dialogScale          = std::min(
-                 {1.0f, (l.boardArea.w - 2 * GAP) / PAUSE_BOX.w, (l.boardArea.h - 2 * GAP) / PAUSE_BOX.h});
+    l.dialogShift          = {std::round(boardCentre.x - DIALOG_CENTRE.x),
+                              std::round(boardCentre.y - DIALOG_CENTRE.y)};
+    // The pause panel's box is the tallest: it stands across the board's column (on wide
+    // and tablet shapes from the canvas's foot, over the toolbar, to the banner; on phones
+    // on the board itself), and shrinks where that is too small for it.
+    const Rect room =
+        l.shape == ScreenShape::Portrait
+            ? l.boardArea
+            : Rect{l.boardArea.x, TOOLBAR_BOTTOM, l.boardArea.w, l.banner.y - GAP - TOOLBAR_BOTTOM};
+    l.dialogScale =
+        std::min({1.0f, (room.w - 2 * GAP) / PAUSE_BOX.w, (room.h - 2 * GAP) / PAUSE_BOX.h});
     const float s = l.dialogScale;
-    l.dialogShift = {std::round(boardCentre.x - DIALOG_CENTRE.x * s),
-                     std::round(boardCentre.y - DIALOG_CENTRE.y * s)};
-    l.pauseBox    = {l.dialogShift.x + PAUSE_BOX.x * s, l.dialogShift.y + PAUSE_BOX.y * s,
+    l.pauseShift  = {std::round(room.center().x - (PAUSE_BOX.x + PAUSE_BOX.w / 2) * s),
+                     std::round(room.center().y - (PAUSE_BOX.y + PAUSE_BOX.h / 2) * s)};
+    l.pauseBox    = {l.pauseShift.x + PAUSE_BOX.x * s, l.pauseShift.y + PAUSE_BOX.y * s,
                      PAUSE_BOX.w * s, PAUSE_BOX.h * s};
     return l;
+}
+
+Vec2 BoardScreenLayout::dialogShiftFor(const Rect& box) const {
+    auto onCanvas = [](float shift, float start, float size, float room) {
+        const float least = -start;
+        const float most  = room - start - size;
+        return least > most ? shift : std::clamp(shift, least, most);
+    };
+    return {onCanvas(dialogShift.x, box.x, box.w, canvas.x),
+            onCanvas(dialogShift.y, box.y, box.h, canvas.y)};
 }
 
 Vec2 SidePanelLayout::taken(int index) const {
@@ -423,8 +444,15 @@ void ScreenLayoutScript::_apply() {
         placeAt(lock, l.cameraLock.center());
     }
 
-    for (const char* name : {"PausePanel", "ConfirmPanel", "ResignPanel", "DrawOfferPanel"}) {
-        placeLayer(find(name), l.canvas, l.dialogShift, l.dialogScale);
+    // Each dialog over the board, its box kept on the canvas (the boxes as the scene builds
+    // them on the 1280x720 frame); the pause panel shrinks onto a small board.
+    placeLayer(find("PausePanel"), l.canvas, l.pauseShift, l.dialogScale);
+    const std::pair<const char*, Rect> dialogs[] = {{"ConfirmPanel", {400, 250, 480, 220}},
+                                                    {"ResignPanel", {400, 250, 480, 220}},
+                                                    {"DrawOfferPanel", {340, 250, 600, 220}},
+                                                    {"KeysPanel", KEYS_BOX}};
+    for (const auto& [name, box] : dialogs) {
+        placeLayer(find(name), l.canvas, l.dialogShiftFor(box));
     }
     placeLayer(find("FadePanel"), l.canvas, {0, 0});
     engine().requestRedraw();

@@ -31,9 +31,6 @@ enum class ScreenShape {
 
 inline constexpr platform::Vec2 BANNER_SIZE{620, 94};
 inline constexpr platform::Vec2 RATE_SIZE{300, 100};
-// The pause panel's box as built around the 16:9 canvas's centre (the dialogs are moved by
-// dialogShift).
-inline constexpr platform::Rect PAUSE_BOX{420, 100, 440, 510};
 inline constexpr float LOG_WIDTH       = 300;
 inline constexpr float LOG_FULL_HEIGHT = 600;
 // Pieces a side has taken stand in rows of this many in its panel.
@@ -66,10 +63,14 @@ struct BoardScreenLayout {
     platform::Rect rateApp;
     platform::Rect closeLog;
     platform::Rect cameraLock;
-    // Where the centred dialogs' layer stands (they are authored around the 16:9 canvas's
-    // centre) and its scale: below 1 where the board is too small for the pause panel's box,
-    // which then shrinks to stand on the board. Where the pause panel's box stands with it.
+    // Shift of the centred dialogs (authored around the 16:9 canvas's centre).
     platform::Vec2 dialogShift;
+    // The shift of a dialog whose box lies at `box` on the 1280x720 frame: dialogShift, less
+    // what would take the box off the canvas (a board near the canvas's edge).
+    platform::Vec2 dialogShiftFor(const platform::Rect& box) const;
+    // The pause panel's layer: where it stands, its scale (below 1 where the board's column
+    // is too small for its box) and where its box then is.
+    platform::Vec2 pauseShift;
     float dialogScale = 1;
     platform::Rect pauseBox;
 };
