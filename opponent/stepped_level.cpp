@@ -17,12 +17,8 @@ public:
                        std::optional<Clock::time_point> deadline,
                        cgCompleteCallback done,
                        cgProgressCallback progress)
-        : _depths(depths),
-          _endgameDepth(endgameDepth),
-          _board(std::move(board)),
-          _moveAsWhite(moveAsWhite),
-          _deadline(deadline),
-          _done(std::move(done)),
+        : _depths(depths), _endgameDepth(endgameDepth), _board(std::move(board)),
+          _moveAsWhite(moveAsWhite), _deadline(deadline), _done(std::move(done)),
           _progress(std::move(progress)),
           _deepest(std::max({int{depths.weak}, int{depths.strong}, endgameDepth, 1})),
           _depth(deadline ? 1 : _deepest) {}
@@ -63,8 +59,8 @@ private:
     void startRanking() {
         _routine.reset();  // it works on the engine replaced below
         const auto cap = static_cast<std::uint8_t>(_depth);
-        _engine        = std::make_unique<cgEngine>(std::min(_depths.weak, cap),
-                                                    std::min(_depths.strong, cap));
+        _engine =
+            std::make_unique<cgEngine>(std::min(_depths.weak, cap), std::min(_depths.strong, cap));
         _engine->searchDepthEndGame = static_cast<std::uint8_t>(std::min(_endgameDepth, _depth));
         _stopFlag.store(false, std::memory_order_relaxed);
         if (_deadline && _depth > 1) {
@@ -85,10 +81,10 @@ private:
                 _progress(std::clamp(done, 0.01f, 0.99f));
             };
         }
-        _engine->makeMoveMono([this](std::unique_ptr<cgSteppedRoutine> r) { _routine = std::move(r); },
-                              _board.duplicate(), _moveAsWhite,
-                              [this](cgMoveList ranked) { _ranked = std::move(ranked); },
-                              std::move(progress));
+        _engine->makeMoveMono(
+            [this](std::unique_ptr<cgSteppedRoutine> r) { _routine = std::move(r); },
+            _board.duplicate(), _moveAsWhite,
+            [this](cgMoveList ranked) { _ranked = std::move(ranked); }, std::move(progress));
     }
 
     bool finish() {
@@ -130,7 +126,6 @@ cgSteppedLevelSearch(cgSearchDepths depths,
                      std::optional<std::chrono::steady_clock::time_point> deadline,
                      cgCompleteCallback done,
                      cgProgressCallback progress) {
-    return std::make_unique<SteppedLevelSearch>(depths, endgameDepth, std::move(board),
-                                                moveAsWhite, deadline, std::move(done),
-                                                std::move(progress));
+    return std::make_unique<SteppedLevelSearch>(depths, endgameDepth, std::move(board), moveAsWhite,
+                                                deadline, std::move(done), std::move(progress));
 }

@@ -32,9 +32,9 @@ struct SteppedRun {
 };
 
 SteppedRun runStepped(cgSearchDepths depths,
-               const cgBoard& board,
-               bool white,
-               std::optional<Clock::time_point> deadline) {
+                      const cgBoard& board,
+                      bool white,
+                      std::optional<Clock::time_point> deadline) {
     SteppedRun run;
     auto routine = cgSteppedLevelSearch(
         depths, 4, board.duplicate(), white, deadline,
@@ -66,12 +66,13 @@ cgBoard opening(bool& white) {
 // Without a clock, or with time to spare, the answer is the level's own ranking at its
 // depths, value for value.
 TEST(SteppedLevelSearch, PlaysTheLevelsRankingWhenTheDepthFitsTheClock) {
-    bool white     = true;
-    cgBoard board  = opening(white);
+    bool white      = true;
+    cgBoard board   = opening(white);
     const auto mono = monoRanking({3, 3}, board, white);
     ASSERT_FALSE(mono.empty());
     for (std::optional<Clock::time_point> deadline :
-         {std::optional<Clock::time_point>{}, std::optional{Clock::now() + std::chrono::hours(1)}}) {
+         {std::optional<Clock::time_point>{},
+          std::optional{Clock::now() + std::chrono::hours(1)}}) {
         const SteppedRun run = runStepped({3, 3}, board, white, deadline);
         ASSERT_TRUE(run.ranked);
         EXPECT_EQ(valuesOf(*run.ranked), valuesOf(mono));
@@ -86,9 +87,9 @@ TEST(SteppedLevelSearch, PlaysTheLevelsRankingWhenTheDepthFitsTheClock) {
 // A deadline already past still gets an answer: the depth-1 ranking, never cut short, and
 // nothing deeper is started.
 TEST(SteppedLevelSearch, AnswersTheDepthOneRankingWhenTheTimeIsUp) {
-    bool white     = true;
-    cgBoard board  = opening(white);
-    const SteppedRun run  = runStepped({5, 5}, board, white, Clock::now());
+    bool white           = true;
+    cgBoard board        = opening(white);
+    const SteppedRun run = runStepped({5, 5}, board, white, Clock::now());
     ASSERT_TRUE(run.ranked);
     EXPECT_EQ(valuesOf(*run.ranked), valuesOf(monoRanking({1, 1}, board, white)));
     EXPECT_EQ(run.advances, static_cast<int>(run.ranked->size()) + 4);
