@@ -292,6 +292,11 @@ void OnlineSession::_endOnBoard() {
         notice->text.clear();  // the banner says it
     }
     _saveGame();
+    // A game the server ended without a result (aborted, adjourned) has no banner: the
+    // lobby comes back with the server's words.
+    if (!server.end()) {
+        showLobby(true);
+    }
 }
 
 void OnlineSession::_lose(const std::string& why) {
@@ -482,7 +487,8 @@ void OnlineSession::leave() {
 }
 
 void OnlineSession::_saveGame() {
-    if (_saved || !_game.started() || !_actions) {
+    // An aborted game is over for the server (no longer started) but keeps its moves.
+    if (_saved || !_actions || (!_game.started() && _game.game().plies() == 0)) {
         return;
     }
     _saved = true;

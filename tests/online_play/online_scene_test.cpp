@@ -216,6 +216,14 @@ TEST_F(OnlineResigns, AResignationAndADrawGoThroughTheServer) {
     open();
     ASSERT_TRUE(until([&] { return gameOn(); }, 30));
     play("e2", "e4");
+    // The opponent's offer opens the board's draw panel; declining it sends nothing.
+    server->send("Slowmover offers you a draw.\n\r");
+    ASSERT_TRUE(until([&] { return shown("DrawOfferPanel"); }));
+    EXPECT_NE(text("DrawQuestion").find("Slowmover offers a draw"), std::string::npos)
+        << text("DrawQuestion");
+    ASSERT_TRUE(harness.tapObject("DeclineDraw"));
+    wait(0.2);
+    EXPECT_EQ(server->countReceived("draw"), 0u);
     auto* actions = harness.component<board::cgGameActions>("ChessBoard");
     actions->offerDraw();
     ASSERT_TRUE(
@@ -240,6 +248,18 @@ TEST_F(OnlineResigns, AResignationAndADrawGoThroughTheServer) {
         << "the server's words on the banner: " << text("GameOverDetail");
     EXPECT_EQ(std::distance(fs::directory_iterator(games), fs::directory_iterator()), 2)
         << "a file for each game";
+}
+
+TEST_F(OnlineScene, AGameTheServerAbortsKeepsItsMovesAndOpensTheLobby) {
+    open();
+    ASSERT_TRUE(until([&] { return gameOn(); }, 30));
+    play("e2", "e4");
+    server->send("{Game 42 (GuestABCD vs. Slowmover) Game aborted on move 1} *\n\r");
+    ASSERT_TRUE(until([&] { return shown("OnlineLobby"); }));
+    EXPECT_FALSE(board().onlinePlaying());
+    EXPECT_EQ(board().game().plies(), 2u) << "the board keeps the game as it stood";
+    EXPECT_NE(text("OnlineStatus").find("aborted"), std::string::npos) << text("OnlineStatus");
+    EXPECT_NE(savedPgn().find("1. e4 e5 *"), std::string::npos) << savedPgn();
 }
 
 TEST_F(OnlineScene, ALostConnectionIsShownOnTheBoardAndTheGameKept) {
