@@ -192,7 +192,7 @@ void OnlineSession::_line(const std::string& line) {
                 clock = game::GameClock(game::TimeControl{board->initialMinutes * 60000LL,
                                                           board->incrementSeconds * 1000LL});
             }
-            clock.setRemaining(board->whiteSeconds * 1000LL, board->blackSeconds * 1000LL);
+            clock.setRemaining(_game.seconds(true) * 1000LL, _game.seconds(false) * 1000LL);
         }
     } else if (const auto start = readGameStart(line)) {
         _game.announce(*start);
