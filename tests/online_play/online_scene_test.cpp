@@ -146,6 +146,7 @@ protected:
 
 TEST_F(OnlineScene, AWholeGameToMateOnTheBoardSavedWithTheServersTags) {
     harness.prefs().setString(pref::SAVED_GAME_LIST, "e2e4 e7e5");
+    harness.prefs().setInt(pref::SIDE_PREF, 2);  // a random side for games here
     open();
     EXPECT_TRUE(shown("OnlineLobby")) << "the lobby covers the board until a game starts";
     ASSERT_TRUE(until([&] { return gameOn(); }, 30))
@@ -178,6 +179,7 @@ TEST_F(OnlineScene, AWholeGameToMateOnTheBoardSavedWithTheServersTags) {
     }
     // The saved game of this device is left as it was; one file for the game.
     EXPECT_EQ(harness.prefs().getString(pref::SAVED_GAME_LIST), "e2e4 e7e5");
+    EXPECT_EQ(harness.prefs().getInt(pref::SIDE_PREF, -1), 2);
     EXPECT_EQ(std::distance(fs::directory_iterator(games), fs::directory_iterator()), 1);
     // The banner's "New game" opens the lobby again.
     board().confirmNewGame();
