@@ -2,9 +2,11 @@
 // engine's lines from a scripted analyser, the game put back exactly, the variation as PGN,
 // the end of a variation named, and the worker cancelled and joined.
 #include "board_scene/analysis_board.h"
+#include "board_scene/review_panel.h"
 #include "notation/pgn.h"
 #include "notation/san.h"
 #include "platform/engine.h"
+#include "review/analyser.h"
 #include "tests/board_scene/board_fixture.h"
 
 #include <atomic>
@@ -373,6 +375,42 @@ TEST_F(Analysis, AMateOrAStalemateInTheVariationIsNamedWithNoLines) {
         waitForLines();
         EXPECT_EQ(analysis().shownMoves(), 0u);
     }
+}
+
+// A review's positions left unscored: the panel stays open with what it has.
+class NoScores : public korvane::review::PositionAnalyser {
+public:
+    std::optional<korvane::review::AnalysisLine>
+    analyse(const korvane::review::PositionTask&, const korvane::review::AnalysisLimits&) override {
+        return std::nullopt;
+    }
+    void cancel() override {}
+};
+
+// During a review the analysis board takes the review panel's place; back to the game, the
+// review is there again as it was.
+TEST_F(Analysis, DuringAReviewTheReviewComesBackAfterwards) {
+    h.prefs().setString(pref::SAVED_GAME_LIST, GAME);
+    cgChessBoardScript& b = load();
+    auto& review          = *h.component<korvane::board::ReviewPanel>("ChessBoard");
+    review.makeAnalyser   = [] { return std::make_unique<NoScores>(); };
+    review.threads        = 1;
+    ASSERT_TRUE(h.tapObject("PauseButton"));
+    h.step();
+    ASSERT_TRUE(h.tapObject("Review"));
+    h.step();
+    ASSERT_TRUE(active("ReviewPanel"));
+    useScripted();
+    openFromPausePanel();
+    EXPECT_FALSE(active("ReviewPanel"));
+    EXPECT_FALSE(active("ReviewBackdrop"));
+    EXPECT_TRUE(active("AnalysisPanel"));
+    play("g1", "f3");
+    ASSERT_TRUE(h.tapObject("AnalysisBack"));
+    h.step(2);
+    EXPECT_TRUE(active("ReviewPanel"));
+    EXPECT_TRUE(review.open());
+    EXPECT_EQ(b.game().plies(), 6u);
 }
 
 TEST_F(Analysis, TheWorkerIsCancelledOnEveryNewPositionAndJoinedOnLeaving) {
