@@ -442,7 +442,8 @@ void BoardPresentation::refreshBlocker() {
     for (platform::GameObject* panel :
          {_board.views().gameOver, _board.views().RateApp, _board.moveLogPanel().endGamePanel(),
           _board.scene().findIncludingInactive("PausePanel"),
-          _board.scene().findIncludingInactive("ConfirmPanel")}) {
+          _board.scene().findIncludingInactive("ConfirmPanel"),
+          _board.scene().findIncludingInactive("KeysPanel")}) {
         modal = modal || (panel && panel->activeInHierarchy());
     }
     collider->setEnabled(modal);

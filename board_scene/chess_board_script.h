@@ -184,6 +184,11 @@ public:
     void endGame(const game::GameEnd& end);
     void CheckStepBack();
     void RevertLastMove();
+    // Plays again the moves the last take-back took (Ctrl+Shift+Z, Ctrl+Y): the player's and,
+    // against the computer, its answer, as the take-back took both. Only after a take-back
+    // and before any other move, on the player's turn; false, and nothing changes, else.
+    bool redoMoves();
+    bool canRedo() const { return !_redo.empty(); }
     // Shows `move` as the hint when the game takes it (a legal move of the side to move).
     void _suggestMove(const cgSimpleMove& move);
     void confirmNewGame();
@@ -248,6 +253,12 @@ private:
     bool _openedFinished = false;
     // A finished game from outside is being opened: the saved games stay as they are.
     bool _openingFinishedGame = false;
+    // What each take-back took, the last on top, for playing again; any other move or a
+    // replaced game forgets it.
+    std::vector<std::vector<cgSimpleMove>> _redo;
+    bool _redoing = false;
+    // A taken piece's image in its side's panel, for a game set up or played again.
+    void _countCaptured(int capturedType);
     // Pieces, marks, log and bar for the position shown.
     void _showLookedAt();
     void _refreshLookBackBar();
