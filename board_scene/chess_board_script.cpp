@@ -1,9 +1,11 @@
 #include "board_scene/chess_board_script.h"
 
+#include "board_scene/analysis_board.h"
 #include "board_scene/board_store.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/game_actions.h"
 #include "board_scene/ingame_player_info.h"
+#include "board_scene/keys_panel.h"
 #include "board_scene/square_script.h"
 #include "game/game_pgn.h"
 #include "notation/game_import.h"
@@ -36,6 +38,9 @@ bool cgChessBoardScript::_humanPlayerIsBlack() const {
 }
 
 bool cgChessBoardScript::playerCanMove() const {
+    if (analysing()) {
+        return true;  // a variation's moves are the player's for both sides
+    }
     if (_online && !_onlinePlaying) {
         return false;  // no server's game runs
     }
@@ -96,9 +101,11 @@ void cgChessBoardScript::setSceneViews(SceneViews views) {
 }
 
 void cgChessBoardScript::_readStoredSettings() {
-    const BoardStore::Settings settings = BoardStore(prefs()).readSettings(random());
-    Chess_str                           = settings.strength;
-    TwoPlayers                          = settings.twoPlayers ? 1 : 0;
+    // Online, the server decides the sides: no side is drawn (and stored) for a game here.
+    const BoardStore::Settings settings =
+        _online ? BoardStore::Settings{} : BoardStore(prefs()).readSettings(random());
+    Chess_str  = settings.strength;
+    TwoPlayers = settings.twoPlayers ? 1 : 0;
     _engineTurns.setLevel(levelFor(Chess_str));
     _log.setPieceLetters(prefs().getInt(korvane::pref::LOCAL_PIECE_LETTERS, 0) == 1
                              ? korvane::pieceLettersFor(korvane::textLanguage())
@@ -179,6 +186,7 @@ void cgChessBoardScript::_setGame(game::Game game) {
         game.clock() = game::GameClock(_game.clock().control());
     }
     _game = std::move(game);
+    _redo.clear();
     _shownPly.reset();  // a new game is shown at its current position
     _openedFinished = _game.over();
     _applyPlayers();
@@ -199,7 +207,9 @@ void cgChessBoardScript::_refreshViews() {
             shadows->InitShadows();
         }
     }
-    _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+    if (!analysing()) {
+        _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+    }
     _presentation.refreshMarks();
 }
 
@@ -252,16 +262,23 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     cgChessPieceScript* victim = move.isCastling() ? nullptr : _pieces._getPieceOn(toName);
 
     // A move of the local player in a server's game goes out once it is played here.
-    const bool sendOut = _online && _game.player(_game.whiteToMove()) == game::Player::Human;
+    const bool sendOut =
+        _online && !analysing() && _game.player(_game.whiteToMove()) == game::Player::Human;
     // The game plays only a legal move, and none once it is over.
     const std::optional<game::PlayedMove> played = _game.play(move);
     if (!played) {
         return;
     }
+    if (!analysing()) {
+        _redo.clear();  // a new move: what was taken back is no longer to be played again
+    }
     move = played->move;
-    _writeLog(move);
-    if (_saveDue()) {
-        _copyGameToClipboard();
+    // A variation's move goes into neither the log nor the saved game.
+    if (!analysing()) {
+        _writeLog(move);
+        if (_saveDue()) {
+            _copyGameToClipboard();
+        }
     }
 
     if (victim && victim != moving) {
@@ -290,11 +307,16 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     }
 
     _pieces.forget();
-    _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
-    _announce(played->judgement);
+    if (analysing()) {
+        // The analysis board names a variation's end; a check still sounds.
+        _announce({played->judgement.inCheck, std::nullopt});
+    } else {
+        _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+        _announce(played->judgement);
+    }
     _presentation.refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
-    if (Mode == BoardMode::EngineVsEngine && !_game.over()) {
+    if (Mode == BoardMode::EngineVsEngine && !_game.over() && !analysing()) {
         _engineTurns.continueEngineGame();
     }
     ColliderUpdate();
@@ -403,13 +425,14 @@ void cgChessBoardScript::CheckStepBack() {
 }
 
 void cgChessBoardScript::RevertLastMove() {
-    if (_online || !playerCanMove() || _pieces.moveAnimating() || _game.plies() < 2
+    if (analysing() || _online || !playerCanMove() || _pieces.moveAnimating() || _game.plies() < 2
         || _game.over()) {
         ColliderUpdate();
         return;
     }
     BoardStore(prefs()).setLoggedMoves(_game.plies());
     const std::vector<cgSimpleMove>& moves = _game.moves();
+    _redo.emplace_back(moves.end() - 2, moves.end());
     for (auto last = moves.rbegin(); last != moves.rbegin() + 2; ++last) {
         if (last->capturedType < 0) {
             _presentation.RestoreBlack();
@@ -423,6 +446,48 @@ void cgChessBoardScript::RevertLastMove() {
     _engineTurns.cancelAll();
     _refreshViews();
     ColliderUpdate();
+}
+
+bool cgChessBoardScript::redoMoves() {
+    if (_redo.empty() || !playerCanMove() || _pieces.moveAnimating() || _presentation.boardTurning()
+        || _game.over() || lookingBack()) {
+        return false;
+    }
+    const std::vector<cgSimpleMove> moves = std::move(_redo.back());
+    _redo.pop_back();
+    _handMoves.forget();
+    for (const cgSimpleMove& move : moves) {
+        const std::optional<game::PlayedMove> played = _game.play(move);
+        if (!played) {
+            break;  // not legal here after all: what was played stays, the rest is dropped
+        }
+        _writeLog(played->move);
+        if (played->move.capturedType != 0) {
+            _countCaptured(played->move.capturedType);
+        }
+    }
+    if (_saveDue()) {
+        _copyGameToClipboard();
+    }
+    _engineTurns.cancelAll();
+    _refreshViews();
+    ColliderUpdate();
+    if (_game.over()) {
+        _checkGameOver();
+    }
+    _engineTurns.requestReplyIfDue();
+    return true;
+}
+
+void cgChessBoardScript::_countCaptured(int capturedType) {
+    if (platform::GameObject* holder = scene().instantiate(_views.ChessPiecePrefab)) {
+        if (auto* piece = holder->getComponent<cgChessPieceScript>()) {
+            piece->displayAs3D = false;
+            piece->SetType(capturedType);
+            _presentation.capturedPieces().countRestored(*piece);
+        }
+        scene().destroyNow(holder);
+    }
 }
 
 void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
@@ -465,7 +530,7 @@ void cgChessBoardScript::MainMenu() {
 // --- saved game and move log ----------------------------------------------------------------
 
 void cgChessBoardScript::_copyGameToClipboard() {
-    BoardStore(prefs()).saveGame(_game, TwoPlayers == 1);
+    BoardStore(prefs()).saveGame(playedGame(), TwoPlayers == 1);
 }
 
 void cgChessBoardScript::_pasteGameFromClipboard() {
@@ -479,27 +544,23 @@ void cgChessBoardScript::_restoreGame(game::Game game) {
         _writeLog(m);
     }
     // The restored game replaces the one on the board, captured pieces included.
-    CapturedPieces& captured = _presentation.capturedPieces();
-    captured.clear();
-    for (const cgSimpleMove& m : _game.moves()) {
-        if (m.capturedType == 0) {
-            continue;
-        }
-        if (platform::GameObject* holder = scene().instantiate(_views.ChessPiecePrefab)) {
-            if (auto* piece = holder->getComponent<cgChessPieceScript>()) {
-                piece->displayAs3D = false;
-                piece->SetType(m.capturedType);
-                captured.countRestored(*piece);
-            }
-            scene().destroyNow(holder);
-        }
-    }
+    _rebuildCaptured();
     _engineTurns.cancelAll();
     _refreshViews();
     // A game saved at its last move (the human mated or stalemated) ends again at once
     // instead of leaving a board on which nobody can move.
     if (_game.plies() > 0) {
         _checkGameOver();
+    }
+}
+
+void cgChessBoardScript::_rebuildCaptured() {
+    CapturedPieces& captured = _presentation.capturedPieces();
+    captured.clear();
+    for (const cgSimpleMove& m : _game.moves()) {
+        if (m.capturedType != 0) {
+            _countCaptured(m.capturedType);
+        }
     }
 }
 
@@ -568,7 +629,7 @@ void cgChessBoardScript::update() {
         _keyboardShortcuts();
     }
     _presentation.pulseTurnIndicator();
-    SwitchPauseButton(!_pieces.moveAnimating() && !_presentation.boardTurning());
+    SwitchPauseButton(!_pieces.moveAnimating() && !_presentation.boardTurning() && !analysing());
     _refreshControls();
 }
 
@@ -587,17 +648,21 @@ void cgChessBoardScript::_refreshControls() {
             *slot = object ? object->getComponent<platform::Button>() : nullptr;
         }
     }
-    const bool humanTurn =
-        !_online && playerCanMove() && !_pieces.moveAnimating() && !_game.over() && !lookingBack();
+    const bool humanTurn = !_online && playerCanMove() && !_pieces.moveAnimating() && !_game.over()
+                           && !lookingBack() && !analysing();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
+        // A server's game has no hints: the button leaves the toolbar.
+        if (_online && _hintButton->gameObject().activeSelf()) {
+            _hintButton->gameObject().setActive(false);
+        }
     }
     if (_undoButton) {
         _undoButton->interactable = humanTurn && _game.plies() >= 2;
     }
     // Once the game is over its menu offers no way back into it, no resignation and no
     // draw: the first button only closes the menu.
-    const bool over = _game.over();
+    const bool over = playedGame().over();
     if (over != _menuForOver) {
         _menuForOver = over;
         for (const char* name : {"Resign", "OfferDraw"}) {
@@ -616,11 +681,13 @@ void cgChessBoardScript::_refreshControls() {
 void cgChessBoardScript::_keyboardShortcuts() {
     using platform::Key;
     const platform::Input& in = input();
-    auto chord                = [&in](Key k) {
-        return (in.keyPressed(k) && in.keyHeld(Key::LeftControl))
-               || (in.keyPressed(Key::LeftControl) && in.keyHeld(k));
+    const bool control        = in.keyHeld(Key::LeftControl) || in.keyHeld(Key::RightControl);
+    auto chord                = [&in, control](Key k) {
+        return (in.keyPressed(k) && control)
+               || ((in.keyPressed(Key::LeftControl) || in.keyPressed(Key::RightControl))
+                   && in.keyHeld(k));
     };
-    if (chord(Key::C)) {
+    if (chord(Key::C) && !analysing()) {  // the analysis board copies its variation
         if (!_online) {
             _copyGameToClipboard();
         }
@@ -629,18 +696,20 @@ void cgChessBoardScript::_keyboardShortcuts() {
             actions->copyPgn();
         }
     }
-    if (chord(Key::V) && !_online) {
+    if (chord(Key::V) && !_online && !analysing()) {
         if (!_startClipboardGame()) {
             _pasteGameFromClipboard();
         }
         _engineTurns.requestReplyIfDue();
         return;
     }
-    // Escape puts a lifted piece back; with none, it opens the pause panel, or closes
-    // whichever small panel is open.
-    if (in.keyPressed(Key::Escape) && _pieces.selectedPiece()) {
+    // Escape or a right-click puts a lifted piece back; with none, Escape opens the pause
+    // panel, or closes whichever small panel is open.
+    if ((in.keyPressed(Key::Escape) || in.secondaryDown()) && _pieces.selectedPiece()) {
         _pieces.deselect();
-    } else if (in.keyPressed(Key::Escape) && !_game.over()) {
+    } else if (in.keyPressed(Key::Escape) && closeKeysPanel(scene())) {
+        // Escape on the Keys panel goes back to the pause panel, as its Back button does.
+    } else if (in.keyPressed(Key::Escape) && !_game.over() && !analysing()) {
         platform::GameObject* pause   = scene().findIncludingInactive("PausePanel");
         platform::GameObject* confirm = scene().findIncludingInactive("ConfirmPanel");
         if (confirm && confirm->activeSelf()) {
@@ -649,16 +718,25 @@ void cgChessBoardScript::_keyboardShortcuts() {
             pause->setActive(!pause->activeSelf());
         }
     }
-    _lookBackKeys();
+    if (!analysing()) {
+        _lookBackKeys();  // the analysis board steps through its variation instead
+    }
+    if (auto* analysis = gameObject().getComponent<AnalysisBoard>()) {
+        analysis->followKeys();
+    }
     const bool moving = _pieces.moveAnimating();
-    // Ctrl+Z takes back as the Undo button does, when that button may act.
-    if (chord(Key::Z) && _undoButton && _undoButton->interactable) {
+    // Ctrl+Z takes back as the Undo button does, when that button may act; Ctrl+Shift+Z or
+    // Ctrl+Y plays it again.
+    const bool shifted = in.keyHeld(Key::LeftShift) || in.keyHeld(Key::RightShift);
+    if (chord(Key::Z) && !shifted && _undoButton && _undoButton->interactable) {
         CheckStepBack();
+    } else if ((chord(Key::Z) && shifted) || chord(Key::Y)) {
+        redoMoves();
     }
     // Shift+F turns the board in a one-player game, the view only (a lower-case f begins a
     // typed move on the f-file); not while a piece moves, whose path the turn would bend.
-    const bool shift = in.keyHeld(Key::LeftShift) || in.keyHeld(Key::RightShift);
-    if (in.keyPressed(Key::F) && shift && !twoPlayers() && !moving && !_handMoves.pieceDragged()) {
+    if (in.keyPressed(Key::F) && shifted && !twoPlayers() && !moving
+        && !_handMoves.pieceDragged()) {
         _presentation.FlipBoard();
     }
     // Redrawing stops every piece where it belongs, so it waits for moving pieces: a move

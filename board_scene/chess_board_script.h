@@ -84,7 +84,9 @@ public:
 
     int movesMade() const { return static_cast<int>(_game.plies()); }
     BoardMode mode() const { return Mode; }
-    bool twoPlayers() const { return TwoPlayers == 1; }
+    // A game of two players at this device, whose board turns for each of them (not while a
+    // variation is analysed: both sides' moves are tried from one view).
+    bool twoPlayers() const { return TwoPlayers == 1 && !analysing(); }
     // The stored strength the computer plays at.
     int storedStrength() const { return Chess_str; }
     // The name the panel shows for a side's player (the whole name, where it was cut short).
@@ -130,6 +132,24 @@ public:
     // What the look-back bar says of the position shown ("Move 12… of 40").
     std::string shownMoveText() const;
 
+    // --- the analysis board ------------------------------------------------------------------
+    // A variation on the board in place of the game (see analysis_board.h): the moves of
+    // both sides, by every way a move is made, are played on the variation only. The game,
+    // its clocks and its saved form are kept aside as they were: while a variation is shown
+    // nothing is saved, the computer does not move, the clocks do not run and no end is
+    // announced (the analysis board names the position's state).
+    bool analysing() const { return _kept.has_value(); }
+    // The game played: the one kept aside while a variation is shown.
+    const game::Game& playedGame() const { return _kept ? _kept->game : _game; }
+    // Shows `variation` on the board; the first call keeps the game aside. Ignored while a
+    // piece moves or the board turns (false then).
+    bool showVariation(game::Game variation);
+    // Puts the game back exactly as it was, at the position that was shown, and lets the
+    // computer move if it is its turn.
+    void endVariation();
+    // The variation is seen from black's side, as the game was when it began.
+    bool variationSeenFromBlack() const { return _kept && _kept->seenFromBlack; }
+
     // --- derived properties ---------------------------------------------------------------
     bool _humanPlayerIsWhite() const;
     bool _humanPlayerIsBlack() const;
@@ -164,6 +184,11 @@ public:
     void endGame(const game::GameEnd& end);
     void CheckStepBack();
     void RevertLastMove();
+    // Plays again the moves the last take-back took (Ctrl+Shift+Z, Ctrl+Y): the player's and,
+    // against the computer, its answer, as the take-back took both. Only after a take-back
+    // and before any other move, on the player's turn; false, and nothing changes, else.
+    bool redoMoves();
+    bool canRedo() const { return !_redo.empty(); }
     // Shows `move` as the hint when the game takes it (a legal move of the side to move).
     void _suggestMove(const cgSimpleMove& move);
     void confirmNewGame();
@@ -228,10 +253,28 @@ private:
     bool _openedFinished = false;
     // A finished game from outside is being opened: the saved games stay as they are.
     bool _openingFinishedGame = false;
+    // What each take-back took, the last on top, for playing again; any other move or a
+    // replaced game forgets it.
+    std::vector<std::vector<cgSimpleMove>> _redo;
+    bool _redoing = false;
+    // A taken piece's image in its side's panel, for a game set up or played again.
+    void _countCaptured(int capturedType);
     // Pieces, marks, log and bar for the position shown.
     void _showLookedAt();
     void _refreshLookBackBar();
     void _lookBackKeys();
+
+    // The game kept aside while a variation is shown, with how it was shown.
+    struct KeptGame {
+        game::Game game;
+        std::optional<int> shownPly;
+        bool openedFinished = false;
+        bool bannerShown    = false;  // the end banner was up (not put aside by the player)
+        bool seenFromBlack  = false;
+    };
+    std::optional<KeptGame> _kept;
+    // Puts the taken pieces of the game on the board in the trays.
+    void _rebuildCaptured();
 
     // Hint and take-back, offered only when they can act.
     platform::Button* _hintButton = nullptr;

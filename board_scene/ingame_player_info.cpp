@@ -109,6 +109,8 @@ void IngamePlayerInfo::ensureFilled() {
             const std::string named = controller->game().tag(white ? "White" : "Black");
             if (!computerSide && !named.empty() && named != "?") {
                 setName(white ? pl1name : pl2name, named, named);
+            } else if (controller->online()) {
+                setName(white ? pl1name : pl2name, white ? "White" : "Black");  // no game yet
             }
         }
         // A server's opponent is a person: a person's picture, never the computer's.
@@ -137,7 +139,11 @@ void IngamePlayerInfo::checkUndoButton() {
     if (!stepBackBut) {
         return;
     }
-    if (TwoPlayers == 1) {
+    const cgChessBoardScript* controller = nullptr;
+    if (platform::GameObject* board = scene().find("ChessBoard")) {
+        controller = board->getComponent<cgChessBoardScript>();
+    }
+    if (TwoPlayers == 1 || (controller && controller->online())) {
         stepBackBut->setActive(false);
     } else if (sbEn == 0) {
         stepBackBut->setActive(false);

@@ -23,7 +23,7 @@ cgBoard cgChessBoardScript::shownPosition() const {
 }
 
 void cgChessBoardScript::showPly(int ply) {
-    if (_pieces.moveAnimating() || _presentation.boardTurning()) {
+    if (_pieces.moveAnimating() || _presentation.boardTurning() || analysing()) {
         return;  // the piece under way lands first
     }
     const int last                 = movesMade();

@@ -14,6 +14,7 @@ void cgChessBoardScript::setOnline(OnlineLink* link) {
 }
 
 void cgChessBoardScript::startOnlineGame(game::Game game, bool playerWhite) {
+    endVariation();  // the server's game comes before any analysis
     TwoPlayers = 0;
     Mode       = playerWhite ? BoardMode::PlayerVsEngine : BoardMode::EngineVsPlayer;
     // The game's own clock stands for the server's: it carries over to the new game.
@@ -33,6 +34,7 @@ void cgChessBoardScript::startOnlineGame(game::Game game, bool playerWhite) {
 }
 
 bool cgChessBoardScript::playServerMove(const cgSimpleMove& move) {
+    endVariation();  // the server's move is the game's, never a variation's
     if (!_online || _game.player(_game.whiteToMove()) != game::Player::Remote) {
         return false;
     }

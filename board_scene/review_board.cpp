@@ -35,6 +35,8 @@ constexpr float ARROW_HEIGHT = 0.04f;
 constexpr float SHAFT_WIDTH  = 0.16f;
 constexpr float HEAD_LENGTH  = 0.44f;
 constexpr float HEAD_WIDTH   = 0.52f;
+// The shaft starts off the piece's centre, so that the piece stays in view under it.
+constexpr float TAIL_GAP     = 0.28f;
 constexpr float LABEL_HEIGHT = 18;
 
 // The square a coordinate text names at `at` ("e2" in "e2e4"), 0 (a8) .. 63 (h1), or -1.
@@ -106,6 +108,12 @@ void ReviewOnBoard::_showArrow() {
         return;
     }
     _arrow = wanted;
+    if (wanted && arrow->parent()) {
+        // The last of the board's parts, drawn after the pieces that the board placed since.
+        GameObject* root = arrow->parent();
+        arrow->setParent(nullptr);
+        arrow->setParent(root);
+    }
     arrow->setActive(wanted.has_value());
     if (!wanted || !arrowShaft || !arrowHead) {
         return;

@@ -37,6 +37,8 @@ constexpr const char* N_(const char* english) {
 }
 // Failed requests in a row after which the bridge is taken for gone.
 constexpr int LOST_AFTER_FAILURES = 12;
+// How long news stays over the board.
+constexpr double NOTICE_SECONDS = 6;
 // The smallest font the server's words on the end banner shrink to before they are cut.
 constexpr int RESULT_DETAIL_MIN_FONT = 12;
 
@@ -58,9 +60,13 @@ bool sameMoves(const game::Game& a, const game::Game& b, std::size_t count) {
     return true;
 }
 
-// "Slowmover (1520)": a player as the panels name them.
+// "Slowmover (1520)": a player as the panels name them; a player without a rating (a guest's
+// "++++", an unrated "----") by the name alone.
 std::string withRating(const std::string& name, const std::string& rating) {
-    return rating.empty() ? name : name + " (" + rating + ")";
+    const bool rated = !rating.empty() && std::all_of(rating.begin(), rating.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    return rated ? name + " (" + rating + ")" : name;
 }
 
 }  // namespace
@@ -132,7 +138,10 @@ void OnlineSession::_command(const std::string& text) {
 void OnlineSession::_say(const std::string& text) {
     _news = text;
     if (notice) {
-        notice->text = _game.started() || _lost ? text : std::string();
+        // Over the board while a game is there to be seen and its banner does not say it.
+        const bool banner = _board && _board->game().over();
+        notice->text      = (_game.started() || _lost) && !banner ? text : std::string();
+        _noticeShownAt    = time().time();
     }
     _refreshPanel();
 }
@@ -183,7 +192,7 @@ void OnlineSession::_line(const std::string& line) {
                 clock = game::GameClock(game::TimeControl{board->initialMinutes * 60000LL,
                                                           board->incrementSeconds * 1000LL});
             }
-            clock.setRemaining(board->whiteSeconds * 1000LL, board->blackSeconds * 1000LL);
+            clock.setRemaining(_game.seconds(true) * 1000LL, _game.seconds(false) * 1000LL);
         }
     } else if (const auto start = readGameStart(line)) {
         _game.announce(*start);
@@ -279,7 +288,15 @@ void OnlineSession::_endOnBoard() {
         platform::Text& detail = *_board->views().gameOverDetail;
         kit::showFitted(detail, _game.endWords(), detail.fontSize, RESULT_DETAIL_MIN_FONT);
     }
+    if (notice) {
+        notice->text.clear();  // the banner says it
+    }
     _saveGame();
+    // A game the server ended without a result (aborted, adjourned) has no banner: the
+    // lobby comes back with the server's words.
+    if (!server.end()) {
+        showLobby(true);
+    }
 }
 
 void OnlineSession::_lose(const std::string& why) {
@@ -304,6 +321,11 @@ void OnlineSession::update() {
         && !_relay->pDrovalink->running()) {
         _lose(_game.started() ? tr("the bridge program ended.")
                               : tr("the bridge program ended (is another game online here?)."));
+    }
+    // News over the board gives way to the game after a while; a lost connection stays.
+    if (notice && !notice->text.empty() && !_lost
+        && time().time() - _noticeShownAt > NOTICE_SECONDS) {
+        notice->text.clear();
     }
     // The board follows the server between its own animations.
     if (_board && !_board->moveAnimating()) {
@@ -465,7 +487,8 @@ void OnlineSession::leave() {
 }
 
 void OnlineSession::_saveGame() {
-    if (_saved || !_game.started() || !_actions) {
+    // An aborted game is over for the server (no longer started) but keeps its moves.
+    if (_saved || !_actions || (!_game.started() && _game.game().plies() == 0)) {
         return;
     }
     _saved = true;
@@ -498,9 +521,11 @@ void buildOnlineScene(platform::Scene& scene, const OnlineSceneOptions& options)
         relay.login = login;
     }
 
-    // What the server says during a game, over the board's top edge.
-    front.notice = b.text("OnlineNotice", nullptr, {canvas.x / 2, canvas.y - 16},
-                          {canvas.x - 40, 26}, "", 18, {0.98f, 0.84f, 0.40f, 1})
+    // What the server says during a game: over the board's top edge between the side
+    // panels on a wide screen, in the band under the top panel on a tall one.
+    const float noticeY = canvas.y > canvas.x ? canvas.y - 205 : canvas.y - 16;
+    front.notice = b.text("OnlineNotice", nullptr, {canvas.x / 2, noticeY}, {canvas.x - 40, 26}, "",
+                          18, {0.98f, 0.84f, 0.40f, 1})
                        .getComponent<platform::Text>();
 
     // The lobby: a panel over the dimmed board, catching every touch beneath it.

@@ -111,7 +111,6 @@ public:
     bool connectionLost() const { return _lost; }
     // The file the last game was written to, once written.
     const std::string& savedFile() const { return _savedFile; }
-    int relayStatus() const { return _relayStatus; }
 
 private:
     void _line(const std::string& line);
@@ -135,11 +134,12 @@ private:
     bool _lost         = false;
     bool _saved        = false;
     // What the board still has to follow of the server's game once no piece moves.
-    bool _restartDue = false;
-    bool _syncDue    = false;
-    bool _endDue     = false;
-    bool _freshGame  = false;  // the next start on the board is a new game, with its own file
-    int _relayStatus = 0;
+    bool _restartDue      = false;
+    bool _syncDue         = false;
+    bool _endDue          = false;
+    bool _freshGame       = false;  // the next start on the board is a new game, with its own file
+    int _relayStatus      = 0;
+    double _noticeShownAt = 0;  // scene time
     std::string _savedFile;
     std::string _news;
     relay::Ch_socket* _relay = nullptr;

@@ -2,6 +2,7 @@
 // on the canvas, and the board, the side panels, the log and the toolbar keep clear of
 // each other.
 
+#include "board_scene/analysis_board.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_scene.h"
 #include "board_scene/screen_layout.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +137,68 @@ protected:
         // The board keeps a size a player can use: at least 40% of the canvas's short side across.
         EXPECT_GT(std::max(board.w, board.h), 0.4f * std::min(canvas.x, canvas.y)) << view;
     }
+    // The Keys panel, placed over the board as the other dialogs: in its box on the canvas,
+    // each row's key and action apart from each other and from the next row, Back under them.
+    void expectKeysPanelFits(const std::string& view) {
+        // The way in: the pause panel's box, with its Keys button, on the canvas too.
+        platform::GameObject* pause = h.scene().findIncludingInactive("PausePanel");
+        ASSERT_NE(pause, nullptr);
+        pause->setActive(true);
+        h.step();
+        const Vec2 size = h.engine().canvasSize();
+        for (const char* part : {"PauseBox", "ShowKeys", "Resume"}) {
+            const Rect r = widgetRect(part);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= size.x && r.y + r.h <= size.y)
+                << view << ": " << part << " " << describe(r);
+        }
+        pause->setActive(false);
+        platform::GameObject* keys = h.scene().findIncludingInactive("KeysPanel");
+        ASSERT_NE(keys, nullptr);
+        keys->setActive(true);
+        h.step();
+        const Vec2 canvas = h.engine().canvasSize();
+        const Rect box    = widgetRect("KeysBox");
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= canvas.x
+                    && box.y + box.h <= canvas.y)
+            << view << ": KeysBox " << describe(box);
+        auto inside = [&box](const Rect& r) {
+            return r.x >= box.x && r.y >= box.y && r.x + r.w <= box.x + box.w
+                   && r.y + r.h <= box.y + box.h;
+        };
+        std::vector<Rect> rows;
+        for (int i = 0; h.scene().findIncludingInactive("KeyName" + std::to_string(i)); ++i) {
+            const std::string n = std::to_string(i);
+            const Rect name     = widgetRect(("KeyName" + n).c_str());
+            const Rect does     = widgetRect(("KeyAction" + n).c_str());
+            EXPECT_TRUE(inside(name) && inside(does)) << view << ": row " << n;
+            EXPECT_FALSE(cover(name, does)) << view << ": row " << n;
+            for (const Rect& above : rows) {
+                EXPECT_FALSE(cover(above, name) || cover(above, does)) << view << ": row " << n;
+            }
+            rows.push_back(name);
+            rows.push_back(does);
+        }
+        EXPECT_GE(rows.size(), 2 * 12u) << view;
+        const Rect back = widgetRect("CloseKeys");
+        EXPECT_TRUE(inside(back)) << view << ": CloseKeys " << describe(back);
+        for (const Rect& row : rows) {
+            EXPECT_FALSE(cover(row, back)) << view << ": CloseKeys over a row";
+        }
+        keys->setActive(false);
+        h.step();
+    }
+};
+
+// An analyser with nothing to say, so that the layout's walk needs no search.
+class SilentAnalyser : public korvane::board::LineAnalyser {
+public:
+    korvane::strong_search::AnalysisReport
+    analyse(const korvane::strong_search::AnalysisRequest&,
+            const std::function<void(const korvane::strong_search::AnalysisReport&)>&) override {
+        return {};
+    }
+    void cancel() override {}
+    void reset() override {}
 };
 
 TEST_P(ScreenLayout, EveryPartOnTheCanvasAndClearOfTheOthers) {
@@ -142,9 +207,42 @@ TEST_P(ScreenLayout, EveryPartOnTheCanvasAndClearOfTheOthers) {
     h.load(korvane::board::CHESS_SCENE_NAME);
     h.step(3);
     expectClearLayout(std::string(shape.name) + " 3D");
+    expectKeysPanelFits(std::string(shape.name));
     h.component<korvane::board::cgChessBoardScript>("ChessBoard")->presentation().switchViewMode();
     h.step(2);
     expectClearLayout(std::string(shape.name) + " 2D");
+
+    // The analysis board's panel takes the log's place (on phones the band under the board,
+    // the bottom player's panel with it), on the canvas and clear of the board, the other
+    // panel and the toolbar, in 2D and 3D.
+    auto* analysis = h.component<korvane::board::AnalysisBoard>("ChessBoard");
+    ASSERT_NE(analysis, nullptr);
+    analysis->makeAnalyser = [] { return std::make_unique<SilentAnalyser>(); };
+    for (const char* view : {" 2D analysis", " 3D analysis"}) {
+        if (std::string(view) == " 3D analysis") {
+            h.component<korvane::board::cgChessBoardScript>("ChessBoard")
+                ->presentation()
+                .switchViewMode();
+        }
+        ASSERT_TRUE(analysis->startAnalysis());
+        h.step(2);
+        expectClearLayout(std::string(shape.name) + view);
+        const Vec2 canvas   = h.engine().canvasSize();
+        const Rect panel    = widgetRect("AnalysisPanel");
+        const bool portrait = korvane::board::boardScreenLayout(canvas).shape
+                              == korvane::board::ScreenShape::Portrait;
+        std::vector<const char*> clearOf = {"StepBack", "Hint",        "ViewBut",
+                                            "SoundBut", "PauseButton", "P2Panel"};
+        if (!portrait) {
+            clearOf.push_back("P1Panel");
+        }
+        EXPECT_FALSE(cover(panel, boardOnScreen(), 4.0f)) << shape.name << view;
+        for (const char* other : clearOf) {
+            EXPECT_FALSE(cover(panel, widgetRect(other))) << shape.name << view << ": " << other;
+        }
+        analysis->backToGame();
+        h.step();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -161,6 +161,12 @@ TEST_F(GameListMenu, AnUnreadableGameIsNamedAndTheOthersStillOpen) {
     press("GameListRow5");
     h.step();
     ASSERT_TRUE(object("PastePanel").activeSelf());
+    h.tapKey(Key::Escape);
+    EXPECT_FALSE(object("PastePanel").activeSelf());
+    EXPECT_TRUE(listShown()) << "Escape on the question goes back to the list";
+    press("GameListRow5");
+    h.step();
+    ASSERT_TRUE(object("PastePanel").activeSelf());
     press("PasteCancel");
     h.step();
     EXPECT_TRUE(listShown()) << "cancelling the question goes back to the list";
@@ -172,6 +178,24 @@ TEST_F(GameListMenu, AnUnreadableGameIsNamedAndTheOthersStillOpen) {
     h.step(2);
     EXPECT_EQ(pending(), game(1, "1. e4 e5 2. Nf3"));
     EXPECT_EQ(h.prefs().getInt(korvane::pref::SIDE_PREF, -1), 1);  // black to move
+}
+
+// A window turned upright while the list is open: two-line rows for the phone, as many as
+// fit, and the game chosen still in view.
+TEST_F(GameListMenu, AResizedWindowLaysTheListOutAgain) {
+    openWithPaste();
+    h.tapKey(Key::PageDown);
+    h.tapKey(Key::PageDown);
+    const std::size_t chosen = *panel().games().selected();
+    EXPECT_FALSE(panel().layout().twoLineRows);
+    h.setWindowSize(1080, 1920);
+    h.step(2);
+    EXPECT_TRUE(panel().layout().twoLineRows);
+    EXPECT_EQ(panel().games().rowsInView(), static_cast<int>(panel().layout().rows.size()));
+    EXPECT_EQ(panel().games().selected(), chosen);
+    EXPECT_GE(chosen, panel().games().top());
+    EXPECT_LT(chosen, panel().games().top() + panel().layout().rows.size());
+    EXPECT_EQ(row(static_cast<int>(chosen - panel().games().top()), "Moves"), "2 moves");
 }
 
 // Past the most games a list holds, the first ones are listed and the notice says so.
