@@ -101,9 +101,11 @@ void cgChessBoardScript::setSceneViews(SceneViews views) {
 }
 
 void cgChessBoardScript::_readStoredSettings() {
-    const BoardStore::Settings settings = BoardStore(prefs()).readSettings(random());
-    Chess_str                           = settings.strength;
-    TwoPlayers                          = settings.twoPlayers ? 1 : 0;
+    // Online, the server decides the sides: no side is drawn (and stored) for a game here.
+    const BoardStore::Settings settings =
+        _online ? BoardStore::Settings{} : BoardStore(prefs()).readSettings(random());
+    Chess_str  = settings.strength;
+    TwoPlayers = settings.twoPlayers ? 1 : 0;
     _engineTurns.setLevel(levelFor(Chess_str));
     _log.setPieceLetters(prefs().getInt(korvane::pref::LOCAL_PIECE_LETTERS, 0) == 1
                              ? korvane::pieceLettersFor(korvane::textLanguage())

@@ -151,6 +151,8 @@ public:
     // Puts the game back exactly as it was, at the position that was shown, and lets the
     // computer move if it is its turn.
     void endVariation();
+    // The variation is seen from black's side, as the game was when it began.
+    bool variationSeenFromBlack() const { return _kept && _kept->seenFromBlack; }
 
     // --- derived properties ---------------------------------------------------------------
     bool _humanPlayerIsWhite() const;
@@ -275,6 +277,7 @@ private:
         std::optional<int> shownPly;
         bool openedFinished = false;
         bool bannerShown    = false;  // the end banner was up (not put aside by the player)
+        bool seenFromBlack  = false;
     };
     std::optional<KeptGame> _kept;
     // Puts the taken pieces of the game on the board in the trays.
