@@ -49,6 +49,15 @@ public:
 
 private:
     void work(PositionAnalyser* analyser);
+    PositionTask task(std::size_t i) const;
+    // The score of the game's move `i` searched as deep as `line`, the best line of its
+    // position; nothing when cancelled.
+    std::optional<Score> playedScore(PositionAnalyser& analyser,
+                                     std::size_t i,
+                                     const AnalysisLine& line,
+                                     const AnalysisLimits& limits) const;
+    bool worthVerifying(std::size_t i, const AnalysisLine& line) const;
+    void publish(std::size_t i, const std::optional<AnalysisLine>& line);
 
     const ReviewedGame _game;
     const AnalysisLimits _limits;
