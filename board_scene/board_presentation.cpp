@@ -26,6 +26,8 @@
 #include "scene_kit/translation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <utility>
 
 namespace korvane::board {
@@ -292,6 +294,9 @@ void BoardPresentation::_placeSidePanels() {
 }
 
 bool BoardPresentation::_twoPlayersSeenFromWhite() const {
+    if (!turnsForEachPlayer()) {
+        return true;  // two players at one table keep the board still, white at the bottom
+    }
     // The board turns to the side to move after each move, but not after the last one: a
     // finished game stays seen from the side that made it, in 2D and in 3D alike.
     const game::Game& game = _board.game();
@@ -309,15 +314,97 @@ void BoardPresentation::twoPlayersCamera() {
     }
 }
 
-void BoardPresentation::fadeDelay() {
-    if (_board.pieces().moveAnimating()) {
+bool BoardPresentation::turnsForEachPlayer() const {
+    return _board.prefs().getInt(korvane::pref::TURN_BOARD_FOR_PLAYERS, 1) != 0;
+}
+
+void BoardPresentation::beginPlayerTurn() {
+    courRunning = true;
+    _playerTurn = true;
+    _board.engine().setInputHeld(true);
+}
+
+void BoardPresentation::_endPlayerTurn() {
+    ++_turnRun;
+    courRunning = false;
+    if (_playerTurn) {
+        _playerTurn = false;
+        _board.engine().setInputHeld(false);
+    }
+}
+
+void BoardPresentation::settlePlayerTurn() {
+    if (_playerTurn) {
+        _endPlayerTurn();
+    }
+}
+
+void BoardPresentation::_showTurnAt(float degrees) {
+    if (displayAs3d) {
+        if (auto* orbit = _board.scene().findComponent<platform::OrbitCamera>()) {
+            orbit->setRootYaw(-degrees);  // white plays at +z, seen from the front
+        }
         return;
     }
-    if (_board.game().over()) {
-        courRunning = false;  // no board turn after the last move; nothing stays locked
+    // The flat board turns about the camera's axis, each picture with it, so that the
+    // pieces stay upright on the way round.
+    if (platform::Camera* camera = _board.scene().mainCamera()) {
+        camera->gameObject().setRotation(platform::Quat::fromAxisAngle({0, 1, 0}, degrees)
+                                         * platform::Quat::fromAxisAngle({1, 0, 0}, -90.0f));
+    }
+    const float pictures = degrees + (_boardFlipped ? 180.0f : 0.0f);
+    for (const std::vector<cgChessPieceScript*>* list :
+         {&std::as_const(_livePieces), &_captured.views()}) {
+        for (cgChessPieceScript* piece : *list) {
+            if (piece->twoDPieceHolder) {
+                piece->twoDPieceHolder->setLocalRotation(
+                    platform::Quat::fromAxisAngle({0, 1, 0}, pictures));
+            }
+        }
+    }
+}
+
+void BoardPresentation::turnForPlayer() {
+    if (!_board.twoPlayers()) {
         return;
     }
-    FadeImage(1);
+    const bool white = _twoPlayersSeenFromWhite();
+    float from       = _flip2D ? 180.0f : 0.0f;
+    if (displayAs3d) {
+        auto* orbit = _board.scene().findComponent<platform::OrbitCamera>();
+        from        = orbit ? -orbit->rootYaw() : (white ? 0.0f : 180.0f);
+    }
+    const float to = white ? 0.0f : 180.0f;
+    // After the last move, or with the option off, the view stays as it is.
+    if (_board.game().over() || std::abs(to - from) < 0.5f) {
+        twoPlayersCamera();
+        _endPlayerTurn();
+        return;
+    }
+    const std::uint32_t run = ++_turnRun;
+    courRunning             = true;
+    auto elapsed            = std::make_shared<float>(0.0f);
+    auto panelsSwapped      = std::make_shared<bool>(false);
+    _board.startRoutine([this, run, from, to, elapsed, panelsSwapped]() -> bool {
+        if (run != _turnRun) {
+            return false;  // settled or replaced meanwhile
+        }
+        *elapsed += _board.time().deltaTime();
+        const float t = std::clamp(*elapsed / TURN_SECONDS, 0.0f, 1.0f);
+        if (t >= 1.0f) {
+            twoPlayersCamera();  // the exact view of the player to move
+            _endPlayerTurn();
+            return false;
+        }
+        // Slow at both ends (in-out sine), so the turn reads as one motion.
+        const float eased = 0.5f - 0.5f * std::cos(t * 3.14159265f);
+        _showTurnAt(from + (to - from) * eased);
+        if (t >= 0.5f && !*panelsSwapped) {
+            *panelsSwapped = true;
+            _placeSidePanels();  // each player's panel goes to their side halfway round
+        }
+        return true;
+    });
 }
 
 void BoardPresentation::callRateApp() {
@@ -465,7 +552,7 @@ void BoardPresentation::showEnd(const game::GameEnd& end) {
     if (end.outcome != game::GameOutcome::Draw) {
         const bool white = end.outcome == game::GameOutcome::WhiteWins;
         // A finished game opened was played by the players its record names.
-        const bool engineWon = !_board.openedFinished()
+        const bool engineWon = !_board.openedFinished() && !_board.online()
                                && ((white && mode == BoardMode::EngineVsPlayer)
                                    || (!white && mode == BoardMode::PlayerVsEngine));
         detail = engineWon ? std::string(tr("The computer wins"))
@@ -473,7 +560,8 @@ void BoardPresentation::showEnd(const game::GameEnd& end) {
                                                         : nameOn(views.p2Name, "Black")});
         // The rate panel follows a win of a person over the board.
         const bool personWon = !engineWon && !_board.openedFinished()
-                               && mode != BoardMode::EngineVsEngine && mode != BoardMode::Undefined;
+                               && mode != BoardMode::EngineVsEngine && mode != BoardMode::Undefined
+                               && (!_board.online() || white == _board._humanPlayerIsWhite());
         if (personWon) {
             callRateApp();
         }

@@ -26,9 +26,21 @@ public:
 
     bool displaysIn3d() const { return displayAs3d; }
     void setHighlightLastMove(bool on) { highlightLastMove = on; }
-    // The two-player board turn (a fade) is under way.
+    // The two-player board turn, or the fade of a view switch, is under way.
     bool boardTurning() const { return courRunning; }
     void setBoardTurning(bool on) { courRunning = on; }
+    // How long the two-player board turn takes, after the moved piece has landed.
+    static constexpr float TURN_SECONDS = 0.45f;
+    // A two-player move begins: from now until the board has turned for the other player,
+    // the player's input is kept and carried out after the turn (see Engine::setInputHeld).
+    void beginPlayerTurn();
+    // The moved piece has landed: the board turns for the player to move (when the option
+    // asks for it and the view is not already theirs), then the kept input is carried out.
+    void turnForPlayer();
+    // Ends a turn under way at once, the view as it will stay (the board is being replaced).
+    void settlePlayerTurn();
+    // The two-player game is seen from the side to move: the stored option, on by default.
+    bool turnsForEachPlayer() const;
 
     // One piece view per occupied square of the game's position.
     void placePieces();
@@ -54,7 +66,6 @@ public:
     void switchViewMode();
     void cameraSwitch();
     void twoPlayersCamera();
-    void fadeDelay();
     void FadeImage(int fadeAway);
     void callRateApp();
     void hideRateApp();
@@ -72,6 +83,9 @@ public:
     void pulseTurnIndicator();
 
 private:
+    // The view of a turn `degrees` round from white's side (0) toward black's (180).
+    void _showTurnAt(float degrees);
+    void _endPlayerTurn();
     void _applyTwoDTurn();
     // In a two-player game: the board is seen from white's side.
     bool _twoPlayersSeenFromWhite() const;
@@ -84,6 +98,8 @@ private:
     bool displayAs3d       = true;
     bool highlightLastMove = true;
     bool courRunning       = false;
+    bool _playerTurn       = false;  // a two-player move and the board's turn after it
+    std::uint32_t _turnRun = 0;      // counts the turns started, so a stale one stops
     platform::Color baseColor{0.16f, 0.17f, 0.21f, 0.92f};
     platform::Color turnColor{0.32f, 0.46f, 0.70f, 0.95f};
     std::uint32_t _turnPulseRun               = 0;  // counts the turn pulses started

@@ -1,5 +1,6 @@
 #include "board_scene/chess_board_script.h"
 
+#include "board_scene/analysis_board.h"
 #include "board_scene/board_store.h"
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/game_actions.h"
@@ -36,6 +37,12 @@ bool cgChessBoardScript::_humanPlayerIsBlack() const {
 }
 
 bool cgChessBoardScript::playerCanMove() const {
+    if (analysing()) {
+        return true;  // a variation's moves are the player's for both sides
+    }
+    if (_online && !_onlinePlaying) {
+        return false;  // no server's game runs
+    }
     const bool white = _game.whiteToMove();
     return (_humanPlayerIsBlack() && !white) || (_humanPlayerIsWhite() && white);
 }
@@ -48,8 +55,10 @@ void cgChessBoardScript::setMode(BoardMode mode) {
 void cgChessBoardScript::_applyPlayers() {
     const bool engineWhite = Mode == BoardMode::EngineVsPlayer || Mode == BoardMode::EngineVsEngine;
     const bool engineBlack = Mode == BoardMode::PlayerVsEngine || Mode == BoardMode::EngineVsEngine;
-    _game.setPlayer(true, engineWhite ? game::Player::Computer : game::Player::Human);
-    _game.setPlayer(false, engineBlack ? game::Player::Computer : game::Player::Human);
+    // Online, the side the computer would play is the server's.
+    const game::Player other = _online ? game::Player::Remote : game::Player::Computer;
+    _game.setPlayer(true, engineWhite ? other : game::Player::Human);
+    _game.setPlayer(false, engineBlack ? other : game::Player::Human);
 }
 
 std::string cgChessBoardScript::playerName(bool white) const {
@@ -76,7 +85,6 @@ void cgChessBoardScript::awake() {
     addOperation("ShowLog", [this] { ShowLog(); });
     addOperation("FlipBoard", [this] { _presentation.FlipBoard(); });
     addOperation("fadeSwitchDelay", [this] { _presentation.fadeSwitchDelay(); });
-    addOperation("fadeDelay", [this] { _presentation.fadeDelay(); });
     addOperation("callRateApp", [this] { _presentation.callRateApp(); });
     addOperation("hideRateApp", [this] { _presentation.hideRateApp(); });
     addOperation("openURL", [this] { _presentation.openURL(); });
@@ -111,6 +119,12 @@ void cgChessBoardScript::start() {
         return;
     }
     _readStoredSettings();
+    if (_online) {
+        // The server's game has one local player and no computer.
+        TwoPlayers = 0;
+        Mode       = BoardMode::PlayerVsEngine;
+        _engineTurns.useOutside(std::nullopt);
+    }
     _abstractBoard.generateHypotheticalMoves();
     start(_abstractBoard, BoardMode::Undefined);
 }
@@ -137,7 +151,7 @@ void cgChessBoardScript::start(std::optional<cgBoard> customBoard, BoardMode mod
     // game. A saved game replaces the board at once, so the engine's first move is asked
     // for the restored position and no search is wasted.
     const bool sceneStart = mode == BoardMode::Undefined;
-    if (!(sceneStart && _startPendingGame())) {
+    if (!_online && !(sceneStart && _startPendingGame())) {
         const bool two = TwoPlayers == 1;
         if (!two || sceneStart) {
             if (std::optional<game::Game> saved = BoardStore(prefs()).savedGame(two)) {
@@ -180,6 +194,7 @@ void cgChessBoardScript::_refreshViews() {
     // Every view is placed anew (a moving one stops where it belongs), so no move animation
     // is left running to clear this flag.
     _pieces.setMoveAnimating(false);
+    _presentation.settlePlayerTurn();
     _presentation.twoPlayersCamera();
     ColliderUpdate();
     _presentation.placePieces();
@@ -188,7 +203,9 @@ void cgChessBoardScript::_refreshViews() {
             shadows->InitShadows();
         }
     }
-    _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+    if (!analysing()) {
+        _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+    }
     _presentation.refreshMarks();
 }
 
@@ -211,6 +228,9 @@ std::vector<cgSquareScript*> cgChessBoardScript::getSquares() const {
 // --- moves ----------------------------------------------------------------------------------
 
 bool cgChessBoardScript::_saveDue() const {
+    if (_online) {
+        return false;  // a server's game never replaces the saved games of this device
+    }
     if (TwoPlayers == 1) {
         return true;  // kept under its own key after every move
     }
@@ -237,15 +257,21 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     cgChessPieceScript* moving = _pieces._getPieceOn(fromName);
     cgChessPieceScript* victim = move.isCastling() ? nullptr : _pieces._getPieceOn(toName);
 
+    // A move of the local player in a server's game goes out once it is played here.
+    const bool sendOut =
+        _online && !analysing() && _game.player(_game.whiteToMove()) == game::Player::Human;
     // The game plays only a legal move, and none once it is over.
     const std::optional<game::PlayedMove> played = _game.play(move);
     if (!played) {
         return;
     }
     move = played->move;
-    _writeLog(move);
-    if (_saveDue()) {
-        _copyGameToClipboard();
+    // A variation's move goes into neither the log nor the saved game.
+    if (!analysing()) {
+        _writeLog(move);
+        if (_saveDue()) {
+            _copyGameToClipboard();
+        }
     }
 
     if (victim && victim != moving) {
@@ -274,14 +300,22 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     }
 
     _pieces.forget();
-    _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
-    _announce(played->judgement);
+    if (analysing()) {
+        // The analysis board names a variation's end; a check still sounds.
+        _announce({played->judgement.inCheck, std::nullopt});
+    } else {
+        _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+        _announce(played->judgement);
+    }
     _presentation.refreshMarks();
     // Engine-against-engine play does not wait for animations; it stops when the game ends.
-    if (Mode == BoardMode::EngineVsEngine && !_game.over()) {
+    if (Mode == BoardMode::EngineVsEngine && !_game.over() && !analysing()) {
         _engineTurns.continueEngineGame();
     }
     ColliderUpdate();
+    if (sendOut) {
+        _online->sendMove(move);
+    }
 }
 
 void cgChessBoardScript::playSound(const std::string& clip) {
@@ -369,8 +403,9 @@ void cgChessBoardScript::endGame(const game::GameEnd& end) {
         return;
     }
     _presentation.showEnd(end);
-    // A finished two-player game is not resumed, nor is a game ended off the board.
-    if (TwoPlayers == 1 || _game.endedOffBoard()) {
+    // A finished two-player game is not resumed, nor is a game ended off the board; a
+    // server's game touches no saved game.
+    if (!_online && (TwoPlayers == 1 || _game.endedOffBoard())) {
         BoardStore(prefs()).forgetGame(TwoPlayers == 1);
     }
 }
@@ -383,7 +418,8 @@ void cgChessBoardScript::CheckStepBack() {
 }
 
 void cgChessBoardScript::RevertLastMove() {
-    if (!playerCanMove() || _pieces.moveAnimating() || _game.plies() < 2 || _game.over()) {
+    if (analysing() || _online || !playerCanMove() || _pieces.moveAnimating() || _game.plies() < 2
+        || _game.over()) {
         ColliderUpdate();
         return;
     }
@@ -411,12 +447,20 @@ void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
 }
 
 void cgChessBoardScript::confirmNewGame() {
+    if (_online) {
+        _online->nextGame();
+        return;
+    }
     // Each mode's new game forgets only that mode's saved game.
     BoardStore(prefs()).forgetGame(TwoPlayers == 1);
     engine().loadScene("Chess_3D");
 }
 
 void cgChessBoardScript::confirmExit() {
+    if (_online) {
+        _online->leave();
+        return;
+    }
     if (_saveDue()) {
         _copyGameToClipboard();
     }
@@ -425,7 +469,7 @@ void cgChessBoardScript::confirmExit() {
 
 void cgChessBoardScript::MainMenu() {
     // Without an in-scene menu template the menu scene takes its place.
-    if (!MainMenuPrefab) {
+    if (!MainMenuPrefab || _online) {
         confirmExit();
         return;
     }
@@ -436,7 +480,7 @@ void cgChessBoardScript::MainMenu() {
 // --- saved game and move log ----------------------------------------------------------------
 
 void cgChessBoardScript::_copyGameToClipboard() {
-    BoardStore(prefs()).saveGame(_game, TwoPlayers == 1);
+    BoardStore(prefs()).saveGame(playedGame(), TwoPlayers == 1);
 }
 
 void cgChessBoardScript::_pasteGameFromClipboard() {
@@ -450,6 +494,17 @@ void cgChessBoardScript::_restoreGame(game::Game game) {
         _writeLog(m);
     }
     // The restored game replaces the one on the board, captured pieces included.
+    _rebuildCaptured();
+    _engineTurns.cancelAll();
+    _refreshViews();
+    // A game saved at its last move (the human mated or stalemated) ends again at once
+    // instead of leaving a board on which nobody can move.
+    if (_game.plies() > 0) {
+        _checkGameOver();
+    }
+}
+
+void cgChessBoardScript::_rebuildCaptured() {
     CapturedPieces& captured = _presentation.capturedPieces();
     captured.clear();
     for (const cgSimpleMove& m : _game.moves()) {
@@ -464,13 +519,6 @@ void cgChessBoardScript::_restoreGame(game::Game game) {
             }
             scene().destroyNow(holder);
         }
-    }
-    _engineTurns.cancelAll();
-    _refreshViews();
-    // A game saved at its last move (the human mated or stalemated) ends again at once
-    // instead of leaving a board on which nobody can move.
-    if (_game.plies() > 0) {
-        _checkGameOver();
     }
 }
 
@@ -539,7 +587,7 @@ void cgChessBoardScript::update() {
         _keyboardShortcuts();
     }
     _presentation.pulseTurnIndicator();
-    SwitchPauseButton(!_pieces.moveAnimating() && !_presentation.boardTurning());
+    SwitchPauseButton(!_pieces.moveAnimating() && !_presentation.boardTurning() && !analysing());
     _refreshControls();
 }
 
@@ -558,17 +606,21 @@ void cgChessBoardScript::_refreshControls() {
             *slot = object ? object->getComponent<platform::Button>() : nullptr;
         }
     }
-    const bool humanTurn =
-        playerCanMove() && !_pieces.moveAnimating() && !_game.over() && !lookingBack();
+    const bool humanTurn = !_online && playerCanMove() && !_pieces.moveAnimating() && !_game.over()
+                           && !lookingBack() && !analysing();
     if (_hintButton) {
         _hintButton->interactable = humanTurn;
+        // A server's game has no hints: the button leaves the toolbar.
+        if (_online && _hintButton->gameObject().activeSelf()) {
+            _hintButton->gameObject().setActive(false);
+        }
     }
     if (_undoButton) {
         _undoButton->interactable = humanTurn && _game.plies() >= 2;
     }
     // Once the game is over its menu offers no way back into it, no resignation and no
     // draw: the first button only closes the menu.
-    const bool over = _game.over();
+    const bool over = playedGame().over();
     if (over != _menuForOver) {
         _menuForOver = over;
         for (const char* name : {"Resign", "OfferDraw"}) {
@@ -591,14 +643,16 @@ void cgChessBoardScript::_keyboardShortcuts() {
         return (in.keyPressed(k) && in.keyHeld(Key::LeftControl))
                || (in.keyPressed(Key::LeftControl) && in.keyHeld(k));
     };
-    if (chord(Key::C)) {
-        _copyGameToClipboard();
+    if (chord(Key::C) && !analysing()) {  // the analysis board copies its variation
+        if (!_online) {
+            _copyGameToClipboard();
+        }
         // ... and puts it on the clipboard as PGN, as "Copy PGN" does.
         if (auto* actions = gameObject().getComponent<cgGameActions>()) {
             actions->copyPgn();
         }
     }
-    if (chord(Key::V)) {
+    if (chord(Key::V) && !_online && !analysing()) {
         if (!_startClipboardGame()) {
             _pasteGameFromClipboard();
         }
@@ -609,7 +663,7 @@ void cgChessBoardScript::_keyboardShortcuts() {
     // whichever small panel is open.
     if (in.keyPressed(Key::Escape) && _pieces.selectedPiece()) {
         _pieces.deselect();
-    } else if (in.keyPressed(Key::Escape) && !_game.over()) {
+    } else if (in.keyPressed(Key::Escape) && !_game.over() && !analysing()) {
         platform::GameObject* pause   = scene().findIncludingInactive("PausePanel");
         platform::GameObject* confirm = scene().findIncludingInactive("ConfirmPanel");
         if (confirm && confirm->activeSelf()) {
@@ -618,7 +672,12 @@ void cgChessBoardScript::_keyboardShortcuts() {
             pause->setActive(!pause->activeSelf());
         }
     }
-    _lookBackKeys();
+    if (!analysing()) {
+        _lookBackKeys();  // the analysis board steps through its variation instead
+    }
+    if (auto* analysis = gameObject().getComponent<AnalysisBoard>()) {
+        analysis->followKeys();
+    }
     const bool moving = _pieces.moveAnimating();
     // Ctrl+Z takes back as the Undo button does, when that button may act.
     if (chord(Key::Z) && _undoButton && _undoButton->interactable) {

@@ -4,6 +4,7 @@
 #include "board_scene/engine_turns.h"
 #include "board_scene/hand_moves.h"
 #include "board_scene/move_log_panel.h"
+#include "board_scene/online_link.h"
 #include "board_scene/piece_handling.h"
 #include "game/game.h"
 #include "notation/notation.h"
@@ -83,7 +84,9 @@ public:
 
     int movesMade() const { return static_cast<int>(_game.plies()); }
     BoardMode mode() const { return Mode; }
-    bool twoPlayers() const { return TwoPlayers == 1; }
+    // A game of two players at this device, whose board turns for each of them (not while a
+    // variation is analysed: both sides' moves are tried from one view).
+    bool twoPlayers() const { return TwoPlayers == 1 && !analysing(); }
     // The stored strength the computer plays at.
     int storedStrength() const { return Chess_str; }
     // The name the panel shows for a side's player (the whole name, where it was cut short).
@@ -93,6 +96,22 @@ public:
 
     // The game was over when it came onto the board (a finished game opened or restored).
     bool openedFinished() const { return _openedFinished; }
+
+    // --- a game on a chess server ---------------------------------------------------------
+    // Puts the board in online mode before its first frame: no saved or handed-over game is
+    // opened and none is saved; the computer, hints and take-back are off; the local
+    // player's moves, draw offers and resignation go out through `link` (not owned).
+    void setOnline(OnlineLink* link);
+    OnlineLink* online() const { return _online; }
+    // Shows the server's game `game` from its last position, the local player on the side
+    // of `playerWhite` and the other side played from the server; the player moves while
+    // `setOnlinePlaying(true)` holds.
+    void startOnlineGame(game::Game game, bool playerWhite);
+    void setOnlinePlaying(bool playing) { _onlinePlaying = playing; }
+    bool onlinePlaying() const { return _online && _onlinePlaying; }
+    // Plays a move of the server's game with its animation, as a move of the other side;
+    // false when the game does not take it.
+    bool playServerMove(const cgSimpleMove& move);
 
     // --- looking back ----------------------------------------------------------------------
     // The board can show any earlier position of the game, with its last move and check
@@ -112,6 +131,22 @@ public:
     bool continueFromHere(bool twoPlayersGame);
     // What the look-back bar says of the position shown ("Move 12… of 40").
     std::string shownMoveText() const;
+
+    // --- the analysis board ------------------------------------------------------------------
+    // A variation on the board in place of the game (see analysis_board.h): the moves of
+    // both sides, by every way a move is made, are played on the variation only. The game,
+    // its clocks and its saved form are kept aside as they were: while a variation is shown
+    // nothing is saved, the computer does not move, the clocks do not run and no end is
+    // announced (the analysis board names the position's state).
+    bool analysing() const { return _kept.has_value(); }
+    // The game played: the one kept aside while a variation is shown.
+    const game::Game& playedGame() const { return _kept ? _kept->game : _game; }
+    // Shows `variation` on the board; the first call keeps the game aside. Ignored while a
+    // piece moves or the board turns (false then).
+    bool showVariation(game::Game variation);
+    // Puts the game back exactly as it was, at the position that was shown, and lets the
+    // computer move if it is its turn.
+    void endVariation();
 
     // --- derived properties ---------------------------------------------------------------
     bool _humanPlayerIsWhite() const;
@@ -203,6 +238,9 @@ private:
     EngineTurns _engineTurns{*this};
     HandMoves _handMoves{*this};
 
+    OnlineLink* _online = nullptr;
+    bool _onlinePlaying = false;
+
     // The ply the board shows while looking back through the game.
     std::optional<int> _shownPly;
     bool _openedFinished = false;
@@ -212,6 +250,17 @@ private:
     void _showLookedAt();
     void _refreshLookBackBar();
     void _lookBackKeys();
+
+    // The game kept aside while a variation is shown, with how it was shown.
+    struct KeptGame {
+        game::Game game;
+        std::optional<int> shownPly;
+        bool openedFinished = false;
+        bool bannerShown    = false;  // the end banner was up (not put aside by the player)
+    };
+    std::optional<KeptGame> _kept;
+    // Puts the taken pieces of the game on the board in the trays.
+    void _rebuildCaptured();
 
     // Hint and take-back, offered only when they can act.
     platform::Button* _hintButton = nullptr;

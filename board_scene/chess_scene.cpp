@@ -1,5 +1,6 @@
 #include "board_scene/chess_scene.h"
 
+#include "board_scene/analysis_board.h"
 #include "board_scene/board_look.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_piece_script.h"
@@ -492,6 +493,7 @@ void buildChessScene(Scene& scene) {
     buildGameActions(scene, board);
     buildMoveBox(scene);
     buildReviewPanel(scene, board);
+    buildAnalysisBoard(scene, board);
     controllerObject.addComponent<ScreenLayoutScript>();
     controllerObject.addComponent<EngineProgressView>();
     auto& shadows     = controllerObject.addComponent<kit::ShadowManager>();

@@ -154,7 +154,7 @@ std::uint64_t EngineTurns::MakeEngineMove(cgBoard board, bool moveAsWhiteP, Move
 
 void EngineTurns::requestReplyIfDue() {
     const game::Game& game = _board.game();
-    if (game.over() || _board.playerCanMove()) {
+    if (game.over() || _board.playerCanMove() || _board.online()) {
         return;
     }
     if (_outside) {
@@ -176,8 +176,8 @@ void EngineTurns::makeAImove() {
     }
     pieces.setMoveAnimating(false);
     const game::Game& game = _board.game();
-    if (game.over()) {
-        return;  // the human's move ended the game: the engine does not play on
+    if (game.over() || _board.online()) {
+        return;  // the game ended, or the server plays the other side
     }
     const bool oneEngine =
         _board.mode() == BoardMode::EngineVsPlayer || _board.mode() == BoardMode::PlayerVsEngine;
@@ -219,7 +219,7 @@ void EngineTurns::_engineCallback(cgMoveList moves) {
 
 void EngineTurns::SuggestMove() {
     const game::Game& game = _board.game();
-    if (!_board.playerCanMove() || game.over()) {
+    if (!_board.playerCanMove() || game.over() || _board.online()) {
         return;
     }
     // One hint search per position: pressing the control again while it runs adds none.

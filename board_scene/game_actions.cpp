@@ -88,23 +88,50 @@ void cgGameActions::start() {
     }
     // The clock: the saved one when the game on the board was resumed at the same move,
     // else a fresh one for the time control chosen in the menu.
-    if (board) {
+    if (board && !board->online()) {
         board->clock() = BoardStore(prefs()).clocksFor(board->game(), board->twoPlayers());
     }
-    _file = app().gamesPath();
-    if (!_file.empty()) {
+    if (const std::filesystem::path folder = app().gamesPath(); !folder.empty()) {
         // A game file whose write a kill cut short left only its hidden temporary file.
         constexpr std::chrono::seconds LEFTOVER_AGE{60};
-        platform::removeLeftoverTempFiles(_file, ".pgn", LEFTOVER_AGE);
-        _file /= stamp("%Y-%m-%d_%H%M%S_") + fileSafe(_name(true)) + "-vs-" + fileSafe(_name(false))
-                 + ".pgn";
+        platform::removeLeftoverTempFiles(folder, ".pgn", LEFTOVER_AGE);
     }
+    _file = _fileFor();
     _showClocks();
+}
+
+std::filesystem::path cgGameActions::_fileFor() const {
+    const std::filesystem::path folder = app().gamesPath();
+    if (folder.empty()) {
+        return folder;
+    }
+    const std::string name =
+        stamp("%Y-%m-%d_%H%M%S_") + fileSafe(_name(true)) + "-vs-" + fileSafe(_name(false));
+    // Two games between the same players within one second get a file each.
+    std::filesystem::path file = folder / (name + ".pgn");
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(file, error) && n < 1000; ++n) {
+        file = folder / (name + "-" + std::to_string(n) + ".pgn");
+    }
+    return file;
+}
+
+void cgGameActions::newGameFile() {
+    _file    = _fileFor();
+    _plies   = board ? board->game().plies() : 0;
+    _ended   = false;
+    _written = false;
 }
 
 std::string cgGameActions::_name(bool white) const {
     if (!board) {
         return white ? "White" : "Black";
+    }
+    if (board->online()) {
+        // The server's name, without the rating the panel adds.
+        const std::string named = board->game().tag(white ? "White" : "Black");
+        const std::string name  = named.substr(0, named.find(" ("));
+        return name.empty() || name == "?" ? (white ? "White" : "Black") : name;
     }
     const bool computer = (white && board->mode() == BoardMode::EngineVsPlayer)
                           || (!white && board->mode() == BoardMode::PlayerVsEngine);
@@ -124,6 +151,9 @@ std::string cgGameActions::_name(bool white) const {
 std::string cgGameActions::gamePgn() const {
     if (!board) {
         return {};
+    }
+    if (board->online()) {
+        return board->online()->pgn();
     }
     // The players' names and the date as the board shows them now.
     game::Game shown = board->game();
@@ -214,6 +244,12 @@ void cgGameActions::confirmResign() {
     if (!board || board->game().over()) {
         return;
     }
+    if (board->online()) {
+        // The server ends the game; its line comes back with the result.
+        board->online()->resign();
+        _say(tr("Resigned."));
+        return;
+    }
     // Against the computer the player resigns; of two players, the one to move.
     bool whiteResigns = board->game().whiteToMove();
     if (board->mode() == BoardMode::PlayerVsEngine) {
@@ -227,6 +263,12 @@ void cgGameActions::confirmResign() {
 
 void cgGameActions::offerDraw() {
     if (!board || board->game().over()) {
+        return;
+    }
+    if (board->online()) {
+        board->online()->offerDraw();
+        _closePausePanel();
+        _say(tr("Draw offered."));
         return;
     }
     if (board->mode() == BoardMode::PlayerVsPlayer) {
@@ -255,9 +297,22 @@ void cgGameActions::acceptDraw() {
     if (drawPanel) {
         drawPanel->setActive(false);
     }
-    if (board && !board->game().over()) {
+    if (board && board->online()) {
+        board->online()->offerDraw();  // the server's answer to an offer is another offer
+    } else if (board && !board->game().over()) {
         endGame({game::GameEndReason::DrawAgreed, game::GameOutcome::Draw});
     }
+}
+
+void cgGameActions::showDrawOffer(const std::string& name) {
+    if (!drawPanel || !board || board->game().over()) {
+        return;
+    }
+    if (drawQuestion) {
+        drawQuestion->text = fill(tr("%1 offers a draw. Do you accept?"), {name});
+    }
+    _closePausePanel();
+    drawPanel->setActive(true);
 }
 
 void cgGameActions::declineDraw() {
@@ -293,7 +348,16 @@ void cgGameActions::_runClock() {
     if (!board || !board->clock().enabled()) {
         return;
     }
-    game::GameClock& clock  = board->clock();
+    game::GameClock& clock = board->clock();
+    if (board->online()) {
+        // The server's times, running for the side to move until its next line; the
+        // server alone says when a flag falls.
+        if (board->onlinePlaying() && !board->game().over()) {
+            clock.run(board->game().whiteToMove(),
+                      std::llround(static_cast<double>(time().deltaTime()) * 1000.0));
+        }
+        return;
+    }
     const std::size_t plies = board->game().plies();
     if (plies > _plies) {
         clock.moved(!board->game().whiteToMove());
@@ -351,16 +415,20 @@ void cgGameActions::_noteNaturalEnd() {
 }
 
 void cgGameActions::_saveClock() {
-    if (board) {
+    if (board && !board->online()) {
         BoardStore(prefs()).saveClocks(board->game(), board->twoPlayers());
     }
 }
 
 void cgGameActions::update() {
+    // A variation on the board is not the game: its clocks wait, nothing is written.
+    if (board && board->analysing()) {
+        return;
+    }
     _runClock();
     _showClocks();
     _noteNaturalEnd();
-    if (_ended && !_written) {
+    if (_ended && !_written && board && !board->online()) {
         _written = true;
         saveGameFile(false);
     }

@@ -26,6 +26,11 @@ class cgChessBoardScript;
 // runs out loses, or draws when the other side has too little left to mate.
 //
 // Every game that ends is written to the games folder as a PGN file of its own.
+//
+// A game on a chess server (the board's online mode) is the server's to judge: resigning and
+// draw offers go to the server, the clocks show the server's times (running between its
+// lines, never flagging a side), and the game's record is the link's PGN with the server's
+// tags, written when the server ends the game or the connection is lost (saveGameFile).
 class cgGameActions : public platform::Component {
 public:
     cgChessBoardScript* board         = nullptr;
@@ -54,6 +59,10 @@ public:
     void offerDraw();
     void acceptDraw();
     void declineDraw();
+    // The opponent of a server's game offers a draw: the draw panel asks the player.
+    void showDrawOffer(const std::string& name);
+    // A new game of the server came onto the board: its own file, named after its players.
+    void newGameFile();
 
     // The game so far as PGN (game/game_pgn.h), with the players' names as the board shows
     // them and the result and termination once it has ended.
@@ -78,6 +87,7 @@ private:
     void _noteNaturalEnd();
     void _saveClock();
     std::string _name(bool white) const;
+    std::filesystem::path _fileFor() const;
 
     std::filesystem::path _file;
     std::size_t _plies = 0;

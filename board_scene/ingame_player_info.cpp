@@ -104,12 +104,19 @@ void IngamePlayerInfo::ensureFilled() {
     // while the game goes on, and a finished game shows both as recorded.
     if (controller) {
         for (const bool white : {true, false}) {
-            const bool computerSide =
-                TwoPlayers != 1 && (white == humanPlaysBlack) && !controller->openedFinished();
+            const bool computerSide = TwoPlayers != 1 && (white == humanPlaysBlack)
+                                      && !controller->openedFinished() && !controller->online();
             const std::string named = controller->game().tag(white ? "White" : "Black");
             if (!computerSide && !named.empty() && named != "?") {
                 setName(white ? pl1name : pl2name, named, named);
+            } else if (controller->online()) {
+                setName(white ? pl1name : pl2name, white ? "White" : "Black");  // no game yet
             }
+        }
+        // A server's opponent is a person: a person's picture, never the computer's.
+        if (controller->online()) {
+            const int other = avatar1 == 1 ? 2 : 1;
+            setPicture(humanPlaysBlack ? p1AvatarIcon : p2AvatarIcon, _avatar(other, 1));
         }
     }
 }
@@ -132,7 +139,11 @@ void IngamePlayerInfo::checkUndoButton() {
     if (!stepBackBut) {
         return;
     }
-    if (TwoPlayers == 1) {
+    const cgChessBoardScript* controller = nullptr;
+    if (platform::GameObject* board = scene().find("ChessBoard")) {
+        controller = board->getComponent<cgChessBoardScript>();
+    }
+    if (TwoPlayers == 1 || (controller && controller->online())) {
         stepBackBut->setActive(false);
     } else if (sbEn == 0) {
         stepBackBut->setActive(false);

@@ -68,6 +68,11 @@ void LogView::setShownPly(int ply) {
     _keepShownInView();
 }
 
+void LogView::setMarks(std::vector<std::optional<Mark>> byPly) {
+    _marks = std::move(byPly);
+    _show();
+}
+
 void LogView::_keepShownInView() {
     const int count = static_cast<int>(_shownLines().size());
     const int total = static_cast<int>(_rows.size());
@@ -185,9 +190,14 @@ void LogView::_show() {
         line.number->text           = row.number;
         line.number->color          = rowColor;
         auto cell = [this](platform::Button& button, const std::string& text, int ply) {
-            const bool shown    = ply != 0 && ply == _shownPly;
-            button.label        = text;
-            button.labelColor   = shown ? currentColor : rowColor;
+            const bool shown = ply != 0 && ply == _shownPly;
+            const Mark* mark = ply > 0 && static_cast<std::size_t>(ply) < _marks.size()
+                                       && _marks[static_cast<std::size_t>(ply)]
+                                   ? &*_marks[static_cast<std::size_t>(ply)]
+                                   : nullptr;
+            // A classed move keeps its colour when shown: the cell's back marks it then.
+            button.label        = mark && !text.empty() ? text + mark->text : text;
+            button.labelColor   = mark ? mark->color : shown ? currentColor : rowColor;
             button.color        = shown ? shownBack : cellBack;
             button.interactable = ply != 0;
         };

@@ -5,6 +5,7 @@
 #include "platform/math.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,17 @@ public:
     platform::Color cellBack{0, 0, 0, 0};
     // A touch on a half-move: the ply its position is at.
     std::function<void(int)> onPick;
+
+    // A reviewed half-move's class as the log shows it: its mark after the move ("?!")
+    // in the class's colour.
+    struct Mark {
+        std::string text;
+        platform::Color color;
+    };
+    // The marks by ply (index 1 is the first half-move); a ply beyond the list, or an
+    // empty entry, shows none. An empty list clears every mark.
+    void setMarks(std::vector<std::optional<Mark>> byPly);
+    const std::vector<std::optional<Mark>>& marks() const { return _marks; }
 
     void update() override;
     // The log anew (after a move, a take-back, a restore); `shownPly` is the position shown.
@@ -71,6 +83,7 @@ private:
     std::size_t _end() const;
 
     std::vector<MoveLogRows::Row> _rows;
+    std::vector<std::optional<Mark>> _marks;
     int _offset     = 0;
     int _shownPly   = 0;
     bool _dragging  = false;

@@ -23,7 +23,7 @@ cgBoard cgChessBoardScript::shownPosition() const {
 }
 
 void cgChessBoardScript::showPly(int ply) {
-    if (_pieces.moveAnimating() || _presentation.boardTurning()) {
+    if (_pieces.moveAnimating() || _presentation.boardTurning() || analysing()) {
         return;  // the piece under way lands first
     }
     const int last                 = movesMade();
@@ -98,10 +98,16 @@ void cgChessBoardScript::_refreshLookBackBar() {
             b->label = shownMoveText() + " \u2014 " + tr("Back to the game");
         }
     }
+    // A game on a server goes on there: no game of this device starts from its positions.
+    for (const char* name : {"ContinueComputer", "ContinueTwoPlayers"}) {
+        if (platform::GameObject* button = scene().findIncludingInactive(name)) {
+            button->setActive(!_online);
+        }
+    }
 }
 
 bool cgChessBoardScript::continueFromHere(bool twoPlayersGame) {
-    if (_pieces.moveAnimating() || _presentation.boardTurning()) {
+    if (_online || _pieces.moveAnimating() || _presentation.boardTurning()) {
         return false;
     }
     const cgBoard position = shownPosition();

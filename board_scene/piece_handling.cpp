@@ -159,7 +159,7 @@ bool PieceHandling::acceptsPieceTouch() const {
 void PieceHandling::pieceMoveStarted() {
     animStart = true;
     if (_board.twoPlayers()) {
-        _board.presentation().setBoardTurning(true);
+        _board.presentation().beginPlayerTurn();
     }
 }
 
@@ -172,8 +172,7 @@ void PieceHandling::pieceMoveEnded() {
         animStart = false;
     }
     if (_board.twoPlayers()) {
-        _board.cancelInvoke("fadeDelay");
-        _board.invoke("fadeDelay", 1.0f);
+        _board.presentation().turnForPlayer();
     }
     _board.playSound(moveSound);
 }

@@ -3,11 +3,13 @@
 #include "board_scene/board_look.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/game_actions.h"
+#include "board_scene/review_board.h"
 #include "board_scene/screen_layout.h"
 #include "notation/pgn.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "review/move_class.h"
@@ -45,13 +47,13 @@ constexpr Color PANEL{0.07f, 0.08f, 0.10f, 1};
 Color classColor(MoveClass c) {
     switch (c) {
     case MoveClass::Inaccuracy:
-        return {0.95f, 0.80f, 0.20f, 1};
+        return look::INACCURACY;
     case MoveClass::Mistake:
-        return {0.95f, 0.52f, 0.12f, 1};
+        return look::MISTAKE;
     case MoveClass::Blunder:
-        return {0.90f, 0.18f, 0.18f, 1};
+        return look::BLUNDER;
     default:
-        return {0.55f, 0.8f, 0.55f, 1};
+        return look::GOOD_MOVE;
     }
 }
 
@@ -71,6 +73,36 @@ const char* classLabel(MoveClass c) {
     return "";
 }
 
+// What the better move gains, in the player's language.
+std::string gainText(const review::MoveReview& m) {
+    if (m.betterMateIn > 0) {
+        return fill(tr("mating in %1"), {std::to_string(m.betterMateIn)});
+    }
+    const std::string& g = m.betterGain;
+    if (g == "winning the queen") {
+        return tr("winning the queen");
+    }
+    if (g == "winning the exchange") {
+        return tr("winning the exchange");
+    }
+    if (g == "winning a rook") {
+        return tr("winning a rook");
+    }
+    if (g == "winning a piece") {
+        return tr("winning a piece");
+    }
+    if (g == "winning a pawn") {
+        return tr("winning a pawn");
+    }
+    if (g == "winning two pawns") {
+        return tr("winning two pawns");
+    }
+    if (g == "winning material") {
+        return tr("winning material");
+    }
+    return "";
+}
+
 std::string oneDecimal(double v) {
     char text[16];
     std::snprintf(text, sizeof text, "%.1f", v);
@@ -78,6 +110,23 @@ std::string oneDecimal(double v) {
 }
 
 }  // namespace
+
+std::string betterMoveSentence(const review::MoveReview& m) {
+    if (m.bestSan.empty() || m.judgement.moveClass == MoveClass::Best) {
+        return "";
+    }
+    std::string line;
+    for (const std::string& part : m.betterLine) {
+        line += (line.empty() ? "" : " ") + part;
+    }
+    const std::string gain = gainText(m);
+    return gain.empty() ? fill(tr("Better was %1: %2"), {m.bestSan, line})
+                        : fill(tr("Better was %1, %2: %3"), {m.bestSan, gain, line});
+}
+
+platform::Color moveClassColor(MoveClass c) {
+    return classColor(c);
+}
 
 bool ReviewPanel::open() const {
     return panel && panel->activeInHierarchy();
@@ -99,13 +148,6 @@ void ReviewPanel::startReview() {
     if (!board || !panel) {
         return;
     }
-    _runner.reset();
-    _review = {};
-    _known.clear();
-    _dotMoves.clear();
-    _shown.reset();
-    _seen         = 0;
-    _seenFinished = false;
     if (GameObject* pause = scene().find("PausePanel")) {
         pause->setActive(false);
     }
@@ -115,6 +157,18 @@ void ReviewPanel::startReview() {
     }
     _placedCanvas = {-1, -1};
     _place();
+    // A whole review of this very game is shown again as it was.
+    if (finished() && board->game().moves() == _reviewedMoves) {
+        _refresh();
+        return;
+    }
+    _forget();
+    panel->setActive(true);
+    if (backdrop) {
+        backdrop->setActive(true);
+    }
+    _reviewedMoves = board->game().moves();
+    _seenPly       = board->shownPly();
 
     const game::Game& g           = board->game();
     review::ReviewedGame reviewed = review::reviewedGameFrom(g.board(), g.startAt(0));
@@ -149,7 +203,32 @@ void ReviewPanel::cancelReview() {
 }
 
 void ReviewPanel::close() {
+    // The searches stop; what they found stays with the game on the board.
+    if (_runner && !_runner->finished()) {
+        _runner->cancel();
+        _refresh();
+    }
+    _scrubbing = false;
+    if (panel) {
+        panel->setActive(false);
+    }
+    if (backdrop) {
+        backdrop->setActive(false);
+    }
+}
+
+void ReviewPanel::_forget() {
     _runner.reset();
+    _review = {};
+    _known.clear();
+    _dotMoves.clear();
+    _shown.reset();
+    _reviewedMoves.clear();
+    _seen         = 0;
+    _seenFinished = false;
+    _seenPly      = -1;
+    _scrubbing    = false;
+    ++_revision;
     if (panel) {
         panel->setActive(false);
     }
@@ -163,18 +242,91 @@ void ReviewPanel::onDestroy() {
 }
 
 void ReviewPanel::update() {
-    if (!open()) {
+    // A review is of the game as it stood: a move played, a take-back or a new game since
+    // puts it away.
+    if (_runner && board && board->game().moves() != _reviewedMoves) {
+        _forget();
         return;
     }
-    _place();
-    // A review is of the game as it stood: a move played or a new game since ends it.
-    if (_runner && board && board->game().plies() != _runner->game().moveCount()) {
-        close();
+    if (open()) {
+        _place();
+    }
+    if (!_runner) {
         return;
     }
-    if (_runner && (_runner->analysed() != _seen || _runner->finished() != _seenFinished)) {
+    if (_runner->analysed() != _seen || _runner->finished() != _seenFinished) {
         _refresh();
     }
+    if (open()) {
+        _scrub();
+    }
+    _followBoard();
+}
+
+void ReviewPanel::_followBoard() {
+    // Stepping through the game on the board shows the move that led to the position.
+    const int ply = board ? board->shownPly() : 0;
+    if (ply == _seenPly) {
+        return;
+    }
+    _seenPly = ply;
+    if (ply > 0 && static_cast<std::size_t>(ply) <= _review.moves.size()) {
+        _shown = static_cast<std::size_t>(ply - 1);
+    } else {
+        _shown.reset();
+    }
+    _writeShownMove();
+}
+
+void ReviewPanel::_scrub() {
+    // A press on the graph shows its position; dragging along it scrubs through the game.
+    const platform::Input& in = input();
+    if (GameObject* pause = scene().find("PausePanel"); pause && pause->activeInHierarchy()) {
+        _scrubbing = false;
+        return;
+    }
+    if (in.pointerDown()) {
+        _scrubbing = graphPositionAt(in.pointerPosition()).has_value();
+    }
+    if (!_scrubbing) {
+        return;
+    }
+    if (!in.pointerHeld() && !in.pointerDown()) {
+        _scrubbing = false;
+        return;
+    }
+    // Past the graph's ends the drag holds the first or the last position.
+    const GameObject* back = graph ? scene().find("ReviewGraphBack") : nullptr;
+    const auto* rect       = back ? back->getComponent<platform::UiRect>() : nullptr;
+    if (!rect) {
+        return;
+    }
+    const platform::Rect r = rect->screenRect();
+    const Vec2 at{std::clamp(in.pointerPosition().x, r.x, r.x + r.w - 0.01f), r.y + r.h / 2};
+    if (const auto p = graphPositionAt(at); p && static_cast<int>(*p) != board->shownPly()) {
+        showPosition(*p);
+    }
+}
+
+std::optional<std::size_t> ReviewPanel::graphPositionAt(Vec2 point) const {
+    const std::size_t n = _known.size();
+    if (n == 0 || !open()) {
+        return std::nullopt;
+    }
+    const GameObject* back = scene().find("ReviewGraphBack");
+    const auto* rect       = back ? back->getComponent<platform::UiRect>() : nullptr;
+    if (!rect) {
+        return std::nullopt;
+    }
+    const platform::Rect r = rect->screenRect();
+    if (r.w <= 0 || !r.contains(point)) {
+        return std::nullopt;
+    }
+    // The bars stand side by side across the graph; each shows the position at its place.
+    const std::size_t shown = std::min<std::size_t>(n, GRAPH_BARS);
+    const auto bar          = std::min<std::size_t>(
+        shown - 1, static_cast<std::size_t>((point.x - r.x) / r.w * static_cast<float>(shown)));
+    return shown <= 1 ? 0 : bar * (n - 1) / (shown - 1);
 }
 
 void ReviewPanel::_refresh() {
@@ -217,6 +369,7 @@ void ReviewPanel::_refresh() {
     if (cancelButton) {
         cancelButton->setActive(running());
     }
+    ++_revision;
     _drawGraph();
     _writeSummary();
     _writeShownMove();
@@ -308,8 +461,8 @@ void ReviewPanel::_writeShownMove() {
     std::string text            = m.moveNumber + " " + m.san
                        + std::string(review::annotationMark(m.judgement.moveClass)) + " "
                        + classLabel(m.judgement.moveClass);
-    if (!m.betterText.empty()) {
-        text += "\n" + m.betterText;
+    if (const std::string better = betterMoveSentence(m); !better.empty()) {
+        text += "\n" + better;
     }
     moveText->text  = text;
     moveText->color = classColor(m.judgement.moveClass);
@@ -347,6 +500,26 @@ void ReviewPanel::showMove(std::size_t move) {
     }
     _shown = move;
     _writeShownMove();
+    if (board) {
+        board->showPly(static_cast<int>(move) + 1);
+        _seenPly = board->shownPly();
+    }
+}
+
+void ReviewPanel::showPosition(std::size_t position) {
+    if (position > _review.moves.size()) {
+        return;
+    }
+    if (position == 0) {
+        _shown.reset();
+        _writeShownMove();
+        if (board) {
+            board->showPly(0);
+            _seenPly = board->shownPly();
+        }
+        return;
+    }
+    showMove(position - 1);
 }
 
 void ReviewPanel::nextMistake() {
@@ -382,6 +555,11 @@ void ReviewPanel::_place() {
             std::max(layout.bottomPanel.y + layout.bottomPanel.h, layout.log.y + layout.log.h);
         area = {left, low, right - left, high - low};
     }
+    const platform::Rect cover = area;
+    if (band) {
+        // The evaluation bar runs across the band's top, under the board.
+        area.h -= BAND_EVAL_STRIP;
+    }
     // In the band the upper part (title, progress, graph) moves down into the left half
     // and the lower part (texts, buttons) into the right half.
     const float lift = PANEL_SIZE.y - BAND_PANEL_SIZE.y;
@@ -403,8 +581,8 @@ void ReviewPanel::_place() {
     panel->setLocalPosition({x, y, 0});
     panel->setLocalScale({scale, scale, 1});
     if (backdrop) {
-        backdrop->setLocalPosition({area.x, area.y, 0});
-        backdrop->getComponent<platform::UiRect>()->size = {area.w, area.h};
+        backdrop->setLocalPosition({cover.x, cover.y, 0});
+        backdrop->getComponent<platform::UiRect>()->size = {cover.w, cover.h};
     }
 }
 
@@ -455,7 +633,7 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
                 }
                 const std::size_t p =
                     shown <= 1 ? 0 : static_cast<std::size_t>(b) * (n - 1) / (shown - 1);
-                review.showMove(p == 0 ? 0 : p - 1);
+                review.showPosition(p);
             },
             GRAPH_BLACK);
         ui.image("ReviewBarWhite", &bar, {0, 0}, {1, 1}, "ui.white", GRAPH_WHITE);
@@ -508,6 +686,7 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
             "ReviewAfterEnd", banner, {506, -42}, {102, 36}, "Review",
             [&review] { review.startReview(); }, look::BUTTON, 18);
     }
+    buildReviewOnBoard(scene, board, review);
     return review;
 }
 

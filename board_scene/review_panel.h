@@ -5,8 +5,10 @@
 #include "review/analyser.h"
 #include "review/game_review.h"
 #include "review/review_runner.h"
+#include "rules/move.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,9 +34,15 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
 // the progress, the evaluation graph (white's Win% per position, a coloured dot at every
 // inaccuracy, mistake and blunder; touching a dot shows that move), each side's accuracy
 // and counts once the review is whole, and the shown move's class with the better move.
+// The shown move follows the board's look-back: touching the graph (or dragging along it),
+// a dot, the panel's arrows or "Next mistake" shows that position on the board, and
+// stepping through the game on the board shows its move here.
 // The review works on its own copy of the game: the game and its saved form never change.
 // Cancelling, closing the panel, leaving the scene or closing the window stops the
-// searches and joins the threads.
+// searches and joins the threads. What was found stays with the game on the board (the
+// log's marks, the evaluation bar, the better move's arrow: `ReviewOnBoard`) after the
+// panel is closed, until a move is played or another game comes onto the board; "Review"
+// then opens a finished review again without analysing anew.
 class ReviewPanel : public platform::Component {
 public:
     using AnalyserFactory = review::ReviewRunner::AnalyserFactory;
@@ -48,6 +56,8 @@ public:
     // On a phone the panel takes the band under the board: the graph's half to the left,
     // the texts and buttons to the right.
     static constexpr platform::Vec2 BAND_PANEL_SIZE{600, 232};
+    // The strip along the band's top that the evaluation bar takes.
+    static constexpr float BAND_EVAL_STRIP = 26;
 
     cgChessBoardScript* board = nullptr;
     // The analyser each worker thread gets; the strong search's when not set.
@@ -94,8 +104,20 @@ public:
     std::string reviewPgn() const;
     void copyReviewPgn();
 
-    // Shows the review of move `move` (counted from 0): its class and the better move.
+    // Shows the review of move `move` (counted from 0): its class and the better move, and
+    // on the board the position the move led to.
     void showMove(std::size_t move);
+    // Shows position `position` of the game (0 is the start) on the board, and the move
+    // that led to it here.
+    void showPosition(std::size_t position);
+    // The position of the graph at a point of the canvas, or nothing off the graph.
+    std::optional<std::size_t> graphPositionAt(platform::Vec2 canvasPoint) const;
+
+    // A review (whole, under way or stopped) of the game as it stands on the board.
+    bool reviewShown() const { return _runner != nullptr; }
+    // Counts up whenever what the review shows changes (a position analysed, a review
+    // started or forgotten).
+    std::uint64_t revision() const { return _revision; }
     std::optional<std::size_t> shownMove() const { return _shown; }
     // The next of the player's inaccuracies or worse after the shown move, wrapping round.
     void nextMistake();
@@ -108,6 +130,10 @@ private:
     void _writeShownMove();
     void _place();
     bool _playerIsWhite() const;
+    // The review no longer matches the game on the board: it is put away.
+    void _forget();
+    void _followBoard();
+    void _scrub();
 
     std::unique_ptr<review::ReviewRunner> _runner;
     review::GameReview _review;
@@ -116,11 +142,22 @@ private:
     std::size_t _seen  = 0;
     bool _seenFinished = false;
     std::optional<std::size_t> _shown;
+    std::vector<cgSimpleMove> _reviewedMoves;  // the game's moves when the review started
+    int _seenPly            = -1;              // the board's shown ply last followed
+    bool _scrubbing         = false;
+    std::uint64_t _revision = 0;
     std::vector<platform::GameObject*> _bars;  // a touchable column, white's part inside
     std::vector<platform::GameObject*> _dots;
     platform::Vec2 _placedCanvas{-1, -1};
     std::vector<std::pair<platform::GameObject*, platform::Vec3>> _tallPlaces;
 };
+
+// The better move's sentence for a reviewed move ("Better was Nxe5, winning a pawn: 14.
+// Nxe5 Bxe5 15. Qxd5") in the player's language; empty for a move judged best or one the
+// engine named no other move for.
+std::string betterMoveSentence(const review::MoveReview& move);
+// The colour a move's class is shown in (the log's marks, the graph's dots, the texts).
+platform::Color moveClassColor(review::MoveClass c);
 
 // Adds "Review" to the pause panel and the end banner, and the review panel over the
 // move log's place. Objects: buttons "Review" (pause panel), "ReviewAfterEnd" (banner),

@@ -563,6 +563,16 @@ platform::Picture buildNamedImage(std::string_view name, const GlyphSource& font
                   [](float x, float y) { return std::abs(std::hypot(x - 64, y - 64) - 54) - 7; });
         return img;
     }
+    if (name == "ui.arrowhead") {
+        // A triangle pointing to the image's top: the head of an arrow drawn on the board.
+        platform::Picture img(128, 128);
+        fillShape(img, Paint{1, 1, 1}, [](float x, float y) {
+            const float side = std::max((64 - x) * 0.894f - (y - 4) * 0.447f,
+                                        (x - 64) * 0.894f - (y - 4) * 0.447f);
+            return std::max(side, y - 124);
+        });
+        return img;
+    }
     if (name == "app.icon") {
         return appIconImage(256);
     }

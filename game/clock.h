@@ -35,6 +35,11 @@ public:
     void run(bool whiteToMove, std::int64_t ms);
     // The side that moved gets its increment (not after its time has run out).
     void moved(bool whiteMoved);
+    // Both sides' times as another clock keeps them (a server's), never below 0.
+    void setRemaining(std::int64_t whiteMs, std::int64_t blackMs) {
+        _whiteMs = whiteMs < 0 ? 0 : whiteMs;
+        _blackMs = blackMs < 0 ? 0 : blackMs;
+    }
 
     // "4:59" from a minute up, "0:09.4" under ten seconds, for a player's panel.
     static std::string display(std::int64_t ms);

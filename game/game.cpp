@@ -83,6 +83,9 @@ bool Game::takeBack(std::size_t count) {
         _board.revert();
         _san.pop_back();
     }
+    if (_notes.size() > plies()) {
+        _notes.resize(plies());
+    }
     cgBoard probe = _board;
     _inCheck      = probe.isChecked(probe.whiteTurnToMove());
     _afterChange();
@@ -183,6 +186,23 @@ void Game::setTag(std::string_view name, std::string value) {
         }
     }
     _tags.emplace_back(std::string(name), std::move(value));
+}
+
+const MoveNotes* Game::notes(std::size_t ply) const {
+    if (ply == 0 || ply > _notes.size() || _notes[ply - 1].empty()) {
+        return nullptr;
+    }
+    return &_notes[ply - 1];
+}
+
+void Game::setNotes(std::size_t ply, MoveNotes notes) {
+    if (ply == 0 || ply > plies()) {
+        return;
+    }
+    if (_notes.size() < ply) {
+        _notes.resize(ply);
+    }
+    _notes[ply - 1] = std::move(notes);
 }
 
 }  // namespace korvane::game

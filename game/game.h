@@ -3,6 +3,7 @@
 #include "game/clock.h"
 #include "game/game_end.h"
 #include "game/judgement.h"
+#include "game/move_notes.h"
 #include "notation/fen.h"
 #include "rules/board.h"
 #include "rules/move.h"
@@ -133,6 +134,20 @@ public:
     std::string tag(std::string_view name) const;
     void setTag(std::string_view name, std::string value);
 
+    // --- annotations ---------------------------------------------------------------------------
+    // The notes a game's record gave its moves, kept beside them: those of the move that led
+    // to ply `ply` (1 is the first move), or nothing. A take-back drops the notes of the moves
+    // it takes back, so a move played in their place starts bare.
+    const MoveNotes* notes(std::size_t ply) const;
+    // Sets the notes of the move that led to ply `ply`; a ply the game has not reached is
+    // left alone.
+    void setNotes(std::size_t ply, MoveNotes notes);
+    // The comments before the first move.
+    const std::vector<std::string>& leadingComments() const { return _leadingComments; }
+    void setLeadingComments(std::vector<std::string> comments) {
+        _leadingComments = std::move(comments);
+    }
+
 private:
     void _judge();
     void _afterChange();
@@ -147,6 +162,8 @@ private:
     GameClock _clock;
     std::optional<cgSimpleMove> _hint;
     std::vector<std::pair<std::string, std::string>> _tags;
+    std::vector<MoveNotes> _notes;  // at most one per move, in order
+    std::vector<std::string> _leadingComments;
 };
 
 }  // namespace korvane::game

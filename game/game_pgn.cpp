@@ -1,5 +1,6 @@
 #include "game/game_pgn.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -28,9 +29,51 @@ PgnTags gamePgnTags(const Game& game) {
     return t;
 }
 
+PgnGame gamePgnRecord(const Game& game) {
+    const PgnTags t = gamePgnTags(game);
+    PgnGame pgn;
+    pgn.start  = GameStart{game.startPosition(), game.startHalfMoveClock(), game.startFullMove()};
+    pgn.board  = game.board();
+    pgn.result = t.result;
+    for (const auto& [name, value] :
+         {std::pair<std::string_view, const std::string&>{"Event", t.event},
+          {"Site", t.site},
+          {"Date", t.date},
+          {"Round", t.round},
+          {"White", t.white},
+          {"Black", t.black}}) {
+        pgn.setTag(name, value);
+    }
+    for (const auto& [name, value] : game.tags()) {
+        if (pgn.tag(name).empty()) {
+            pgn.setTag(name, value);
+        }
+    }
+    // The game's own clock and end say these; a loaded game that has neither, or ended as
+    // its record says, keeps the record's.
+    if (!t.timeControl.empty()) {
+        pgn.setTag("TimeControl", t.timeControl);
+    }
+    const bool recorded = game.end() && game.end()->reason == GameEndReason::Recorded;
+    if (!t.termination.empty() && !(recorded && !game.tag("Termination").empty())) {
+        pgn.setTag("Termination", t.termination);
+    }
+    pgn.leadingComments = game.leadingComments();
+    pgn.moves.resize(game.plies());
+    for (std::size_t i = 0; i < game.plies(); ++i) {
+        PgnMove& m = pgn.moves[i];
+        m.move     = game.moves()[i];
+        if (const MoveNotes* n = game.notes(i + 1)) {
+            m.nags       = n->nags;
+            m.comments   = n->comments;
+            m.variations = n->variations;
+        }
+    }
+    return pgn;
+}
+
 std::string writeGamePgn(const Game& game) {
-    return writePgn(game.board(), gamePgnTags(game), game.startHalfMoveClock(),
-                    game.startFullMove());
+    return writePgn(gamePgnRecord(game));
 }
 
 Game gameFromPgn(PgnGame pgn) {
@@ -47,6 +90,13 @@ Game gameFromPgn(PgnGame pgn) {
         if (pgn.result == token && !game.over()) {
             game.finish({GameEndReason::Recorded, outcome});
         }
+    }
+    game.setLeadingComments(std::move(pgn.leadingComments));
+    const std::size_t annotated = std::min(pgn.moves.size(), game.plies());
+    for (std::size_t i = 0; i < annotated; ++i) {
+        PgnMove& m = pgn.moves[i];
+        game.setNotes(i + 1,
+                      MoveNotes{std::move(m.nags), std::move(m.comments), std::move(m.variations)});
     }
     constexpr std::array<std::string_view, 3> derived{"Result", "SetUp", "FEN"};
     for (auto& [name, value] : pgn.tags) {

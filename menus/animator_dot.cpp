@@ -468,6 +468,8 @@ void AnimatorDot::start() {
     _showToggle(_w.rtsTog, _rtsEn);
     _lettersEn = prefs().getInt(korvane::pref::LOCAL_PIECE_LETTERS, 0) == 1 ? 1 : 0;
     _showToggle(_w.lettersTog, _lettersEn);
+    _turnEn = prefs().getInt(korvane::pref::TURN_BOARD_FOR_PLAYERS, 1) == 0 ? 0 : 1;
+    _showToggle(_w.turnTog, _turnEn);
 }
 
 void AnimatorDot::update() {
@@ -510,7 +512,10 @@ void AnimatorDot::update() {
     // The back key does what the back button does, and closes the quit question. While the
     // consent panel hides the menu the key is the panel's, not the menu's.
     const platform::GameObject* title = _w.mover(Mover::Title);
-    const bool menuShown              = title == nullptr || title->activeInHierarchy();
+    bool menuShown                    = title == nullptr || title->activeInHierarchy();
+    for (const platform::GameObject* layer : _w.backKeyLayers) {
+        menuShown = menuShown && !(layer != nullptr && layer->activeInHierarchy());
+    }
     if (menuShown && input().keyPressed(platform::Key::Escape)
         && engine().focusedWidget() == nullptr) {
         if (_w.quitPanel != nullptr && _w.quitPanel->activeSelf()) {
@@ -655,6 +660,11 @@ void AnimatorDot::RTS_Switcher() {
 void AnimatorDot::LettersSwitcher() {
     _lettersEn = toggleState(_w.lettersTog, _lettersEn);
     prefs().setInt(korvane::pref::LOCAL_PIECE_LETTERS, _lettersEn);
+}
+
+void AnimatorDot::TurnBoardSwitcher() {
+    _turnEn = toggleState(_w.turnTog, _turnEn);
+    prefs().setInt(korvane::pref::TURN_BOARD_FOR_PLAYERS, _turnEn);
 }
 
 }  // namespace korvane::menus

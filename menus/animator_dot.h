@@ -116,9 +116,12 @@ struct MenuWidgets {
     platform::GameObject* amTog          = nullptr;
     platform::GameObject* rtsTog         = nullptr;
     platform::GameObject* lettersTog     = nullptr;  // local piece letters in the log
+    platform::GameObject* turnTog        = nullptr;  // two-player board turned for each player
     platform::GameObject* pbIcon         = nullptr;
     // The controls that stop reacting once the board is on its way.
     std::vector<platform::GameObject*> butsArray;
+    // Layers over the menu that take the back key while they are shown (the game list).
+    std::vector<const platform::GameObject*> backKeyLayers;
 
     platform::GameObject* mover(MenuMover m) const;
 };
@@ -173,6 +176,7 @@ public:
     void AMSwitcher();
     void RTS_Switcher();
     void LettersSwitcher();
+    void TurnBoardSwitcher();
 
     MenuScreen screen() const { return _screen; }
     // The screen the options panel was opened from.
@@ -213,6 +217,7 @@ private:
     int _amEn      = 1;
     int _rtsEn     = 0;
     int _lettersEn = 0;
+    int _turnEn    = 1;
     std::array<float, MOVER_COUNT> _homes{};
     // The spots the shown screen was laid out for; a canvas of another shape moves the
     // shown elements to its own.

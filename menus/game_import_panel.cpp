@@ -1,7 +1,9 @@
 #include "menus/game_import_panel.h"
 
+#include "menus/game_list_panel.h"
 #include "menus/menu_palette.h"
 #include "notation/game_import.h"
+#include "notation/pgn_list.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -13,6 +15,7 @@
 #include "scene_kit/widget_builder.h"
 
 #include <iterator>
+#include <memory>
 
 namespace korvane::menus {
 
@@ -56,21 +59,46 @@ void GameImportPanel::pasteGame() {
     std::string message;
     if (!text) {
         message = tr("The clipboard holds no text, or too much to be a game.");
+    } else if (PgnList list = listPgnGames(*text); games != nullptr && list.games.size() > 1) {
+        // Many games: the player picks one, then is asked how to play it.
+        auto shared = std::make_shared<const std::string>(std::move(*text));
+        games->show(std::move(shared), std::move(list), "", [this](const PickedGame& picked) {
+            _ask(picked.text, picked.whiteToMove, false);
+        });
+        message = "";
     } else {
         GameImport in = importGame(*text);
         if (in.imported) {
-            _pasted      = std::move(*text);
-            _whiteToMove = in.imported->game.board.whiteTurnToMove();
-            if (choice) {
-                choice->setActive(true);
-            }
-            message = in.imported->fromFen ? tr("Position read.") : tr("Game read.");
-        } else {
-            message = in.error;
+            _ask(std::move(*text), in.imported->game.board.whiteTurnToMove(), in.imported->fromFen);
+            return;
         }
+        message = in.error;
     }
     if (notice) {
         kit::showFitted(*notice, message, NOTICE_FONT, NOTICE_MIN_FONT);
+    }
+}
+
+void GameImportPanel::_ask(std::string text, bool whiteToMove, bool fromFen) {
+    _pasted      = std::move(text);
+    _whiteToMove = whiteToMove;
+    if (choice) {
+        choice->setActive(true);
+    }
+    if (notice) {
+        kit::showFitted(*notice, fromFen ? tr("Position read.") : tr("Game read."), NOTICE_FONT,
+                        NOTICE_MIN_FONT);
+    }
+}
+
+void handOverGame(platform::PreferenceStore& prefs,
+                  const std::string& text,
+                  bool whiteToMove,
+                  bool twoPlayers) {
+    prefs.setString(pref::PENDING_GAME, text);
+    prefs.setInt(pref::TWO_PLAYERS, twoPlayers ? 1 : 0);
+    if (!twoPlayers) {
+        prefs.setInt(pref::SIDE_PREF, whiteToMove ? 0 : 1);
     }
 }
 
@@ -78,11 +106,7 @@ void GameImportPanel::playPasted(bool twoPlayers) {
     if (_pasted.empty()) {
         return;
     }
-    prefs().setString(pref::PENDING_GAME, _pasted);
-    prefs().setInt(pref::TWO_PLAYERS, twoPlayers ? 1 : 0);
-    if (!twoPlayers) {
-        prefs().setInt(pref::SIDE_PREF, _whiteToMove ? 0 : 1);
-    }
+    handOverGame(prefs(), _pasted, _whiteToMove, twoPlayers);
     engine().loadScene("Chess_3D");
 }
 
@@ -108,6 +132,8 @@ GameImportPanel& buildGameImportPanel(kit::WidgetBuilder& b,
                           palette::MUTED, platform::TextAlign::MiddleRight)
                        .getComponent<platform::Text>();
 
+    // The list first, so that the question about the game picked there is drawn over it.
+    panel.games = &buildGameListPanel(b, owner);
     platform::GameObject& choice =
         b.image("PastePanel", nullptr, {640, 360}, {1280, 720}, "ui.white", palette::DIM, true);
     b.image("PasteBox", &choice, {0, 0}, {560, 220}, "ui.white", palette::PANEL);
@@ -123,6 +149,7 @@ GameImportPanel& buildGameImportPanel(kit::WidgetBuilder& b,
         palette::BUTTON, 18);
     choice.setActive(false);
     panel.choice = &choice;
+    panel.games->coveredBy.push_back(&choice);
     return panel;
 }
 

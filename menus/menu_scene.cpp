@@ -4,6 +4,7 @@
 #include "menus/chess_strength.h"
 #include "menus/engine_chooser.h"
 #include "menus/game_import_panel.h"
+#include "menus/game_list_panel.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_palette.h"
 #include "menus/menu_stage.h"
@@ -156,24 +157,27 @@ void buildDifficultyPanel(Builder& b, GameObject* parent, AnimatorDot& menu, Men
                        {strength.mSlider, &down, &up, w.wSide, w.bSide, w.rSide});
 }
 
-// The options panel: the five toggles on the left, player 1's profile on the right.
+// The options panel: the six toggles on the left, player 1's profile on the right.
 void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu, MenuWidgets& w) {
     w.Settings = &b.image("Settings", parent, {L::RIGHT_HOME, L::PANEL_Y}, L::WIDE_PANEL_SIZE,
                           "ui.white", palette::PANEL);
     GameObject* panel = w.Settings;
     b.text("OptionsHeading", panel, {0, 140}, {600, 40}, "Options", 30);
 
-    const Vec2 toggleSize{380, 44};
-    w.soundTog   = &b.toggle("soundTog", panel, {-220, 92}, toggleSize, "Sound",
+    const Vec2 toggleSize{380, 40};
+    w.soundTog   = &b.toggle("soundTog", panel, {-220, 98}, toggleSize, "Sound",
                              [&menu](bool) { menu.SoundSwitcher(); });
-    w.sbTog      = &b.toggle("sbTog", panel, {-220, 40}, toggleSize, "Take-back button",
+    w.sbTog      = &b.toggle("sbTog", panel, {-220, 54}, toggleSize, "Take-back button",
                              [&menu](bool) { menu.SBSwitcher(); });
-    w.amTog      = &b.toggle("amTog", panel, {-220, -12}, toggleSize, "Show legal moves",
+    w.amTog      = &b.toggle("amTog", panel, {-220, 10}, toggleSize, "Show legal moves",
                              [&menu](bool) { menu.AMSwitcher(); });
-    w.rtsTog     = &b.toggle("rtsTog", panel, {-220, -64}, toggleSize, "Real-time shadows",
+    w.rtsTog     = &b.toggle("rtsTog", panel, {-220, -34}, toggleSize, "Real-time shadows",
                              [&menu](bool) { menu.RTS_Switcher(); });
-    w.lettersTog = &b.toggle("lettersTog", panel, {-220, -116}, toggleSize, "Local piece letters",
+    w.lettersTog = &b.toggle("lettersTog", panel, {-220, -78}, toggleSize, "Local piece letters",
                              [&menu](bool) { menu.LettersSwitcher(); });
+    w.turnTog =
+        &b.toggle("turnTog", panel, {-220, -122}, toggleSize, "Turn the board for each player",
+                  [&menu](bool) { menu.TurnBoardSwitcher(); });
 
     b.text("ProfileHeading", panel, {220, 96}, {360, 32}, "Your profile", 24, palette::MUTED);
     auto& avatarButton = b.button("playerAvatarButton", panel, {140, 16}, {116, 116}, "",
@@ -188,7 +192,7 @@ void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu, MenuWi
     b.text("ProfileHint", panel, {220, -72}, {360, 24}, "Tap the picture to change it", 16,
            palette::MUTED);
     w.butsArray.insert(w.butsArray.end(), {w.soundTog, w.sbTog, w.amTog, w.rtsTog, w.lettersTog,
-                                           &avatarButton, w.playerName});
+                                           w.turnTog, &avatarButton, w.playerName});
 }
 
 void buildQuitPanel(
@@ -291,7 +295,8 @@ void buildMenuScene(platform::Scene& scene) {
     w.p2ProfName   = p2.field;
     buildOptionsPanel(b, &gamePanel, menu, w);
     buildBottomRow(b, &gamePanel, menu, w, engine);
-    buildGameImportPanel(b, gamePanel, controller);
+    GameImportPanel& importPanel = buildGameImportPanel(b, gamePanel, controller);
+    w.backKeyLayers.push_back(importPanel.games->layer);
     buildEngineChooser(b, *w.aiLevel, controller);
     // Made after every other control of the game panel, so its dimmed cover is drawn over
     // them all and takes the pointer while the question is up.
@@ -307,6 +312,7 @@ void buildMenuScene(platform::Scene& scene) {
     w.loadPanel->setActive(false);
 
     buildConsentPanel(b, policy);
+    importPanel.games->coveredBy.push_back(policy.Cookie);
 
     w.butsArray.insert(w.butsArray.end(), {w.pve, w.pvp, w.qb, w.fb, w.bb, w.pb, w.lastGame,
                                            w.newGame, p1.button, p2.button, p1.field, p2.field});

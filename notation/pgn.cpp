@@ -636,7 +636,7 @@ std::string writePgn(const PgnGame& game) {
         }
         tag(name, value);
     }
-    cgBoard start = game.board.duplicate();
+    cgBoard start = game.board;  // a plain copy keeps the castled flags (see fen.cpp)
     start.revertToStart();
     const bool standard = startsFromStandardPosition(game.board);
     if (!standard && game.tag("FEN").empty()) {

@@ -13,6 +13,14 @@ void Application::setNeverSleep(bool on) {
     _engine.backend().setNeverSleep(on);
 }
 
+bool Application::setFullScreen(bool on) {
+    return _engine.backend().setFullScreen(on);
+}
+
+bool Application::fullScreen() const {
+    return _engine.backend().isFullScreen();
+}
+
 void Application::setTargetFrameRate(int fps) {
     _targetFrameRate = fps;
     _engine.backend().setTargetFrameRate(fps);

@@ -25,6 +25,12 @@ public:
     void setTargetFrameRate(int fps);
     int targetFrameRate() const { return _targetFrameRate; }
 
+    // The window over the whole screen, or as a window; F11 switches it in every scene.
+    // False when the backend has no full screen (headless runs keep a flag instead).
+    bool setFullScreen(bool on);
+    bool fullScreen() const;
+    void toggleFullScreen() { setFullScreen(!fullScreen()); }
+
     const std::string& version() const { return _version; }
     void setVersion(std::string v) { _version = std::move(v); }
 

@@ -48,6 +48,13 @@ public:
         return false;
     }
     virtual std::optional<std::string> clipboardText() const { return std::nullopt; }
+    // Shows the window over the whole screen or as a window again; false when the backend
+    // cannot (the request changes nothing then).
+    virtual bool setFullScreen(bool on) {
+        (void)on;
+        return false;
+    }
+    virtual bool isFullScreen() const { return false; }
     virtual void setTargetFrameRate(int fps) { (void)fps; }
     virtual void quit() {}
     // The current scene was replaced (anything kept from the old one is now stale).

@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include "platform/frame_gate.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -70,6 +71,9 @@ void Engine::loadNow(const std::string& first) {
         _pressedWidget = nullptr;
         _touchObject   = nullptr;
         _focus         = nullptr;
+        _inputHeld     = false;
+        _heldFrames.clear();
+        _keptPress.reset();
         _backend.sceneChanged();
         _scene.reset();
         readCanvasSize();
@@ -137,6 +141,8 @@ double Engine::secondsUntilNextStep(double longest) const {
         return 0;
     if (_redraw || _settleFrames > 0 || _changing || _hasPendingLoad || _woken.load())
         return 0;
+    if (!_inputHeld && !_heldFrames.empty())
+        return 0;  // kept input is played back one frame a step
     if (_scene && _scene->animating())
         return 0;
     double wait = longest;
@@ -165,8 +171,12 @@ void Engine::step(float dt) {
     if (!(dt >= 0))
         dt = 0;
     _inFrame = true;
-    InputFrame frame;
-    _backend.pollInput(frame);
+    InputFrame polled;
+    _backend.pollInput(polled);
+    // F11 switches full screen in every scene, held input or not.
+    if (polled.keysPressed.test(static_cast<std::size_t>(Key::F11)))
+        _app.toggleFullScreen();
+    InputFrame frame = gateInput(std::move(polled));
     if (readCanvasSize())
         _redraw = true;
     bool close        = frame.closeRequested;
@@ -249,6 +259,69 @@ UiWidget* topmostAt(const std::vector<UiWidget*>& widgets, Vec2 p) {
 }
 
 }  // namespace
+
+InputFrame Engine::gateInput(InputFrame polled) {
+    if (!_inputHeld && _heldFrames.empty())
+        return polled;
+    // What belongs to the window, not to the user, is never kept.
+    InputFrame window;
+    window.closeRequested = polled.closeRequested;
+    window.windowChanged  = polled.windowChanged;
+    window.windowHidden   = polled.windowHidden;
+    polled.closeRequested = false;
+    polled.windowChanged  = false;
+    const bool userInput  = polled.pointerPressed || polled.pointerReleased
+                           || polled.secondaryPressed || polled.keysPressed.any()
+                           || polled.keysReleased.any() || polled.scroll != 0
+                           || !polled.typedText.empty();
+    if (_inputHeld) {
+        // A held pointer's frames are kept too, so a drag keeps its path; a pointer that
+        // only hovers is not.
+        if (userInput || polled.pointerHeld)
+            keepFrame(std::move(polled));
+        InputFrame shown = window;
+        shown.pointer    = _input.pointerPosition();
+        return shown;
+    }
+    // Playing back: the oldest kept frame now, the new one kept behind it when it holds
+    // anything the user did.
+    if (userInput)
+        keepFrame(std::move(polled));
+    HeldFrame kept = std::move(_heldFrames.front());
+    _heldFrames.pop_front();
+    InputFrame shown = std::move(kept.frame);
+    if (kept.touched && _scene)
+        if (Camera* camera = _scene->mainCamera())
+            if (auto seen = camera->worldToScreenPoint(*kept.touched))
+                shown.pointer = *seen + kept.offset;
+    shown.closeRequested = window.closeRequested;
+    shown.windowChanged  = window.windowChanged;
+    shown.windowHidden   = window.windowHidden;
+    return shown;
+}
+
+void Engine::keepFrame(InputFrame frame) {
+    if (_heldFrames.size() >= MAX_HELD_FRAMES)
+        return;
+    // A press over the scene is kept as the point it touched; the frames of the same
+    // gesture up to its release keep their offset from the press, so a tap stays a tap
+    // and a drag keeps its shape wherever the point is seen later.
+    HeldFrame kept;
+    if (frame.pointerPressed) {
+        _keptPress.reset();
+        if (_scene && !topmostAt(widgetsInDrawOrder(*_scene), frame.pointer))
+            if (auto hit = _scene->raycastFromScreen(frame.pointer))
+                _keptPress = KeptPress{hit->point, frame.pointer};
+    }
+    if (_keptPress && (frame.pointerPressed || frame.pointerHeld || frame.pointerReleased)) {
+        kept.touched = _keptPress->touched;
+        kept.offset  = frame.pointer - _keptPress->screen;
+    }
+    if (frame.pointerReleased)
+        _keptPress.reset();
+    kept.frame = std::move(frame);
+    _heldFrames.push_back(std::move(kept));
+}
 
 void Engine::dispatchInput() {
     Scene& scene = *_scene;

@@ -23,9 +23,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +128,20 @@ public:
     void setRecording(bool on) { _recording = on; }
     bool recording() const { return _recording; }
 
+    // While held, the user's input (presses, releases, keys, typed text, the wheel) reaches
+    // nothing: it is kept, in order, and each kept frame is played back, one a step, once
+    // the hold ends, so a press made during a short transition (a camera turning) is
+    // carried out after it, never lost. A pointer over the scene, not over the interface,
+    // is kept as the point of the scene it touched and played back where that point is seen
+    // then, so a press lands on what the user pressed even if the view moved meanwhile.
+    // Window events (close, resize, hidden) pass at once. A scene load ends the hold and
+    // drops what was kept.
+    void setInputHeld(bool on) { _inputHeld = on; }
+    bool inputHeld() const { return _inputHeld; }
+    // Frames kept by the hold and not played back yet.
+    std::size_t heldInputFrames() const { return _heldFrames.size(); }
+    static constexpr std::size_t MAX_HELD_FRAMES = 600;
+
     // The widget that currently holds keyboard focus (an InputField), or nullptr.
     UiWidget* focusedWidget() const { return _focus; }
     void setFocusedWidget(UiWidget* widget) { _focus = widget; }
@@ -137,6 +153,9 @@ private:
     void dispatchHeld(Scene& scene);
     void dispatchRelease(Scene& scene);
     void dispatchTyping();
+    // The frame the components see: the polled one, or while input is held a frame
+    // without user input (the polled one kept), or a kept frame played back.
+    InputFrame gateInput(InputFrame polled);
     bool wantsDraw(bool inputArrived, bool animatingBefore, bool timersRan);
     // Takes the backend's canvas size; true when it changed.
     bool readCanvasSize();
@@ -173,6 +192,19 @@ private:
     UiWidget* _pressedWidget = nullptr;
     GameObject* _touchObject = nullptr;
     UiWidget* _focus         = nullptr;
+    bool _inputHeld          = false;
+    struct HeldFrame {
+        InputFrame frame;
+        std::optional<Vec3> touched;  // the scene's point its gesture's press touched
+        Vec2 offset;                  // the pointer's offset from that press on screen
+    };
+    struct KeptPress {
+        Vec3 touched;
+        Vec2 screen;
+    };
+    std::optional<KeptPress> _keptPress;  // the kept gesture under way
+    void keepFrame(InputFrame frame);
+    std::deque<HeldFrame> _heldFrames;
 };
 
 }  // namespace platform

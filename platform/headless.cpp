@@ -9,9 +9,10 @@
 namespace platform {
 
 void HeadlessBackend::pollInput(InputFrame& frame) {
-    frame                = next;
-    next.pointerPressed  = false;
-    next.pointerReleased = false;
+    frame                 = next;
+    next.pointerPressed   = false;
+    next.pointerReleased  = false;
+    next.secondaryPressed = false;
     next.keysPressed.reset();
     next.keysReleased.reset();
     next.scroll = 0;
@@ -162,6 +163,12 @@ bool TestHarness::tapWorld(Vec3 world) {
         return false;
     tap(*p);
     return true;
+}
+
+void TestHarness::rightClick(Vec2 p) {
+    setPointer(p);
+    _backend.next.secondaryPressed = true;
+    step();
 }
 
 void TestHarness::drag(Vec2 from, Vec2 to, int frames) {

@@ -36,6 +36,13 @@ public:
     // the window draws with), generously, so that a text that fits here fits on screen.
     float textWidth(std::string_view utf8, int fontSize) const override;
     void sceneChanged() override { lastFrame = RenderFrame{}; }
+    // Full screen is a flag here: tests read what the program asked for.
+    bool fullScreen = false;
+    bool setFullScreen(bool on) override {
+        fullScreen = on;
+        return true;
+    }
+    bool isFullScreen() const override { return fullScreen; }
 };
 
 class TestHarness {
@@ -81,6 +88,8 @@ public:
     bool tapObject(std::string_view name);
     // Taps the canvas point where the main camera sees `world`; false when off camera.
     bool tapWorld(Vec3 world);
+    // A press of the secondary (right) button at `p` (one frame runs).
+    void rightClick(Vec2 p);
     // Moves the pointer by `delta` while held, over `frames` frames.
     void drag(Vec2 from, Vec2 to, int frames = 10);
     void scroll(float steps);

@@ -1,7 +1,7 @@
 #pragma once
 // Input of one frame: pointer (mouse or first touch) in canvas pixels (see canvas.h:
-// origin bottom-left, y up), the primary button, keyboard keys, pointer motion and the scroll
-// wheel, and the text typed. Backends fill an InputFrame each frame; the Engine turns it
+// origin bottom-left, y up), the primary and the secondary button, keyboard keys, pointer
+// motion and the scroll wheel, and the text typed. Backends fill an InputFrame each frame; the Engine turns it
 // into the Input that components read.
 
 #include "platform/math.h"
@@ -79,6 +79,8 @@ enum class Key : int {
     F10,
     F11,
     F12,
+    PageUp,
+    PageDown,
     Count
 };
 inline constexpr std::size_t KEY_COUNT = static_cast<std::size_t>(Key::Count);
@@ -96,6 +98,8 @@ struct InputFrame {
     bool pointerHeld     = false;
     bool pointerPressed  = false;
     bool pointerReleased = false;
+    // The secondary (right) mouse button went down during the frame; touch has none.
+    bool secondaryPressed = false;
     std::bitset<KEY_COUNT> keysHeld;
     std::bitset<KEY_COUNT> keysPressed;
     std::bitset<KEY_COUNT> keysReleased;
@@ -115,6 +119,8 @@ public:
     bool pointerDown() const { return _frame.pointerPressed; }
     bool pointerHeld() const { return _frame.pointerHeld; }
     bool pointerUp() const { return _frame.pointerReleased; }
+    // The secondary button went down during this frame.
+    bool secondaryDown() const { return _frame.secondaryPressed; }
     // Pointer motion since the previous frame, in canvas pixels.
     Vec2 pointerDelta() const { return _delta; }
     bool keyHeld(Key k) const { return _frame.keysHeld.test(index(k)); }

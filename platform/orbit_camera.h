@@ -29,6 +29,8 @@ public:
     void turnToFront() { _rootYaw = 0.0f; }
     void turnToBack() { _rootYaw = -180.0f; }
     float rootYaw() const { return _rootYaw; }
+    // Any yaw of the root between the two, for a turn shown as it happens.
+    void setRootYaw(float degrees) { _rootYaw = degrees; }
 
     void start() override;
     void lateUpdate() override;

@@ -111,10 +111,12 @@ void describeBetterMove(const ReviewedGame& game,
     }
     std::string reason;
     if (line.score.mate && line.score.whiteMates == mover && line.score.mateIn > 1) {
-        reason = "mating in " + std::to_string(line.score.mateIn);
+        out.betterMateIn = line.score.mateIn;
+        reason           = "mating in " + std::to_string(line.score.mateIn);
     } else if (!line.score.mate) {
-        reason = materialGainText(ownFrom, countPieces(board, mover), oppFrom,
-                                  countPieces(board, !mover));
+        out.betterGain = materialGainText(ownFrom, countPieces(board, mover), oppFrom,
+                                          countPieces(board, !mover));
+        reason         = out.betterGain;
     }
     out.betterText =
         "Better was " + out.bestSan + (reason.empty() ? "" : ", " + reason) + ": " + shown;
@@ -204,7 +206,9 @@ GameReview buildReview(const ReviewedGame& game,
             r.winAfter = r.winBefore - (firstDrop + (r.winBefore - r.winAfter)) / 2.0;
         }
         r.accuracy = moveAccuracy(r.winBefore, r.winAfter);
-        if (line && !playedBest && !line->moves.empty()) {
+        // A move judged best (the engine's own, or one that gives mate) has no better one,
+        // even where the engine's line starts with another move.
+        if (line && r.judgement.moveClass != MoveClass::Best && !line->moves.empty()) {
             describeBetterMove(game, m, *line, r);
         }
         count(r.white ? review.white : review.black, r.judgement.moveClass);

@@ -31,7 +31,17 @@ struct MoveReview {
     std::vector<std::string>
         betterLine;          // its line in SAN with move numbers, when the move was no best
     std::string betterText;  // "Better was Nxe5, winning a pawn: 14. Nxe5 Bxe5 15. Qxd5"
+    // What the better move gains, for a caller that words the sentence itself: the
+    // material ("winning a pawn", one of MATERIAL_GAINS) or a forced mate in N; neither
+    // when nothing clear.
+    std::string betterGain;
+    int betterMateIn = 0;
 };
+
+// Every phrase `betterGain` can hold.
+inline constexpr const char* MATERIAL_GAINS[] = {
+    "winning the queen", "winning the exchange", "winning a rook",  "winning a piece",
+    "winning a pawn",    "winning two pawns",    "winning material"};
 
 struct SideReview {
     SideAccuracy accuracy;

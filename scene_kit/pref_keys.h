@@ -78,6 +78,10 @@ inline constexpr std::string_view PENDING_GAME = "PendingGame";
 // for none.
 inline constexpr std::string_view TIME_CONTROL = "TimeControl";
 
+// int. In a two-player game, 1: the board turns for the player to move after each move;
+// 0: it stays seen from white's side. Reads: options panel (1); board (1).
+inline constexpr std::string_view TURN_BOARD_FOR_PLAYERS = "TurnBoardForPlayers";
+
 // int. 1: the shown move log uses the piece letters of the language the texts are shown
 // in (German K D T L S, French R D T F C); anything else: English letters. Only the shown
 // log changes. Reads: menu start (0); board start (0).

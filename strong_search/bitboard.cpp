@@ -172,9 +172,19 @@ std::unique_ptr<Tables> buildTables() {
 
 }  // namespace
 
+namespace detail {
+AttackTables attackTableData{};
+}  // namespace detail
+
 const AttackTables& attackTables() {
-    static const std::unique_ptr<Tables> tables = buildTables();
-    return tables->tables;
+    // The magic tables' storage lives as long as the program; the lookup tables are
+    // copied once into the global the inline lookups read.
+    static const std::unique_ptr<Tables> tables = [] {
+        std::unique_ptr<Tables> built = buildTables();
+        detail::attackTableData       = built->tables;
+        return built;
+    }();
+    return detail::attackTableData;
 }
 
 std::string squareName(int sq) {

@@ -59,38 +59,45 @@ struct AttackTables {
     Bitboard line[64][64];     // the whole line through two aligned squares
 };
 
-// The tables, built on first use (thread-safe).
+// The tables, built on first use (thread-safe). Every board is made through
+// Position::fromFen, which calls this first, so the lookups below may read the filled
+// tables directly: a call and a guard per lookup cost the search a few percent.
 const AttackTables& attackTables();
 
+namespace detail {
+// Filled by attackTables(); zero until then.
+extern AttackTables attackTableData;
+}  // namespace detail
+
 inline Bitboard rookAttacks(int sq, Bitboard occupied) {
-    const Magic& m = attackTables().rook[sq];
+    const Magic& m = detail::attackTableData.rook[sq];
     return m.attacks[m.index(occupied)];
 }
 inline Bitboard bishopAttacks(int sq, Bitboard occupied) {
-    const Magic& m = attackTables().bishop[sq];
+    const Magic& m = detail::attackTableData.bishop[sq];
     return m.attacks[m.index(occupied)];
 }
 inline Bitboard queenAttacks(int sq, Bitboard occupied) {
     return rookAttacks(sq, occupied) | bishopAttacks(sq, occupied);
 }
 inline Bitboard knightAttacks(int sq) {
-    return attackTables().knight[sq];
+    return detail::attackTableData.knight[sq];
 }
 inline Bitboard kingAttacks(int sq) {
-    return attackTables().king[sq];
+    return detail::attackTableData.king[sq];
 }
 inline Bitboard pawnAttacks(Color c, int sq) {
-    return attackTables().pawn[c][sq];
+    return detail::attackTableData.pawn[c][sq];
 }
 inline Bitboard between(int a, int b) {
-    return attackTables().between[a][b];
+    return detail::attackTableData.between[a][b];
 }
 inline Bitboard lineThrough(int a, int b) {
-    return attackTables().line[a][b];
+    return detail::attackTableData.line[a][b];
 }
 
 // The attacks of a piece of the given kind (not a pawn) on a square.
-inline Bitboard pieceAttacks(int type, int sq, Bitboard occupied) {
+[[gnu::always_inline]] inline Bitboard pieceAttacks(int type, int sq, Bitboard occupied) {
     switch (type) {
     case Knight:
         return knightAttacks(sq);

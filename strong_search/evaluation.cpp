@@ -124,8 +124,106 @@ struct Side {
     int eg = 0;
 };
 
-// The terms of one side, added into `s` from that side's point of view.
-void evaluateSide(const Position& p, Color us, Side& s) {
+// Mobility and attacks on the enemy king's zone of the pieces of one kind.
+template <int TYPE>
+void pieceTerms(const Position& p,
+                Color us,
+                Bitboard mobilityArea,
+                Bitboard kingZone,
+                Side& s,
+                int& attackers,
+                int& attackWeight) {
+    const Bitboard occ = p.pieces();
+    Bitboard b         = p.pieces(us, TYPE);
+    while (b) {
+        const int sq = popLsb(b);
+        Bitboard attacks;
+        if constexpr (TYPE == Knight) {
+            attacks = knightAttacks(sq);
+        } else if constexpr (TYPE == Bishop) {
+            attacks = bishopAttacks(sq, occ);
+        } else if constexpr (TYPE == Rook) {
+            attacks = rookAttacks(sq, occ);
+        } else {
+            attacks = queenAttacks(sq, occ);
+        }
+        const int mobility = popCount(attacks & mobilityArea) - MOBILITY_MID[TYPE];
+        s.mg += MOBILITY_MG[TYPE] * mobility;
+        s.eg += MOBILITY_EG[TYPE] * mobility;
+        if (attacks & kingZone) {
+            ++attackers;
+            attackWeight += KING_ATTACK_WEIGHT[TYPE] * popCount(attacks & kingZone);
+        }
+        if constexpr (TYPE == Rook) {
+            const Bitboard file = fileMask(fileOf(sq));
+            if (!(file & p.pieces(us, Pawn))) {
+                const bool halfOpen = (file & p.pieces(~us, Pawn)) != 0;
+                s.mg += halfOpen ? 12 : 24;
+                s.eg += halfOpen ? 4 : 10;
+            }
+        }
+    }
+}
+
+// The terms of one side's pawns that depend on the pawns alone (doubled, isolated,
+// passed, a protected or connected passer), from that side's point of view; the passed
+// pawns are returned for the terms that also depend on the kings and the other pieces.
+Bitboard pawnTerms(Color us, Bitboard ownPawns, Bitboard theirPawns, Side& s) {
+    const Color them     = ~us;
+    const SpanTables& sp = spans();
+    Bitboard passed      = 0;
+    Bitboard pawns       = ownPawns;
+    while (pawns) {
+        const int sq   = popLsb(pawns);
+        const int file = fileOf(sq);
+        if (sp.front[us][sq] & ownPawns) {
+            s.mg -= 8;
+            s.eg -= 18;
+        }
+        if (!(adjacentFiles(file) & ownPawns)) {
+            s.mg -= 10;
+            s.eg -= 14;
+        }
+        if (!(sp.passed[us][sq] & theirPawns) && !(sp.front[us][sq] & ownPawns)) {
+            const int r = relativeRank(us, sq);
+            s.mg += PASSED_MG[r];
+            s.eg += PASSED_EG[r];
+            passed |= bit(sq);
+            if (adjacentFiles(file) & ownPawns & (rankMask(rankOf(sq)) | pawnPush(them, bit(sq)))) {
+                s.eg += 4 * r;  // a protected or connected passer
+            }
+        }
+    }
+    return passed;
+}
+
+// The pawn terms of both sides (white's minus black's), from the cache when the same
+// pawns were seen before.
+const PawnCache::Entry& pawnEntry(const Position& p, PawnCache* cache, PawnCache::Entry& local) {
+    const Bitboard white = p.pieces(White, Pawn);
+    const Bitboard black = p.pieces(Black, Pawn);
+    PawnCache::Entry* e  = &local;
+    if (cache) {
+        const std::uint64_t hash =
+            (white * 0x9E3779B97F4A7C15ull) ^ ((black + 1) * 0xC2B2AE3D27D4EB4Full);
+        e = &cache->entries[(hash >> 32) & (PawnCache::SIZE - 1)];
+        if (e->filled && e->white == white && e->black == black) {
+            return *e;
+        }
+    }
+    Side w, b;
+    e->passed[White] = pawnTerms(White, white, black, w);
+    e->passed[Black] = pawnTerms(Black, black, white, b);
+    e->mg            = w.mg - b.mg;
+    e->eg            = w.eg - b.eg;
+    e->white         = white;
+    e->black         = black;
+    e->filled        = true;
+    return *e;
+}
+
+// The terms of one side but its pawns' own, added into `s` from that side's point of view.
+void evaluateSide(const Position& p, Color us, Bitboard passed, Side& s) {
     const Color them                = ~us;
     const Bitboard occ              = p.pieces();
     const Bitboard ownPawns         = p.pieces(us, Pawn);
@@ -139,27 +237,10 @@ void evaluateSide(const Position& p, Color us, Side& s) {
 
     // Pieces: mobility and attacks on the enemy king's zone.
     int attackers = 0, attackWeight = 0;
-    for (int type = Knight; type <= Queen; ++type) {
-        Bitboard b = p.pieces(us, type);
-        while (b) {
-            const int sq           = popLsb(b);
-            const Bitboard attacks = pieceAttacks(type, sq, occ);
-            const int mobility     = popCount(attacks & mobilityArea) - MOBILITY_MID[type];
-            s.mg += MOBILITY_MG[type] * mobility;
-            s.eg += MOBILITY_EG[type] * mobility;
-            if (attacks & kingZone) {
-                ++attackers;
-                attackWeight += KING_ATTACK_WEIGHT[type] * popCount(attacks & kingZone);
-            }
-            if (type == Rook) {
-                const Bitboard file = fileMask(fileOf(sq));
-                if (!(file & ownPawns)) {
-                    s.mg += (file & theirPawns) ? 12 : 24;
-                    s.eg += (file & theirPawns) ? 4 : 10;
-                }
-            }
-        }
-    }
+    pieceTerms<Knight>(p, us, mobilityArea, kingZone, s, attackers, attackWeight);
+    pieceTerms<Bishop>(p, us, mobilityArea, kingZone, s, attackers, attackWeight);
+    pieceTerms<Rook>(p, us, mobilityArea, kingZone, s, attackers, attackWeight);
+    pieceTerms<Queen>(p, us, mobilityArea, kingZone, s, attackers, attackWeight);
     if (attackers >= 2 && p.pieces(us, Queen)) {
         const int danger = attackWeight * attackWeight * attackers / 4;
         s.mg += std::min(danger, 500);
@@ -185,33 +266,16 @@ void evaluateSide(const Position& p, Color us, Side& s) {
         }
     }
 
-    // Pawns: doubled, isolated, passed.
-    Bitboard pawns = ownPawns;
-    while (pawns) {
-        const int sq   = popLsb(pawns);
-        const int file = fileOf(sq);
-        if (sp.front[us][sq] & ownPawns) {
-            s.mg -= 8;
-            s.eg -= 18;
-        }
-        if (!(adjacentFiles(file) & ownPawns)) {
-            s.mg -= 10;
-            s.eg -= 14;
-        }
-        if (!(sp.passed[us][sq] & theirPawns) && !(sp.front[us][sq] & ownPawns)) {
-            const int r = relativeRank(us, sq);
-            s.mg += PASSED_MG[r];
-            s.eg += PASSED_EG[r];
+    // Passed pawns: the kings' distances to the square in front, and a free path, matter
+    // in the endgame.
+    while (passed) {
+        const int sq = popLsb(passed);
+        const int r  = relativeRank(us, sq);
+        if (r >= 3) {
             const int stop = us == White ? sq + 8 : sq - 8;
-            if (r >= 3) {
-                // The kings' distances to the square in front matter in the endgame.
-                s.eg += (distance(theirKing, stop) * 5 - distance(king, stop) * 2) * (r - 2);
-                if (!(sp.front[us][sq] & occ)) {
-                    s.eg += 6 * r;
-                }
-            }
-            if (adjacentFiles(file) & ownPawns & (rankMask(rankOf(sq)) | pawnPush(them, bit(sq)))) {
-                s.eg += 4 * r;  // a protected or connected passer
+            s.eg += (distance(theirKing, stop) * 5 - distance(king, stop) * 2) * (r - 2);
+            if (!(sp.front[us][sq] & occ)) {
+                s.eg += 6 * r;
             }
         }
     }
@@ -219,8 +283,12 @@ void evaluateSide(const Position& p, Color us, Side& s) {
 
 }  // namespace
 
+namespace detail {
+PsqTables psqTableData{};
+}  // namespace detail
+
 const PsqTables& psqTables() {
-    static const PsqTables tables = [] {
+    static const bool ready = [] {
         PsqTables built{};
         for (int type = Pawn; type <= King; ++type) {
             for (int sq = 0; sq < 64; ++sq) {
@@ -232,9 +300,11 @@ const PsqTables& psqTables() {
                 built.eg[makePiece(Black, type)][sq ^ 56] = -(MATERIAL_EG[type] + eg);
             }
         }
-        return built;
+        detail::psqTableData = built;
+        return true;
     }();
-    return tables;
+    (void)ready;
+    return detail::psqTableData;
 }
 
 int placementScore(const Position& p) {
@@ -245,11 +315,24 @@ int placementScore(const Position& p) {
 }
 
 int evaluate(const Position& p) {
+    return evaluate(p, nullptr);
+}
+
+// Compiled twice, for processors with and without a population-count instruction (the
+// evaluation counts bits some thirty times), and chosen once when the program loads. Not
+// under the thread checker, whose start-up does not survive that load-time choice.
+#if defined(__x86_64__) && !defined(__POPCNT__) && defined(__GLIBC__)                              \
+    && !defined(__SANITIZE_THREAD__)
+[[gnu::flatten, gnu::target_clones("popcnt", "default")]]
+#endif
+int evaluate(const Position& p, PawnCache* cache) {
+    PawnCache::Entry local;
+    const PawnCache::Entry& pawns = pawnEntry(p, cache, local);
     Side white, black;
-    evaluateSide(p, White, white);
-    evaluateSide(p, Black, black);
-    const int mg    = p.psqMiddlegame() + white.mg - black.mg;
-    int eg          = p.psqEndgame() + white.eg - black.eg;
+    evaluateSide(p, White, pawns.passed[White], white);
+    evaluateSide(p, Black, pawns.passed[Black], black);
+    const int mg    = p.psqMiddlegame() + pawns.mg + white.mg - black.mg;
+    int eg          = p.psqEndgame() + pawns.eg + white.eg - black.eg;
     const int phase = std::min(p.phase(), MAX_PHASE);
 
     // Endgames without pawns: a lone extra minor piece cannot win, and a winning side

@@ -2,6 +2,8 @@
 
 #include "strong_search/types.h"
 
+#include <cstddef>
+
 // The strong search's static evaluation: a tapered blend of a middlegame and an endgame
 // score by the material left on the board (the phase, 24 with every piece, 0 with kings
 // and pawns alone). Terms: material and piece-square tables (kept up to date by the board
@@ -20,13 +22,36 @@ struct PsqTables {
     int mg[12][64];
     int eg[12][64];
 };
+// Built on first use (thread-safe); Position::fromFen calls it before any board exists,
+// so the board's running sums read the filled global directly.
 const PsqTables& psqTables();
+namespace detail {
+extern PsqTables psqTableData;
+}  // namespace detail
 
 // Middlegame piece values, for ordering and pruning margins.
 constexpr int PIECE_VALUE[6] = {100, 320, 330, 500, 950, 0};
 
-// The score of the position for the side to move, in centipawns.
+// The pawn-structure terms of the pawn formations seen lately, so that a search need not
+// count them again at every node: most positions of a search share their pawns with
+// many others. One per searching thread.
+struct PawnCache {
+    struct Entry {
+        Bitboard white = 0;
+        Bitboard black = 0;
+        Bitboard passed[2]{};
+        int mg      = 0;  // white's terms less black's
+        int eg      = 0;
+        bool filled = false;
+    };
+    static constexpr std::size_t SIZE = 8192;  // a power of two
+    Entry entries[SIZE];
+};
+
+// The score of the position for the side to move, in centipawns; with a cache, the same
+// score sooner.
 int evaluate(const Position& position);
+int evaluate(const Position& position, PawnCache* cache);
 
 // The material and placement score alone (the board's running sums, tapered), for the side
 // to move: what evaluate() adds to it rarely moves it by more than LAZY_MARGIN.

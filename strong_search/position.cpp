@@ -17,8 +17,15 @@ struct Zobrist {
     std::uint64_t side;
 };
 
+// Filled once by buildZobrist(), which Position::fromFen calls before any board exists.
+Zobrist zobristData{};
+
 const Zobrist& zobrist() {
-    static const Zobrist z = [] {
+    return zobristData;
+}
+
+void buildZobrist() {
+    static const bool ready = [] {
         Zobrist built{};
         std::uint64_t state = 0x9E3779B97F4A7C15ull;
         auto next           = [&state] {
@@ -38,10 +45,11 @@ const Zobrist& zobrist() {
         for (auto& f : built.enPassantFile) {
             f = next();
         }
-        built.side = next();
-        return built;
+        built.side  = next();
+        zobristData = built;
+        return true;
     }();
-    return z;
+    (void)ready;
 }
 
 // The castling rights that survive a move touching a square: moving or capturing on a
@@ -102,7 +110,7 @@ void Position::putPiece(int piece, int sq) {
     _board[static_cast<std::size_t>(sq)] = piece;
     _byType[static_cast<std::size_t>(typeOf(piece))] |= bit(sq);
     _byColor[colorOf(piece)] |= bit(sq);
-    const PsqTables& t = psqTables();
+    const PsqTables& t = detail::psqTableData;
     _psqMg += t.mg[piece][sq];
     _psqEg += t.eg[piece][sq];
     _phase += PHASE_WEIGHT[typeOf(piece)];
@@ -113,7 +121,7 @@ void Position::removePiece(int sq) {
     _board[static_cast<std::size_t>(sq)] = NO_PIECE;
     _byType[static_cast<std::size_t>(typeOf(piece))] &= ~bit(sq);
     _byColor[colorOf(piece)] &= ~bit(sq);
-    const PsqTables& t = psqTables();
+    const PsqTables& t = detail::psqTableData;
     _psqMg -= t.mg[piece][sq];
     _psqEg -= t.eg[piece][sq];
     _phase -= PHASE_WEIGHT[typeOf(piece)];
@@ -126,7 +134,7 @@ void Position::movePiece(int from, int to) {
     _board[static_cast<std::size_t>(to)]   = piece;
     _byType[static_cast<std::size_t>(typeOf(piece))] ^= change;
     _byColor[colorOf(piece)] ^= change;
-    const PsqTables& t = psqTables();
+    const PsqTables& t = detail::psqTableData;
     _psqMg += t.mg[piece][to] - t.mg[piece][from];
     _psqEg += t.eg[piece][to] - t.eg[piece][from];
 }
@@ -178,6 +186,11 @@ std::optional<Position> Position::fromFen(std::string_view fen, std::string* rea
         }
         return std::nullopt;
     };
+    // The shared tables are built before the first board, so that the board's hot paths
+    // may read them without a guard.
+    attackTables();
+    psqTables();
+    buildZobrist();
     const std::vector<std::string_view> f = fields(fen);
     if (f.size() < 2 || f.size() > 6 || f.size() == 5) {
         return refuse("a FEN has four or six fields");
@@ -459,16 +472,19 @@ void Position::generate(GenerateKind kind, MoveList& list) const {
             generatePawnMoves<GenerateKind::Quiet>(*this, list, ~Bitboard{0});
             break;
         }
-        for (int type = Knight; type <= Queen; ++type) {
-            Bitboard b = pieces(us, type);
-            while (b) {
-                const int from   = popLsb(b);
-                Bitboard attacks = pieceAttacks(type, from, occ) & targets;
+        auto add = [&list, targets](Bitboard pieces, auto attacksFrom) {
+            while (pieces) {
+                const int from   = popLsb(pieces);
+                Bitboard attacks = attacksFrom(from) & targets;
                 while (attacks) {
                     list.add(Move(from, popLsb(attacks)));
                 }
             }
-        }
+        };
+        add(pieces(us, Knight), [](int sq) { return knightAttacks(sq); });
+        add(pieces(us, Bishop), [occ](int sq) { return bishopAttacks(sq, occ); });
+        add(pieces(us, Rook), [occ](int sq) { return rookAttacks(sq, occ); });
+        add(pieces(us, Queen), [occ](int sq) { return queenAttacks(sq, occ); });
     }
     const int king   = kingSquare(us);
     Bitboard attacks = kingAttacks(king) & targets;
@@ -611,6 +627,30 @@ bool Position::givesCheck(Move m) const {
     const Bitboard ownSliders = _byColor[us] & ~bit(from);
     return (rookAttacks(enemyKing, occ) & (pieces(Rook) | pieces(Queen)) & ownSliders)
            || (bishopAttacks(enemyKing, occ) & (pieces(Bishop) | pieces(Queen)) & ownSliders);
+}
+
+Position::CheckSquares Position::checkSquares() const {
+    const Color us      = _side;
+    const int enemyKing = kingSquare(~us);
+    const Bitboard occ  = pieces();
+    CheckSquares c;
+    c.byType[Pawn]   = pawnAttacks(~us, enemyKing);
+    c.byType[Knight] = knightAttacks(enemyKing);
+    c.byType[Bishop] = bishopAttacks(enemyKing, occ);
+    c.byType[Rook]   = rookAttacks(enemyKing, occ);
+    c.byType[Queen]  = c.byType[Bishop] | c.byType[Rook];
+    c.byType[King]   = 0;
+    c.discoverers    = 0;
+    Bitboard snipers = ((rookAttacks(enemyKing, 0) & (pieces(Rook) | pieces(Queen)))
+                        | (bishopAttacks(enemyKing, 0) & (pieces(Bishop) | pieces(Queen))))
+                       & _byColor[us];
+    while (snipers) {
+        const Bitboard blocker = between(enemyKing, popLsb(snipers)) & occ;
+        if (blocker && !(blocker & (blocker - 1))) {
+            c.discoverers |= blocker & _byColor[us];
+        }
+    }
+    return c;
 }
 
 std::uint64_t Position::keyAfter(Move m) const {

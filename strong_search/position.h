@@ -24,15 +24,20 @@ enum CastlingRight : int {
     BlackLong  = 8,
 };
 
-// A list of moves with one ordering score each, on the stack.
+// A list of moves with one ordering score each, on the stack. The arrays are left
+// unset until written (only the first `size` entries are ever read): clearing 1.5 kB at
+// every node of the search costs more than generating its moves.
 struct MoveList {
     static constexpr int CAPACITY = 256;
-    std::array<Move, CAPACITY> moves;
-    std::array<int, CAPACITY> scores;
+    MoveList() {}
+    union {
+        Move moves[CAPACITY];
+    };
+    int scores[CAPACITY];
     int size = 0;
-    void add(Move m) { moves[static_cast<std::size_t>(size++)] = m; }
-    Move* begin() { return moves.data(); }
-    Move* end() { return moves.data() + size; }
+    void add(Move m) { moves[size++] = m; }
+    Move* begin() { return moves; }
+    Move* end() { return moves + size; }
 };
 
 enum class GenerateKind {
@@ -97,6 +102,23 @@ public:
                    && _board[static_cast<std::size_t>(m.to())] != NO_PIECE);
     }
     bool givesCheck(Move m) const;
+    // What answers "does this move check?" for every move of one position at once: the
+    // squares from which each kind of piece attacks the enemy king, and the own pieces
+    // whose leaving their line uncovers an attack on it.
+    struct CheckSquares {
+        Bitboard byType[6];
+        Bitboard discoverers;
+    };
+    CheckSquares checkSquares() const;
+    bool givesCheck(Move m, const CheckSquares& squares) const {
+        if (m.kind() != NormalMove) {
+            return givesCheck(m);
+        }
+        const int from = m.from();
+        return (squares.byType[typeOf(pieceOn(from))] & bit(m.to()))
+               || ((squares.discoverers & bit(from))
+                   && !(lineThrough(kingSquare(~_side), from) & bit(m.to())));
+    }
 
     void makeMove(Move m);
     void unmakeMove();

@@ -1,10 +1,12 @@
 #include "strong_search/search.h"
 
 #include "strong_search/evaluation.h"
+#include "strong_search/move_picker.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace korvane::strong_search {
@@ -44,6 +46,14 @@ int scoreFromTable(int score, int ply) {
 long long clampTime(long long ms) {
     return std::clamp(ms, 0LL, A_DAY_MS);
 }
+
+// The quiet moves a node tried before its cut, left unset until written.
+struct QuietMoves {
+    QuietMoves() {}
+    union {
+        Move moves[64];
+    };
+};
 
 struct RootMove {
     Move move;
@@ -88,6 +98,7 @@ struct Searcher::Worker {
     Move pv[MAX_PLY + 2][MAX_PLY + 2];
     int pvLength[MAX_PLY + 2];
     int staticEval[MAX_PLY + 2];
+    std::unique_ptr<PawnCache> pawnCache = std::make_unique<PawnCache>();
 
     Worker(Searcher& s, int i) : owner(s), index(i) { clearHistory(); }
 
@@ -133,76 +144,6 @@ struct Searcher::Worker {
         h += bonus - h * std::abs(bonus) / 16384;
     }
 
-    void scoreMoves(MoveList& list, Move ttMove, int ply, bool quiescence) {
-        const Move counter =
-            ply > 0 && position.lastMove()
-                ? counters[position.pieceOn(position.lastMove().to())][position.lastMove().to()]
-                : Move();
-        for (int i = 0; i < list.size; ++i) {
-            const Move m = list.moves[static_cast<std::size_t>(i)];
-            int score    = 0;
-            if (m == ttMove) {
-                score = 1 << 30;
-            } else if (position.isCapture(m)) {
-                const int victim =
-                    m.kind() == EnPassantMove ? Pawn : typeOf(position.pieceOn(m.to()));
-                const int attacker = typeOf(position.pieceOn(m.from()));
-                const int mvvLva   = PIECE_VALUE[victim] * 8 - attacker;
-                // Taking a piece worth as much as the taker needs no exchange count.
-                const bool good = quiescence || PIECE_VALUE[victim] >= PIECE_VALUE[attacker]
-                                  || position.seeAtLeast(m, 0);
-                score = (good ? 1 << 26 : -(1 << 26)) + mvvLva
-                        + (m.kind() == PromotionMove ? PIECE_VALUE[m.promotion()] : 0);
-            } else if (m.kind() == PromotionMove) {
-                score = m.promotion() == Queen ? (1 << 26) + 900 : -(1 << 27);
-            } else if (!quiescence && m == killers[ply][0]) {
-                score = (1 << 25) + 2;
-            } else if (!quiescence && m == killers[ply][1]) {
-                score = (1 << 25) + 1;
-            } else if (!quiescence && m == counter) {
-                score = 1 << 25;
-            } else {
-                score = history[position.sideToMove()][m.from()][m.to()];
-            }
-            list.scores[static_cast<std::size_t>(i)] = score;
-        }
-    }
-
-    // The move to try at position `at` of a scored list: the first few are picked one by
-    // one (a cut often comes before the rest are needed), then the rest is sorted once.
-    static Move pickNext(MoveList& list, int at) {
-        constexpr int PICKED = 3;
-        if (at < PICKED) {
-            int best = at;
-            for (int i = at + 1; i < list.size; ++i) {
-                if (list.scores[static_cast<std::size_t>(i)]
-                    > list.scores[static_cast<std::size_t>(best)]) {
-                    best = i;
-                }
-            }
-            std::swap(list.moves[static_cast<std::size_t>(at)],
-                      list.moves[static_cast<std::size_t>(best)]);
-            std::swap(list.scores[static_cast<std::size_t>(at)],
-                      list.scores[static_cast<std::size_t>(best)]);
-        } else if (at == PICKED) {
-            for (int i = PICKED + 1; i < list.size; ++i) {
-                const Move m    = list.moves[static_cast<std::size_t>(i)];
-                const int score = list.scores[static_cast<std::size_t>(i)];
-                int j           = i - 1;
-                while (j >= PICKED && list.scores[static_cast<std::size_t>(j)] < score) {
-                    list.moves[static_cast<std::size_t>(j + 1)] =
-                        list.moves[static_cast<std::size_t>(j)];
-                    list.scores[static_cast<std::size_t>(j + 1)] =
-                        list.scores[static_cast<std::size_t>(j)];
-                    --j;
-                }
-                list.moves[static_cast<std::size_t>(j + 1)]  = m;
-                list.scores[static_cast<std::size_t>(j + 1)] = score;
-            }
-        }
-        return list.moves[static_cast<std::size_t>(at)];
-    }
-
     bool drawnHere(int ply) const {
         return (position.halfmoveClock() >= 100 && !position.inCheck())
                || position.isRepetition(ply) || position.insufficientMaterial();
@@ -224,7 +165,7 @@ struct Searcher::Worker {
         selDepth           = std::max(selDepth, ply);
         const bool inCheck = position.inCheck();
         if (ply >= MAX_PLY) {
-            return inCheck ? DRAW : evaluate(position);
+            return inCheck ? DRAW : evaluate(position, pawnCache.get());
         }
         const bool pvNode = beta - alpha > 1;
         TableEntry entry;
@@ -247,7 +188,7 @@ struct Searcher::Worker {
                 if (rough - LAZY_MARGIN >= beta) {
                     return rough - LAZY_MARGIN;
                 }
-                standPat = evaluate(position);
+                standPat = evaluate(position, pawnCache.get());
             }
             if (standPat >= beta) {
                 return standPat;
@@ -255,22 +196,12 @@ struct Searcher::Worker {
             alpha     = std::max(alpha, standPat);
             bestScore = standPat;
         }
-        MoveList list;
-        position.generate(inCheck ? GenerateKind::All : GenerateKind::Noisy, list);
-        const Move ttMove = hit && position.pseudoLegal(entry.move) ? entry.move : Move();
-        scoreMoves(list, ttMove, ply, true);
+        const Move ttMove = hit ? entry.move : Move();
+        MovePicker picker(position, ttMove, history[position.sideToMove()], inCheck);
         Move bestMove;
         int legalCount = 0;
-        for (int i = 0; i < list.size; ++i) {
-            const Move m = pickNext(list, i);
-            if (!position.legal(m)) {
-                continue;
-            }
-            ++legalCount;
+        while (const Move m = picker.next()) {
             if (!inCheck) {
-                if (m.kind() == PromotionMove && m.promotion() != Queen) {
-                    continue;
-                }
                 const int victim = m.kind() == EnPassantMove ? Pawn
                                    : position.pieceOn(m.to()) == NO_PIECE
                                        ? -1
@@ -283,6 +214,10 @@ struct Searcher::Worker {
                     continue;
                 }
             }
+            if (!position.legal(m)) {
+                continue;
+            }
+            ++legalCount;
             owner._table.prefetch(position.keyAfter(m));
             position.makeMove(m);
             const int score = -quiescence(-beta, -alpha, ply + 1);
@@ -328,7 +263,7 @@ struct Searcher::Worker {
                 return drawScore(ply);
             }
             if (ply >= MAX_PLY) {
-                return inCheck ? DRAW : evaluate(position);
+                return inCheck ? DRAW : evaluate(position, pawnCache.get());
             }
             alpha = std::max(alpha, -MATE + ply);
             beta  = std::min(beta, MATE - ply - 1);
@@ -358,7 +293,7 @@ struct Searcher::Worker {
 
         int eval = -NO_EVAL;
         if (!inCheck) {
-            eval = hit && entry.eval != NO_EVAL ? entry.eval : evaluate(position);
+            eval = hit && entry.eval != NO_EVAL ? entry.eval : evaluate(position, pawnCache.get());
             if (hit && entry.bound != NoBound
                 && ((entry.bound & LowerBound) ? ttScore > eval : ttScore < eval)) {
                 eval = ttScore;  // the table's bound is a better guess than the static score
@@ -401,26 +336,27 @@ struct Searcher::Worker {
             --depth;
         }
 
-        MoveList list;
+        const Move counter =
+            position.lastMove()
+                ? counters[position.pieceOn(position.lastMove().to())][position.lastMove().to()]
+                : Move();
+        MovePicker picker = root ? MovePicker(position, history[us])
+                                 : MovePicker(position, ttMove, killers[ply][0], killers[ply][1],
+                                              counter, history[us]);
         if (root) {
             for (std::size_t i = static_cast<std::size_t>(pvIndex); i < rootMoves.size(); ++i) {
-                list.add(rootMoves[i].move);
-                list.scores[static_cast<std::size_t>(list.size - 1)] =
-                    static_cast<int>(rootMoves.size() - i);
+                picker.addOrdered(rootMoves[i].move);
             }
-        } else {
-            position.generate(GenerateKind::All, list);
-            scoreMoves(list, ttMove, ply, false);
         }
 
-        Move quietsTried[64];
+        QuietMoves quietsTried;
         int quietCount = 0;
-        int bestScore  = -INFINITE_SCORE;
+        std::optional<Position::CheckSquares> checks;  // found at the first move that asks
+        int bestScore = -INFINITE_SCORE;
         Move bestMove;
         int moveCount           = 0;
         const int originalAlpha = alpha;
-        for (int i = 0; i < list.size; ++i) {
-            const Move m = root ? list.moves[static_cast<std::size_t>(i)] : pickNext(list, i);
+        while (const Move m = picker.next()) {
             if (!root && !position.legal(m)) {
                 continue;
             }
@@ -433,15 +369,21 @@ struct Searcher::Worker {
             if (prunable) {
                 // Checks are never pruned as quiet moves; whether a move checks is asked
                 // only here, where it matters.
-                if (quiet && depth <= 8 && !position.givesCheck(m)) {
-                    if (depth <= 8 && moveCount > (3 + depth * depth) / (2 - improving)) {
-                        continue;
-                    }
-                    if (depth <= 6 && !inCheck && eval + 100 + 90 * depth <= alpha) {
-                        continue;
-                    }
-                    if (depth <= 7 && !position.seeAtLeast(m, -50 * depth)) {
-                        continue;
+                if (quiet && depth <= 8) {
+                    const bool late   = moveCount > (3 + depth * depth) / (2 - improving);
+                    const bool futile = depth <= 6 && !inCheck && eval + 100 + 90 * depth <= alpha;
+                    if (late || futile || (depth <= 7 && !position.seeAtLeast(m, -50 * depth))) {
+                        if (!checks) {
+                            checks = position.checkSquares();
+                        }
+                        if (!position.givesCheck(m, *checks)) {
+                            continue;
+                        }
+                        // A check that loses material: the looser exchange bound of the
+                        // moves that are not quiet.
+                        if (depth <= 6 && !position.seeAtLeast(m, -110 * depth)) {
+                            continue;
+                        }
                     }
                 } else if (depth <= 6 && !position.seeAtLeast(m, -110 * depth)) {
                     continue;
@@ -523,7 +465,7 @@ struct Searcher::Worker {
                             const int bonus = std::min(16 * depth * depth, 1600);
                             updateHistory(m, bonus);
                             for (int q = 0; q < quietCount; ++q) {
-                                updateHistory(quietsTried[q], -bonus);
+                                updateHistory(quietsTried.moves[q], -bonus);
                             }
                             if (position.lastMove()) {
                                 counters[position.pieceOn(position.lastMove().to())]
@@ -536,7 +478,7 @@ struct Searcher::Worker {
                 }
             }
             if (quiet && m != bestMove && quietCount < 64) {
-                quietsTried[quietCount++] = m;
+                quietsTried.moves[quietCount++] = m;
             }
         }
         if (moveCount == 0) {

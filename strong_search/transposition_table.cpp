@@ -1,6 +1,13 @@
 #include "strong_search/transposition_table.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 namespace korvane::strong_search {
 
@@ -24,6 +31,26 @@ unsigned generationOf(std::uint64_t data) {
 
 }  // namespace
 
+// The slots on pages of 2 MB where the system offers them: a search reads the table at
+// random, and with small pages nearly every read also misses the address cache.
+TranspositionTable::SlotArray TranspositionTable::allocateSlots(std::size_t count) {
+    constexpr std::size_t HUGE_PAGE = 2 * 1024 * 1024;
+    const std::size_t bytes         = count * sizeof(Slot);
+    const std::size_t alignment     = bytes >= HUGE_PAGE ? HUGE_PAGE : alignof(Slot);
+    void* memory = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
+    if (!memory) {
+        throw std::bad_alloc();
+    }
+#if defined(MADV_HUGEPAGE)
+    if (bytes >= HUGE_PAGE) {
+        madvise(memory, bytes, MADV_HUGEPAGE);
+    }
+#endif
+    Slot* slots = static_cast<Slot*>(memory);
+    std::uninitialized_default_construct_n(slots, count);
+    return SlotArray(slots);
+}
+
 TranspositionTable::TranspositionTable(std::size_t megabytes) {
     resize(megabytes);
 }
@@ -35,7 +62,8 @@ void TranspositionTable::resize(std::size_t megabytes) {
     while (count * 2 <= want) {
         count *= 2;
     }
-    _slots     = std::make_unique<Slot[]>(count);
+    _slots.reset();
+    _slots     = allocateSlots(count);
     _count     = count;
     _megabytes = megabytes;
 }

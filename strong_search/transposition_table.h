@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 // The table of searched positions shared by every thread of a search. An entry is two
@@ -54,7 +55,12 @@ private:
         std::atomic<std::uint64_t> check{0};
         std::atomic<std::uint64_t> data{0};
     };
-    std::unique_ptr<Slot[]> _slots;
+    struct FreeSlots {
+        void operator()(Slot* slots) const { std::free(slots); }
+    };
+    using SlotArray = std::unique_ptr<Slot[], FreeSlots>;
+    static SlotArray allocateSlots(std::size_t count);
+    SlotArray _slots;
     std::size_t _count     = 0;  // a power of two
     std::size_t _megabytes = 0;
     unsigned _generation   = 0;

@@ -11,8 +11,9 @@
 #include "apps/korvane/script_runner.h"
 #include "apps/korvane/starting_game.h"
 #include "board_scene/chess_scene.h"
+#include "menus/game_list_panel.h"
 #include "menus/menu_scene.h"
-#include "online/online_board.h"
+#include "online/online_session.h"
 #include "platform/engine.h"
 #include "platform/game_files.h"
 #include "platform/headless.h"
@@ -142,12 +143,24 @@ std::optional<Frontend> openFrontend(const CommandLine& options) {
     return frontend;
 }
 
-void registerScenes(platform::Engine& engine, const CommandLine& options, bool windowed) {
+// `games`: the games of a file named on the command line, listed by the menu when it
+// first starts.
+void registerScenes(platform::Engine& engine,
+                    const CommandLine& options,
+                    bool windowed,
+                    std::optional<korvane::menus::StartingGameList> games) {
     // The menu with its way to online play.
-    engine.registerScene(std::string(korvane::menus::kMenuSceneName), [](platform::Scene& scene) {
-        korvane::menus::buildMenuScene(scene);
-        korvane::online::addOnlineEntry(scene);
-    });
+    auto firstList =
+        std::make_shared<std::optional<korvane::menus::StartingGameList>>(std::move(games));
+    engine.registerScene(
+        std::string(korvane::menus::kMenuSceneName), [firstList](platform::Scene& scene) {
+            korvane::menus::buildMenuScene(scene);
+            korvane::online::addOnlineEntry(scene);
+            if (*firstList) {
+                korvane::menus::showStartingGameList(scene, std::move(**firstList));
+                firstList->reset();
+            }
+        });
     engine.registerScene(korvane::online::ONLINE_SCENE_NAME,
                          [](platform::Scene& scene) { korvane::online::buildOnlineScene(scene); });
     korvane::app::BoardOptions boardOptions;
@@ -300,7 +313,7 @@ int main(int argc, char** argv) {
         }
     }
     std::string startError;
-    const std::optional<korvane::app::StartingGame> startingGame =
+    std::optional<korvane::app::StartingGame> startingGame =
         korvane::app::readStartingGame(options, startError);
     if (!startError.empty()) {
         std::cerr << "korvane: " << startError << "\n";
@@ -322,7 +335,15 @@ int main(int argc, char** argv) {
     engine.app().setPlatformName(options.headless ? "Headless" : "Linux");
     engine.app().setDataPath(prefsFile.parent_path().string());
     engine.app().setGamesPath(platform::gamesFolder().string());
-    registerScenes(engine, options, frontend->window != nullptr);
+    std::optional<korvane::menus::StartingGameList> gameList;
+    if (startingGame && startingGame->manyGames()) {
+        gameList.emplace(korvane::menus::StartingGameList{
+            std::make_shared<const std::string>(std::move(startingGame->text)),
+            std::move(startingGame->games),
+            std::filesystem::path(options.pgnPath).filename().string(), options.twoPlayers});
+        startingGame.reset();
+    }
+    registerScenes(engine, options, frontend->window != nullptr, std::move(gameList));
     if (startingGame) {
         korvane::app::handOverStartingGame(engine.prefs(), *startingGame);
         engine.loadScene(korvane::board::CHESS_SCENE_NAME);

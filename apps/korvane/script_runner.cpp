@@ -89,6 +89,8 @@ std::optional<Key> keyFromName(std::string_view raw) {
         {"down", Key::Down},
         {"home", Key::Home},
         {"end", Key::End},
+        {"pageup", Key::PageUp},
+        {"pagedown", Key::PageDown},
         {"ctrl", Key::LeftControl},
         {"control", Key::LeftControl},
         {"shift", Key::LeftShift},

@@ -17,11 +17,16 @@ std::optional<StartingGame> readStartingGame(const CommandLine& options, std::st
     if (!options.pgnPath.empty()) {
         where = options.pgnPath;
         std::optional<std::string> bytes =
-            platform::readSmallFile(options.pgnPath, MAX_PGN_BYTES, &error);
+            platform::readSmallFile(options.pgnPath, MAX_PGN_FILE_BYTES, &error);
         if (!bytes) {
             return std::nullopt;
         }
         text = std::move(*bytes);
+        // A file of many games is listed; the game picked is checked when it is opened.
+        if (PgnList games = listPgnGames(text); games.games.size() > 1) {
+            StartingGame many{std::move(text), true, options.twoPlayers, std::move(games)};
+            return many;
+        }
     }
     // A position given as --fen is read as a FEN whatever it looks like, so that its
     // fault is named field by field.
@@ -36,8 +41,8 @@ std::optional<StartingGame> readStartingGame(const CommandLine& options, std::st
         error = where + ": " + in.error;
         return std::nullopt;
     }
-    return StartingGame{std::move(text), in.imported->game.board.whiteTurnToMove(),
-                        options.twoPlayers};
+    return StartingGame{
+        std::move(text), in.imported->game.board.whiteTurnToMove(), options.twoPlayers, {}};
 }
 
 void handOverStartingGame(platform::PreferenceStore& prefs, const StartingGame& game) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/korvane/command_line.h"
+#include "notation/pgn_list.h"
 
 #include <optional>
 #include <string>
@@ -12,15 +13,19 @@ class PreferenceStore;
 namespace korvane::app {
 
 // A game named on the command line (--pgn FILE or --fen "FEN"), read and checked whole
-// before the window opens.
+// before the window opens; or a file of many games, listed for the player to pick one.
 struct StartingGame {
-    std::string text;  // the PGN or FEN as given
+    std::string text;  // the PGN or FEN as given (the whole file when it holds many games)
     bool whiteToMove = true;
     bool twoPlayers  = false;
+    // More than one game: the games of the file, to be listed (nothing is checked yet).
+    PgnList games;
+    bool manyGames() const { return games.games.size() > 1; }
 };
 
 // Nothing and no error when neither option was given; nothing and a message naming the
-// file, the move or the FEN field when the game cannot be played.
+// file, the move or the FEN field when the game cannot be played. A file is read up to
+// MAX_PGN_FILE_BYTES; one game of it up to MAX_PGN_BYTES.
 std::optional<StartingGame> readStartingGame(const CommandLine& options, std::string& error);
 
 // Hands the game to the board scene: it starts from it in place of a saved game. Against

@@ -74,6 +74,10 @@ std::optional<Key> mapScancode(SDL_Scancode s) {
         return Key::Home;
     case SDL_SCANCODE_END:
         return Key::End;
+    case SDL_SCANCODE_PAGEUP:
+        return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+        return Key::PageDown;
     case SDL_SCANCODE_LCTRL:
         return Key::LeftControl;
     case SDL_SCANCODE_RCTRL:
@@ -361,6 +365,10 @@ void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_RIGHT && e.button.which != SDL_TOUCH_MOUSEID) {
+            pointer_ = toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            frame.secondaryPressed = frame.secondaryPressed || e.type == SDL_MOUSEBUTTONDOWN;
+        }
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
             pointer_  = toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -415,12 +423,6 @@ void SdlBackend::handleEvent(const void* raw, platform::InputFrame& frame) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-            // F11 switches between the window and the whole screen.
-            const bool full =
-                (SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(win(window_), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
         if (auto k = mapScancode(e.key.keysym.scancode)) {
             if (e.type == SDL_KEYDOWN && e.key.repeat) {
                 // A held Backspace keeps deleting while a field is being edited.
@@ -601,6 +603,15 @@ std::optional<std::string> SdlBackend::clipboardText() const {
     std::string copy(text);
     SDL_free(text);
     return copy;
+}
+
+bool SdlBackend::setFullScreen(bool on) {
+    // The desktop's own resolution: no mode change, only the window's frame goes.
+    return SDL_SetWindowFullscreen(win(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlBackend::isFullScreen() const {
+    return (SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlBackend::setNeverSleep(bool on) {

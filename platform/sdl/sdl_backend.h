@@ -68,6 +68,8 @@ public:
     bool setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() const override;
     void setNeverSleep(bool on) override;
+    bool setFullScreen(bool on) override;
+    bool isFullScreen() const override;
     void setTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
     // The new scene's pictures are loaded between its frames (see spendSpareTime).
     void sceneChanged() override { collectPictures_ = true; }

@@ -75,12 +75,14 @@ protected:
         ASSERT_TRUE(h.tapWorld(korvane::board::squarePosition(squareIndex(name))
                                + platform::Vec3{0, 0.4f, 0}));
     }
-    // Waits for the end of every move animation and engine answer now under way.
+    // Waits for the end of every move animation and engine answer now under way, and for
+    // the input kept during a two-player turn to be carried out.
     void settle(int maxFrames = 2000) {
         cgChessBoardScript& b = board();
         ASSERT_TRUE(h.stepUntil(
             [&] {
                 return !b.moveAnimating() && !b.presentation().boardTurning()
+                       && h.engine().heldInputFrames() == 0
                        && b.engineTurns().pendingEngineRequests() == 0
                        && !b.engineTurns().engineThinking()
                        && h.scene().tweens().runningCount() == 0;

@@ -17,7 +17,10 @@ float fadeAlpha(platform::TestHarness& h) {
     return h.component<platform::Image>("FadePanel")->color.a;
 }
 
-TEST_F(BoardScene, TwoPlayerBoardTurnsBehindAFadeAfterEachMove) {
+// The two-player turn: right after the piece lands the board turns for the other player
+// in under 0.6 s, never dimming the screen, and what the players press meanwhile (a
+// piece, its square, the 2D/3D switch, a key) is carried out after the turn.
+TEST_F(BoardScene, TwoPlayerBoardTurnsQuicklyAndKeepsWhatIsPressedMeanwhile) {
     h.prefs().setInt(TWO_PLAYERS, 1);
     cgChessBoardScript& b = load();
     auto* orbit           = h.scene().findComponent<platform::OrbitCamera>();
@@ -25,20 +28,95 @@ TEST_F(BoardScene, TwoPlayerBoardTurnsBehindAFadeAfterEachMove) {
     touchSquare("e4");
     ASSERT_TRUE(b.presentation().boardTurning());
     ASSERT_TRUE(h.stepUntil([&] { return !b.moveAnimating(); }));
-    // A touch during the turn is ignored.
+    const double landed = h.engine().time().time();
+    ASSERT_TRUE(h.stepUntil([&] { return orbit->rootYaw() < -30.0f; }, 20));
+    EXPECT_TRUE(b.presentation().boardTurning());
+    EXPECT_GT(orbit->rootYaw(), -150.0f);  // mid-way, seen as it turns
+    // Black presses e7 and e5 where they are seen now, half round.
     touchPiece("e7");
-    EXPECT_EQ(b.pieces().selectedPiece(), nullptr);
-    h.stepSeconds(0.9f);
+    touchSquare("e5");
+    EXPECT_EQ(b.movesMade(), 1);
+    float darkest = 0;
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            darkest = std::max(darkest, fadeAlpha(h));
+            return !b.presentation().boardTurning();
+        },
+        60));
+    EXPECT_LE(h.engine().time().time() - landed, 0.6);
+    EXPECT_FLOAT_EQ(darkest, 0.0f);
+    EXPECT_GT(h.find("P1Panel")->position().y, h.find("P2Panel")->position().y);
+    // The kept presses play black's move, and the board turns back for white.
+    settle();
+    EXPECT_EQ(b.movesMade(), 2);
+    EXPECT_EQ(code("e5"), -1);
+    EXPECT_FLOAT_EQ(orbit->rootYaw(), 0.0f);
+
+    // The view switch and a key pressed during the turn act after it.
+    touchPiece("g1");
+    touchSquare("f3");
+    ASSERT_TRUE(h.stepUntil([&] { return !b.moveAnimating(); }));
+    h.step(3);
+    ASSERT_TRUE(b.presentation().boardTurning());
+    ASSERT_TRUE(h.tapObject("ViewBut"));
+    h.tapKey(platform::Key::Escape);
+    EXPECT_TRUE(b.presentation().displaysIn3d());
+    EXPECT_FALSE(active("PausePanel"));
+    settle();
+    EXPECT_FALSE(b.presentation().displaysIn3d());
+    EXPECT_TRUE(active("PausePanel"));
+    EXPECT_FALSE(h.engine().inputHeld());
+}
+
+// On the flat board the turn goes round with the pictures upright all the way.
+TEST_F(BoardScene, TwoPlayerFlatBoardTurnsWithItsPicturesUpright) {
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    h.prefs().setInt(korvane::pref::GAME_MODE, 0);
+    cgChessBoardScript& b = load();
+    if (b.presentation().displaysIn3d()) {
+        b.presentation().fadeSwitchDelay();
+        ASSERT_TRUE(h.stepUntil([&] { return !b.presentation().boardTurning(); }, 120));
+    }
+    ASSERT_FALSE(b.presentation().displaysIn3d());
+    platform::GameObject& camera = h.scene().mainCamera()->gameObject();
+    touchPiece("e2");
+    touchSquare("e4");
+    ASSERT_TRUE(h.stepUntil([&] { return !b.moveAnimating(); }));
+    ASSERT_TRUE(h.stepUntil([&] { return std::abs(camera.up().z + 1.0f) > 0.3f; }, 20));
+    ASSERT_TRUE(b.presentation().boardTurning());
+    const platform::Vec3 up = camera.up();
+    for (cgChessPieceScript* piece : b.presentation().livePieces()) {
+        const platform::Vec3 top = piece->twoDPieceHolder->forward();
+        EXPECT_NEAR(top.x, up.x, 1e-3f);
+        EXPECT_NEAR(top.z, up.z, 1e-3f);
+    }
+    settle();
+    EXPECT_NEAR(camera.up().z, 1.0f, 1e-4f);  // black at the bottom
+    EXPECT_FLOAT_EQ(fadeAlpha(h), 0.0f);
+}
+
+// With "Turn the board for each player" off the board stays seen from white's side, in 3D
+// and in 2D, and nothing waits for a turn.
+TEST_F(BoardScene, TwoPlayersCanKeepTheBoardStill) {
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    h.prefs().setInt(korvane::pref::TURN_BOARD_FOR_PLAYERS, 0);
+    cgChessBoardScript& b = load();
+    auto* orbit           = h.scene().findComponent<platform::OrbitCamera>();
+    touchPiece("e2");
+    touchSquare("e4");
+    ASSERT_TRUE(h.stepUntil([&] { return !b.moveAnimating(); }));
+    EXPECT_FALSE(b.presentation().boardTurning());
+    EXPECT_FALSE(h.engine().inputHeld());
     EXPECT_FLOAT_EQ(orbit->rootYaw(), 0.0f);
     EXPECT_LT(h.find("P1Panel")->position().y, h.find("P2Panel")->position().y);
-    ASSERT_TRUE(h.stepUntil([&] { return fadeAlpha(h) >= 1.0f; }, 120));
-    EXPECT_FLOAT_EQ(orbit->rootYaw(), -180.0f);
-    EXPECT_GT(h.find("P1Panel")->position().y, h.find("P2Panel")->position().y);
-    ASSERT_TRUE(h.stepUntil([&] { return !b.presentation().boardTurning(); }, 60));
-    EXPECT_FLOAT_EQ(fadeAlpha(h), 0.0f);
+    b.presentation().fadeSwitchDelay();
+    ASSERT_TRUE(h.stepUntil([&] { return !b.presentation().boardTurning(); }, 120));
+    ASSERT_FALSE(b.presentation().displaysIn3d());
+    platform::GameObject& camera = h.scene().mainCamera()->gameObject();
+    EXPECT_NEAR(camera.up().z, -1.0f, 1e-4f);  // white at the bottom, black to move
     play("e7", "e5");
-    EXPECT_FLOAT_EQ(orbit->rootYaw(), 0.0f);
     EXPECT_EQ(b.movesMade(), 2);
+    EXPECT_NEAR(camera.up().z, -1.0f, 1e-4f);
 }
 
 // The side to move glows up in a few timed steps when the turn passes, then holds its

@@ -95,10 +95,11 @@ TEST_F(Review, ShowsTheGraphTheCountsAndTheBlunderOfAShortGame) {
     EXPECT_NE(text("ReviewMove").find("3... Nf6??"), std::string::npos) << text("ReviewMove");
     EXPECT_NE(text("ReviewMove").find("Better was g6"), std::string::npos) << text("ReviewMove");
 
-    // A bar of the graph shows the move that led to its position.
+    // A bar of the graph shows its position on the board: the first one the start.
     ASSERT_TRUE(h.tapObject("ReviewBar"));
     h.step();
-    EXPECT_EQ(review().shownMove(), std::optional<std::size_t>{0});
+    EXPECT_EQ(b.shownPly(), 0);
+    EXPECT_EQ(review().shownMove(), std::nullopt);
 
     // The export reads back with the scores and the blunder's NAG.
     const std::string pgn = review().reviewPgn();

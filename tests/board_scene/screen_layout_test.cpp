@@ -2,6 +2,7 @@
 // on the canvas, and the board, the side panels, the log and the toolbar keep clear of
 // each other.
 
+#include "board_scene/analysis_board.h"
 #include "board_scene/chess_board_script.h"
 #include "board_scene/chess_scene.h"
 #include "board_scene/screen_layout.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,18 @@ protected:
     }
 };
 
+// An analyser with nothing to say, so that the layout's walk needs no search.
+class SilentAnalyser : public korvane::board::LineAnalyser {
+public:
+    korvane::strong_search::AnalysisReport
+    analyse(const korvane::strong_search::AnalysisRequest&,
+            const std::function<void(const korvane::strong_search::AnalysisReport&)>&) override {
+        return {};
+    }
+    void cancel() override {}
+    void reset() override {}
+};
+
 TEST_P(ScreenLayout, EveryPartOnTheCanvasAndClearOfTheOthers) {
     const WindowShape shape = GetParam();
     h.setWindowSize(shape.width, shape.height);
@@ -145,6 +160,38 @@ TEST_P(ScreenLayout, EveryPartOnTheCanvasAndClearOfTheOthers) {
     h.component<korvane::board::cgChessBoardScript>("ChessBoard")->presentation().switchViewMode();
     h.step(2);
     expectClearLayout(std::string(shape.name) + " 2D");
+
+    // The analysis board's panel takes the log's place (on phones the band under the board,
+    // the bottom player's panel with it), on the canvas and clear of the board, the other
+    // panel and the toolbar, in 2D and 3D.
+    auto* analysis = h.component<korvane::board::AnalysisBoard>("ChessBoard");
+    ASSERT_NE(analysis, nullptr);
+    analysis->makeAnalyser = [] { return std::make_unique<SilentAnalyser>(); };
+    for (const char* view : {" 2D analysis", " 3D analysis"}) {
+        if (std::string(view) == " 3D analysis") {
+            h.component<korvane::board::cgChessBoardScript>("ChessBoard")
+                ->presentation()
+                .switchViewMode();
+        }
+        ASSERT_TRUE(analysis->startAnalysis());
+        h.step(2);
+        expectClearLayout(std::string(shape.name) + view);
+        const Vec2 canvas   = h.engine().canvasSize();
+        const Rect panel    = widgetRect("AnalysisPanel");
+        const bool portrait = korvane::board::boardScreenLayout(canvas).shape
+                              == korvane::board::ScreenShape::Portrait;
+        std::vector<const char*> clearOf = {"StepBack", "Hint",        "ViewBut",
+                                            "SoundBut", "PauseButton", "P2Panel"};
+        if (!portrait) {
+            clearOf.push_back("P1Panel");
+        }
+        EXPECT_FALSE(cover(panel, boardOnScreen(), 4.0f)) << shape.name << view;
+        for (const char* other : clearOf) {
+            EXPECT_FALSE(cover(panel, widgetRect(other))) << shape.name << view << ": " << other;
+        }
+        analysis->backToGame();
+        h.step();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

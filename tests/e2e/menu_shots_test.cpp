@@ -9,7 +9,7 @@
 #include "menus/menu_palette.h"
 #include "menus/menu_pref_keys.h"
 #include "menus/menu_scene.h"
-#include "online/online_board.h"
+#include "online/online_session.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/headless.h"

@@ -46,6 +46,17 @@ TEST(StartingGame, ReadsAFenOrAPgnFileAndHandsItOver) {
     ASSERT_TRUE(position) << error;
     EXPECT_FALSE(position->whiteToMove);
 
+    // A file of many games is listed, whole, without reading any of its games: the one
+    // picked is checked when it is opened.
+    std::ofstream(file) << "[White \"A\"]\n\n1. e4 *\n\n[White \"B\"]\n\n1. e4 e5 2. Qxf7 *\n";
+    auto many = readStartingGame(parsed({file.string(), "--two-players"}), error);
+    ASSERT_TRUE(many) << error;
+    EXPECT_TRUE(many->manyGames());
+    EXPECT_EQ(many->games.games.size(), 2u);
+    EXPECT_EQ(many->games.games[1].white, "B");
+    EXPECT_TRUE(many->twoPlayers);
+    EXPECT_FALSE(pgn->manyGames());
+
     std::ofstream(file) << "1. e4 e5 2. Qxf7";
     EXPECT_FALSE(readStartingGame(parsed({"--pgn", file.string()}), error));
     EXPECT_NE(error.find("move 2 \"Qxf7\" is an illegal move"), std::string::npos) << error;

@@ -154,7 +154,8 @@ TEST_F(MenuTest, TogglesStoreTheirStateAndSoundFollows) {
     for (const Case& c :
          {Case{"soundTog", korvane::pref::SOUNDS}, Case{"sbTog", korvane::pref::SB_BUT},
           Case{"amTog", korvane::pref::AM_BUT}, Case{"rtsTog", korvane::pref::RTS},
-          Case{"lettersTog", korvane::pref::LOCAL_PIECE_LETTERS}}) {
+          Case{"lettersTog", korvane::pref::LOCAL_PIECE_LETTERS},
+          Case{"turnTog", korvane::pref::TURN_BOARD_FOR_PLAYERS}}) {
         const bool before = h.component<platform::Toggle>(c.toggle)->isOn();
         press(c.toggle);
         EXPECT_EQ(h.prefs().getInt(c.key, -1), before ? 0 : 1) << c.toggle;
@@ -172,12 +173,14 @@ TEST_F(MenuTest, StoredOptionsSetTheTogglesAtStart) {
     h.prefs().setInt(korvane::pref::AM_BUT, 7);
     h.prefs().setInt(korvane::pref::RTS, 1);
     h.prefs().setInt(korvane::pref::LOCAL_PIECE_LETTERS, 1);
+    h.prefs().setInt(korvane::pref::TURN_BOARD_FOR_PLAYERS, 0);
     open();
     EXPECT_FALSE(h.component<platform::Toggle>("soundTog")->isOn());
     EXPECT_FALSE(h.component<platform::Toggle>("sbTog")->isOn());
     EXPECT_FALSE(h.component<platform::Toggle>("amTog")->isOn()) << "only 1 means on";
     EXPECT_TRUE(h.component<platform::Toggle>("rtsTog")->isOn());
     EXPECT_TRUE(h.component<platform::Toggle>("lettersTog")->isOn());
+    EXPECT_FALSE(h.component<platform::Toggle>("turnTog")->isOn());
     EXPECT_FLOAT_EQ(h.engine().audio().listenerVolume(), 0.0f);
 }
 

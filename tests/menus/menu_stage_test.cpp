@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 
 #include <string>
 #include <vector>
@@ -90,7 +91,7 @@ protected:
         const bool portrait         = m.arrangement == MenuArrangement::Portrait;
         // While a question covers the menu only its own controls can be reached.
         const platform::GameObject* question = nullptr;
-        for (const char* name : {"quitPanel", "PastePanel", "Cookie"}) {
+        for (const char* name : {"quitPanel", "GameListPanel", "PastePanel", "Cookie"}) {
             const auto* layer = h.scene().findIncludingInactive(name);
             if (layer != nullptr && layer->activeInHierarchy()) {
                 question = layer;
@@ -159,6 +160,26 @@ TEST_P(MenuShape, EveryScreenFitsTheCanvas) {
     h.step(2);
     ASSERT_TRUE(object("PastePanel").activeSelf());
     expectTidy("paste question");
+    press("PasteCancel");
+    h.step();
+
+    // A paste of many games: the list, filtered, and the question about the game picked.
+    std::string games;
+    for (int i = 0; i < 30; ++i) {
+        games += "[White \"Player " + std::to_string(i) + "\"]\n[Black \"Rival\"]\n\n1. e4 *\n\n";
+    }
+    h.engine().app().setClipboardText(games);
+    press("PasteGame");
+    h.step(2);
+    ASSERT_TRUE(object("GameListPanel").activeSelf());
+    expectTidy("game list");
+    h.typeText("player 1");
+    h.step(2);
+    expectTidy("game list filtered");
+    h.tapKey(platform::Key::Enter);
+    h.step();
+    ASSERT_TRUE(object("PastePanel").activeSelf());
+    expectTidy("question over the game list");
 }
 
 TEST_P(MenuShape, TheContinueChoiceAndTheConsentFitTheCanvas) {

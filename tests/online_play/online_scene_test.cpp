@@ -1,15 +1,22 @@
 // The online scene on the headless engine, through the real relay and bridge, against the
-// loopback chess server's scripted opponent: a whole game played by taps on the board, the
-// result in the banner and the game written as PGN; a lost connection shown with the game
-// kept.
+// loopback chess server's scripted opponent: whole games played by touches on the board
+// scene in its online mode (a mate, a resignation, a draw, a game as black, a promotion),
+// the result in the board's banner and the game written as PGN with the server's tags; a
+// lost connection shown with the game kept; bad server lines that change nothing; the
+// password never shown or stored.
 
-#include "online/online_board.h"
-#include "online/promotion_picker.h"
+#include "board_scene/chess_board_script.h"
+#include "board_scene/game_actions.h"
+#include "board_scene/scene_layout.h"
+#include "notation/fen.h"
+#include "online/online_session.h"
 #include "platform/headless.h"
+#include "platform/orbit_camera.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "relay/ch_socket.h"
 #include "relay_bridge/relay_bridge.h"
+#include "scene_kit/pref_keys.h"
 #include "tests/relay/fake_host.h"
 #include "tests/relay_bridge/fics_test_server.h"
 
@@ -26,6 +33,7 @@ namespace korvane::online {
 namespace {
 
 namespace fs = std::filesystem;
+using board::cgChessBoardScript;
 
 class OnlineScene : public ::testing::Test {
 protected:
@@ -36,13 +44,12 @@ protected:
     relaytest::FakeOs os;
     platform::TestHarness harness;
     fs::path games;
-    // The opponent's moves.
-    std::vector<std::string> script = {"e7e5", "b8c6", "g8f6"};
+    relaybridgetest::ScriptedOpponent opponent;
+
+    OnlineScene() { opponent.moves = {"e7e5", "b8c6", "g8f6"}; }
 
     void SetUp() override {
-        relaybridgetest::ScriptedOpponent opponent;
-        opponent.moves = script;
-        server         = std::make_unique<relaybridgetest::FicsTestServer>(opponent);
+        server = std::make_unique<relaybridgetest::FicsTestServer>(opponent);
         relaybridge::BridgeSettings settings;
         settings.serverHost = "127.0.0.1";
         settings.serverPort = server->port();
@@ -59,11 +66,21 @@ protected:
         fs::remove_all(games);
         harness.engine().app().setPlatformName("LinuxPlayer");
         harness.engine().app().setGamesPath(games.string());
+        harness.engine().workers().setInline(true);
         harness.registerScene(ONLINE_SCENE_NAME, [this](platform::Scene& scene) {
             buildOnlineScene(scene, {&os, bridge->port(), true});
         });
+        harness.registerScene("Menu_Free", [](platform::Scene&) {});
     }
-    void open() { harness.load(ONLINE_SCENE_NAME); }
+    void open() {
+        harness.load(ONLINE_SCENE_NAME);
+        // Look almost straight down so that a touch at a square never lands on a piece.
+        if (auto* orbit = harness.scene().findComponent<platform::OrbitCamera>()) {
+            orbit->pitch    = 85.0f;
+            orbit->minPitch = 15.0f;
+            orbit->maxPitch = 89.0f;
+        }
+    }
     void TearDown() override {
         stop = true;
         if (runner.joinable()) {
@@ -72,7 +89,8 @@ protected:
         fs::remove_all(games);
     }
 
-    OnlineBoard& board() { return *harness.component<OnlineBoard>("Script2"); }
+    OnlineSession& session() { return *harness.component<OnlineSession>("Script2"); }
+    cgChessBoardScript& board() { return *harness.component<cgChessBoardScript>("ChessBoard"); }
     // Frames, 5 ms apart in real time, until `done`.
     bool until(const std::function<bool()>& done, double seconds = 20) {
         const auto limit =
@@ -86,69 +104,188 @@ protected:
         }
         return false;
     }
+    void wait(double seconds) {
+        until([] { return false; }, seconds);
+    }
+    bool gameOn() { return session().game().active() && board().onlinePlaying(); }
     std::string text(const char* object) {
         auto* t = harness.component<platform::Text>(object);
         return t ? t->text : "";
     }
-    // Taps a square by its name ("e2"), seen from white's side.
-    void tapSquare(const std::string& square) {
-        const int index = (8 - (square[1] - '0')) * 8 + (square[0] - 'a');
-        ASSERT_TRUE(harness.tapObject("sq" + std::to_string(index))) << square;
+    void touchSquare(const std::string& name) {
+        const int index = (8 - (name[1] - '0')) * 8 + (name[0] - 'a');
+        ASSERT_TRUE(harness.tapWorld(board::squarePosition(index))) << name;
     }
+    void touchPiece(const std::string& name) {
+        const int index = (8 - (name[1] - '0')) * 8 + (name[0] - 'a');
+        ASSERT_TRUE(harness.tapWorld(board::squarePosition(index) + platform::Vec3{0, 0.4f, 0}))
+            << name;
+    }
+    // Plays the player's move by touches and waits for the opponent's answer on the board.
     void play(const std::string& from, const std::string& to) {
-        const std::size_t before = board().game().game().plies();
-        tapSquare(from);
-        tapSquare(to);
+        const std::size_t before = board().game().plies();
+        touchPiece(from);
+        touchSquare(to);
         ASSERT_TRUE(until([&] {
-            return board().game().game().plies() >= before + 2 || !board().game().active();
+            return (board().game().plies() >= before + 2 && !board().moveAnimating())
+                   || !session().game().active();
         })) << from
             << to;
     }
+    std::string savedPgn() {
+        std::ifstream file(session().savedFile());
+        std::stringstream pgn;
+        pgn << file.rdbuf();
+        return pgn.str();
+    }
+    bool shown(const char* object) {
+        platform::GameObject* o = harness.scene().findIncludingInactive(object);
+        return o && o->activeInHierarchy();
+    }
 };
 
-TEST_F(OnlineScene, PlaysAWholeGameByTapsAndSavesItWithTheServersTags) {
+TEST_F(OnlineScene, AWholeGameToMateOnTheBoardSavedWithTheServersTags) {
+    harness.prefs().setString(pref::SAVED_GAME_LIST, "e2e4 e7e5");
     open();
-    ASSERT_TRUE(until([&] { return board().game().active(); }, 30))
+    EXPECT_TRUE(shown("OnlineLobby")) << "the lobby covers the board until a game starts";
+    ASSERT_TRUE(until([&] { return gameOn(); }, 30))
         << "connected, logged in as a guest and answered the 15 minute seek";
+    EXPECT_FALSE(shown("OnlineLobby"));
     EXPECT_EQ(server->countReceived("set style 12"), 1u) << "boards come as 12-field lines";
-    EXPECT_EQ(text("OnlineOpponent"), "Slowmover (1520)");
-    EXPECT_EQ(text("OnlinePlayer"), "GuestABCD (++++)");
-    EXPECT_EQ(text("OnlineOpponentClock"), "15:00");
-    EXPECT_EQ(harness.component<platform::Button>("sq52")->label, "\u2659") << "a white pawn on e2";
+    EXPECT_EQ(board().playerName(true), "GuestABCD");
+    EXPECT_EQ(board().playerName(false), "Slowmover (1520)");
+    EXPECT_EQ(text("P2Clock"), "15:00");
+    // The computer, hints and take-back are off.
+    EXPECT_FALSE(shown("Hint"));
+    EXPECT_FALSE(shown("StepBack"));
     play("e2", "e4");
+    EXPECT_EQ(board().game().san().back(), "e5") << "the server's move played on the board";
     play("f1", "c4");
     play("d1", "h5");
     play("h5", "f7");
-    ASSERT_TRUE(until([&] { return !board().game().active(); }));
-    EXPECT_EQ(text("OnlineResult"), "Checkmate \u2014 White wins, 1\u20130");
+    ASSERT_TRUE(
+        until([&] { return !session().game().active() && !session().savedFile().empty(); }));
+    EXPECT_TRUE(board().game().over());
+    EXPECT_TRUE(shown("GameOver"));
+    EXPECT_EQ(text("GameOverText").rfind("Checkmate", 0), 0u) << text("GameOverText");
     EXPECT_EQ(server->result(), "1-0");
-    ASSERT_FALSE(board().savedFile().empty());
-    std::ifstream file(board().savedFile());
-    std::stringstream pgn;
-    pgn << file.rdbuf();
+    EXPECT_EQ(server->countReceived("e2e4"), 1u);
+    const std::string pgn = savedPgn();
     for (const char* part :
          {"[Event \"FICS unrated blitz game\"]", "[White \"GuestABCD\"]", "[BlackElo \"1520\"]",
           "[Result \"1-0\"]", "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0"}) {
-        EXPECT_NE(pgn.str().find(part), std::string::npos) << part << "\n" << pgn.str();
+        EXPECT_NE(pgn.find(part), std::string::npos) << part << "\n" << pgn;
     }
+    // The saved game of this device is left as it was; one file for the game.
+    EXPECT_EQ(harness.prefs().getString(pref::SAVED_GAME_LIST), "e2e4 e7e5");
+    EXPECT_EQ(std::distance(fs::directory_iterator(games), fs::directory_iterator()), 1);
+    // The banner's "New game" opens the lobby again.
+    board().confirmNewGame();
+    harness.step();
+    EXPECT_TRUE(shown("OnlineLobby"));
 }
 
-TEST_F(OnlineScene, ALostConnectionIsShownAndTheGameKept) {
+class OnlineAsBlack : public OnlineScene {
+protected:
+    OnlineAsBlack() {
+        opponent.colour = "white";
+        opponent.moves  = {"f2f3", "g2g4"};
+    }
+};
+
+TEST_F(OnlineAsBlack, TheBoardTurnsToBlackAndTheOpponentMovesFirst) {
     open();
-    ASSERT_TRUE(until([&] { return board().game().active(); }, 30));
+    ASSERT_TRUE(until([&] { return gameOn() && board().game().plies() == 1; }, 30));
+    EXPECT_EQ(board().mode(), BoardMode::EngineVsPlayer) << "the player has black";
+    EXPECT_EQ(board().game().player(true), game::Player::Remote);
+    play("e7", "e5");
+    touchPiece("d8");
+    touchSquare("h4");
+    ASSERT_TRUE(
+        until([&] { return !session().game().active() && !session().savedFile().empty(); }));
+    EXPECT_EQ(server->result(), "0-1");
+    EXPECT_NE(savedPgn().find("1. f3 e5 2. g4 Qh4# 0-1"), std::string::npos) << savedPgn();
+}
+
+class OnlineResigns : public OnlineScene {
+protected:
+    OnlineResigns() { opponent.acceptsDraw = true; }
+};
+
+TEST_F(OnlineResigns, AResignationAndADrawGoThroughTheServer) {
+    open();
+    ASSERT_TRUE(until([&] { return gameOn(); }, 30));
+    play("e2", "e4");
+    auto* actions = harness.component<board::cgGameActions>("ChessBoard");
+    actions->offerDraw();
+    ASSERT_TRUE(
+        until([&] { return !session().game().active() && !session().savedFile().empty(); }));
+    EXPECT_EQ(server->countReceived("draw"), 1u);
+    EXPECT_EQ(server->result(), "1/2-1/2");
+    ASSERT_TRUE(board().game().end());
+    EXPECT_EQ(board().game().end()->outcome, game::GameOutcome::Draw);
+    EXPECT_NE(savedPgn().find("[Result \"1/2-1/2\"]"), std::string::npos) << savedPgn();
+    // The next game, from the lobby: the player resigns it.
+    board().confirmNewGame();
+    ASSERT_TRUE(until([&] { return !session().seeks().empty(); }));
+    ASSERT_TRUE(harness.tapObject("OnlineSeek0")) << "the opponent's new seek, listed";
+    ASSERT_TRUE(until([&] { return gameOn(); }, 30));
+    EXPECT_EQ(board().game().plies(), 0u) << "a new game on the board";
+    actions->confirmResign();
+    ASSERT_TRUE(until([&] { return board().game().over(); }));
+    EXPECT_EQ(server->countReceived("resign"), 1u);
+    EXPECT_EQ(board().game().end()->outcome, game::GameOutcome::BlackWins);
+    EXPECT_EQ(board().game().end()->reason, game::GameEndReason::Resignation);
+    EXPECT_NE(text("GameOverDetail").find("resigns"), std::string::npos)
+        << "the server's words on the banner: " << text("GameOverDetail");
+    EXPECT_EQ(std::distance(fs::directory_iterator(games), fs::directory_iterator()), 2)
+        << "a file for each game";
+}
+
+TEST_F(OnlineScene, ALostConnectionIsShownOnTheBoardAndTheGameKept) {
+    open();
+    ASSERT_TRUE(until([&] { return gameOn(); }, 30));
     play("e2", "e4");
     server->drop();
-    ASSERT_TRUE(until([&] { return board().connectionLost(); }));
-    EXPECT_EQ(text("OnlineResult"), "Connection lost");
-    ASSERT_FALSE(board().savedFile().empty());
-    std::ifstream file(board().savedFile());
-    std::stringstream pgn;
-    pgn << file.rdbuf();
-    EXPECT_NE(pgn.str().find("1. e4 e5 *"), std::string::npos) << pgn.str();
-    // Nothing more is sent: the board takes no move.
-    tapSquare("g1");
-    tapSquare("f3");
-    EXPECT_EQ(board().game().game().plies(), 2u);
+    ASSERT_TRUE(until([&] { return session().connectionLost(); }));
+    EXPECT_NE(text("OnlineNotice").find("Connection lost"), std::string::npos)
+        << text("OnlineNotice");
+    EXPECT_FALSE(shown("OnlineLobby")) << "the board stays in view";
+    EXPECT_NE(savedPgn().find("1. e4 e5 *"), std::string::npos) << savedPgn();
+    // The board takes no more moves.
+    touchPiece("g1");
+    touchSquare("f3");
+    wait(0.3);
+    EXPECT_EQ(board().game().plies(), 2u);
+}
+
+TEST_F(OnlineScene, BadServerLinesNeverChangeTheBoardsGame) {
+    open();
+    ASSERT_TRUE(until([&] { return gameOn(); }, 30));
+    play("e2", "e4");
+    const std::string before = writeFen(board().game().board());
+    const std::string bad[]  = {
+         std::string(1 << 20, 'x') + "\n\r",
+         "\x01\x02\xff garbage \x7f\n\r",
+         // Board lines cut short, with a wrong row, an impossible side and a bad number.
+         "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBNR W -1 1 1\n\r",
+         "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBN W -1 1 1 1 1 "
+          "0 1 GuestABCD Slowmover 1 15 0 39 39 900 900 2 P/e7-e5 (0:00) e5 0 0 0\n\r",
+         "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBNR X -1 1 1 1 1 "
+          "0 1 GuestABCD Slowmover 1 15 0 39 39 900 900 2 P/e7-e5 (0:00) e5 0 0 0\n\r",
+         "<12> rnbqkbnr pppp-ppp -------- ----p--- ----P--- -------- PPPP-PPP RNBQKBNR W -1 1 1 1 1 "
+          "0 zz GuestABCD Slowmover 1 15 0 39 39 900 900 2 P/e7-e5 (0:00) e5 0 0 0\n\r",
+         "{Game 99 (A vs. B) A resigns} 0-1\n\r",
+    };
+    for (const std::string& line : bad) {
+        server->send(line);
+    }
+    wait(1.0);
+    EXPECT_EQ(writeFen(board().game().board()), before);
+    EXPECT_EQ(board().game().plies(), 2u);
+    EXPECT_TRUE(gameOn()) << "another game's end is not this one's";
+    play("g1", "f3");
+    EXPECT_EQ(board().game().plies(), 4u) << "the game goes on";
 }
 
 TEST_F(OnlineScene, AStoredAccountLogsInWithThePasswordFromTheSettingAndNeverShowsIt) {
@@ -158,12 +295,12 @@ TEST_F(OnlineScene, AStoredAccountLogsInWithThePasswordFromTheSettingAndNeverSho
     ::setenv("KORVANE_FICS_PASSWORD", secret.c_str(), 1);
     open();
     ::unsetenv("KORVANE_FICS_PASSWORD");
-    ASSERT_TRUE(until([&] { return board().game().active(); }, 30));
-    EXPECT_EQ(text("OnlinePlayer"), "Someone (++++)");
+    ASSERT_TRUE(until([&] { return gameOn(); }, 30));
+    EXPECT_EQ(board().playerName(true), "Someone");
     EXPECT_EQ(server->countReceived(secret), 1u);
     // The server echoes it back: the screen shows it masked.
     server->send("Your password is " + secret.substr(0, 4));
-    until([] { return false; }, 0.1);
+    wait(0.1);
     server->send(secret.substr(4) + "\n\r");
     ASSERT_TRUE(until([&] { return text("OnlineServerLine").find("Your password") == 0; }))
         << text("OnlineServerLine");
@@ -192,8 +329,8 @@ TEST_F(OnlineScene, ATypedPasswordLogsInAndIsNeverStored) {
     harness.step();
     harness.tapKey(platform::Key::Enter);
     harness.step();
-    ASSERT_TRUE(until([&] { return board().game().active(); }, 30));
-    EXPECT_EQ(text("OnlinePlayer"), "Someone (++++)");
+    ASSERT_TRUE(until([&] { return gameOn(); }, 30));
+    EXPECT_EQ(board().playerName(true), "Someone");
     EXPECT_EQ(server->countReceived(secret), 1u);
     play("e2", "e4");
     const auto nowhere = [&] {
@@ -213,8 +350,8 @@ TEST_F(OnlineScene, ATypedPasswordLogsInAndIsNeverStored) {
         }
     };
     nowhere();
-    board().leave();
-    ASSERT_FALSE(board().savedFile().empty());
+    session().leave();
+    ASSERT_FALSE(session().savedFile().empty());
     for (const auto& entry : fs::recursive_directory_iterator(games)) {
         std::ifstream file(entry.path());
         std::stringstream content;
@@ -226,7 +363,7 @@ TEST_F(OnlineScene, ATypedPasswordLogsInAndIsNeverStored) {
     harness.step();
     EXPECT_EQ(harness.component<platform::InputField>("OnlinePassword")->text(), secret);
     nowhere();
-    board().choosePassword("");
+    session().choosePassword("");
     EXPECT_EQ(harness.component<relay::Ch_socket>("Relay")->password, "");
     EXPECT_EQ(harness.component<platform::InputField>("OnlinePassword")->text(), secret)
         << "the field keeps what was typed until it is edited";
@@ -237,8 +374,7 @@ TEST_F(OnlineScene, ABridgeThatEndsAtOnceIsToldAtOnce) {
     harness.step();
     os.processesRun = false;  // as a bridge that finds the port taken
     harness.step();
-    EXPECT_TRUE(board().connectionLost());
-    EXPECT_EQ(text("OnlineResult"), "Connection lost");
+    EXPECT_TRUE(session().connectionLost());
     EXPECT_NE(text("OnlineStatus").find("another game online here"), std::string::npos)
         << text("OnlineStatus");
 }
@@ -247,12 +383,12 @@ TEST_F(OnlineScene, AnAccountNameIsCheckedBeforeItIsStored) {
     open();
     harness.step();
     for (const char* bad : {"ab", "Some one", "Guest!", "a\nb"}) {
-        board().chooseLogin(bad);
+        session().chooseLogin(bad);
         EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY, "unset"), "unset") << bad;
     }
-    board().chooseLogin("Someone");
+    session().chooseLogin("Someone");
     EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY), "Someone");
-    board().chooseLogin("");
+    session().chooseLogin("");
     EXPECT_EQ(harness.prefs().getString(ONLINE_LOGIN_KEY, "unset"), "");
 }
 
@@ -260,50 +396,26 @@ TEST_F(OnlineScene, AnAccountNameIsCheckedBeforeItIsStored) {
 // 2. hxg5 h6 3. gxh6 Nf6 4. h7 Ng8, and after the promotion 5... a6.
 class OnlinePromotion : public OnlineScene {
 protected:
-    OnlinePromotion() { script = {"g7g5", "h7h6", "g8f6", "f6g8", "a7a6"}; }
+    OnlinePromotion() { opponent.moves = {"g7g5", "h7h6", "g8f6", "f6g8", "a7a6"}; }
 };
 
-TEST_F(OnlinePromotion, APawnOnItsLastRankAsksForItsPieceAndAnUnderPromotionGoesOut) {
+TEST_F(OnlinePromotion, TheBoardsPickerSendsAnUnderPromotion) {
     open();
-    ASSERT_TRUE(until([&] { return board().game().active(); }, 30));
+    ASSERT_TRUE(until([&] { return gameOn(); }, 30));
     play("h2", "h4");
     play("h4", "g5");
     play("g5", "h6");
     play("h6", "h7");
-    auto* picker = harness.component<PromotionPicker>("PromotionPicker");
-    ASSERT_NE(picker, nullptr);
-    const auto promotions = [&] {
-        std::size_t n = 0;
-        for (const char* m : {"h7g8", "h7g8q", "h7g8r", "h7g8b", "h7g8n"}) {
-            n += server->countReceived(m);
-        }
-        return n;
-    };
-    // Escape and a touch beside the choices each take the move back.
-    for (const bool escape : {true, false}) {
-        tapSquare("h7");
-        tapSquare("g8");
-        ASSERT_TRUE(picker->isOpen());
-        EXPECT_EQ(harness.component<platform::Button>("PromotionChoice3")->label, "\u2658");
-        if (escape) {
-            harness.tapKey(platform::Key::Escape);
-        } else {
-            harness.tap({5, 5});
-        }
-        harness.step();
-        EXPECT_FALSE(picker->isOpen()) << escape;
-        EXPECT_EQ(harness.component<platform::Button>("sq15")->label, "\u2659") << "h7";
-    }
-    until([] { return false; }, 0.2);
-    EXPECT_EQ(promotions(), 0u);
-    tapSquare("h7");
-    tapSquare("g8");
-    ASSERT_TRUE(harness.tapObject("PromotionChoice3"));
-    ASSERT_TRUE(until([&] { return board().game().game().plies() >= 10; }));
+    touchPiece("h7");
+    touchSquare("g8");
+    harness.step();
+    ASSERT_TRUE(board().handMoves().promotionPicker().isOpen());
+    // The knight stands fourth from the promotion square, on g5.
+    touchSquare("g5");
+    ASSERT_TRUE(until([&] { return board().game().plies() >= 10 && !board().moveAnimating(); }));
     EXPECT_EQ(server->countReceived("h7g8n"), 1u);
-    EXPECT_EQ(promotions(), 1u);
-    EXPECT_EQ(harness.component<platform::Button>("sq6")->label, "\u2658") << "a knight on g8";
-    EXPECT_EQ(board().game().game().board().squares[6], 3);
+    EXPECT_EQ(board().game().board().squares[6], 3) << "a knight on g8";
+    EXPECT_EQ(session().game().game().san()[8], "hxg8=N");
 }
 
 }  // namespace

@@ -36,6 +36,22 @@ TEST_F(ServicesFixture, SoundsAreRecordedWithTheListenerVolume) {
     EXPECT_EQ(s[1].listenerVolume, 0);
 }
 
+// F11 switches full screen in any scene; the headless backend keeps the request as a flag.
+TEST_F(ServicesFixture, F11SwitchesFullScreenAndTheSecondButtonIsSeen) {
+    Application& app = h.engine().app();
+    EXPECT_FALSE(app.fullScreen());
+    h.tapKey(Key::F11);
+    EXPECT_TRUE(app.fullScreen());
+    EXPECT_TRUE(h.backend().fullScreen);
+    h.tapKey(Key::F11);
+    EXPECT_FALSE(app.fullScreen());
+    h.rightClick({40, 50});
+    EXPECT_TRUE(h.engine().input().secondaryDown());
+    EXPECT_FALSE(h.engine().input().pointerDown());
+    h.step();
+    EXPECT_FALSE(h.engine().input().secondaryDown());
+}
+
 TEST_F(ServicesFixture, OnlyWebLinksAreOpened) {
     Application& app = h.engine().app();
     EXPECT_TRUE(app.openUrl("https://example.org/rate"));

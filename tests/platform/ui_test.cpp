@@ -43,6 +43,43 @@ TEST_F(UiFixture, ButtonClicksOnlyWhenInteractableAndReleasedInside) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Input held during a transition reaches nothing, is played back in order once the hold
+// ends, and never holds back the window's own events; a scene load drops it.
+TEST_F(UiFixture, HeldInputIsCarriedOutAfterTheHoldInOrder) {
+    auto& b    = widget<Button>("pb", {100, 100, 200, 50});
+    int clicks = 0;
+    b.addOnClick([&] { ++clicks; });
+    std::string keys;
+    h.engine().setInputHeld(true);
+    h.tap({150, 120});
+    h.tapKey(Key::A);
+    h.tapKey(Key::B);
+    h.backend().next.closeRequested = true;
+    h.step();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(h.engine().input().anyKeyPressed());
+    EXPECT_TRUE(h.quitRequested());  // the window's close is never kept
+    EXPECT_EQ(h.engine().heldInputFrames(), 6u);
+    h.engine().setInputHeld(false);
+    for (int i = 0; i < 8; ++i) {
+        h.step();
+        for (Key k : {Key::A, Key::B}) {
+            if (h.engine().input().keyPressed(k)) {
+                keys += k == Key::A ? 'a' : 'b';
+            }
+        }
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(keys, "ab");
+    EXPECT_EQ(h.engine().heldInputFrames(), 0u);
+
+    h.engine().setInputHeld(true);
+    h.tap({150, 120});
+    h.load("S");
+    EXPECT_FALSE(h.engine().inputHeld());
+    EXPECT_EQ(h.engine().heldInputFrames(), 0u);
+}
+
 TEST_F(UiFixture, TopmostWidgetTakesThePressAndBlocksColliders) {
     auto& under = widget<Button>("under", {0, 0, 400, 400});
     auto& panel = widget<Image>("panel", {0, 0, 400, 400});

@@ -47,6 +47,8 @@ TEST(GameReview, ClassesEveryMoveAndNamesTheBetterOne) {
     EXPECT_EQ(r.moves[4].bestSan, "Qxh4");
     EXPECT_EQ(r.moves[4].betterText, "Better was Qxh4, winning the queen: 3. Qxh4 g5 4. Qxg5");
     EXPECT_EQ(r.moves[3].betterText, "Better was Nf6: 2... Nf6");
+    EXPECT_EQ(r.moves[4].betterGain, "winning the queen");
+    EXPECT_TRUE(r.moves[3].betterGain.empty());
     EXPECT_EQ(r.white.inaccuracies, 1);
     EXPECT_EQ(r.white.blunders, 1);
     EXPECT_EQ(r.black.blunders, 1);
@@ -68,6 +70,14 @@ TEST(GameReview, AMateOnTheBoardNeedsNoEngineAndUnknownPositionsStayOpen) {
     const GameReview r = buildReview(mate, analyses);
     EXPECT_EQ(r.scores.back(), Score::mateFor(false, 0));
     EXPECT_EQ(r.moves[3].judgement.moveClass, MoveClass::Best);
+    EXPECT_TRUE(r.moves[3].betterText.empty());
+    // A mate given where the engine named another move is best too, and never reads
+    // "Better was" itself.
+    analyses[3]         = AnalysisLine{Score::mateFor(false, 2), {"d8e7", "e1f2"}};
+    const GameReview r2 = buildReview(mate, analyses);
+    EXPECT_EQ(r2.moves[3].judgement.moveClass, MoveClass::Best);
+    EXPECT_TRUE(r2.moves[3].betterText.empty()) << r2.moves[3].betterText;
+    EXPECT_TRUE(r2.moves[3].bestSan.empty());
     // Positions 0..2 were not analysed: they read as level, and nothing crashes.
     EXPECT_EQ(r.scores[0], Score{});
 

@@ -8,7 +8,8 @@ file(GLOB sources
      "${SOURCE_DIR}/menus/*.cpp" "${SOURCE_DIR}/menus/*.h"
      "${SOURCE_DIR}/board_scene/*.cpp" "${SOURCE_DIR}/board_scene/*.h"
      "${SOURCE_DIR}/scene_kit/*.cpp" "${SOURCE_DIR}/scene_kit/*.h"
-     "${SOURCE_DIR}/game/*.cpp" "${SOURCE_DIR}/apps/korvane/*.cpp")
+     "${SOURCE_DIR}/game/*.cpp" "${SOURCE_DIR}/online/*.cpp"
+     "${SOURCE_DIR}/apps/korvane/*.cpp")
 set(pot "${WORK_DIR}/marked.pot")
 execute_process(COMMAND xgettext --language=C++ --keyword=tr --keyword=N_ --from-code=UTF-8
                         --no-location -o "${pot}" ${sources}

@@ -3,11 +3,13 @@
 #include "menus/game_import_panel.h"
 #include "menus/menu_scene.h"
 #include "menus/strength_levels.h"
+#include "online/online_session.h"
 #include "platform/game_object.h"
 #include "platform/headless.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scene_kit/translation.h"
+#include "tests/relay/fake_host.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +61,8 @@ void collect(platform::TestHarness& h, SceneTexts& texts) {
     });
 }
 
-// The menu (with its privacy note) and the board scene, built on the headless backend.
+// The menu (with its privacy note), the board scene and the online scene, built on the
+// headless backend.
 SceneTexts builtTexts() {
     SceneTexts texts;
     {
@@ -76,6 +79,19 @@ SceneTexts builtTexts() {
         h.registerScene("Menu_Free", [](platform::Scene&) {});
         h.load("Chess_3D");
         h.step();
+        collect(h, texts);
+    }
+    {
+        // The online scene: the board in its online mode and the lobby, with no bridge to
+        // start (the lobby says so).
+        platform::TestHarness h;
+        h.engine().workers().setInline(true);
+        korvane::relaytest::FakeOs os;
+        h.registerScene(korvane::online::ONLINE_SCENE_NAME, [&os](platform::Scene& scene) {
+            korvane::online::buildOnlineScene(scene, {&os, 5050, true});
+        });
+        h.load(korvane::online::ONLINE_SCENE_NAME);
+        h.step(3);
         collect(h, texts);
     }
     return texts;
