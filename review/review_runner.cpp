@@ -89,57 +89,69 @@ void ReviewRunner::publish(std::size_t i, const std::optional<AnalysisLine>& lin
 }
 
 void ReviewRunner::work(PositionAnalyser* analyser) {
-    const std::size_t last   = _game.fens.size();
-    const bool lastIsDecided = _game.endsInMate || _game.endsInStalemate;
-    auto stopped             = [this] { return _cancel.load(std::memory_order_acquire); };
+    const std::size_t last = _game.fens.size();
     for (;;) {
-        const std::size_t i = _next.fetch_add(1, std::memory_order_acq_rel);
-        if (i >= last || stopped()) {
+        const std::size_t first = _next.fetch_add(POSITIONS_PER_TAKE, std::memory_order_acq_rel);
+        if (first >= last || stopped()) {
             break;
         }
-        std::optional<AnalysisLine> line;
-        if (!(lastIsDecided && i + 1 == last) && analyser) {
-            line = analyser->analyse(task(i), _limits);
+        const std::size_t end = std::min(last, first + POSITIONS_PER_TAKE);
+        bool going            = true;
+        for (std::size_t i = first; i < end && going; ++i) {
+            going = analysePosition(analyser, i);
         }
-        if (stopped()) {
+        if (!going) {
             break;
         }
-        // The graph point shows at once; the move's own judgement follows.
-        publish(i, line);
-        _done.fetch_add(1, std::memory_order_acq_rel);
-        if (!line || !_limits.pairMoves || i + 1 >= last) {
-            continue;
-        }
-        line->played = playedScore(*analyser, i, *line, _limits);
-        if (stopped()) {
-            break;
-        }
-        if (_limits.verifyDepth > 0 && worthVerifying(i, *line)) {
-            // An apparent mistake is looked at again, deeper, before it is called one: the
-            // table still holds both searches, so the deeper one starts warm.
-            AnalysisLimits deeper = _limits;
-            const int depth       = line->depth > 0 ? line->depth : _limits.depth;
-            deeper.depth          = depth > 0 ? depth + _limits.verifyDepth : 0;
-            deeper.movetimeMs     = _limits.movetimeMs * std::max(1, _limits.verifyTimeFactor);
-            std::optional<AnalysisLine> again = analyser->analyse(task(i), deeper);
-            if (stopped()) {
-                break;
-            }
-            if (again && again->depth >= line->depth) {
-                again->played = playedScore(*analyser, i, *again, deeper);
-                if (stopped()) {
-                    break;
-                }
-                if (again->played) {
-                    again->firstLook = AnalysisLine::FirstLook{
-                        line->score, line->moves.empty() ? "" : line->moves[0], *line->played};
-                    line = std::move(again);
-                }
-            }
-        }
-        publish(i, line);
     }
     _running.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+bool ReviewRunner::analysePosition(PositionAnalyser* analyser, std::size_t i) {
+    const std::size_t last   = _game.fens.size();
+    const bool lastIsDecided = _game.endsInMate || _game.endsInStalemate;
+    std::optional<AnalysisLine> line;
+    if (!(lastIsDecided && i + 1 == last) && analyser) {
+        line = analyser->analyse(task(i), _limits);
+    }
+    if (stopped()) {
+        return false;
+    }
+    // The graph point shows at once; the move's own judgement follows.
+    publish(i, line);
+    _done.fetch_add(1, std::memory_order_acq_rel);
+    if (!line || !_limits.pairMoves || i + 1 >= last) {
+        return true;
+    }
+    line->played = playedScore(*analyser, i, *line, _limits);
+    if (stopped()) {
+        return false;
+    }
+    if (_limits.verifyDepth > 0 && worthVerifying(i, *line)) {
+        // An apparent mistake is looked at again, deeper, before it is called one: the
+        // table still holds both searches, so the deeper one starts warm.
+        AnalysisLimits deeper = _limits;
+        const int depth       = line->depth > 0 ? line->depth : _limits.depth;
+        deeper.depth          = depth > 0 ? depth + _limits.verifyDepth : 0;
+        deeper.movetimeMs     = _limits.movetimeMs * std::max(1, _limits.verifyTimeFactor);
+        std::optional<AnalysisLine> again = analyser->analyse(task(i), deeper);
+        if (stopped()) {
+            return false;
+        }
+        if (again && again->depth >= line->depth) {
+            again->played = playedScore(*analyser, i, *again, deeper);
+            if (stopped()) {
+                return false;
+            }
+            if (again->played) {
+                again->firstLook = AnalysisLine::FirstLook{
+                    line->score, line->moves.empty() ? "" : line->moves[0], *line->played};
+                line = std::move(again);
+            }
+        }
+    }
+    publish(i, line);
+    return true;
 }
 
 }  // namespace korvane::review
