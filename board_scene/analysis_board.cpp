@@ -404,7 +404,9 @@ void AnalysisBoard::_writeMoves() {
     const bool whiteFirst    = played.startPosition().whiteTurnToMove();
     const int firstMove      = played.startFullMove();
     if (variationText) {
-        if (_line.empty()) {
+        if (_line.empty() && board->game().over()) {
+            variationText->text = tr("No move can be played here.");
+        } else if (_line.empty()) {
             variationText->text = tr("Move a piece for either side.");
         } else if (_branch == 0) {
             variationText->text = tr("Variation from the start");

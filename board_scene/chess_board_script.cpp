@@ -5,6 +5,7 @@
 #include "board_scene/chess_piece_script.h"
 #include "board_scene/game_actions.h"
 #include "board_scene/ingame_player_info.h"
+#include "board_scene/keys_panel.h"
 #include "board_scene/square_script.h"
 #include "game/game_pgn.h"
 #include "notation/game_import.h"
@@ -100,9 +101,11 @@ void cgChessBoardScript::setSceneViews(SceneViews views) {
 }
 
 void cgChessBoardScript::_readStoredSettings() {
-    const BoardStore::Settings settings = BoardStore(prefs()).readSettings(random());
-    Chess_str                           = settings.strength;
-    TwoPlayers                          = settings.twoPlayers ? 1 : 0;
+    // Online, the server decides the sides: no side is drawn (and stored) for a game here.
+    const BoardStore::Settings settings =
+        _online ? BoardStore::Settings{} : BoardStore(prefs()).readSettings(random());
+    Chess_str  = settings.strength;
+    TwoPlayers = settings.twoPlayers ? 1 : 0;
     _engineTurns.setLevel(levelFor(Chess_str));
     _log.setPieceLetters(prefs().getInt(korvane::pref::LOCAL_PIECE_LETTERS, 0) == 1
                              ? korvane::pieceLettersFor(korvane::textLanguage())
@@ -183,6 +186,7 @@ void cgChessBoardScript::_setGame(game::Game game) {
         game.clock() = game::GameClock(_game.clock().control());
     }
     _game = std::move(game);
+    _redo.clear();
     _shownPly.reset();  // a new game is shown at its current position
     _openedFinished = _game.over();
     _applyPlayers();
@@ -264,6 +268,9 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
     const std::optional<game::PlayedMove> played = _game.play(move);
     if (!played) {
         return;
+    }
+    if (!analysing()) {
+        _redo.clear();  // a new move: what was taken back is no longer to be played again
     }
     move = played->move;
     // A variation's move goes into neither the log nor the saved game.
@@ -425,6 +432,7 @@ void cgChessBoardScript::RevertLastMove() {
     }
     BoardStore(prefs()).setLoggedMoves(_game.plies());
     const std::vector<cgSimpleMove>& moves = _game.moves();
+    _redo.emplace_back(moves.end() - 2, moves.end());
     for (auto last = moves.rbegin(); last != moves.rbegin() + 2; ++last) {
         if (last->capturedType < 0) {
             _presentation.RestoreBlack();
@@ -438,6 +446,48 @@ void cgChessBoardScript::RevertLastMove() {
     _engineTurns.cancelAll();
     _refreshViews();
     ColliderUpdate();
+}
+
+bool cgChessBoardScript::redoMoves() {
+    if (_redo.empty() || !playerCanMove() || _pieces.moveAnimating() || _presentation.boardTurning()
+        || _game.over() || lookingBack()) {
+        return false;
+    }
+    const std::vector<cgSimpleMove> moves = std::move(_redo.back());
+    _redo.pop_back();
+    _handMoves.forget();
+    for (const cgSimpleMove& move : moves) {
+        const std::optional<game::PlayedMove> played = _game.play(move);
+        if (!played) {
+            break;  // not legal here after all: what was played stays, the rest is dropped
+        }
+        _writeLog(played->move);
+        if (played->move.capturedType != 0) {
+            _countCaptured(played->move.capturedType);
+        }
+    }
+    if (_saveDue()) {
+        _copyGameToClipboard();
+    }
+    _engineTurns.cancelAll();
+    _refreshViews();
+    ColliderUpdate();
+    if (_game.over()) {
+        _checkGameOver();
+    }
+    _engineTurns.requestReplyIfDue();
+    return true;
+}
+
+void cgChessBoardScript::_countCaptured(int capturedType) {
+    if (platform::GameObject* holder = scene().instantiate(_views.ChessPiecePrefab)) {
+        if (auto* piece = holder->getComponent<cgChessPieceScript>()) {
+            piece->displayAs3D = false;
+            piece->SetType(capturedType);
+            _presentation.capturedPieces().countRestored(*piece);
+        }
+        scene().destroyNow(holder);
+    }
 }
 
 void cgChessBoardScript::_suggestMove(const cgSimpleMove& move) {
@@ -508,16 +558,8 @@ void cgChessBoardScript::_rebuildCaptured() {
     CapturedPieces& captured = _presentation.capturedPieces();
     captured.clear();
     for (const cgSimpleMove& m : _game.moves()) {
-        if (m.capturedType == 0) {
-            continue;
-        }
-        if (platform::GameObject* holder = scene().instantiate(_views.ChessPiecePrefab)) {
-            if (auto* piece = holder->getComponent<cgChessPieceScript>()) {
-                piece->displayAs3D = false;
-                piece->SetType(m.capturedType);
-                captured.countRestored(*piece);
-            }
-            scene().destroyNow(holder);
+        if (m.capturedType != 0) {
+            _countCaptured(m.capturedType);
         }
     }
 }
@@ -639,9 +681,11 @@ void cgChessBoardScript::_refreshControls() {
 void cgChessBoardScript::_keyboardShortcuts() {
     using platform::Key;
     const platform::Input& in = input();
-    auto chord                = [&in](Key k) {
-        return (in.keyPressed(k) && in.keyHeld(Key::LeftControl))
-               || (in.keyPressed(Key::LeftControl) && in.keyHeld(k));
+    const bool control        = in.keyHeld(Key::LeftControl) || in.keyHeld(Key::RightControl);
+    auto chord                = [&in, control](Key k) {
+        return (in.keyPressed(k) && control)
+               || ((in.keyPressed(Key::LeftControl) || in.keyPressed(Key::RightControl))
+                   && in.keyHeld(k));
     };
     if (chord(Key::C) && !analysing()) {  // the analysis board copies its variation
         if (!_online) {
@@ -659,10 +703,12 @@ void cgChessBoardScript::_keyboardShortcuts() {
         _engineTurns.requestReplyIfDue();
         return;
     }
-    // Escape puts a lifted piece back; with none, it opens the pause panel, or closes
-    // whichever small panel is open.
-    if (in.keyPressed(Key::Escape) && _pieces.selectedPiece()) {
+    // Escape or a right-click puts a lifted piece back; with none, Escape opens the pause
+    // panel, or closes whichever small panel is open.
+    if ((in.keyPressed(Key::Escape) || in.secondaryDown()) && _pieces.selectedPiece()) {
         _pieces.deselect();
+    } else if (in.keyPressed(Key::Escape) && closeKeysPanel(scene())) {
+        // Escape on the Keys panel goes back to the pause panel, as its Back button does.
     } else if (in.keyPressed(Key::Escape) && !_game.over() && !analysing()) {
         platform::GameObject* pause   = scene().findIncludingInactive("PausePanel");
         platform::GameObject* confirm = scene().findIncludingInactive("ConfirmPanel");
@@ -679,14 +725,18 @@ void cgChessBoardScript::_keyboardShortcuts() {
         analysis->followKeys();
     }
     const bool moving = _pieces.moveAnimating();
-    // Ctrl+Z takes back as the Undo button does, when that button may act.
-    if (chord(Key::Z) && _undoButton && _undoButton->interactable) {
+    // Ctrl+Z takes back as the Undo button does, when that button may act; Ctrl+Shift+Z or
+    // Ctrl+Y plays it again.
+    const bool shifted = in.keyHeld(Key::LeftShift) || in.keyHeld(Key::RightShift);
+    if (chord(Key::Z) && !shifted && _undoButton && _undoButton->interactable) {
         CheckStepBack();
+    } else if ((chord(Key::Z) && shifted) || chord(Key::Y)) {
+        redoMoves();
     }
     // Shift+F turns the board in a one-player game, the view only (a lower-case f begins a
     // typed move on the f-file); not while a piece moves, whose path the turn would bend.
-    const bool shift = in.keyHeld(Key::LeftShift) || in.keyHeld(Key::RightShift);
-    if (in.keyPressed(Key::F) && shift && !twoPlayers() && !moving && !_handMoves.pieceDragged()) {
+    if (in.keyPressed(Key::F) && shifted && !twoPlayers() && !moving
+        && !_handMoves.pieceDragged()) {
         _presentation.FlipBoard();
     }
     // Redrawing stops every piece where it belongs, so it waits for moving pieces: a move

@@ -147,6 +147,8 @@ public:
     // Puts the game back exactly as it was, at the position that was shown, and lets the
     // computer move if it is its turn.
     void endVariation();
+    // The variation is seen from black's side, as the game was when it began.
+    bool variationSeenFromBlack() const { return _kept && _kept->seenFromBlack; }
 
     // --- derived properties ---------------------------------------------------------------
     bool _humanPlayerIsWhite() const;
@@ -182,6 +184,11 @@ public:
     void endGame(const game::GameEnd& end);
     void CheckStepBack();
     void RevertLastMove();
+    // Plays again the moves the last take-back took (Ctrl+Shift+Z, Ctrl+Y): the player's and,
+    // against the computer, its answer, as the take-back took both. Only after a take-back
+    // and before any other move, on the player's turn; false, and nothing changes, else.
+    bool redoMoves();
+    bool canRedo() const { return !_redo.empty(); }
     // Shows `move` as the hint when the game takes it (a legal move of the side to move).
     void _suggestMove(const cgSimpleMove& move);
     void confirmNewGame();
@@ -246,6 +253,12 @@ private:
     bool _openedFinished = false;
     // A finished game from outside is being opened: the saved games stay as they are.
     bool _openingFinishedGame = false;
+    // What each take-back took, the last on top, for playing again; any other move or a
+    // replaced game forgets it.
+    std::vector<std::vector<cgSimpleMove>> _redo;
+    bool _redoing = false;
+    // A taken piece's image in its side's panel, for a game set up or played again.
+    void _countCaptured(int capturedType);
     // Pieces, marks, log and bar for the position shown.
     void _showLookedAt();
     void _refreshLookBackBar();
@@ -257,6 +270,7 @@ private:
         std::optional<int> shownPly;
         bool openedFinished = false;
         bool bannerShown    = false;  // the end banner was up (not put aside by the player)
+        bool seenFromBlack  = false;
     };
     std::optional<KeptGame> _kept;
     // Puts the taken pieces of the game on the board in the trays.

@@ -8,6 +8,7 @@
 #include "board_scene/game_actions_ui.h"
 #include "board_scene/game_over_script.h"
 #include "board_scene/ingame_player_info.h"
+#include "board_scene/keys_panel.h"
 #include "board_scene/log_view.h"
 #include "board_scene/move_box_ui.h"
 #include "board_scene/review_panel.h"
@@ -398,8 +399,9 @@ void buildInterface(Scene& scene,
 
     // Pause panel with the ways out of the game.
     GameObject& pausePanel = ui.modalLayer("PausePanel", &canvas, DIM);
-    // The box reaches below the game actions to hold their notice (see game_actions_ui.cpp).
-    ui.image("PauseBox", &pausePanel, {420, 100}, {440, 510}, "ui.white", PANEL_DARK);
+    // The box reaches below the game actions to hold their notice (see game_actions_ui.cpp)
+    // and, at its foot, the way to the Keys panel (keys_panel.cpp).
+    ui.image("PauseBox", &pausePanel, PAUSE_BOX_AT, PAUSE_BOX_SIZE, "ui.white", PANEL_DARK);
     ui.text("PauseTitle", &pausePanel, {420, 548}, {440, 50}, "Menu", 34);
     ui.button("Resume", &pausePanel, {490, 478}, {300, 56}, "Resume",
               [&pausePanel] { pausePanel.setActive(false); });
@@ -492,6 +494,7 @@ void buildChessScene(Scene& scene) {
     board.setSceneViews(std::move(views));
     buildGameActions(scene, board);
     buildMoveBox(scene);
+    buildKeysPanel(scene);
     buildReviewPanel(scene, board);
     buildAnalysisBoard(scene, board);
     controllerObject.addComponent<ScreenLayoutScript>();

@@ -336,7 +336,8 @@ bool cgGameActions::_clockPaused() const {
     if (!board || board->game().over() || board->moveAnimating() || input().inBackground()) {
         return true;
     }
-    for (const char* panel : {"PausePanel", "ConfirmPanel", "ResignPanel", "DrawOfferPanel"}) {
+    for (const char* panel :
+         {"PausePanel", "ConfirmPanel", "ResignPanel", "DrawOfferPanel", "KeysPanel"}) {
         if (const platform::GameObject* p = scene().find(panel); p && p->activeSelf()) {
             return true;
         }

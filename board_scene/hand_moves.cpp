@@ -129,7 +129,7 @@ void HandMoves::_followPicker() {
         return;
     }
     const platform::Input& in = _board.input();
-    if (in.keyPressed(platform::Key::Escape)) {
+    if (in.keyPressed(platform::Key::Escape) || in.secondaryDown()) {
         closePromotionPicker();
         return;
     }
@@ -199,6 +199,15 @@ void HandMoves::followDrag() {
     }
     if (piece->destroyed() || !piece->square || game.over()) {
         _drag.clear();
+        return;
+    }
+    // A right-click during a drag puts the piece back, as Escape does a lifted one.
+    if (in.secondaryDown()) {
+        const bool wasLive = _drag.live();
+        _drag.clear();
+        if (wasLive) {
+            _drop(*piece, std::nullopt);
+        }
         return;
     }
     // The press ends with a release, or without one when the window lost the pointer (it

@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scene_kit/translation.h"
 
 namespace korvane::board {
 
@@ -70,6 +71,7 @@ bool HandMoves::_followMoveBox() {
     if (!_moveBox->activeSelf()) {
         using platform::Key;
         platform::GameObject* pause = scene.findIncludingInactive("PausePanel");
+        platform::GameObject* keys  = scene.findIncludingInactive("KeysPanel");
         const bool chord            = in.keyHeld(Key::LeftControl) || in.keyHeld(Key::RightControl)
                            || in.keyHeld(Key::LeftAlt) || in.keyHeld(Key::RightAlt);
         // Another field being edited keeps its typing.
@@ -77,7 +79,7 @@ bool HandMoves::_followMoveBox() {
         const bool elsewhere = editing && editing != _moveField && editing->focused()
                                && editing->gameObject().activeInHierarchy();
         if (chord || _board.game().over() || !_board.playerCanMove()
-            || (pause && pause->activeSelf()) || elsewhere) {
+            || (pause && pause->activeSelf()) || (keys && keys->activeSelf()) || elsewhere) {
             return false;
         }
         std::string first = in.typedText();
@@ -93,7 +95,8 @@ bool HandMoves::_followMoveBox() {
         _moveField->focus();
         return true;
     }
-    if (in.keyPressed(platform::Key::Escape)) {
+    // Escape or a right-click closes the box, the move not played.
+    if (in.keyPressed(platform::Key::Escape) || in.secondaryDown()) {
         _closeMoveBox();
         return true;
     }
@@ -113,12 +116,14 @@ void HandMoves::_playTypedMove() {
         return;
     }
     if (_board.pieces().moveAnimating() || _board.presentation().boardTurning()) {
-        _moveError->text = "a move is still being shown";
+        _moveError->text = tr("a move is still being shown");
         return;
     }
     const TypedMove typed = readTypedMove(game.board(), game.legalMoves(), _moveField->text());
     if (typed.moves.empty()) {
-        _moveError->text = typed.error;  // and nothing changes
+        // In the player's language; nothing changes on the board.
+        const std::string count = *typed.errorCount != '\0' ? tr(typed.errorCount) : "";
+        _moveError->text        = fill(tr(typed.errorPattern), {typed.errorSubject, count});
         return;
     }
     _closeMoveBox();

@@ -1,6 +1,7 @@
 #include "board_scene/screen_layout.h"
 
 #include "board_scene/ingame_player_info.h"
+#include "board_scene/keys_panel.h"
 #include "board_scene/log_view.h"
 #include "board_scene/scene_layout.h"
 #include "board_scene/toolbar_row.h"
@@ -218,6 +219,16 @@ BoardScreenLayout boardScreenLayout(Vec2 canvas) {
     return l;
 }
 
+Vec2 BoardScreenLayout::dialogShiftFor(const Rect& box) const {
+    auto onCanvas = [](float shift, float start, float size, float room) {
+        const float least = -start;
+        const float most  = room - start - size;
+        return least > most ? shift : std::clamp(shift, least, most);
+    };
+    return {onCanvas(dialogShift.x, box.x, box.w, canvas.x),
+            onCanvas(dialogShift.y, box.y, box.h, canvas.y)};
+}
+
 Vec2 SidePanelLayout::taken(int index) const {
     const int row    = index / TAKEN_PER_ROW;
     const int column = index % TAKEN_PER_ROW;
@@ -410,8 +421,15 @@ void ScreenLayoutScript::_apply() {
         placeAt(lock, l.cameraLock.center());
     }
 
-    for (const char* name : {"PausePanel", "ConfirmPanel", "ResignPanel", "DrawOfferPanel"}) {
-        placeLayer(find(name), l.canvas, l.dialogShift);
+    // Each dialog over the board, its box kept on the canvas (the boxes as the scene builds
+    // them on the 1280x720 frame).
+    const std::pair<const char*, Rect> dialogs[] = {{"PausePanel", {420, 100, 440, 510}},
+                                                    {"ConfirmPanel", {400, 250, 480, 220}},
+                                                    {"ResignPanel", {400, 250, 480, 220}},
+                                                    {"DrawOfferPanel", {340, 250, 600, 220}},
+                                                    {"KeysPanel", KEYS_BOX}};
+    for (const auto& [name, box] : dialogs) {
+        placeLayer(find(name), l.canvas, l.dialogShiftFor(box));
     }
     placeLayer(find("FadePanel"), l.canvas, {0, 0});
     engine().requestRedraw();

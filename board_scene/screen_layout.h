@@ -65,6 +65,9 @@ struct BoardScreenLayout {
     platform::Rect cameraLock;
     // Shift of the centred dialogs (authored around the 16:9 canvas's centre).
     platform::Vec2 dialogShift;
+    // The shift of a dialog whose box lies at `box` on the 1280x720 frame: dialogShift, less
+    // what would take the box off the canvas (a board near the canvas's edge).
+    platform::Vec2 dialogShiftFor(const platform::Rect& box) const;
 };
 
 BoardScreenLayout boardScreenLayout(platform::Vec2 canvas);

@@ -3,6 +3,7 @@
 #include "notation/san.h"
 #include "rules/board.h"
 #include "rules/coordinate_move.h"
+#include "scene_kit/translation.h"
 
 #include <algorithm>
 #include <array>
@@ -88,21 +89,32 @@ std::optional<Coordinates> readCoordinates(std::string_view t) {
     return c;
 }
 
-const char* pieceName(int kind, bool plural) {
-    static constexpr std::array<const char*, 6> ONE  = {"pawn",   "rook",  "knight",
-                                                        "bishop", "queen", "king"};
-    static constexpr std::array<const char*, 6> MANY = {"pawns",   "rooks",  "knights",
-                                                        "bishops", "queens", "kings"};
-    if (kind < 1 || kind > 6) {
-        return plural ? "pieces" : "piece";
-    }
-    return (plural ? MANY : ONE)[static_cast<std::size_t>(kind - 1)];
-}
+// "no knight can go there" and "two knights can go there", whole for each piece, so that
+// each language can say them its own way.
+constexpr std::array<const char*, 6> NO_PIECE = {
+    "%1: no pawn can go there",   "%1: no rook can go there",  "%1: no knight can go there",
+    "%1: no bishop can go there", "%1: no queen can go there", "%1: no king can go there"};
+constexpr std::array<const char*, 6> MANY_PIECES = {
+    "%1: %2 pawns can go there",   "%1: %2 rooks can go there",  "%1: %2 knights can go there",
+    "%1: %2 bishops can go there", "%1: %2 queens can go there", "%1: %2 kings can go there"};
+constexpr std::array<const char*, 8> COUNT_WORDS = {"two", "three", "four",  "five",
+                                                    "six", "seven", "eight", "several"};
+constexpr const char* EMPTY_TEXT                 = "type a move, such as e4 or Nf3";
+constexpr const char* TOO_LONG                   = "%1: too long for a move";
+constexpr const char* NOT_A_MOVE                 = "%1: not a move";
+constexpr const char* NOT_LEGAL                  = "%1: not a legal move now";
+constexpr const char* NO_CASTLING                = "%1: castling is not possible now";
+constexpr const char* MORE_THAN_ONE              = "%1: more than one move fits";
 
 const char* countWord(std::size_t n) {
-    static constexpr std::array<const char*, 9> WORDS = {"no",   "one", "two",   "three", "four",
-                                                         "five", "six", "seven", "eight"};
-    return n < WORDS.size() ? WORDS[n] : "several";
+    return n >= 2 && n - 2 < COUNT_WORDS.size() - 1 ? COUNT_WORDS[n - 2] : COUNT_WORDS.back();
+}
+
+void say(TypedMove& out, const char* pattern, const std::string& subject, const char* count = "") {
+    out.errorPattern = pattern;
+    out.errorSubject = subject;
+    out.errorCount   = count;
+    out.error        = fill(pattern, {subject, count});
 }
 
 }  // namespace
@@ -113,15 +125,15 @@ readTypedMove(const cgBoard& board, const std::vector<cgSimpleMove>& legal, std:
     const std::string_view t = trimmed(text);
     const std::string name   = shown(t);
     if (t.empty()) {
-        out.error = "type a move, such as e4 or Nf3";
+        say(out, EMPTY_TEXT, name);
         return out;
     }
     if (t.size() > TYPED_MOVE_LIMIT) {
-        out.error = name + ": too long for a move";
+        say(out, TOO_LONG, name);
         return out;
     }
     if (board.squares.size() != 64) {
-        out.error = name + ": not a move";
+        say(out, NOT_A_MOVE, name);
         return out;
     }
     if (const std::optional<Coordinates> c = readCoordinates(t)) {
@@ -136,7 +148,7 @@ readTypedMove(const cgBoard& board, const std::vector<cgSimpleMove>& legal, std:
                           [&](const cgSimpleMove& m) { return m.promotionKind() != c->promotion; });
         }
         if (found.empty()) {
-            out.error = name + ": not a legal move now";
+            say(out, NOT_LEGAL, name);
             return out;
         }
         out.moves = std::move(found);
@@ -164,11 +176,11 @@ readTypedMove(const cgBoard& board, const std::vector<cgSimpleMove>& legal, std:
         return out;
     }
     if (read.error == SanError::Unreadable) {
-        out.error = name + ": not a move";
+        say(out, NOT_A_MOVE, name);
         return out;
     }
     if (t.starts_with("O-O") || t.starts_with("0-0")) {
-        out.error = name + ": castling is not possible now";
+        say(out, NO_CASTLING, name);
         return out;
     }
     // The piece the text names and its target: the last square written in it.
@@ -190,17 +202,26 @@ readTypedMove(const cgBoard& board, const std::vector<cgSimpleMove>& legal, std:
             origins.push_back(m.from);
         }
     }
+    const auto piece = static_cast<std::size_t>(std::clamp(kind, 1, 6) - 1);
     if (read.error == SanError::Ambiguous && origins.size() > 1) {
-        out.error =
-            name + ": " + countWord(origins.size()) + " " + pieceName(kind, true) + " can go there";
+        say(out, MANY_PIECES[piece], name, countWord(origins.size()));
     } else if (read.error == SanError::Ambiguous) {
-        out.error = name + ": more than one move fits";
+        say(out, MORE_THAN_ONE, name);
     } else if (origins.empty()) {
-        out.error = name + ": no " + std::string(pieceName(kind, false)) + " can go there";
+        say(out, NO_PIECE[piece], name);
     } else {
-        out.error = name + ": not a legal move now";
+        say(out, NOT_LEGAL, name);
     }
     return out;
+}
+
+std::vector<const char*> typedMoveMessages() {
+    std::vector<const char*> all = {EMPTY_TEXT, TOO_LONG,    NOT_A_MOVE,
+                                    NOT_LEGAL,  NO_CASTLING, MORE_THAN_ONE};
+    all.insert(all.end(), NO_PIECE.begin(), NO_PIECE.end());
+    all.insert(all.end(), MANY_PIECES.begin(), MANY_PIECES.end());
+    all.insert(all.end(), COUNT_WORDS.begin(), COUNT_WORDS.end());
+    return all;
 }
 
 }  // namespace korvane::board

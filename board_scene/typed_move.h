@@ -20,7 +20,15 @@ struct TypedMove {
     // Why the text names no move, beginning with the text as typed (its unprintable bytes as
     // "?"): "Nd2: two knights can go there", "Ke5: not a legal move now". Empty on a move.
     std::string error;
+    // The same for showing it in the player's language: the English pattern (%1 the text as
+    // typed, %2 a count word), the text as typed and the count word (English, or empty).
+    const char* errorPattern = "";
+    std::string errorSubject;
+    const char* errorCount = "";
 };
+
+// Every pattern and count word an error of readTypedMove is made of, for the catalogues.
+std::vector<const char*> typedMoveMessages();
 
 // The longest text read as a move ("exd8=Q+!?" and more fit); a longer one is refused whole.
 inline constexpr std::size_t TYPED_MOVE_LIMIT = 16;

@@ -67,11 +67,21 @@ std::string materialGainText(const PieceCounts& ownBefore,
     return "winning material";
 }
 
-// Fills the best move's SAN, its line and the sentence for the player.
+void count(SideReview& side, MoveClass c) {
+    side.inaccuracies += c == MoveClass::Inaccuracy;
+    side.mistakes += c == MoveClass::Mistake;
+    side.blunders += c == MoveClass::Blunder;
+}
+
+}  // namespace
+
 void describeBetterMove(const ReviewedGame& game,
                         std::size_t move,
                         const AnalysisLine& line,
                         MoveReview& out) {
+    if (move >= game.fens.size()) {
+        return;
+    }
     FenReading reading = readFen(game.fens[move]);
     if (!reading.start) {
         return;
@@ -122,8 +132,6 @@ void describeBetterMove(const ReviewedGame& game,
         "Better was " + out.bestSan + (reason.empty() ? "" : ", " + reason) + ": " + shown;
 }
 
-}  // namespace
-
 MoveClass combinedClass(MoveClass first, MoveClass deeper) {
     if (first == MoveClass::Blunder && deeper == MoveClass::Blunder) {
         return MoveClass::Blunder;
@@ -133,16 +141,6 @@ MoveClass combinedClass(MoveClass first, MoveClass deeper) {
     }
     return std::max(first, deeper);
 }
-
-namespace {
-
-void count(SideReview& side, MoveClass c) {
-    side.inaccuracies += c == MoveClass::Inaccuracy;
-    side.mistakes += c == MoveClass::Mistake;
-    side.blunders += c == MoveClass::Blunder;
-}
-
-}  // namespace
 
 std::optional<Score> positionScore(const ReviewedGame& game,
                                    std::size_t index,
@@ -164,7 +162,8 @@ std::optional<Score> positionScore(const ReviewedGame& game,
 }
 
 GameReview buildReview(const ReviewedGame& game,
-                       const std::vector<std::optional<AnalysisLine>>& analyses) {
+                       const std::vector<std::optional<AnalysisLine>>& analyses,
+                       BetterMoves better) {
     GameReview review;
     const std::size_t positions = game.fens.size();
     for (std::size_t i = 0; i < positions; ++i) {
@@ -208,7 +207,8 @@ GameReview buildReview(const ReviewedGame& game,
         r.accuracy = moveAccuracy(r.winBefore, r.winAfter);
         // A move judged best (the engine's own, or one that gives mate) has no better one,
         // even where the engine's line starts with another move.
-        if (line && r.judgement.moveClass != MoveClass::Best && !line->moves.empty()) {
+        if (better == BetterMoves::Described && line && r.judgement.moveClass != MoveClass::Best
+            && !line->moves.empty()) {
             describeBetterMove(game, m, *line, r);
         }
         count(r.white ? review.white : review.black, r.judgement.moveClass);

@@ -1,6 +1,7 @@
 #include "apps/korvane/command_line.h"
 
 #include "apps/common/options_parser.h"
+#include "board_scene/board_keys.h"
 
 #include <charconv>
 
@@ -156,22 +157,8 @@ std::string usageText(const std::string& program) {
              "  quit              end the game\n"
              "\n"
              "Keys on the board:\n"
-             "  a-h, K Q R B N, O  begin a typed move in a small box (e4, Nf3, exd5, O-O,\n"
-             "                    e8=N, e2e4, e7e8n); Enter plays it, Escape closes the box\n"
-             "  Up / Down         show the square cursor; then the arrows move it, Space or\n"
-             "                    Enter lifts a piece and puts it down, Escape hides it\n"
-             "  Escape            put a lifted piece back, else open or close the pause panel\n"
-             "  Ctrl+Z            take back, as the Undo button\n"
-             "  Shift+F           turn the board in a one-player game (the view only)\n"
-             "  Shift+A           analyse the position shown: moves for both sides, the\n"
-             "                    engine's best lines; again to go back to the game (while\n"
-             "                    analysing, Left / Right / Home / End step through the\n"
-             "                    variation and Ctrl+C copies it as PGN)\n"
-             "  Ctrl+C            save the game and copy it to the clipboard as PGN\n"
-             "  Ctrl+V            start from the game or FEN on the clipboard, else restore\n"
-             "                    the saved game\n"
-             "  V                 castle, where the king can\n"
-             "\n"
+           + board::boardKeysHelp()
+           + "\n"
              "Developer log: scene events, the computer's moves and pawn promotions (the\n"
              "search's trial moves included) are written to standard error, one line each;\n"
              "a line repeated within one frame is written once with its count.\n"

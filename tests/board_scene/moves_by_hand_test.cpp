@@ -1,6 +1,7 @@
 // Moves made by hand on the board: dragging a piece (and the drags that are no move), and
 // castling by the king's two-square move as well as by touching its rook.
 #include "board_fixture.h"
+#include "board_scene/board_keys.h"
 #include "platform/render.h"
 
 namespace board_test {
@@ -299,6 +300,144 @@ TEST_F(ByHand, KeysPutBackTakeBackAndTurnTheBoard) {
     ASSERT_TRUE(h.tapWorld(squareAt("d4")));
     settle();
     EXPECT_EQ(code("d4"), 1);
+}
+
+// Ctrl+Shift+Z and Ctrl+Y play again what the take-back took: against the computer the
+// player's move and its answer together, for two players both moves; refused with nothing
+// taken back and after another move.
+TEST_F(ByHand, RedoPlaysAgainWhatTheTakeBackTook) {
+    using platform::Key;
+    auto chord = [&](std::initializer_list<Key> held, Key key) {
+        for (Key k : held) {
+            h.pressKey(k);
+        }
+        h.tapKey(key);
+        for (Key k : held) {
+            h.releaseKey(k);
+        }
+        settle();
+    };
+    for (const int twoPlayers : {0, 1}) {
+        SCOPED_TRACE(twoPlayers);
+        h.prefs().setInt(korvane::pref::TWO_PLAYERS, twoPlayers);
+        cgChessBoardScript& b = load();
+        chord({Key::LeftControl}, Key::Y);  // nothing was taken back
+        EXPECT_EQ(b.movesMade(), 0);
+        play("e2", "e4");
+        if (twoPlayers == 1) {
+            play("d7", "d5");
+            play("e4", "d5");  // a capture, to be counted again in the panel
+            play("d8", "d5");
+        }
+        const std::vector<std::string> san = b.game().san();
+        ASSERT_EQ(san.size(), twoPlayers == 1 ? 4u : 2u);
+        const int takenWhite = b.presentation().capturedPieces().lost(true);
+        chord({Key::LeftControl}, Key::Z);
+        EXPECT_EQ(b.game().plies(), san.size() - 2);
+        chord({Key::LeftControl, Key::LeftShift}, Key::Z);
+        EXPECT_EQ(b.game().san(), san);
+        EXPECT_EQ(b.presentation().capturedPieces().lost(true), takenWhite);
+        EXPECT_TRUE(b.playerCanMove());
+        EXPECT_FALSE(b.engineTurns().engineThinking());
+        chord({Key::LeftControl}, Key::Y);  // once only
+        EXPECT_EQ(b.game().san(), san);
+
+        // Ctrl+Y after Ctrl+Z, then a new move forgets what was taken back.
+        chord({Key::LeftControl}, Key::Z);
+        chord({Key::LeftControl}, Key::Y);
+        EXPECT_EQ(b.game().san(), san);
+        chord({Key::LeftControl}, Key::Z);
+        play("g1", "f3");
+        const std::size_t plies = b.game().plies();
+        chord({Key::LeftControl}, Key::Y);
+        EXPECT_EQ(b.game().plies(), plies);
+        EXPECT_FALSE(b.canRedo());
+    }
+}
+
+// A right-click puts a lifted piece back, ends a drag in flight with the piece back on its
+// square, and closes the promotion picker and the move box, as Escape does; it never opens
+// the pause panel.
+TEST_F(ByHand, RightClickCancelsALiftADragThePickerAndTheBox) {
+    cgChessBoardScript& b = load();
+    touchPiece("e2");
+    ASSERT_NE(b.pieces().selectedPiece(), nullptr);
+    h.rightClick(screenOf("e4", 0.0f));
+    h.step();
+    EXPECT_EQ(b.pieces().selectedPiece(), nullptr);
+    EXPECT_FALSE(active("PausePanel"));
+
+    cgChessPieceScript* pawn = b.pieces()._getPieceOn("d2");
+    h.setPointer(screenOf("d2"));
+    h.press();
+    h.step();
+    for (int i = 1; i <= 4; ++i) {
+        const Vec2 a = screenOf("d2"), c = screenOf("d4", 0.0f);
+        h.setPointer(a + (c - a) * (static_cast<float>(i) / 4.0f));
+        h.step();
+    }
+    ASSERT_TRUE(b.handMoves().pieceDragged());
+    h.rightClick(screenOf("d4", 0.0f));
+    h.release();
+    settle();
+    EXPECT_FALSE(b.handMoves().pieceDragged());
+    EXPECT_EQ(code("d2"), 1);
+    EXPECT_EQ(b.movesMade(), 0);
+    EXPECT_NEAR(viewPosition(pawn).z, squareAt("d2").z, 1e-3f);
+
+    h.typeText("e4");
+    h.step();
+    ASSERT_TRUE(b.handMoves().moveBoxOpen());
+    h.rightClick(screenOf("a3", 0.0f));
+    h.step();
+    EXPECT_FALSE(b.handMoves().moveBoxOpen());
+    EXPECT_EQ(b.movesMade(), 0);
+
+    h.prefs().setInt(korvane::pref::TWO_PLAYERS, 1);
+    cgChessBoardScript& two = load();
+    startPosition({{"e1", 6}, {"a7", 1}, {"e8", -6}}, BoardMode::PlayerVsPlayer);
+    touchPiece("a7");
+    touchSquare("a8");
+    h.step();
+    ASSERT_TRUE(two.handMoves().promotionPicker().isOpen());
+    h.rightClick(screenOf("a8", 0.0f));
+    h.step();
+    EXPECT_FALSE(two.handMoves().promotionPicker().isOpen());
+    EXPECT_EQ(code("a7"), 1);
+    EXPECT_FALSE(active("PausePanel"));
+}
+
+// The Keys panel: from the pause panel, listing every key; Back or Escape returns to the
+// pause panel, and the clock waits while it is open.
+TEST_F(ByHand, TheKeysPanelOpensFromThePausePanelAndGoesBack) {
+    using platform::Key;
+    load();
+    h.tapKey(Key::Escape);
+    ASSERT_TRUE(active("PausePanel"));
+    ASSERT_TRUE(h.tapObject("ShowKeys"));
+    EXPECT_TRUE(active("KeysPanel"));
+    EXPECT_FALSE(active("PausePanel"));
+    const auto keys = korvane::board::boardKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(text("KeyName" + std::to_string(i)), keys[i].keys);
+        EXPECT_EQ(text("KeyAction" + std::to_string(i)), keys[i].action);
+    }
+    // Typing does not open the move box behind the panel.
+    h.typeText("e4");
+    h.step();
+    EXPECT_FALSE(board().handMoves().moveBoxOpen());
+    ASSERT_TRUE(h.tapObject("CloseKeys"));
+    EXPECT_FALSE(active("KeysPanel"));
+    EXPECT_TRUE(active("PausePanel"));
+    ASSERT_TRUE(h.tapObject("ShowKeys"));
+    h.tapKey(Key::Escape);
+    EXPECT_FALSE(active("KeysPanel"));
+    EXPECT_TRUE(active("PausePanel"));
+    h.tapKey(Key::Escape);
+    EXPECT_FALSE(active("PausePanel"));
+    // F11 switches full screen on the board too.
+    h.tapKey(Key::F11);
+    EXPECT_TRUE(h.backend().fullScreen);
 }
 
 // The keyboard alone plays a whole game for two at one table, the board turning for each

@@ -137,6 +137,56 @@ protected:
         // The board keeps a size a player can use: at least 40% of the canvas's short side across.
         EXPECT_GT(std::max(board.w, board.h), 0.4f * std::min(canvas.x, canvas.y)) << view;
     }
+    // The Keys panel, placed over the board as the other dialogs: in its box on the canvas,
+    // each row's key and action apart from each other and from the next row, Back under them.
+    void expectKeysPanelFits(const std::string& view) {
+        // The way in: the pause panel's box, with its Keys button, on the canvas too.
+        platform::GameObject* pause = h.scene().findIncludingInactive("PausePanel");
+        ASSERT_NE(pause, nullptr);
+        pause->setActive(true);
+        h.step();
+        const Vec2 size = h.engine().canvasSize();
+        for (const char* part : {"PauseBox", "ShowKeys", "Resume"}) {
+            const Rect r = widgetRect(part);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= size.x && r.y + r.h <= size.y)
+                << view << ": " << part << " " << describe(r);
+        }
+        pause->setActive(false);
+        platform::GameObject* keys = h.scene().findIncludingInactive("KeysPanel");
+        ASSERT_NE(keys, nullptr);
+        keys->setActive(true);
+        h.step();
+        const Vec2 canvas = h.engine().canvasSize();
+        const Rect box    = widgetRect("KeysBox");
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= canvas.x
+                    && box.y + box.h <= canvas.y)
+            << view << ": KeysBox " << describe(box);
+        auto inside = [&box](const Rect& r) {
+            return r.x >= box.x && r.y >= box.y && r.x + r.w <= box.x + box.w
+                   && r.y + r.h <= box.y + box.h;
+        };
+        std::vector<Rect> rows;
+        for (int i = 0; h.scene().findIncludingInactive("KeyName" + std::to_string(i)); ++i) {
+            const std::string n = std::to_string(i);
+            const Rect name     = widgetRect(("KeyName" + n).c_str());
+            const Rect does     = widgetRect(("KeyAction" + n).c_str());
+            EXPECT_TRUE(inside(name) && inside(does)) << view << ": row " << n;
+            EXPECT_FALSE(cover(name, does)) << view << ": row " << n;
+            for (const Rect& above : rows) {
+                EXPECT_FALSE(cover(above, name) || cover(above, does)) << view << ": row " << n;
+            }
+            rows.push_back(name);
+            rows.push_back(does);
+        }
+        EXPECT_GE(rows.size(), 2 * 12u) << view;
+        const Rect back = widgetRect("CloseKeys");
+        EXPECT_TRUE(inside(back)) << view << ": CloseKeys " << describe(back);
+        for (const Rect& row : rows) {
+            EXPECT_FALSE(cover(row, back)) << view << ": CloseKeys over a row";
+        }
+        keys->setActive(false);
+        h.step();
+    }
 };
 
 // An analyser with nothing to say, so that the layout's walk needs no search.
@@ -157,6 +207,7 @@ TEST_P(ScreenLayout, EveryPartOnTheCanvasAndClearOfTheOthers) {
     h.load(korvane::board::CHESS_SCENE_NAME);
     h.step(3);
     expectClearLayout(std::string(shape.name) + " 3D");
+    expectKeysPanelFits(std::string(shape.name));
     h.component<korvane::board::cgChessBoardScript>("ChessBoard")->presentation().switchViewMode();
     h.step(2);
     expectClearLayout(std::string(shape.name) + " 2D");

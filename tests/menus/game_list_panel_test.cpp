@@ -174,6 +174,24 @@ TEST_F(GameListMenu, AnUnreadableGameIsNamedAndTheOthersStillOpen) {
     EXPECT_EQ(h.prefs().getInt(korvane::pref::SIDE_PREF, -1), 1);  // black to move
 }
 
+// A window turned upright while the list is open: two-line rows for the phone, as many as
+// fit, and the game chosen still in view.
+TEST_F(GameListMenu, AResizedWindowLaysTheListOutAgain) {
+    openWithPaste();
+    h.tapKey(Key::PageDown);
+    h.tapKey(Key::PageDown);
+    const std::size_t chosen = *panel().games().selected();
+    EXPECT_FALSE(panel().layout().twoLineRows);
+    h.setWindowSize(1080, 1920);
+    h.step(2);
+    EXPECT_TRUE(panel().layout().twoLineRows);
+    EXPECT_EQ(panel().games().rowsInView(), static_cast<int>(panel().layout().rows.size()));
+    EXPECT_EQ(panel().games().selected(), chosen);
+    EXPECT_GE(chosen, panel().games().top());
+    EXPECT_LT(chosen, panel().games().top() + panel().layout().rows.size());
+    EXPECT_EQ(row(static_cast<int>(chosen - panel().games().top()), "Moves"), "2 moves");
+}
+
 // Past the most games a list holds, the first ones are listed and the notice says so.
 TEST_F(GameListMenu, AListBeyondItsBoundSaysWhatItLeavesOut) {
     std::string games;

@@ -56,6 +56,21 @@ TEST(GameReview, ClassesEveryMoveAndNamesTheBetterOne) {
     EXPECT_NEAR(r.white.accuracy.accuracy, 11.16, 0.05);
     EXPECT_NEAR(r.black.accuracy.accuracy, 17.87, 0.05);
 
+    // Skipped, the better moves are left to describe one at a time, to the same words.
+    const GameReview bare = buildReview(q.game, q.analyses, BetterMoves::Skipped);
+    ASSERT_EQ(bare.moves.size(), 6u);
+    EXPECT_TRUE(bare.moves[4].betterText.empty());
+    EXPECT_EQ(bare.moves[4].judgement.moveClass, MoveClass::Blunder);
+    EXPECT_EQ(bare.white.accuracy.accuracy, r.white.accuracy.accuracy);
+    MoveReview described = bare.moves[4];
+    describeBetterMove(q.game, 4, *q.analyses[4], described);
+    EXPECT_EQ(described.betterText, r.moves[4].betterText);
+    EXPECT_EQ(described.betterLine, r.moves[4].betterLine);
+    EXPECT_EQ(described.bestCoordinates, "g4h4");
+    MoveReview outside;
+    describeBetterMove(q.game, 99, *q.analyses[4], outside);  // no such move: nothing
+    EXPECT_TRUE(outside.bestSan.empty());
+
     EXPECT_EQ(nextError(r, true, std::nullopt), 2u);
     EXPECT_EQ(nextError(r, true, 2u), 4u);
     EXPECT_EQ(nextError(r, true, 4u), 2u);  // wraps round

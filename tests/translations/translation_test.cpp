@@ -1,4 +1,5 @@
 #include "board_scene/chess_scene.h"
+#include "board_scene/typed_move.h"
 #include "game/game_end.h"
 #include "menus/game_import_panel.h"
 #include "menus/menu_scene.h"
@@ -135,8 +136,8 @@ void chooseLanguage(const std::string& language) {
     korvane::useCatalogues(KORVANE_LOCALE_DIR);
 }
 
-// What the game shows besides the scenes' widgets: the levels' names, the clocks, the end
-// of a game for every reason.
+// What the game shows besides the scenes' widgets: the levels' names, the clocks, the
+// typed move's errors.
 std::vector<std::string> otherTexts() {
     std::vector<std::string> texts;
     for (int level = korvane::menus::kMinStrength; level <= korvane::menus::kMaxStrength; ++level) {
@@ -145,6 +146,11 @@ std::vector<std::string> otherTexts() {
     for (const auto& clock : korvane::menus::GameImportPanel::CLOCKS) {
         texts.emplace_back(clock.label);
     }
+    // The typed move's errors in its box.
+    for (const char* message : korvane::board::typedMoveMessages()) {
+        texts.emplace_back(message);
+    }
+    texts.emplace_back("a move is still being shown");
     return texts;
 }
 
