@@ -227,10 +227,8 @@ void BoardPresentation::_applyTwoDTurn() {
     // against the computer, and the side to move in a two-player game. Board and pieces turn
     // together, the camera half round and each picture with it, so that no piece stands on
     // its head on an upright board.
-    const bool turned = !displayAs3d
-                        && (_board.mode() == BoardMode::EngineVsPlayer
-                            || (_board.twoPlayers() && !_twoPlayersSeenFromWhite()));
-    _flip2D = turned;
+    const bool turned = !displayAs3d && blackSeenAtBottom();
+    _flip2D           = turned;
     if (!displayAs3d) {
         if (platform::Camera* camera = _board.scene().mainCamera()) {
             platform::Quat down = platform::Quat::fromAxisAngle({1, 0, 0}, -90.0f);
@@ -279,8 +277,7 @@ void BoardPresentation::cameraSwitch() {
 
 void BoardPresentation::_placeSidePanels() {
     // The panel of the side seen at the bottom of the screen stands at the bottom too.
-    const bool blackAtBottom = _board.mode() == BoardMode::EngineVsPlayer
-                               || (_board.twoPlayers() && !_twoPlayersSeenFromWhite());
+    const bool blackAtBottom    = blackSeenAtBottom();
     platform::GameObject* white = _board.scene().findIncludingInactive("P1Panel");
     platform::GameObject* black = _board.scene().findIncludingInactive("P2Panel");
     if (!white || !black) {
@@ -291,6 +288,13 @@ void BoardPresentation::_placeSidePanels() {
     const platform::Vec3 bottom{layout.bottomPanel.x, layout.bottomPanel.y, 0};
     white->setLocalPosition(blackAtBottom ? top : bottom);
     black->setLocalPosition(blackAtBottom ? bottom : top);
+}
+
+bool BoardPresentation::blackSeenAtBottom() const {
+    // A variation keeps the side the board was seen from when it began.
+    return _board.mode() == BoardMode::EngineVsPlayer
+           || (_board.twoPlayers() && !_twoPlayersSeenFromWhite())
+           || _board.variationSeenFromBlack();
 }
 
 bool BoardPresentation::_twoPlayersSeenFromWhite() const {

@@ -78,6 +78,10 @@ public:
     // "Result" control brings it back).
     void showResult(bool shown);
 
+    // Black's side of the board is at the screen's bottom: against the computer as black, in
+    // a two-player game on black's turn, and in a variation begun so.
+    bool blackSeenAtBottom() const;
+
     // Once a frame: the modal blocker follows the open panels, and the side to move glows.
     void refreshBlocker();
     void pulseTurnIndicator();

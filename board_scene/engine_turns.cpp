@@ -5,6 +5,7 @@
 #include "board_scene/piece_handling.h"
 #include "opponent/level_guard.h"
 #include "opponent/level_play.h"
+#include "opponent/stepped_level.h"
 #include "platform/app.h"
 #include "platform/cpu_cores.h"
 #include "platform/engine.h"
@@ -25,12 +26,11 @@ namespace {
 // Runs a search routine handed over by the engine one step per frame.
 class SteppedSearch : public platform::Routine {
 public:
-    SteppedSearch(std::shared_ptr<cgEngine> engine, std::unique_ptr<cgSteppedRoutine> routine)
-        : _engine(std::move(engine)), _routine(std::move(routine)) {}
+    explicit SteppedSearch(std::unique_ptr<cgSteppedRoutine> routine)
+        : _routine(std::move(routine)) {}
     bool advance() override { return _routine->advance(); }
 
 private:
-    std::shared_ptr<cgEngine> _engine;  // the routine works on this engine's fields
     std::unique_ptr<cgSteppedRoutine> _routine;
 };
 
@@ -87,23 +87,26 @@ std::uint64_t EngineTurns::MakeEngineMove(cgBoard board, bool moveAsWhiteP, Move
                       _engine ? _engine->searchDepthStrong : searchDepthStrong};
 
     if (!useMultiThreading && playing.engine == cgLevelEngine::First) {
+        // With a clock the stepped search deepens ply by ply and answers with the deepest
+        // ranking it finished within the computer's share of its time, as on a worker.
+        std::optional<std::chrono::steady_clock::time_point> deadline;
+        if (const game::GameClock& c = game.clock(); c.enabled()) {
+            deadline = std::chrono::steady_clock::now()
+                       + clockShare(c.remainingMs(moveAsWhiteP), c.control().incrementMs, 0);
+        }
         return _engineRequests.startHere(
             ply, std::move(callback),
-            [this, &playing, &board, &game, moveAsWhiteP](const EngineRequests::Reports& reports) {
-                auto engine =
-                    std::make_shared<cgEngine>(playing.depths.weak, playing.depths.strong);
+            [this, &playing, &board, &game, moveAsWhiteP,
+             deadline](const EngineRequests::Reports& reports) {
                 // The level's guard (mate at once, no won game drawn) as on a worker.
                 auto guarded = [answer = reports.answer, level = playing,
                                 position = board.duplicate(), moveAsWhiteP,
                                 clock    = game.startHalfMoveClock()](cgMoveList moves) mutable {
                     answer(guardLevelMoves(level, position, moveAsWhiteP, std::move(moves), clock));
                 };
-                engine->makeMoveMono(
-                    [this, engine](std::unique_ptr<cgSteppedRoutine> routine) {
-                        _board.startRoutine(
-                            std::make_unique<SteppedSearch>(engine, std::move(routine)));
-                    },
-                    std::move(board), moveAsWhiteP, std::move(guarded), reports.progress);
+                _board.startRoutine(std::make_unique<SteppedSearch>(
+                    cgSteppedLevelSearch(playing.depths, 4, std::move(board), moveAsWhiteP,
+                                         deadline, std::move(guarded), reports.progress)));
             });
     }
 
@@ -166,7 +169,7 @@ void EngineTurns::requestReplyIfDue() {
 }
 
 void EngineTurns::_startCoroutine(std::unique_ptr<cgSteppedRoutine> routine) {
-    _board.startRoutine(std::make_unique<SteppedSearch>(nullptr, std::move(routine)));
+    _board.startRoutine(std::make_unique<SteppedSearch>(std::move(routine)));
 }
 
 void EngineTurns::makeAImove() {

@@ -220,6 +220,7 @@ void ReviewPanel::close() {
 void ReviewPanel::_forget() {
     _runner.reset();
     _review = {};
+    _described.clear();
     _known.clear();
     _dotMoves.clear();
     _shown.reset();
@@ -338,7 +339,29 @@ void ReviewPanel::_refresh() {
     _seen               = _runner->analysed();
     _seenFinished       = _runner->finished();
     const auto analyses = _runner->analyses();
-    _review             = review::buildReview(_runner->game(), analyses);
+    // The better moves are described once a move, as their positions come in: rebuilding
+    // every one each time would cost a long game's frame loop tens of milliseconds.
+    _review = review::buildReview(_runner->game(), analyses, review::BetterMoves::Skipped);
+    _described.resize(_review.moves.size());
+    for (std::size_t m = 0; m < _review.moves.size() && m < analyses.size(); ++m) {
+        review::MoveReview& r = _review.moves[m];
+        if (r.judgement.moveClass == MoveClass::Best || !analyses[m]
+            || analyses[m]->moves.empty()) {
+            continue;
+        }
+        if (!_described[m]) {
+            review::MoveReview parts;
+            review::describeBetterMove(_runner->game(), m, *analyses[m], parts);
+            _described[m] = std::move(parts);
+        }
+        const review::MoveReview& d = *_described[m];
+        r.bestSan                   = d.bestSan;
+        r.bestCoordinates           = d.bestCoordinates;
+        r.betterLine                = d.betterLine;
+        r.betterText                = d.betterText;
+        r.betterGain                = d.betterGain;
+        r.betterMateIn              = d.betterMateIn;
+    }
     _known.assign(_runner->total(), false);
     for (std::size_t i = 0; i < _known.size(); ++i) {
         _known[i] = review::positionScore(_runner->game(), i, analyses[i]).has_value();

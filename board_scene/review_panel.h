@@ -137,6 +137,8 @@ private:
 
     std::unique_ptr<review::ReviewRunner> _runner;
     review::GameReview _review;
+    // The better move of each move, described when its position's analysis came in.
+    std::vector<std::optional<review::MoveReview>> _described;
     std::vector<bool> _known;
     std::vector<std::size_t> _dotMoves;
     std::size_t _seen  = 0;

@@ -11,8 +11,9 @@ bool cgChessBoardScript::showVariation(game::Game variation) {
         return false;  // the piece under way lands first
     }
     if (!_kept) {
-        const bool banner = _views.gameOver && _views.gameOver->activeSelf();
-        _kept             = KeptGame{std::move(_game), _shownPly, _openedFinished, banner};
+        const bool banner    = _views.gameOver && _views.gameOver->activeSelf();
+        const bool fromBlack = _presentation.blackSeenAtBottom();
+        _kept = KeptGame{std::move(_game), _shownPly, _openedFinished, banner, fromBlack};
         // A search for the game's position would answer into the variation.
         _engineTurns.cancelAll();
         for (const char* name : {"LookBack", "ShowResult"}) {

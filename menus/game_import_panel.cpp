@@ -7,6 +7,7 @@
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "scene_kit/pref_keys.h"
@@ -26,6 +27,20 @@ constexpr int NOTICE_MIN_FONT = 12;
 
 void GameImportPanel::start() {
     _showClock();
+}
+
+void GameImportPanel::update() {
+    if (choice != nullptr && choice->activeInHierarchy() && engine().focusedWidget() == nullptr
+        && input().keyPressed(platform::Key::Escape)) {
+        _cancelAsked = true;
+    }
+}
+
+void GameImportPanel::lateUpdate() {
+    if (_cancelAsked) {
+        _cancelAsked = false;
+        cancelPaste();
+    }
 }
 
 void GameImportPanel::_showClock() {

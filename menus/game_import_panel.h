@@ -53,6 +53,10 @@ public:
     };
 
     void start() override;
+    // Escape on the question is its Cancel (taken at the end of the frame, so that the
+    // list under the question and the menu leave the key alone).
+    void update() override;
+    void lateUpdate() override;
     void nextClock();
     void pasteGame();
     void playPasted(bool twoPlayers);
@@ -63,6 +67,7 @@ private:
     void _ask(std::string text, bool whiteToMove, bool fromFen);
     std::string _pasted;
     bool _whiteToMove = true;
+    bool _cancelAsked = false;
 };
 
 // Builds the two buttons ("TimeControlButton", "PasteGame"), the notice ("PasteNotice"), the

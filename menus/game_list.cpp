@@ -57,6 +57,8 @@ GameListRow gameListRow(const PgnListEntry& entry) {
 
 GameList::GameList(std::shared_ptr<const std::string> text, PgnList list)
     : _text(std::move(text)), _list(std::move(list)) {
+    // The list stays open as long as the player looks: without the room it grew into.
+    _list.games.shrink_to_fit();
     _checks.assign(_list.games.size(), Check::Unknown);
     _refilter();
 }

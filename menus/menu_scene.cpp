@@ -297,6 +297,7 @@ void buildMenuScene(platform::Scene& scene) {
     buildBottomRow(b, &gamePanel, menu, w, engine);
     GameImportPanel& importPanel = buildGameImportPanel(b, gamePanel, controller);
     w.backKeyLayers.push_back(importPanel.games->layer);
+    w.backKeyLayers.push_back(importPanel.choice);
     buildEngineChooser(b, *w.aiLevel, controller);
     // Made after every other control of the game panel, so its dimmed cover is drawn over
     // them all and takes the pointer while the question is up.

@@ -192,7 +192,7 @@ void OnlineSession::_line(const std::string& line) {
                 clock = game::GameClock(game::TimeControl{board->initialMinutes * 60000LL,
                                                           board->incrementSeconds * 1000LL});
             }
-            clock.setRemaining(board->whiteSeconds * 1000LL, board->blackSeconds * 1000LL);
+            clock.setRemaining(_game.seconds(true) * 1000LL, _game.seconds(false) * 1000LL);
         }
     } else if (const auto start = readGameStart(line)) {
         _game.announce(*start);
@@ -292,6 +292,11 @@ void OnlineSession::_endOnBoard() {
         notice->text.clear();  // the banner says it
     }
     _saveGame();
+    // A game the server ended without a result (aborted, adjourned) has no banner: the
+    // lobby comes back with the server's words.
+    if (!server.end()) {
+        showLobby(true);
+    }
 }
 
 void OnlineSession::_lose(const std::string& why) {
@@ -482,7 +487,8 @@ void OnlineSession::leave() {
 }
 
 void OnlineSession::_saveGame() {
-    if (_saved || !_game.started() || !_actions) {
+    // An aborted game is over for the server (no longer started) but keeps its moves.
+    if (_saved || !_actions || (!_game.started() && _game.game().plies() == 0)) {
         return;
     }
     _saved = true;

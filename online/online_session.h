@@ -111,7 +111,6 @@ public:
     bool connectionLost() const { return _lost; }
     // The file the last game was written to, once written.
     const std::string& savedFile() const { return _savedFile; }
-    int relayStatus() const { return _relayStatus; }
 
 private:
     void _line(const std::string& line);

@@ -88,6 +88,13 @@ cgStrongLevelPlayer::cgStrongLevelPlayer(int level) : _level(levelFromStored(lev
 
 cgStrongLevelPlayer::~cgStrongLevelPlayer() = default;
 
+void cgStrongLevelPlayer::prepare(int level) {
+    if (levelFromStored(level) != level || levelFor(level).engine != cgLevelEngine::Strong) {
+        return;
+    }
+    pool().give(level, pool().take(level));
+}
+
 void cgStrongLevelPlayer::stop() {
     std::lock_guard lock(_mutex);
     _stopped = true;

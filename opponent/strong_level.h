@@ -65,6 +65,11 @@ public:
     // Ends the running search (or the next one) at once; safe from any thread.
     void stop();
 
+    // Makes ready a searcher of a strong level (its table of searched positions) for the
+    // level's next search, so that the first move of a game on a clock does not pay for it;
+    // nothing for another level.
+    static void prepare(int level);
+
 private:
     int _level;
     std::mutex _mutex;

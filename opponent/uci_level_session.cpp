@@ -117,6 +117,15 @@ bool cgUciLevelSession::handleLine(std::string_view line) {
             send("info string Level " + std::to_string(level) + ": " + levelDescription(level));
             _describeLevel = false;
         }
+        // A strong level's table is made now rather than on the first move's clock.
+        bool searching = false;
+        {
+            std::lock_guard lock(_stateMutex);
+            searching = _player != nullptr;
+        }
+        if (!searching) {
+            cgStrongLevelPlayer::prepare(playingLevel());
+        }
         send("readyok");
     } else if (command == "setoption") {
         setOption(words);
@@ -124,6 +133,8 @@ bool cgUciLevelSession::handleLine(std::string_view line) {
         joinSearch();
         _board              = cgBoard();
         _startHalfMoveClock = 0;
+        _positionBase       = "startpos";
+        _positionMoves.clear();
     } else if (command == "position") {
         joinSearch();
         setPosition(words);
@@ -188,9 +199,9 @@ void cgUciLevelSession::setOption(const std::vector<std::string_view>& words) {
 
 void cgUciLevelSession::setPosition(const std::vector<std::string_view>& words) {
     std::size_t i = 1;
-    cgLevelPosition position;
+    std::string base;  // "startpos" or the FEN, as the command gives it
     if (i < words.size() && words[i] == "startpos") {
-        position.board = cgBoard();
+        base = "startpos";
         ++i;
     } else if (i < words.size() && words[i] == "fen") {
         ++i;
@@ -198,27 +209,59 @@ void cgUciLevelSession::setPosition(const std::vector<std::string_view>& words) 
         while (i < words.size() && words[i] != "moves") {
             fen += (fen.empty() ? "" : " ") + std::string(words[i++]);
         }
-        position = levelPositionFromFen(fen);
-    } else {
-        position.refusal = "position needs startpos or fen";
+        base = "fen " + fen;
     }
-    if (position.board && i < words.size() && words[i] == "moves") {
-        const std::size_t first = i + 1;
+    std::vector<std::string> moves;
+    if (i < words.size() && words[i] == "moves") {
         for (++i; i < words.size(); ++i) {
-            if (std::optional<std::string> refused = playLevelMove(*position.board, words[i])) {
-                position.board.reset();
-                position.refusal =
-                    *refused + " (move " + std::to_string(i - first + 1) + " of the list)";
-                break;
-            }
+            moves.emplace_back(words[i]);
         }
     }
+    // A game in progress sends the whole game again before every go: when the list only
+    // adds moves to the position already set, those alone are played. Replaying the game
+    // would cost every move of it a legality check, on the mover's clock.
+    if (_board && !base.empty() && base == _positionBase && moves.size() >= _positionMoves.size()
+        && std::equal(_positionMoves.begin(), _positionMoves.end(), moves.begin())) {
+        for (std::size_t k = _positionMoves.size(); k < moves.size(); ++k) {
+            if (std::optional<std::string> refused = playLevelMove(*_board, moves[k])) {
+                // The board took some of the new moves: the position it stood for again.
+                _board = positionOf(_positionBase, _positionMoves).board;
+                send("info string refused: " + *refused + " (move " + std::to_string(k + 1)
+                     + " of the list); the position stays as it was");
+                return;
+            }
+        }
+        _positionMoves = std::move(moves);
+        return;
+    }
+    cgLevelPosition position = positionOf(base, moves);
     if (!position.board) {
         send("info string refused: " + position.refusal + "; the position stays as it was");
         return;
     }
     _board              = std::move(position.board);
     _startHalfMoveClock = position.halfMoveClock;
+    _positionBase       = std::move(base);
+    _positionMoves      = std::move(moves);
+}
+
+cgLevelPosition cgUciLevelSession::positionOf(const std::string& base,
+                                              const std::vector<std::string>& moves) {
+    cgLevelPosition position;
+    if (base == "startpos") {
+        position.board = cgBoard();
+    } else if (base.rfind("fen ", 0) == 0) {
+        position = levelPositionFromFen(std::string_view(base).substr(4));
+    } else {
+        position.refusal = "position needs startpos or fen";
+    }
+    for (std::size_t k = 0; position.board && k < moves.size(); ++k) {
+        if (std::optional<std::string> refused = playLevelMove(*position.board, moves[k])) {
+            position.board.reset();
+            position.refusal = *refused + " (move " + std::to_string(k + 1) + " of the list)";
+        }
+    }
+    return position;
 }
 
 void cgUciLevelSession::go(const std::vector<std::string_view>& words) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "opponent/level_play.h"
+#include "opponent/level_position.h"
 #include "rules/board.h"
 
 #include <chrono>
@@ -58,6 +59,10 @@ public:
 private:
     void send(const std::string& line);
     void setPosition(const std::vector<std::string_view>& words);
+    // The position a base ("startpos" or "fen ...") and a move list stand for, or the
+    // refusal.
+    static cgLevelPosition positionOf(const std::string& base,
+                                      const std::vector<std::string>& moves);
     void setOption(const std::vector<std::string_view>& words);
     void go(const std::vector<std::string_view>& words);
     void stop();
@@ -73,10 +78,14 @@ private:
     int _level          = 3;
     std::uint64_t _seed = 0;
     bool _limitStrength = false;
-    long long _elo      = 0;          // UCI_Elo, within the table's figures
-    std::optional<cgBoard> _board;    // the position `go` searches
-    int _startHalfMoveClock = 0;      // the fifty-move count of the position's FEN
-    bool _describeLevel     = false;  // the next isready names how the level plays
+    long long _elo      = 0;        // UCI_Elo, within the table's figures
+    std::optional<cgBoard> _board;  // the position `go` searches
+    int _startHalfMoveClock = 0;    // the fifty-move count of the position's FEN
+    // What the last position command set: its base and its moves, so that the next one
+    // that only adds moves plays just those.
+    std::string _positionBase = "startpos";
+    std::vector<std::string> _positionMoves;
+    bool _describeLevel = false;  // the next isready names how the level plays
 
     std::thread _search;
     std::mutex _stateMutex;

@@ -4,6 +4,7 @@
 #include "review/win_chances.h"
 #include "rules/coordinate_move.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -66,11 +67,21 @@ std::string materialGainText(const PieceCounts& ownBefore,
     return "winning material";
 }
 
-// Fills the best move's SAN, its line and the sentence for the player.
+void count(SideReview& side, MoveClass c) {
+    side.inaccuracies += c == MoveClass::Inaccuracy;
+    side.mistakes += c == MoveClass::Mistake;
+    side.blunders += c == MoveClass::Blunder;
+}
+
+}  // namespace
+
 void describeBetterMove(const ReviewedGame& game,
                         std::size_t move,
                         const AnalysisLine& line,
                         MoveReview& out) {
+    if (move >= game.fens.size()) {
+        return;
+    }
     FenReading reading = readFen(game.fens[move]);
     if (!reading.start) {
         return;
@@ -121,13 +132,15 @@ void describeBetterMove(const ReviewedGame& game,
         "Better was " + out.bestSan + (reason.empty() ? "" : ", " + reason) + ": " + shown;
 }
 
-void count(SideReview& side, MoveClass c) {
-    side.inaccuracies += c == MoveClass::Inaccuracy;
-    side.mistakes += c == MoveClass::Mistake;
-    side.blunders += c == MoveClass::Blunder;
+MoveClass combinedClass(MoveClass first, MoveClass deeper) {
+    if (first == MoveClass::Blunder && deeper == MoveClass::Blunder) {
+        return MoveClass::Blunder;
+    }
+    if (std::max(first, deeper) >= MoveClass::Mistake) {
+        return MoveClass::Mistake;
+    }
+    return std::max(first, deeper);
 }
-
-}  // namespace
 
 std::optional<Score> positionScore(const ReviewedGame& game,
                                    std::size_t index,
@@ -149,7 +162,8 @@ std::optional<Score> positionScore(const ReviewedGame& game,
 }
 
 GameReview buildReview(const ReviewedGame& game,
-                       const std::vector<std::optional<AnalysisLine>>& analyses) {
+                       const std::vector<std::optional<AnalysisLine>>& analyses,
+                       BetterMoves better) {
     GameReview review;
     const std::size_t positions = game.fens.size();
     for (std::size_t i = 0; i < positions; ++i) {
@@ -169,17 +183,32 @@ GameReview buildReview(const ReviewedGame& game,
         r.moveNumber  = game.moveNumberText(m);
         r.before      = review.scores[m];
         r.after       = review.scores[m + 1];
-        r.winBefore   = winPercentFor(r.white, r.before);
-        r.winAfter    = winPercentFor(r.white, r.after);
-        r.accuracy    = moveAccuracy(r.winBefore, r.winAfter);
 
         const std::optional<AnalysisLine>& line = m < analyses.size() ? analyses[m] : std::nullopt;
+        // The move is judged by its own score from its position's search where the runner
+        // found one (as deep as the best line), else by the next position's score.
+        r.judged    = line && line->played ? *line->played : r.after;
+        r.winBefore = winPercentFor(r.white, r.before);
+        r.winAfter  = winPercentFor(r.white, r.judged);
         // Coordinate text is lower case on both sides ("e7e8q"), as UCI writes it.
         const bool playedBest = line && !line->moves.empty() && line->moves[0] == r.coordinates;
-        r.judgement           = judgeMove(r.white, r.before, r.after, playedBest);
+        r.judgement           = judgeMove(r.white, r.before, r.judged, playedBest);
+        if (line && line->firstLook && r.judgement.moveClass != MoveClass::Best) {
+            // Looked at twice: the move is judged by both looks (see combinedClass), and
+            // its loss is the mean of the two.
+            const AnalysisLine::FirstLook& first = *line->firstLook;
+            const MoveJudgement firstJudgement =
+                judgeMove(r.white, first.score, first.played, first.bestMove == r.coordinates);
+            r.judgement.moveClass = combinedClass(firstJudgement.moveClass, r.judgement.moveClass);
+            const double firstDrop =
+                winPercentFor(r.white, first.score) - winPercentFor(r.white, first.played);
+            r.winAfter = r.winBefore - (firstDrop + (r.winBefore - r.winAfter)) / 2.0;
+        }
+        r.accuracy = moveAccuracy(r.winBefore, r.winAfter);
         // A move judged best (the engine's own, or one that gives mate) has no better one,
         // even where the engine's line starts with another move.
-        if (line && r.judgement.moveClass != MoveClass::Best && !line->moves.empty()) {
+        if (better == BetterMoves::Described && line && r.judgement.moveClass != MoveClass::Best
+            && !line->moves.empty()) {
             describeBetterMove(game, m, *line, r);
         }
         count(r.white ? review.white : review.black, r.judgement.moveClass);

@@ -5,6 +5,7 @@
 #include "review/move_class.h"
 #include "review/reviewed_game.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,10 +17,13 @@ struct MoveReview {
     std::string san;
     std::string coordinates;
     bool white = true;
-    std::string moveNumber;   // "14." or "14..."
-    Score before;             // the position the move was played in
-    Score after;              // the position it led to
-    double winBefore = 50.0;  // the mover's Win% before and after
+    std::string moveNumber;  // "14." or "14..."
+    Score before;            // the position the move was played in
+    Score after;             // the position it led to
+    Score judged;            // the move as judged: its own score where the runner paired it,
+                             // else `after`
+    // The mover's Win% before and after, as the move is judged (`before`, `judged`).
+    double winBefore = 50.0;
     double winAfter  = 50.0;
     double accuracy  = 100.0;
     MoveJudgement judgement;
@@ -56,11 +60,34 @@ struct GameReview {
     SideReview black;
 };
 
+// The class of a move looked at twice, first at the review's depth and then deeper: a
+// blunder only when both looks see one, since one search's swing alone is too often a
+// horizon the other does not share; a mistake when either sees a mistake or worse, so a
+// swing that one look finds is not dismissed either; else the worse of the two.
+MoveClass combinedClass(MoveClass first, MoveClass deeper);
+
+// Whether a review names the better move of each move: its SAN, its line and the sentence,
+// by far the dearest part of putting a review together (the line is played out and written
+// in SAN), which a caller that rebuilds the review as positions come in does once a move.
+enum class BetterMoves : std::uint8_t {
+    Described,
+    Skipped,
+};
+
 // Puts the analyses of every position (one per position of `game`, the best line first)
 // together into the review. A mate or stalemate on the board needs no analysis: its entry
 // may be empty and is scored by the rules (mate in 0, or 0.00).
 GameReview buildReview(const ReviewedGame& game,
-                       const std::vector<std::optional<AnalysisLine>>& analyses);
+                       const std::vector<std::optional<AnalysisLine>>& analyses,
+                       BetterMoves better = BetterMoves::Described);
+
+// Names the better move of move `move` (counted from 0), from the analysis of the position
+// it was played in: `bestSan`, `bestCoordinates`, `betterLine`, `betterText`, `betterGain`
+// and `betterMateIn` of `out`. buildReview does it for every move not judged best.
+void describeBetterMove(const ReviewedGame& game,
+                        std::size_t move,
+                        const AnalysisLine& line,
+                        MoveReview& out);
 
 // The score of position `index` of the game: the analysis, or the rules' verdict on a
 // last position that is mate or stalemate, or nothing when neither is known yet.

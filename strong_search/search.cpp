@@ -663,10 +663,15 @@ SearchResult Searcher::search(const Position& root,
         softMs = limits.softMoveTime > 0 ? std::min(hardMs, clampTime(limits.softMoveTime)) * 2
                                          : hardMs * 2;
     } else if (limits.clock) {
-        timed                 = true;
-        const long long left  = clampTime(limits.timeLeft);
-        const long long inc   = clampTime(limits.increment);
-        const long long moves = limits.movesToGo > 0 ? std::min(limits.movesToGo, 40) : 30;
+        timed                = true;
+        const long long left = clampTime(limits.timeLeft);
+        const long long inc  = clampTime(limits.increment);
+        // Without an increment the clock only runs down: a share for a long game (a game of
+        // sudden death often lasts past a hundred moves), so that the last moves still have
+        // more time than it takes to answer at all.
+        const long long moves = limits.movesToGo > 0 ? std::min(limits.movesToGo, 40)
+                                : inc > 0            ? 30
+                                                     : 50;
         const long long spare = std::max(0LL, left - 30);  // what is left after the overhead
         hardMs                = std::min(left / 10 + inc, spare / 2);
         if (limits.movesToGo == 1) {

@@ -1,7 +1,8 @@
 // The game list of a large PGN file, from its text to the list on screen in the menu
 // (headless): 10,000 annotated games in about 5 MB should list in well under a second;
 // 100,000 games (about 50 MB, the most a list holds) are measured for time and for the
-// memory the open list keeps beside the file's text. Then the cost of one typed letter of
+// memory the list keeps beside the file's text (the panel adds one index and one byte a
+// game). Then the cost of one typed letter of
 // the filter and of a page down over the largest list.
 
 #include "bench/notation/big_pgn_file.h"
@@ -15,22 +16,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
 
-// Resident memory of this process in bytes, from /proc (0 where there is none).
-double residentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stod(line.substr(6)) * 1024;
+// The bytes a list holds: its entries (with the room its vector keeps) and the tag values
+// too long to live inside their strings.
+double listBytes(const PgnList& list) {
+    double bytes = static_cast<double>(list.games.capacity() * sizeof(PgnListEntry));
+    const std::string inside;  // the capacity of a string that holds its text itself
+    for (const PgnListEntry& e : list.games) {
+        for (const std::string* tag : {&e.white, &e.black, &e.result, &e.date, &e.event}) {
+            if (tag->capacity() > inside.capacity()) {
+                bytes += static_cast<double>(tag->capacity() + 1);
+            }
         }
     }
-    return 0;
+    return bytes;
 }
 
 struct Menu {
@@ -53,12 +56,11 @@ void openList(benchmark::State& state, int games) {
     auto file          = std::make_shared<const std::string>(bigPgnFile(games));
     double listedBytes = 0;
     for (auto _ : state) {
-        const double before = residentBytes();
-        PgnList list        = listPgnGames(*file);
-        const auto listed   = list.games.size();
+        PgnList list      = listPgnGames(*file);
+        const auto listed = list.games.size();
         menu.panel().show(file, std::move(list), "bench.pgn", nullptr);
         menu.h.step();
-        listedBytes = residentBytes() - before;
+        listedBytes = listBytes(menu.panel().games().list());
         if (listed != static_cast<std::size_t>(games)) {
             state.SkipWithError("not every game was listed");
         }

@@ -6,6 +6,7 @@
 #include "notation/pgn.h"
 #include "notation/san.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "review/analyser.h"
 #include "tests/board_scene/board_fixture.h"
 
@@ -124,6 +125,29 @@ protected:
         h.releaseKey(Key::LeftShift);
         h.step();
     }
+    // Presses on the piece on `from`, moves in steps to `to` and releases there.
+    void dragPiece(const std::string& from, const std::string& to) {
+        platform::Camera* camera = h.scene().mainCamera();
+        ASSERT_NE(camera, nullptr);
+        auto screenOf = [&](const std::string& square, float lift) {
+            return camera
+                ->worldToScreenPoint(korvane::board::squarePosition(squareIndex(square))
+                                     + platform::Vec3{0, lift, 0})
+                .value_or(platform::Vec2{});
+        };
+        h.setPointer(screenOf(from, 0.4f));
+        h.press();
+        h.step();
+        for (int i = 1; i <= 6; ++i) {
+            const platform::Vec2 a = screenOf(from, 0.4f), b = screenOf(to, 0.0f);
+            h.setPointer(a + (b - a) * (static_cast<float>(i) / 6.0f));
+            h.step();
+        }
+        h.setPointer(screenOf(to, 0.0f));
+        h.release();
+        h.step();
+        settle();
+    }
     std::string label(const std::string& object) {
         auto* b = h.component<platform::Button>(object);
         return b ? b->label : std::string("<missing>");
@@ -159,14 +183,14 @@ TEST_F(Analysis, ShowsTheLinesAndTakesMovesForBothSidesByEveryWay) {
     }
     EXPECT_EQ(text("AnalysisState"), "White to move \u00b7 depth 12");
 
-    // White by two touches, black by a typed move, white by touches again: the computer,
-    // whose side black is, never answers.
+    // White by two touches, black by a typed move, white by a drag: the computer, whose
+    // side black is, never answers.
     play("e2", "e4");
     h.typeText("e5");
     h.step();
     h.tapKey(Key::Enter);
     settle();
-    play("g1", "f3");
+    dragPiece("g1", "f3");
     EXPECT_EQ(b.game().plies(), 3u);
     EXPECT_EQ(b.engineTurns().pendingEngineRequests(), 0u);
     ASSERT_EQ(analysis().variation().size(), 3u);
@@ -262,6 +286,29 @@ TEST_F(Analysis, APromotionIsChosenOnThePickerInTheVariation) {
     EXPECT_EQ(b.game().plies(), 0u);
     EXPECT_EQ(code("a7"), 1);
     EXPECT_EQ(code("h2"), -1);
+}
+
+// A two-player game seen from black's side stays so through the variation, whose moves
+// turn nothing, and turns for the player to move again afterwards.
+TEST_F(Analysis, ATwoPlayerGameKeepsItsSideThroughTheVariation) {
+    h.prefs().setInt(pref::TWO_PLAYERS, 1);
+    cgChessBoardScript& b = load();
+    play("e2", "e4");  // the board turns to black
+    auto y = [&](const char* panel) {
+        return h.scene().findIncludingInactive(panel)->localPosition().y;
+    };
+    ASSERT_LT(y("P2Panel"), y("P1Panel"));
+    useScripted();
+    shiftA();
+    ASSERT_TRUE(analysis().active());
+    EXPECT_LT(y("P2Panel"), y("P1Panel"));
+    play("e7", "e5");
+    play("g1", "f3");
+    EXPECT_LT(y("P2Panel"), y("P1Panel"));
+    EXPECT_FALSE(b.presentation().boardTurning());
+    shiftA();
+    EXPECT_EQ(b.game().plies(), 1u);
+    EXPECT_LT(y("P2Panel"), y("P1Panel"));
 }
 
 // From an earlier position of a game, a variation with a capture and a check; back to the

@@ -161,6 +161,12 @@ TEST_F(GameListMenu, AnUnreadableGameIsNamedAndTheOthersStillOpen) {
     press("GameListRow5");
     h.step();
     ASSERT_TRUE(object("PastePanel").activeSelf());
+    h.tapKey(Key::Escape);
+    EXPECT_FALSE(object("PastePanel").activeSelf());
+    EXPECT_TRUE(listShown()) << "Escape on the question goes back to the list";
+    press("GameListRow5");
+    h.step();
+    ASSERT_TRUE(object("PastePanel").activeSelf());
     press("PasteCancel");
     h.step();
     EXPECT_TRUE(listShown()) << "cancelling the question goes back to the list";

@@ -146,6 +146,7 @@ protected:
 
 TEST_F(OnlineScene, AWholeGameToMateOnTheBoardSavedWithTheServersTags) {
     harness.prefs().setString(pref::SAVED_GAME_LIST, "e2e4 e7e5");
+    harness.prefs().setInt(pref::SIDE_PREF, 2);  // a random side for games here
     open();
     EXPECT_TRUE(shown("OnlineLobby")) << "the lobby covers the board until a game starts";
     ASSERT_TRUE(until([&] { return gameOn(); }, 30))
@@ -178,6 +179,7 @@ TEST_F(OnlineScene, AWholeGameToMateOnTheBoardSavedWithTheServersTags) {
     }
     // The saved game of this device is left as it was; one file for the game.
     EXPECT_EQ(harness.prefs().getString(pref::SAVED_GAME_LIST), "e2e4 e7e5");
+    EXPECT_EQ(harness.prefs().getInt(pref::SIDE_PREF, -1), 2);
     EXPECT_EQ(std::distance(fs::directory_iterator(games), fs::directory_iterator()), 1);
     // The banner's "New game" opens the lobby again.
     board().confirmNewGame();
@@ -216,6 +218,14 @@ TEST_F(OnlineResigns, AResignationAndADrawGoThroughTheServer) {
     open();
     ASSERT_TRUE(until([&] { return gameOn(); }, 30));
     play("e2", "e4");
+    // The opponent's offer opens the board's draw panel; declining it sends nothing.
+    server->send("Slowmover offers you a draw.\n\r");
+    ASSERT_TRUE(until([&] { return shown("DrawOfferPanel"); }));
+    EXPECT_NE(text("DrawQuestion").find("Slowmover offers a draw"), std::string::npos)
+        << text("DrawQuestion");
+    ASSERT_TRUE(harness.tapObject("DeclineDraw"));
+    wait(0.2);
+    EXPECT_EQ(server->countReceived("draw"), 0u);
     auto* actions = harness.component<board::cgGameActions>("ChessBoard");
     actions->offerDraw();
     ASSERT_TRUE(
@@ -240,6 +250,18 @@ TEST_F(OnlineResigns, AResignationAndADrawGoThroughTheServer) {
         << "the server's words on the banner: " << text("GameOverDetail");
     EXPECT_EQ(std::distance(fs::directory_iterator(games), fs::directory_iterator()), 2)
         << "a file for each game";
+}
+
+TEST_F(OnlineScene, AGameTheServerAbortsKeepsItsMovesAndOpensTheLobby) {
+    open();
+    ASSERT_TRUE(until([&] { return gameOn(); }, 30));
+    play("e2", "e4");
+    server->send("{Game 42 (GuestABCD vs. Slowmover) Game aborted on move 1} *\n\r");
+    ASSERT_TRUE(until([&] { return shown("OnlineLobby"); }));
+    EXPECT_FALSE(board().onlinePlaying());
+    EXPECT_EQ(board().game().plies(), 2u) << "the board keeps the game as it stood";
+    EXPECT_NE(text("OnlineStatus").find("aborted"), std::string::npos) << text("OnlineStatus");
+    EXPECT_NE(savedPgn().find("1. e4 e5 *"), std::string::npos) << savedPgn();
 }
 
 TEST_F(OnlineScene, ALostConnectionIsShownOnTheBoardAndTheGameKept) {

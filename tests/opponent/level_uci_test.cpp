@@ -248,6 +248,45 @@ TEST(LevelUciSession, IllegalMoveListLeavesThePositionAsItWas) {
     EXPECT_TRUE(findCoordinateMove(before, s.bestMove()).has_value()) << s.bestMove();
 }
 
+// A game sends its whole move list before every go: a list that adds moves plays only
+// those, and one that takes moves back, changes one or starts elsewhere is set anew. The
+// answer is a move of the last position set, whatever came before.
+TEST(LevelUciSession, EachPositionCommandSetsItsOwnPosition) {
+    const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    struct Case {
+        std::vector<const char*> positions;
+        std::string fen, moves;  // the last position
+    };
+    const Case cases[] = {
+        {{"position startpos moves e2e4", "position startpos moves e2e4 e7e5",
+          "position startpos moves e2e4 e7e5 g1f3"},
+         start,
+         "e2e4 e7e5 g1f3"},
+        {{"position startpos moves e2e4 e7e5 g1f3", "position startpos moves e2e4"}, start, "e2e4"},
+        {{"position startpos moves e2e4 e7e5", "position startpos moves d2d4 d7d5"},
+         start,
+         "d2d4 d7d5"},
+        {{"position startpos moves e2e4",
+          "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1 moves e2e4"},
+         "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+         "e2e4"},
+    };
+    for (const Case& c : cases) {
+        LiveSession s;
+        s.send({"setoption name Level value 1"});
+        for (const char* line : c.positions) {
+            s.send({line});
+        }
+        s.send({"go depth 1"});
+        ASSERT_TRUE(s.waitFor("bestmove"));
+        s.session.finish();
+        cgBoard last = boardOf(c.fen, c.moves);
+        EXPECT_TRUE(findCoordinateMove(last, s.bestMove()).has_value())
+            << c.moves << ": " << s.bestMove();
+        EXPECT_EQ(s.buffer.text().find("refused"), std::string::npos) << s.buffer.text();
+    }
+}
+
 // A move list may promote to any piece; the levels play on from it. A letter that names no
 // piece is refused like any illegal move.
 TEST(LevelUciSession, MoveListsWithEveryPromotion) {
