@@ -343,6 +343,22 @@ TEST_F(ReviewOnTheBoard, AReviewUnderWayEndsWithTheWindow) {
     other.reset();  // the window closed: the searches stop and their threads are joined
 }
 
+// Every gain a review names is worded, and a move judged best names no better one.
+TEST(BetterMoveSentence, NamesEveryGainAndNothingForABestMove) {
+    korvane::review::MoveReview move;
+    move.judgement.moveClass = korvane::review::MoveClass::Blunder;
+    move.bestSan             = "Qxh4";
+    move.betterLine          = {"3. Qxh4"};
+    EXPECT_EQ(korvane::board::betterMoveSentence(move), "Better was Qxh4: 3. Qxh4");
+    for (const char* gain : korvane::review::MATERIAL_GAINS) {
+        move.betterGain = gain;
+        EXPECT_EQ(korvane::board::betterMoveSentence(move),
+                  std::string("Better was Qxh4, ") + gain + ": 3. Qxh4");
+    }
+    move.judgement.moveClass = korvane::review::MoveClass::Best;
+    EXPECT_EQ(korvane::board::betterMoveSentence(move), "");
+}
+
 // The classes' colours read on the log's panel and stay apart for the common colour-vision
 // deficiencies, simulated on linear RGB (Machado, Oliveira and Fernandes, full severity).
 TEST(ReviewColours, ReadableAndApartForColourVisionDeficiencies) {
