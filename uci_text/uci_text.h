@@ -12,11 +12,13 @@ namespace korvane::uci_text {
 std::vector<std::string_view> words(std::string_view line);
 
 // What a number beyond the range of long long reads as.
-enum class OutOfRange { Saturate, None };
+enum class OutOfRange {
+    Saturate,
+    None
+};
 
 // A whole number, the whole word; anything else is none.
-std::optional<long long> number(std::string_view text,
-                                OutOfRange beyond = OutOfRange::Saturate);
+std::optional<long long> number(std::string_view text, OutOfRange beyond = OutOfRange::Saturate);
 
 // Two words alike without regard to ASCII case, as option names and values are compared.
 bool sameWord(std::string_view a, std::string_view b);
