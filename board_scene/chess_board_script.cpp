@@ -188,6 +188,7 @@ void cgChessBoardScript::_setGame(game::Game game) {
     _game = std::move(game);
     _redo.clear();
     _shownPly.reset();  // a new game is shown at its current position
+    _openedNotice.clear();
     _openedFinished = _game.over();
     _applyPlayers();
 }
@@ -209,6 +210,7 @@ void cgChessBoardScript::_refreshViews() {
     }
     if (!analysing()) {
         _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+        _showNote();
     }
     _presentation.refreshMarks();
 }
@@ -311,7 +313,9 @@ void cgChessBoardScript::_makeMove(cgSimpleMove move) {
         // The analysis board names a variation's end; a check still sounds.
         _announce({played->judgement.inCheck, std::nullopt});
     } else {
+        _openedNotice.clear();
         _log.refreshText(_game.board(), NotationType, _game.startFullMove(), shownPly());
+        _showNote();
         _announce(played->judgement);
     }
     _presentation.refreshMarks();
@@ -573,7 +577,10 @@ bool cgChessBoardScript::_startClipboardGame() {
     if (!in.imported) {
         return false;  // no game or position there: the saved game is restored instead
     }
+    std::string notice = std::move(in.imported->game.notice);
     _restoreGame(game::gameFromPgn(std::move(in.imported->game)));
+    _openedNotice = std::move(notice);
+    _showNote();
     _copyGameToClipboard();
     return true;
 }
@@ -590,10 +597,13 @@ bool cgChessBoardScript::_startPendingGame() {
     }
     // A finished game opens at its end for looking through; the saved game and the settings
     // stay as they were until a game is played or continued from it.
+    std::string notice   = std::move(in.imported->game.notice);
     game::Game opened    = game::gameFromPgn(std::move(in.imported->game));
     _openingFinishedGame = opened.over();
     _restoreGame(std::move(opened));
     _openingFinishedGame = false;
+    _openedNotice        = std::move(notice);
+    _showNote();
     if (!_game.over()) {
         _copyGameToClipboard();
     }
@@ -661,14 +671,21 @@ void cgChessBoardScript::_refreshControls() {
         _undoButton->interactable = humanTurn && _game.plies() >= 2;
     }
     // Once the game is over its menu offers no way back into it, no resignation and no
-    // draw: the first button only closes the menu.
+    // draw: the first button only closes the menu, and in the place of resigning and the
+    // draw it offers a new game from the position shown, where that position has a move.
     const bool over = playedGame().over();
-    if (over != _menuForOver) {
-        _menuForOver = over;
+    if (over != _menuForOver || playedGame().plies() != _menuForPlies) {
+        _menuForOver  = over;
+        _menuForPlies = playedGame().plies();
         for (const char* name : {"Resign", "OfferDraw"}) {
             if (platform::GameObject* object = scene().findIncludingInactive(name)) {
                 object->setActive(!over);
             }
+        }
+        cgBoard last         = playedGame().board();
+        const bool movesLeft = !last.findStrictLegalMoves(last.whiteTurnToMove()).empty();
+        if (platform::GameObject* row = scene().findIncludingInactive("PauseContinue")) {
+            row->setActive(over && movesLeft);
         }
         if (platform::GameObject* resume = scene().findIncludingInactive("Resume")) {
             if (auto* button = resume->getComponent<platform::Button>()) {

@@ -131,6 +131,10 @@ public:
     bool continueFromHere(bool twoPlayersGame);
     // What the look-back bar says of the position shown ("Move 12… of 40").
     std::string shownMoveText() const;
+    // What the log's note line says of the position shown: the comments the game's record
+    // gave the move that led to it (those before the first move at the start), else what
+    // was left out or does not agree in a game just opened; empty for none.
+    std::string shownNote() const;
 
     // --- the analysis board ------------------------------------------------------------------
     // A variation on the board in place of the game (see analysis_board.h): the moves of
@@ -253,6 +257,8 @@ private:
     bool _openedFinished = false;
     // A finished game from outside is being opened: the saved games stay as they are.
     bool _openingFinishedGame = false;
+    // What the record of the game just opened left out or contradicts, until a move is made.
+    std::string _openedNotice;
     // What each take-back took, the last on top, for playing again; any other move or a
     // replaced game forgets it.
     std::vector<std::vector<cgSimpleMove>> _redo;
@@ -262,6 +268,7 @@ private:
     // Pieces, marks, log and bar for the position shown.
     void _showLookedAt();
     void _refreshLookBackBar();
+    void _showNote();
     void _lookBackKeys();
 
     // The game kept aside while a variation is shown, with how it was shown.
@@ -281,6 +288,7 @@ private:
     platform::Button* _undoButton = nullptr;
     bool _controlsFound           = false;
     bool _menuForOver             = false;  // the pause menu is set for a game that is over
+    std::size_t _menuForPlies     = 0;      // ... of this many moves
 };
 
 }  // namespace korvane::board

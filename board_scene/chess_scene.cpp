@@ -325,6 +325,11 @@ void buildInterface(Scene& scene,
                   [&logView, index] { logView.pick(index, true); }, LOG_CELL, 22));
         logView.lines.push_back(line);
     }
+    // The shown move's comment, in the lowest line's place while there is one.
+    logView.note =
+        &widgetOf<platform::Text>(ui.text("LogNote", &moveLogPanel, {15, 54}, {270, 26}, "", 18,
+                                          TEXT_SOFT, platform::TextAlign::MiddleLeft));
+    logView.note->setEnabled(false);
     // Stepping through the game: its start, a half-move back, a half-move on, the game.
     const std::pair<const char*, const char*> steps[] = {{"LogFirst", "|\u25C0"},
                                                          {"LogBack", "\u25C0"},
@@ -354,23 +359,24 @@ void buildInterface(Scene& scene,
     // Controls, bottom centre.
     GameObject& controls = ui.group("Controls", &ingame);
     controls.addComponent<ToolbarRow>();
-    GameObject& undo = ui.button("StepBack", &controls, {360, 20}, {104, 56}, "Undo",
+    // The row's buttons leave room around their labels; "Sound off" is the longest.
+    GameObject& undo = ui.button("StepBack", &controls, {360, 20}, {100, 56}, "Undo",
                                  [&board] { board.CheckStepBack(); });
     views.stepsValue = &widgetOf<platform::Text>(
-        ui.text("StepsValue", &undo, {76, 4}, {26, 26}, "\u221E", 20, TEXT_SOFT));
-    ui.button("Hint", &controls, {474, 20}, {104, 56}, "Hint",
+        ui.text("StepsValue", &undo, {72, 4}, {26, 26}, "\u221E", 20, TEXT_SOFT));
+    ui.button("Hint", &controls, {470, 20}, {100, 56}, "Hint",
               [&board] { board.engineTurns().SuggestMove(); });
-    ui.button("ViewBut", &controls, {588, 20}, {104, 56}, "2D / 3D",
+    ui.button("ViewBut", &controls, {580, 20}, {100, 56}, "2D / 3D",
               [&board] { board.presentation().fadeSwitchDelay(); });
     GameObject& sound =
-        ui.button("SoundBut", &controls, {702, 20}, {104, 56}, "Sound", nullptr, BUTTON_QUIET);
+        ui.button("SoundBut", &controls, {690, 20}, {120, 56}, "Sound", nullptr, BUTTON_QUIET);
     auto& soundSwitch    = sound.addComponent<kit::soundInGame>();
     soundSwitch.icon     = &sound;
     soundSwitch.soundOn  = "Sound on";
     soundSwitch.soundOff = "Sound off";
     widgetOf<platform::Button>(sound).addOnClick([&soundSwitch] { soundSwitch.switchSound(); });
     GameObject& pause =
-        ui.button("PauseButton", &controls, {816, 20}, {104, 56}, "Menu", nullptr, BUTTON_QUIET);
+        ui.button("PauseButton", &controls, {820, 20}, {100, 56}, "Menu", nullptr, BUTTON_QUIET);
     views.PauseButton = &pause;
 
     auto& info        = ingame.addComponent<IngamePlayerInfo>();
@@ -436,18 +442,18 @@ void buildInterface(Scene& scene,
     views.gameOverText = &widgetOf<platform::Text>(ui.text(
         "GameOverText", &result, {62, 54}, {546, 36}, "", 26, platform::TextAlign::MiddleLeft));
     views.gameOverDetail =
-        &widgetOf<platform::Text>(ui.text("GameOverDetail", &result, {16, 8}, {222, 42}, "", 20,
+        &widgetOf<platform::Text>(ui.text("GameOverDetail", &result, {16, 8}, {198, 42}, "", 20,
                                           TEXT_SOFT, platform::TextAlign::MiddleLeft));
     auto& panelScript       = result.addComponent<cgGameOverScript>();
     panelScript.displayText = views.gameOverText;
     panelScript.ResetButton =
-        &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {246, 8}, {120, 42},
+        &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {220, 8}, {136, 42},
                                               "New game", [&board] { board.confirmNewGame(); }));
     panelScript.MainMenuButton = &widgetOf<platform::Button>(ui.button(
-        "MenuAfterEnd", &result, {372, 8}, {128, 42}, "Main menu",
+        "MenuAfterEnd", &result, {362, 8}, {142, 42}, "Main menu",
         [&board] { board.confirmExit(); }, BUTTON_QUIET));
     ui.button(
-        "HideResult", &result, {506, 8}, {102, 42}, "Hide",
+        "HideResult", &result, {510, 8}, {98, 42}, "Hide",
         [&board] { board.presentation().showResult(false); }, BUTTON_QUIET);
     result.setActive(false);
     views.gameOver = &result;
@@ -460,7 +466,7 @@ void buildInterface(Scene& scene,
     // The end-of-game log: the move log is moved into it when it is first opened.
     GameObject& endLog = ui.group("EndGameLog", &canvas);
     ui.button(
-        "CloseLog", &endLog, {1030, 40}, {160, 48}, "Close", [&board] { board.ShowLog(); },
+        "CloseLog", &endLog, {1064, 660}, {84, 32}, "Close", [&board] { board.ShowLog(); },
         BUTTON_QUIET);
     endLog.setActive(false);
     log.endGamePanel = &endLog;

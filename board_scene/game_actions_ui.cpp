@@ -68,6 +68,25 @@ void buildGameActions(platform::Scene& scene, cgChessBoardScript& board) {
                 },
                 i < 2 ? BUTTON : BUTTON_QUIET);
         }
+        // A game over offers, in the place of resigning and the draw, a new game from the
+        // position shown (the controller shows the row only then).
+        GameObject& row = ui.group("PauseContinue", pause);
+        ui.text("PauseContinueLabel", &row, {436, 322}, {408, 20}, "Continue from here:", 18,
+                look::TEXT_SOFT);
+        const std::pair<const char*, const char*> continuing[] = {
+            {"PauseContinueComputer", "Against the computer"},
+            {"PauseContinueTwoPlayers", "Two players"}};
+        for (int i = 0; i < 2; ++i) {
+            ui.button(
+                continuing[i].first, &row, {432.0f + 212.0f * static_cast<float>(i), 268},
+                {204, 50}, continuing[i].second,
+                [&board, pause, i] {
+                    pause->setActive(false);
+                    board.continueFromHere(i == 1);
+                },
+                BUTTON_QUIET, 18);
+        }
+        row.setActive(false);
         // The notice (a file's path may take three lines) stays inside the box's foot.
         actions.notice = &*ui.text("ActionNotice", pause, {436, 108}, {408, 84}, "", 18)
                                .getComponent<platform::Text>();

@@ -101,14 +101,24 @@ void IngamePlayerInfo::ensureFilled() {
         setPicture(p2AvatarIcon, _avatar(avatar1, 0));
     }
     // A game read from PGN names its players; the computer's side keeps its level's name
-    // while the game goes on, and a finished game shows both as recorded.
+    // while the game goes on, and a finished game shows both as recorded: the side the
+    // computer would have taken is a person there, with a person's picture.
     if (controller) {
         for (const bool white : {true, false}) {
-            const bool computerSide = TwoPlayers != 1 && (white == humanPlaysBlack)
-                                      && !controller->openedFinished() && !controller->online();
+            const bool engineSide = TwoPlayers != 1 && (white == humanPlaysBlack);
+            const bool computerSide =
+                engineSide && !controller->openedFinished() && !controller->online();
             const std::string named = controller->game().tag(white ? "White" : "Black");
             if (!computerSide && !named.empty() && named != "?") {
                 setName(white ? pl1name : pl2name, named, named);
+                if (engineSide) {
+                    const int other = prefs().getInt(korvane::pref::AVATAR2, 1);
+                    setPicture(white ? p1AvatarIcon : p2AvatarIcon,
+                               _avatar(other == avatar1 || other == COMPUTER_AVATAR
+                                           ? (avatar1 == 1 ? 0 : 1)
+                                           : other,
+                                       1));
+                }
             } else if (controller->online()) {
                 setName(white ? pl1name : pl2name, white ? "White" : "Black");  // no game yet
             }
@@ -117,6 +127,11 @@ void IngamePlayerInfo::ensureFilled() {
         if (controller->online()) {
             const int other = avatar1 == 1 ? 2 : 1;
             setPicture(humanPlaysBlack ? p1AvatarIcon : p2AvatarIcon, _avatar(other, 1));
+        }
+        // The banner of a game over shows the winner's picture as the panels now do.
+        if (const auto& end = controller->game().end();
+            end && end->outcome != game::GameOutcome::Draw) {
+            FinalImage(end->outcome == game::GameOutcome::WhiteWins ? 0 : 1);
         }
     }
 }

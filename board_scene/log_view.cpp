@@ -3,11 +3,19 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/ui.h"
+#include "scene_kit/text_fit.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace korvane::board {
+
+namespace {
+
+constexpr int NOTE_FONT       = 18;
+constexpr int NOTE_LEAST_FONT = 15;
+
+}  // namespace
 
 std::vector<std::string> LogView::splitLines(const std::string& text) {
     std::vector<std::string> rows;
@@ -36,14 +44,49 @@ std::vector<std::string> LogView::lastLines(const std::string& text, std::size_t
 }
 
 std::vector<LogView::Line> LogView::_shownLines() const {
-    // A short panel switches its upper lines off; the rest show the rows.
+    // A short panel switches its upper lines off; the rest show the rows, but for the lowest
+    // while a note takes its place.
     std::vector<Line> shown;
     for (const Line& line : lines) {
         if (line.number && line.white && line.black && line.number->gameObject().activeSelf()) {
             shown.push_back(line);
         }
     }
+    if (!_note.empty() && note && shown.size() > 1) {
+        shown.pop_back();
+    }
     return shown;
+}
+
+void LogView::setNote(std::string_view text) {
+    // Only the start of a long comment can be shown: it is cut at a character boundary
+    // before anything measures it, and white space of any kind becomes one space.
+    std::size_t end = text.size();
+    if (end > NOTE_MOST_BYTES) {
+        end = NOTE_MOST_BYTES;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+    }
+    std::string cut;
+    bool space = false;
+    for (const char ch : text.substr(0, end)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= ' ' || c == 0x7f) {
+            space = !cut.empty();
+            continue;
+        }
+        if (space) {
+            cut += ' ';
+            space = false;
+        }
+        cut += ch;
+    }
+    if (cut == _note) {
+        return;
+    }
+    _note = std::move(cut);
+    _keepShownInView();
 }
 
 std::size_t LogView::_end() const {
@@ -80,7 +123,8 @@ void LogView::_keepShownInView() {
     if (_shownPly == 0) {
         row = 0;
     }
-    for (int r = 0; r < total; ++r) {
+    // A row's missing half-move counts as ply 0: the start is not looked for among them.
+    for (int r = 0; r < total && _shownPly != 0; ++r) {
         if (_rows[static_cast<std::size_t>(r)].whitePly == _shownPly
             || _rows[static_cast<std::size_t>(r)].blackPly == _shownPly) {
             row = r;
@@ -169,6 +213,14 @@ void LogView::update() {
 }
 
 void LogView::_show() {
+    if (note) {
+        note->setEnabled(!_note.empty());
+        if (_note.empty()) {
+            note->text.clear();
+        } else {
+            kit::showFitted(*note, _note, NOTE_FONT, NOTE_LEAST_FONT, 0.95f);
+        }
+    }
     const std::vector<Line> shownLines = _shownLines();
     const std::size_t count            = shownLines.size();
     const std::size_t end              = _end();

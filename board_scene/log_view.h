@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -22,7 +23,8 @@ namespace korvane::board {
 // the position shown is marked (not its whole line) and kept in view; while the board shows
 // the game, that is the newest move, so the log follows the game. The wheel over the panel,
 // a drag across it and the panel's arrows scroll it a row at a time; every row of the game
-// can be reached.
+// can be reached. A note (the shown move's comment) takes the lowest line's place, one line
+// cut with an ellipsis where it is longer.
 class LogView : public platform::Component {
 public:
     struct Line {
@@ -32,6 +34,7 @@ public:
     };
     std::vector<Line> lines;
     const platform::UiRect* area = nullptr;  // where the wheel and a drag scroll the log
+    platform::Text* note         = nullptr;  // where the note is shown
     platform::Color rowColor{1, 1, 1, 1};
     platform::Color currentColor{1.0f, 0.84f, 0.45f, 1};
     platform::Color shownBack{1.0f, 0.84f, 0.45f, 0.24f};
@@ -56,6 +59,12 @@ public:
     // Marks the half-move that led to `ply` (none for 0) and scrolls it into view.
     void setShownPly(int ply);
     int shownPly() const { return _shownPly; }
+    // Shows `text` (any length; control characters are shown as spaces) in the lowest line's
+    // place, or gives the place back to the moves when it is empty.
+    void setNote(std::string_view text);
+    // The note as given, cut to the most the line can hold (NOTE_MOST_BYTES).
+    const std::string& noteText() const { return _note; }
+    static constexpr std::size_t NOTE_MOST_BYTES = 240;
     // Positive: towards the start of the game. Clamped to the rows there are.
     void scrollBy(int rows);
     // The rows one press of an arrow moves.
@@ -84,6 +93,7 @@ private:
 
     std::vector<MoveLogRows::Row> _rows;
     std::vector<std::optional<Mark>> _marks;
+    std::string _note;
     int _offset     = 0;
     int _shownPly   = 0;
     bool _dragging  = false;

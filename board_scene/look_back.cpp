@@ -2,6 +2,7 @@
 // through it, the bar that names it, and a new game from it.
 #include "board_scene/chess_board_script.h"
 #include "board_scene/ingame_player_info.h"
+#include "board_scene/log_view.h"
 #include "notation/fen.h"
 #include "platform/app.h"
 #include "platform/game_object.h"
@@ -47,7 +48,29 @@ void cgChessBoardScript::_showLookedAt() {
     ColliderUpdate();
     _presentation.refreshMarks();
     _log.showPly(shownPly());
+    _showNote();
     _refreshLookBackBar();
+}
+
+std::string cgChessBoardScript::shownNote() const {
+    const int ply                        = shownPly();
+    const game::MoveNotes* notes         = _game.notes(static_cast<std::size_t>(ply));
+    const std::vector<std::string>* said = ply == 0 ? &_game.leadingComments()
+                                           : notes  ? &notes->comments
+                                                    : nullptr;
+    std::string text;
+    for (const std::string& comment : said ? *said : std::vector<std::string>{}) {
+        if (text.size() >= LogView::NOTE_MOST_BYTES) {
+            break;  // the line shows no more than this
+        }
+        text += text.empty() ? "" : " ";
+        text.append(comment, 0, LogView::NOTE_MOST_BYTES);
+    }
+    return text.empty() ? _openedNotice : text;
+}
+
+void cgChessBoardScript::_showNote() {
+    _log.setNote(shownNote());
 }
 
 namespace {

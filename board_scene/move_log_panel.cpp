@@ -46,6 +46,12 @@ void MoveLogPanel::showPly(int ply) {
     }
 }
 
+void MoveLogPanel::setNote(std::string_view text) {
+    if (LogView* view = _view()) {
+        view->setNote(text);
+    }
+}
+
 LogView* MoveLogPanel::_view() const {
     return _parts.panel ? _parts.panel->getComponent<LogView>() : nullptr;
 }

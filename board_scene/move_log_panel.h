@@ -44,6 +44,8 @@ public:
     void refreshText(const cgBoard& game, ::NotationType type, int firstMove, int shownPly);
     // Marks the half-move that led to `ply` and keeps it in view.
     void showPly(int ply);
+    // Shows a note (the shown move's comment) in the log's lowest line; empty: none.
+    void setNote(std::string_view text);
     // Logs `move`, just played on `game`: a white move opens a row, a black one completes it
     // (coordinate log only; the text follows in refreshText).
     void writeMove(platform::Scene& scene,

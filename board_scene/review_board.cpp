@@ -194,8 +194,16 @@ void ReviewOnBoard::_showBar() {
     auto* whiteRect =
         evalWhite ? evalWhite->gameObject().getComponent<platform::UiRect>() : nullptr;
     if (whiteRect) {
+        // White's part starts at white's end of the board: the bottom, or the top while
+        // the board is seen from black's side (black's panel then stands lower).
+        const GameObject* whitePanel = scene().find("P1Panel");
+        const GameObject* blackPanel = scene().find("P2Panel");
+        const bool blackBelow        = whitePanel && blackPanel
+                                && blackPanel->localPosition().y < whitePanel->localPosition().y;
         whiteRect->size =
             _across ? platform::Vec2{_bar.w * s, _bar.h} : platform::Vec2{_bar.w, _bar.h * s};
+        evalWhite->gameObject().setLocalPosition(
+            {0, !_across && blackBelow ? _bar.h * (1 - s) : 0, 0});
     }
     if (evalText && evalText->text != label) {
         evalText->text = label;

@@ -477,7 +477,8 @@ void ReviewPanel::_writeShownMove() {
     }
     if (!_shown || *_shown >= _review.moves.size() || *_shown + 1 >= _known.size()
         || !_known[*_shown] || !_known[*_shown + 1]) {
-        moveText->text = _shown ? tr("Not analysed yet.") : tr("Touch a dot to see a move.");
+        moveText->text =
+            _shown ? tr("Not analysed yet.") : tr("Touch the graph or a dot to see a position.");
         return;
     }
     const review::MoveReview& m = _review.moves[*_shown];

@@ -25,6 +25,8 @@ using platform::Vec2;
 
 constexpr int LOG_MOST_LINES  = 19;
 constexpr int LOG_LEAST_LINES = 4;
+// The pause panel's box on the 1280x720 frame.
+constexpr Rect PAUSE_BOX{PAUSE_BOX_AT.x, PAUSE_BOX_AT.y, PAUSE_BOX_SIZE.x, PAUSE_BOX_SIZE.y};
 // The centre the dialogs are drawn around on the 1280x720 canvas.
 constexpr Vec2 DIALOG_CENTRE{640, 360};
 // On phones the log keeps at least this many rows, the board at least this share of the
@@ -41,8 +43,11 @@ constexpr float MARGIN         = 20;
 constexpr float GAP            = 10;
 constexpr Vec2 PROGRESS_SIZE{400, 8};
 constexpr Vec2 SHOW_RESULT_SIZE{120, 40};
-constexpr Vec2 CLOSE_LOG_SIZE{120, 40};
-constexpr float LOCK_SIZE = 56;
+constexpr Vec2 CLOSE_LOG_SIZE{84, 32};
+// The close button's place in the log's title row: after the title, before the arrows.
+constexpr float CLOSE_LOG_X   = 104;
+constexpr float CLOSE_LOG_TOP = 40;
+constexpr float LOCK_SIZE     = 56;
 // Side panels: the wide screen's side columns have room for taller ones.
 constexpr float PANEL_WIDTH       = 300;
 constexpr float PANEL_HEIGHT      = 130;
@@ -169,13 +174,16 @@ void placeAt(GameObject* object, Vec2 at) {
 
 // A full-canvas layer (pivot bottom-left at 0,0 on the 16:9 canvas) whose children are
 // authored around the 16:9 centre: the layer moves by the shift and keeps covering the canvas.
-void placeLayer(GameObject* layer, Vec2 canvas, Vec2 shift) {
+// A layer drawn at `scale` keeps covering the canvas: its box is the canvas in its own,
+// scaled units, with the bottom-left corner at the canvas's.
+void placeLayer(GameObject* layer, Vec2 canvas, Vec2 shift, float scale = 1) {
     if (!layer) {
         return;
     }
     placeAt(layer, shift);
+    layer->setLocalScale({scale, scale, 1});
     if (auto* rect = layer->getComponent<platform::UiRect>()) {
-        rect->size  = canvas;
+        rect->size  = {canvas.x / scale, canvas.y / scale};
         rect->pivot = {shift.x / canvas.x, shift.y / canvas.y};
     }
 }
@@ -207,15 +215,30 @@ BoardScreenLayout boardScreenLayout(Vec2 canvas) {
                              ? TWO_D_CAMERA_SIZE
                              : TWO_D_HALF_WIDTH / std::min(1.0f, std::max(aspect, NARROWEST_ASPECT));
     l.cameraLock       = {canvas.x - MARGIN - LOCK_SIZE, TOOLBAR_BOTTOM, LOCK_SIZE, LOCK_SIZE};
-    // The end-of-game log's close button stands on the log panel, in its lower right corner.
+    // The end-of-game log's close button stands in the log panel's title row, between the
+    // title and the arrows, clear of the step buttons at the panel's foot.
     const Rect& log = l.log;
-    l.closeLog      = {log.x + log.w - GAP - CLOSE_LOG_SIZE.x, log.y + GAP, CLOSE_LOG_SIZE.x,
+    l.closeLog      = {log.x + CLOSE_LOG_X, log.y + log.h - CLOSE_LOG_TOP, CLOSE_LOG_SIZE.x,
                        CLOSE_LOG_SIZE.y};
     // The dialogs stand over the board, whatever the shape: the pause panel and the
     // confirmations cover the board, not the log or the players' panels beside it.
     const Vec2 boardCentre = l.boardArea.center();
     l.dialogShift          = {std::round(boardCentre.x - DIALOG_CENTRE.x),
                               std::round(boardCentre.y - DIALOG_CENTRE.y)};
+    // The pause panel's box is the tallest: it stands across the board's column (on wide
+    // and tablet shapes from the canvas's foot, over the toolbar, to the banner; on phones
+    // on the board itself), and shrinks where that is too small for it.
+    const Rect room =
+        l.shape == ScreenShape::Portrait
+            ? l.boardArea
+            : Rect{l.boardArea.x, TOOLBAR_BOTTOM, l.boardArea.w, l.banner.y - GAP - TOOLBAR_BOTTOM};
+    l.dialogScale =
+        std::min({1.0f, (room.w - 2 * GAP) / PAUSE_BOX.w, (room.h - 2 * GAP) / PAUSE_BOX.h});
+    const float s = l.dialogScale;
+    l.pauseShift  = {std::round(room.center().x - (PAUSE_BOX.x + PAUSE_BOX.w / 2) * s),
+                     std::round(room.center().y - (PAUSE_BOX.y + PAUSE_BOX.h / 2) * s)};
+    l.pauseBox    = {l.pauseShift.x + PAUSE_BOX.x * s, l.pauseShift.y + PAUSE_BOX.y * s,
+                     PAUSE_BOX.w * s, PAUSE_BOX.h * s};
     return l;
 }
 
@@ -422,9 +445,9 @@ void ScreenLayoutScript::_apply() {
     }
 
     // Each dialog over the board, its box kept on the canvas (the boxes as the scene builds
-    // them on the 1280x720 frame).
-    const std::pair<const char*, Rect> dialogs[] = {{"PausePanel", {420, 100, 440, 510}},
-                                                    {"ConfirmPanel", {400, 250, 480, 220}},
+    // them on the 1280x720 frame); the pause panel shrinks onto a small board.
+    placeLayer(find("PausePanel"), l.canvas, l.pauseShift, l.dialogScale);
+    const std::pair<const char*, Rect> dialogs[] = {{"ConfirmPanel", {400, 250, 480, 220}},
                                                     {"ResignPanel", {400, 250, 480, 220}},
                                                     {"DrawOfferPanel", {340, 250, 600, 220}},
                                                     {"KeysPanel", KEYS_BOX}};

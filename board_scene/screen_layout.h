@@ -68,6 +68,11 @@ struct BoardScreenLayout {
     // The shift of a dialog whose box lies at `box` on the 1280x720 frame: dialogShift, less
     // what would take the box off the canvas (a board near the canvas's edge).
     platform::Vec2 dialogShiftFor(const platform::Rect& box) const;
+    // The pause panel's layer: where it stands, its scale (below 1 where the board's column
+    // is too small for its box) and where its box then is.
+    platform::Vec2 pauseShift;
+    float dialogScale = 1;
+    platform::Rect pauseBox;
 };
 
 BoardScreenLayout boardScreenLayout(platform::Vec2 canvas);

@@ -50,12 +50,12 @@ PgnGame gamePgnRecord(const Game& game) {
         }
     }
     // The game's own clock and end say these; a loaded game that has neither, or ended as
-    // its record says, keeps the record's.
+    // its record says (which does not say how), keeps the record's.
     if (!t.timeControl.empty()) {
         pgn.setTag("TimeControl", t.timeControl);
     }
     const bool recorded = game.end() && game.end()->reason == GameEndReason::Recorded;
-    if (!t.termination.empty() && !(recorded && !game.tag("Termination").empty())) {
+    if (!t.termination.empty() && !recorded) {
         pgn.setTag("Termination", t.termination);
     }
     pgn.leadingComments = game.leadingComments();

@@ -3,7 +3,7 @@
 GameImport importGame(std::string_view text) {
     if (text.size() > MAX_PGN_BYTES) {
         return {std::nullopt, "The text is too long to be a game ("
-                                  + std::to_string(text.size() / 1024) + " KB; at most "
+                                  + std::to_string((text.size() + 1023) / 1024) + " KB; at most "
                                   + std::to_string(MAX_PGN_BYTES / 1024) + " KB)."};
     }
     if (text.find('\0') != std::string_view::npos) {

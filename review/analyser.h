@@ -13,19 +13,42 @@ namespace korvane::review {
 struct AnalysisLine {
     Score score;
     std::vector<std::string> moves;
+    int depth = 0;  // the depth the search finished, when the engine tells it (0: unknown)
+    // The score of the move the game played from this position, found to the same depth
+    // as the best line (the review's own method fills it in; see ReviewRunner). Without it
+    // a move is judged by the next position's own score.
+    std::optional<Score> played;
+    // When a deeper look replaced the first one (see AnalysisLimits::verifyDepth): the
+    // first search's score of the position, its best move and the played move's score.
+    struct FirstLook {
+        Score score;
+        std::string bestMove;
+        Score played;
+    };
+    std::optional<FirstLook> firstLook;
 };
 
-// How long each position is analysed: a fixed depth, or a fixed time (milliseconds);
-// when both are set the first reached ends the search.
+// How each position is analysed: a fixed depth, or a fixed time (milliseconds); when both
+// are set the first reached ends the search.
 struct AnalysisLimits {
     int depth      = 0;
     int movetimeMs = 0;
+    // Judge every move inside one search depth: the played move is scored by searching the
+    // position after it one ply less deep than its own position, right after it on the
+    // same engine, so both sides of the comparison see equally far.
+    bool pairMoves = false;
+    // With pairMoves: a move that the paired scores call a mistake or worse is searched
+    // again, position and move, this many plies deeper (and with this many times the move
+    // time) before it is called so, and judged by both looks (combinedClass); 0: never.
+    int verifyDepth      = 0;
+    int verifyTimeFactor = 1;
 };
 
 // What the game's own review gives each position with its strong search: depth 16, or
-// 600 ms where that takes longer, so that a 40-move game is reviewed in about 10 s on two
-// cores (the review bench measures it).
-inline constexpr AnalysisLimits GAME_REVIEW_LIMITS{16, 600};
+// 600 ms where that takes longer, with the moves judged in pairs and every apparent
+// mistake searched again 6 plies deeper (for at most 6 s). Measured against a much
+// stronger engine by scripts/review-quality; the review bench measures the time.
+inline constexpr AnalysisLimits GAME_REVIEW_LIMITS{16, 600, true, 6, 10};
 
 // One position of a game to analyse: its FEN, and the game's start with the coordinate
 // moves that led to it, so that an engine can see repetitions.

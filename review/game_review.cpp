@@ -4,6 +4,7 @@
 #include "review/win_chances.h"
 #include "rules/coordinate_move.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -131,6 +132,16 @@ void describeBetterMove(const ReviewedGame& game,
         "Better was " + out.bestSan + (reason.empty() ? "" : ", " + reason) + ": " + shown;
 }
 
+MoveClass combinedClass(MoveClass first, MoveClass deeper) {
+    if (first == MoveClass::Blunder && deeper == MoveClass::Blunder) {
+        return MoveClass::Blunder;
+    }
+    if (std::max(first, deeper) >= MoveClass::Mistake) {
+        return MoveClass::Mistake;
+    }
+    return std::max(first, deeper);
+}
+
 std::optional<Score> positionScore(const ReviewedGame& game,
                                    std::size_t index,
                                    const std::optional<AnalysisLine>& analysis) {
@@ -172,14 +183,28 @@ GameReview buildReview(const ReviewedGame& game,
         r.moveNumber  = game.moveNumberText(m);
         r.before      = review.scores[m];
         r.after       = review.scores[m + 1];
-        r.winBefore   = winPercentFor(r.white, r.before);
-        r.winAfter    = winPercentFor(r.white, r.after);
-        r.accuracy    = moveAccuracy(r.winBefore, r.winAfter);
 
         const std::optional<AnalysisLine>& line = m < analyses.size() ? analyses[m] : std::nullopt;
+        // The move is judged by its own score from its position's search where the runner
+        // found one (as deep as the best line), else by the next position's score.
+        r.judged    = line && line->played ? *line->played : r.after;
+        r.winBefore = winPercentFor(r.white, r.before);
+        r.winAfter  = winPercentFor(r.white, r.judged);
         // Coordinate text is lower case on both sides ("e7e8q"), as UCI writes it.
         const bool playedBest = line && !line->moves.empty() && line->moves[0] == r.coordinates;
-        r.judgement           = judgeMove(r.white, r.before, r.after, playedBest);
+        r.judgement           = judgeMove(r.white, r.before, r.judged, playedBest);
+        if (line && line->firstLook && r.judgement.moveClass != MoveClass::Best) {
+            // Looked at twice: the move is judged by both looks (see combinedClass), and
+            // its loss is the mean of the two.
+            const AnalysisLine::FirstLook& first = *line->firstLook;
+            const MoveJudgement firstJudgement =
+                judgeMove(r.white, first.score, first.played, first.bestMove == r.coordinates);
+            r.judgement.moveClass = combinedClass(firstJudgement.moveClass, r.judgement.moveClass);
+            const double firstDrop =
+                winPercentFor(r.white, first.score) - winPercentFor(r.white, first.played);
+            r.winAfter = r.winBefore - (firstDrop + (r.winBefore - r.winAfter)) / 2.0;
+        }
+        r.accuracy = moveAccuracy(r.winBefore, r.winAfter);
         // A move judged best (the engine's own, or one that gives mate) has no better one,
         // even where the engine's line starts with another move.
         if (better == BetterMoves::Described && line && r.judgement.moveClass != MoveClass::Best

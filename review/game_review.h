@@ -17,10 +17,13 @@ struct MoveReview {
     std::string san;
     std::string coordinates;
     bool white = true;
-    std::string moveNumber;   // "14." or "14..."
-    Score before;             // the position the move was played in
-    Score after;              // the position it led to
-    double winBefore = 50.0;  // the mover's Win% before and after
+    std::string moveNumber;  // "14." or "14..."
+    Score before;            // the position the move was played in
+    Score after;             // the position it led to
+    Score judged;            // the move as judged: its own score where the runner paired it,
+                             // else `after`
+    // The mover's Win% before and after, as the move is judged (`before`, `judged`).
+    double winBefore = 50.0;
     double winAfter  = 50.0;
     double accuracy  = 100.0;
     MoveJudgement judgement;
@@ -56,6 +59,12 @@ struct GameReview {
     SideReview white;
     SideReview black;
 };
+
+// The class of a move looked at twice, first at the review's depth and then deeper: a
+// blunder only when both looks see one, since one search's swing alone is too often a
+// horizon the other does not share; a mistake when either sees a mistake or worse, so a
+// swing that one look finds is not dismissed either; else the worse of the two.
+MoveClass combinedClass(MoveClass first, MoveClass deeper);
 
 // Whether a review names the better move of each move: its SAN, its line and the sentence,
 // by far the dearest part of putting a review together (the line is played out and written

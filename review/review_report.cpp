@@ -64,6 +64,7 @@ std::string reviewJson(const GameReview& review) {
         j["ply"]         = i + 1;
         j["san"]         = m.san;
         j["score"]       = evalText(m.after);
+        j["move_score"]  = evalText(m.judged);
         j["best"]        = m.bestSan.empty() ? m.san : m.bestSan;
         j["class"]       = std::string(className(m.judgement.moveClass));
         j["mark"]        = std::string(annotationMark(m.judgement.moveClass));

@@ -17,7 +17,8 @@ namespace korvane::review {
 
 // Analyses every position of a game on worker threads of its own, from the first position
 // on, so that a caller polling it once a frame can draw the graph as it fills in and never
-// waits: each thread takes the next position not yet taken, with an analyser of its own.
+// waits: each thread takes the next few positions not yet taken, with an analyser of its
+// own, so that its table is warm from the position before.
 // Cancelling (or destroying the runner) stops the searches and joins the threads; what
 // was analysed stays readable.
 class ReviewRunner {
@@ -48,7 +49,23 @@ public:
     GameReview review() const { return buildReview(_game, analyses()); }
 
 private:
+    // A worker takes this many neighbouring positions at a time, in order: each search then
+    // starts from a table that holds the position before it and the one after its move.
+    static constexpr std::size_t POSITIONS_PER_TAKE = 4;
+
     void work(PositionAnalyser* analyser);
+    // Analyses position `i` (and judges its move); false when the runner was cancelled.
+    bool analysePosition(PositionAnalyser* analyser, std::size_t i);
+    bool stopped() const { return _cancel.load(std::memory_order_acquire); }
+    PositionTask task(std::size_t i) const;
+    // The score of the game's move `i` searched as deep as `line`, the best line of its
+    // position; nothing when cancelled.
+    std::optional<Score> playedScore(PositionAnalyser& analyser,
+                                     std::size_t i,
+                                     const AnalysisLine& line,
+                                     const AnalysisLimits& limits) const;
+    bool worthVerifying(std::size_t i, const AnalysisLine& line) const;
+    void publish(std::size_t i, const std::optional<AnalysisLine>& line);
 
     const ReviewedGame _game;
     const AnalysisLimits _limits;

@@ -27,6 +27,7 @@ std::optional<AnalysisLine> StrongAnalyser::analyse(const PositionTask& task,
     const strong_search::AnalysisLine& best = report.lines.front();
     AnalysisLine line;
     line.moves = best.pv;
+    line.depth = best.depth;
     if (best.forWhite.mate) {
         line.score = best.forWhite.value == 0
                          ? Score::mateFor(!report.whiteToMove, 0)

@@ -105,8 +105,9 @@ void FitButtonLabel::fit() {
     }
     _label = button->label;
     _width = box->size.x;
-    // The label keeps clear of the button's rounded ends.
-    const float room = box->size.x * kComponentShare - 8;
+    // The label keeps clear of the button's rounded ends, with room to breathe: a margin
+    // on each side that grows with the button's height.
+    const float room = box->size.x * kComponentShare - std::max(8.0f, 0.3f * box->size.y);
     int size         = fontSize;
     while (size > minFontSize && engine().backend().textWidth(_label, size) > room) {
         --size;

@@ -128,9 +128,14 @@ int main(int argc, char** argv) {
         std::cerr << "korvane-review: " << options.path << ": " << reading.error << "\n";
         return 1;
     }
-    if (options.limits.depth == 0 && options.limits.movetimeMs == 0) {
-        options.limits = options.engine.empty() ? GAME_REVIEW_LIMITS : AnalysisLimits{20, 0};
+    // The game's own review judges moves in pairs and verifies its mistakes whatever the
+    // depth or time asked; an outside engine analyses each position once, plainly.
+    AnalysisLimits limits = options.engine.empty() ? GAME_REVIEW_LIMITS : AnalysisLimits{20, 0};
+    if (options.limits.depth != 0 || options.limits.movetimeMs != 0) {
+        limits.depth      = options.limits.depth;
+        limits.movetimeMs = options.limits.movetimeMs;
     }
+    options.limits    = limits;
     const int threads = options.threads > 0
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "scene_kit/fps_counter.h"
 #include "scene_kit/scene_toggles.h"
+#include "scene_kit/translation.h"
 
 namespace korvane::app {
 
@@ -52,6 +53,15 @@ void addCameraLock(platform::Scene& scene) {
     icon.addComponent<platform::UiRect>().size = {lockSize - 16, lockSize - 16};
     auto& picture                              = icon.addComponent<platform::Image>();
     picture.raycastTarget                      = false;
+
+    // The icon alone does not say what it locks: a caption under it, in the margin.
+    platform::GameObject& caption = scene.createObject(CAMERA_LOCK_LABEL_OBJECT, &button);
+    caption.setPosition(lockCentre + platform::Vec3{0, -lockSize / 2 - 9, 0});
+    caption.addComponent<platform::UiRect>().size = {lockSize + 30, 18};
+    auto& captionText                             = caption.addComponent<platform::Text>();
+    captionText.text                              = korvane::tr("Camera");
+    captionText.fontSize                          = 14;
+    captionText.color                             = {0.80f, 0.82f, 0.86f, 1};
 
     auto& locker      = button.addComponent<korvane::kit::CameraLocker>();
     locker.MainCamera = &camera->gameObject();

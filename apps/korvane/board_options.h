@@ -21,9 +21,10 @@ void addBoardOptions(platform::Scene& scene, const BoardOptions& options);
 platform::SceneBuilder withBoardOptions(platform::SceneBuilder build, BoardOptions options);
 
 // Names of the objects addBoardOptions makes.
-inline constexpr const char* CAMERA_LOCK_OBJECT      = "CameraLock";
-inline constexpr const char* CAMERA_LOCK_ICON_OBJECT = "CameraLockIcon";
-inline constexpr const char* FRAME_TIME_OBJECT       = "FrameTime";
+inline constexpr const char* CAMERA_LOCK_OBJECT       = "CameraLock";
+inline constexpr const char* CAMERA_LOCK_ICON_OBJECT  = "CameraLockIcon";
+inline constexpr const char* CAMERA_LOCK_LABEL_OBJECT = "CameraLockLabel";
+inline constexpr const char* FRAME_TIME_OBJECT        = "FrameTime";
 // Pictures of the lock, drawn by the window backend.
 inline constexpr const char* LOCK_CLOSED_IMAGE = "ui.lock.closed";
 inline constexpr const char* LOCK_OPEN_IMAGE   = "ui.lock.open";

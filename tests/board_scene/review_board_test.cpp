@@ -283,6 +283,50 @@ TEST_F(ReviewOnTheBoard, EveryKindOfGameIsReviewedAndNothingChanges) {
     }
 }
 
+// Cut short, a review shows what it found: the bar reads "…" on a position not yet
+// scored, the log marks only moves whose two positions are known. Seen from black's side,
+// white's part of the bar starts at the top.
+TEST_F(ReviewOnTheBoard, AShortReviewShowsWhatItFoundAndTheBarTurnsWithTheBoard) {
+    h.prefs().setString(pref::SAVED_GAME_LIST, GAME);
+    h.prefs().setInt(pref::SIDE_PREF, 1);
+    cgChessBoardScript& b = load();
+    ASSERT_EQ(b.mode(), BoardMode::EngineVsPlayer);
+    settle();
+    // Positions 0..3 are scored, the engine finds nothing for the others.
+    review().makeAnalyser = [] {
+        return std::make_unique<FakeAnalyser>(
+            [](std::size_t ply, const std::string& fen) -> std::optional<AnalysisLine> {
+                if (ply >= 4) {
+                    return std::nullopt;
+                }
+                return shortGameAnswer(ply, fen);
+            });
+    };
+    review().threads = 1;
+    review().startReview();
+    ASSERT_TRUE(h.stepUntil([&] { return !review().running(); }, 2000));
+    h.step();
+    // The computer, white, may have moved on since the game was saved; a mate it gave is
+    // scored by the rules.
+    const std::size_t positions = b.game().plies() + 1;
+    EXPECT_EQ(review().graphPoints(), 4u + (b.game().over() ? 1 : 0));
+    review().showPosition(5);
+    h.step();
+    EXPECT_EQ(onBoard().evalShare(), std::nullopt);
+    EXPECT_EQ(onBoard().evalLabel(), "\u2026");
+    EXPECT_EQ(log().marks().size(), positions);
+    for (const auto& mark : log().marks()) {
+        EXPECT_FALSE(mark.has_value());
+    }
+    review().showPosition(2);
+    h.step();
+    ASSERT_TRUE(onBoard().evalShare().has_value());
+    const platform::Rect bar   = rectOf("EvalBar");
+    const platform::Rect white = rectOf("EvalBarWhite");
+    EXPECT_NEAR(white.y + white.h, bar.y + bar.h, 0.5f);  // from the top
+    EXPECT_NEAR(white.h, bar.h * *onBoard().evalShare(), 0.5f);
+}
+
 TEST_F(ReviewOnTheBoard, AReviewUnderWayEndsWithTheWindow) {
     auto other = std::make_unique<platform::TestHarness>();
     korvane::board::registerChessScene(other->engine());
@@ -297,6 +341,22 @@ TEST_F(ReviewOnTheBoard, AReviewUnderWayEndsWithTheWindow) {
     other->step(3);
     EXPECT_TRUE(panel->running());
     other.reset();  // the window closed: the searches stop and their threads are joined
+}
+
+// Every gain a review names is worded, and a move judged best names no better one.
+TEST(BetterMoveSentence, NamesEveryGainAndNothingForABestMove) {
+    korvane::review::MoveReview move;
+    move.judgement.moveClass = korvane::review::MoveClass::Blunder;
+    move.bestSan             = "Qxh4";
+    move.betterLine          = {"3. Qxh4"};
+    EXPECT_EQ(korvane::board::betterMoveSentence(move), "Better was Qxh4: 3. Qxh4");
+    for (const char* gain : korvane::review::MATERIAL_GAINS) {
+        move.betterGain = gain;
+        EXPECT_EQ(korvane::board::betterMoveSentence(move),
+                  std::string("Better was Qxh4, ") + gain + ": 3. Qxh4");
+    }
+    move.judgement.moveClass = korvane::review::MoveClass::Best;
+    EXPECT_EQ(korvane::board::betterMoveSentence(move), "");
 }
 
 // The classes' colours read on the log's panel and stay apart for the common colour-vision

@@ -301,12 +301,31 @@ TEST(ScreenLayoutRects, NothingShownTogetherOverlaps) {
                 }
             }
         }
+        // The pause panel's box stands over the board, on the canvas, clear of the log, the
+        // players' panels and the banner shown with it (the toolbar under the board it may
+        // cover).
+        const Rect& box = l.pauseBox;
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= canvas.x
+                    && box.y + box.h <= canvas.y)
+            << shape << ": pause box " << describe(box);
+        EXPECT_TRUE(box.center().x >= l.boardArea.x
+                    && box.center().x <= l.boardArea.x + l.boardArea.w)
+            << shape << ": pause box " << describe(box);
+        for (const Named& beside : {Named{"log", l.log}, Named{"top panel", l.topPanel},
+                                    Named{"bottom panel", l.bottomPanel}, Named{"banner", l.banner},
+                                    Named{"camera lock", l.cameraLock}}) {
+            EXPECT_FALSE(cover(box, beside.rect))
+                << shape << ": pause box " << describe(box) << " and " << beside.name << " "
+                << describe(beside.rect);
+        }
         // The log keeps lines to read beside the rate panel, the end log's close button
         // stands on the log, and the banner keeps a readable size.
         EXPECT_GE(l.logBesideRate.h, korvane::board::LOG_FULL_HEIGHT - 15 * 26) << shape;
         EXPECT_TRUE(cover(l.closeLog, l.log) && l.closeLog.x >= l.log.x
                     && l.closeLog.x + l.closeLog.w <= l.log.x + l.log.w)
             << shape;
+        // ... in its title row, clear of the step buttons along the log's foot.
+        EXPECT_GE(l.closeLog.y, l.log.y + l.log.h - 48) << shape;
         EXPECT_GE(l.bannerScale, 0.55f) << shape;
         // Taken pieces: two rows inside the panel, under its name row, each piece at least
         // 30 pixels across.
@@ -352,6 +371,8 @@ TEST(ScreenLayoutRects, PhonesShowTenLogRowsAndDialogsStandOverTheBoard) {
         const korvane::board::BoardScreenLayout l = korvane::board::boardScreenLayout(canvas);
         EXPECT_NEAR(640 + l.dialogShift.x, l.boardArea.center().x, 1) << canvas.x;
         EXPECT_NEAR(360 + l.dialogShift.y, l.boardArea.center().y, 1) << canvas.x;
+        EXPECT_NEAR(l.pauseBox.center().x, l.boardArea.center().x, 1) << canvas.x;
+        EXPECT_GE(l.dialogScale, 0.8f) << canvas.x;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "notation/pgn.h"
 #include "review/game_review.h"
 #include "review/review_pgn.h"
+#include "review/win_chances.h"
 
 #include <gtest/gtest.h>
 
@@ -140,4 +141,37 @@ TEST(ReviewPgn, CarriesEvalsAndNagsThatTheReaderReadsBack) {
         buildReview(mate, std::vector<std::optional<AnalysisLine>>(mate.fens.size()));
     const std::string matePgn = reviewedPgn(*readPgn("1. f3 e5 2. g4 Qh4# 0-1").game, mated);
     EXPECT_EQ(matePgn.find("#0"), std::string::npos) << matePgn;  // no eval after the mate itself
+}
+
+TEST(GameReview, AMoveLookedAtTwiceIsABlunderOnlyWhenBothLooksSayItIs) {
+    const struct {
+        MoveClass first, deeper, expected;
+    } cases[] = {
+        {MoveClass::Blunder, MoveClass::Blunder, MoveClass::Blunder},
+        {MoveClass::Blunder, MoveClass::Good, MoveClass::Mistake},
+        {MoveClass::Mistake, MoveClass::Blunder, MoveClass::Mistake},
+        {MoveClass::Mistake, MoveClass::Inaccuracy, MoveClass::Mistake},
+        {MoveClass::Inaccuracy, MoveClass::Good, MoveClass::Inaccuracy},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(combinedClass(c.first, c.deeper), c.expected);
+    }
+
+    // 2. Qg4 judged by its own score (the runner's pairing), first as a blunder against
+    // 2. Qh5 (+4.00), then, deeper, as a small loss: a mistake, its loss the mean of both.
+    QueenGame q;
+    AnalysisLine& line = *q.analyses[2];
+    line.played        = Score::fromCentipawns(20);
+    line.firstLook =
+        AnalysisLine::FirstLook{Score::fromCentipawns(400), "d1h5", Score::fromCentipawns(20)};
+    const GameReview r  = buildReview(q.game, q.analyses);
+    const MoveReview& m = r.moves[2];
+    EXPECT_EQ(m.judgement.moveClass, MoveClass::Mistake);
+    EXPECT_EQ(m.judged, Score::fromCentipawns(20));
+    EXPECT_EQ(m.after, Score::fromCentipawns(-50));  // the graph keeps the position's score
+    const double firstDrop =
+        whiteWinPercent(Score::fromCentipawns(400)) - whiteWinPercent(Score::fromCentipawns(20));
+    const double deepDrop =
+        whiteWinPercent(Score::fromCentipawns(30)) - whiteWinPercent(Score::fromCentipawns(20));
+    EXPECT_NEAR(m.winBefore - m.winAfter, (firstDrop + deepDrop) / 2, 1e-9);
 }

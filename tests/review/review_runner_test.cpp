@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <utility>
 
 using namespace korvane::review;
 
@@ -37,6 +39,27 @@ public:
 private:
     std::chrono::milliseconds _pause;
     std::atomic<bool> _cancel{false};
+};
+
+// Answers each position by its place in the game and the depth asked, as an engine whose
+// view changes with depth would, and notes every request in order.
+class DepthAnalyser : public PositionAnalyser {
+public:
+    using Script = std::function<AnalysisLine(std::size_t position, int depth)>;
+    DepthAnalyser(Script script, std::vector<std::pair<std::size_t, int>>* asked)
+        : _script(std::move(script)), _asked(asked) {}
+    std::optional<AnalysisLine> analyse(const PositionTask& task,
+                                        const AnalysisLimits& limits) override {
+        _asked->emplace_back(task.moves.size(), limits.depth);
+        AnalysisLine line = _script(task.moves.size(), limits.depth);
+        line.depth        = limits.depth;
+        return line;
+    }
+    void cancel() override {}
+
+private:
+    Script _script;
+    std::vector<std::pair<std::size_t, int>>* _asked;
 };
 
 void waitUntil(const ReviewRunner& runner, bool (*done)(const ReviewRunner&)) {
@@ -79,4 +102,52 @@ TEST(ReviewRunner, ClosingDuringAReviewJoinsItsThreads) {
         AnalysisLimits{}, 4);
     runner.reset();  // the window closed: nothing waits 30 s, nothing is left running
     SUCCEED();
+}
+
+TEST(ReviewRunner, JudgesEachMoveAsDeepAsItsBestLineAndLooksAgainAtAnApparentBlunder) {
+    // 1. e4 e5 2. Qg4 Qh4 3. Nf3 Qxg4. At depth 16 the engine thinks 2. Qh5 wins (a spike
+    // that depth 20 takes back, so 2. Qg4 is no blunder); 2... Qh4 and 3. Nf3 really drop
+    // the queen at every depth. The position after a move, asked one ply less deep,
+    // scores the move.
+    PgnReading r = readPgn("1. e4 e5 2. Qg4 Qh4 3. Nf3 Qxg4 *");
+    std::vector<std::pair<std::size_t, int>> asked;
+    auto script = [](std::size_t position, int depth) -> AnalysisLine {
+        switch (position) {
+        case 0:
+            return {Score::fromCentipawns(30), {"e2e4"}};
+        case 1:
+            return {Score::fromCentipawns(30), {"e7e5"}};
+        case 2:
+            return depth < 20 ? AnalysisLine{Score::fromCentipawns(400), {"d1h5"}}
+                              : AnalysisLine{Score::fromCentipawns(30), {"g1f3"}};
+        case 3:
+            return {Score::fromCentipawns(20), {"g8f6"}};
+        case 4:
+            return {Score::fromCentipawns(900), {"g4h4"}};
+        case 5:
+            return {Score::fromCentipawns(-900), {"h4g4"}};
+        default:
+            return {Score::fromCentipawns(-900), {"f3e5"}};
+        }
+    };
+    ReviewRunner runner(
+        reviewedGameFrom(r.game->board, r.game->start),
+        [&] { return std::make_unique<DepthAnalyser>(script, &asked); },
+        AnalysisLimits{16, 0, true, 4, 4}, 1);
+    waitUntil(runner, [](const ReviewRunner& r) { return r.finished(); });
+    const GameReview review = runner.review();
+    ASSERT_EQ(review.moves.size(), 6u);
+    EXPECT_EQ(review.moves[0].judgement.moveClass, MoveClass::Best);
+    EXPECT_EQ(review.moves[2].judgement.moveClass, MoveClass::Mistake);  // not confirmed
+    EXPECT_EQ(review.moves[2].judged, Score::fromCentipawns(20));
+    EXPECT_EQ(review.scores[2], Score::fromCentipawns(30));              // the deeper view is shown
+    EXPECT_EQ(review.moves[3].judgement.moveClass, MoveClass::Blunder);  // 2... Qh4??
+    EXPECT_EQ(review.moves[4].judgement.moveClass, MoveClass::Blunder);  // 3. Nf3??
+    EXPECT_EQ(review.moves[4].bestSan, "Qxh4");
+
+    // The played moves that were the best line's own needed no search of their own.
+    const std::vector<std::pair<std::size_t, int>> expected = {
+        {0, 16}, {1, 16}, {2, 16}, {3, 15}, {2, 20}, {3, 19}, {3, 16}, {4, 15},
+        {3, 20}, {4, 19}, {4, 16}, {5, 15}, {4, 20}, {5, 19}, {5, 16}, {6, 16}};
+    EXPECT_EQ(asked, expected);
 }
