@@ -672,8 +672,11 @@ SearchResult Searcher::search(const Position& root,
         const long long moves = limits.movesToGo > 0 ? std::min(limits.movesToGo, 40)
                                 : inc > 0            ? 30
                                                      : 50;
-        const long long spare = std::max(0LL, left - 30);  // what is left after the overhead
-        hardMs                = std::min(left / 10 + inc, spare / 2);
+        // In sudden death every move still to come costs a few milliseconds however short
+        // its search: some of the clock is kept back for them.
+        const long long reserve = inc == 0 && limits.movesToGo == 0 ? std::min(left / 4, 200LL) : 0;
+        const long long spare   = std::max(0LL, left - 30 - reserve);  // after the overhead
+        hardMs                  = std::min(left / 10 + inc, spare / 2);
         if (limits.movesToGo == 1) {
             hardMs = std::min(hardMs, spare * 3 / 4);
         }
