@@ -47,6 +47,9 @@ TEST_F(ByHand, DraggedPieceFollowsThePointerAndPlaysOnALegalSquare) {
     cgChessBoardScript& b    = load();
     cgChessPieceScript* pawn = b.pieces()._getPieceOn("e2");
     ASSERT_NE(pawn, nullptr);
+    auto* orbit        = h.scene().findComponent<platform::OrbitCamera>();
+    const float pitch  = orbit->pitch;
+    const float turned = orbit->yawOffset;
     h.setPointer(screenOf("e2"));
     h.press();
     h.step();
@@ -55,8 +58,11 @@ TEST_F(ByHand, DraggedPieceFollowsThePointerAndPlaysOnALegalSquare) {
         h.setPointer(from + (to - from) * (static_cast<float>(i) / 6.0f));
         h.step();
     }
-    // In flight: lifted over the pieces, under the pointer, its targets shown.
+    // In flight: lifted over the pieces, under the pointer, its targets shown; the camera
+    // stays where it was (the press moves the piece, not the view).
     EXPECT_TRUE(b.handMoves().pieceDragged());
+    EXPECT_FLOAT_EQ(orbit->pitch, pitch);
+    EXPECT_FLOAT_EQ(orbit->yawOffset, turned);
     EXPECT_EQ(b.pieces().selectedPiece(), pawn);
     EXPECT_GT(viewPosition(pawn).y, squareAt("e2").y + 0.3f);
     EXPECT_LT(std::abs(viewPosition(pawn).z - squareAt("e4").z), 0.3f);

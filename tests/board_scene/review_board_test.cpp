@@ -34,6 +34,14 @@ using korvane::review::PositionTask;
 using korvane::review::Score;
 namespace pref = korvane::pref;
 
+// An engine's line: its score and its moves.
+AnalysisLine lineOf(Score score, std::vector<std::string> moves) {
+    AnalysisLine line;
+    line.score = score;
+    line.moves = std::move(moves);
+    return line;
+}
+
 // 1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6: the engine agrees with every move but the last, which
 // lets a mate in one in (it wanted 3... g6).
 const char* const GAME = "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 ";
@@ -66,9 +74,9 @@ std::optional<AnalysisLine> shortGameAnswer(std::size_t ply, const std::string&)
     static const char* const best[] = {"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g7g6"};
     static const int centipawns[]   = {30, 30, 40, 60, 50, 40};
     if (ply >= 6) {
-        return AnalysisLine{Score::mateFor(true, 1), {"h5f7"}};
+        return lineOf(Score::mateFor(true, 1), {"h5f7"});
     }
-    return AnalysisLine{Score::fromCentipawns(centipawns[ply]), {best[ply]}};
+    return lineOf(Score::fromCentipawns(centipawns[ply]), {best[ply]});
 }
 
 // Any position: the first legal move as the best; every third position good for the side
@@ -85,7 +93,7 @@ std::optional<AnalysisLine> anyGameAnswer(std::size_t ply, const std::string& fe
         line.push_back(coordinateText(g.board(), moves.front()));
     }
     const int forMover = ply % 3 == 1 ? 300 : 0;
-    return AnalysisLine{Score::fromCentipawns(g.whiteToMove() ? forMover : -forMover), line};
+    return lineOf(Score::fromCentipawns(g.whiteToMove() ? forMover : -forMover), line);
 }
 
 class ReviewOnTheBoard : public BoardScene {

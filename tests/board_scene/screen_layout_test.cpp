@@ -208,6 +208,27 @@ TEST_P(ScreenLayout, EveryPartOnTheCanvasAndClearOfTheOthers) {
     h.step(3);
     expectClearLayout(std::string(shape.name) + " 3D");
     expectKeysPanelFits(std::string(shape.name));
+    // The typed move's box: on the canvas, clear of the board, the panels, the toolbar and
+    // the log's step buttons.
+    {
+        platform::GameObject* box = h.scene().findIncludingInactive("MoveBox");
+        ASSERT_NE(box, nullptr);
+        box->setActive(true);
+        h.step();
+        const Vec2 canvas = h.engine().canvasSize();
+        const Rect r      = widgetRect("MoveBox");
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= canvas.x && r.y + r.h <= canvas.y)
+            << shape.name << ": MoveBox " << describe(r);
+        EXPECT_FALSE(cover(r, boardOnScreen(), 4.0f)) << shape.name << ": MoveBox " << describe(r);
+        for (const char* other :
+             {"P1Panel", "P2Panel", "LogFirst", "LogBack", "LogForward", "LogLast", "MoveLogTitle",
+              "StepBack", "Hint", "ViewBut", "SoundBut", "PauseButton"}) {
+            EXPECT_FALSE(cover(r, widgetRect(other)))
+                << shape.name << ": MoveBox " << describe(r) << " over " << other;
+        }
+        box->setActive(false);
+        h.step();
+    }
     h.component<korvane::board::cgChessBoardScript>("ChessBoard")->presentation().switchViewMode();
     h.step(2);
     expectClearLayout(std::string(shape.name) + " 2D");
