@@ -587,10 +587,10 @@ AnalysisBoard& buildAnalysisBoard(platform::Scene& scene, cgChessBoardScript& bo
         one.setActive(false);
         analysis.moveSlots.push_back(&one);
     }
-    ui.button("AnalysisPrev", &panel, {10, 8}, {34, 36}, "<", [&analysis] {
+    ui.button("AnalysisPrev", &panel, {10, 8}, {34, 36}, "\u25C0", [&analysis] {
         analysis.stepTo(analysis.shownMoves() == 0 ? 0 : analysis.shownMoves() - 1);
     });
-    ui.button("AnalysisNext", &panel, {48, 8}, {34, 36}, ">",
+    ui.button("AnalysisNext", &panel, {48, 8}, {34, 36}, "\u25B6",
               [&analysis] { analysis.stepTo(analysis.shownMoves() + 1); });
     ui.button(
         "CopyAnalysisPgn", &panel, {86, 8}, {204, 36}, "Copy PGN",
