@@ -13,9 +13,13 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "rules/coordinate_move.h"
+#include "scene_kit/piece_letters.h"
+#include "scene_kit/pref_keys.h"
+#include "scene_kit/text_fit.h"
 #include "scene_kit/translation.h"
 #include "scene_kit/widget_builder.h"
 
@@ -43,6 +47,12 @@ std::string moveNumber(std::size_t ply, bool whiteFirst, int firstMove) {
     const std::size_t half = ply + (whiteFirst ? 0 : 1);
     return std::to_string(firstMove + static_cast<int>(half / 2))
            + (half % 2 == 0 ? "." : "\u2026");
+}
+
+// A note on one line of its box: a text longer than the box (a longer language, a long
+// move number) is drawn smaller, and cut with an ellipsis at the smallest size.
+void showLine(platform::Text& label, const std::string& text) {
+    kit::showFitted(label, text, 15, 11);
 }
 
 bool sameMove(const cgSimpleMove& a, const cgSimpleMove& b) {
@@ -77,6 +87,10 @@ bool AnalysisBoard::startAnalysis() {
         return false;
     }
     _branch = static_cast<std::size_t>(board->shownPly());
+    // The moves are shown in the letters the log uses.
+    _letters = prefs().getInt(korvane::pref::LOCAL_PIECE_LETTERS, 0) == 1
+                   ? std::string(korvane::pieceLettersFor(korvane::textLanguage()))
+                   : std::string();
     _line.clear();
     _at = 0;
     // The names and the date as the game's PGN writes them now (the board's players).
@@ -321,7 +335,7 @@ void AnalysisBoard::update() {
                                          shown.startFullMove())
                               + " " + san;
                     }
-                    out.san.push_back(std::move(san));
+                    out.san.push_back(withPieceLetters(san, _letters));
                     replay.move(*m);
                     ++ply;
                 }
@@ -384,15 +398,16 @@ void AnalysisBoard::_writeState() {
     }
     const game::Game& shown = board->game();
     if (shown.end()) {
-        stateText->text = game::gameEndTitle(
-            *shown.end(), [](const char* english) { return std::string(tr(english)); });
+        showLine(*stateText, game::gameEndTitle(*shown.end(), [](const char* english) {
+            return std::string(tr(english));
+        }));
         return;
     }
     const char* side = shown.whiteToMove() ? tr("White to move") : tr("Black to move");
     if (_shownDepth > 0) {
-        stateText->text = fill(tr("%1 · depth %2"), {side, std::to_string(_shownDepth)});
+        showLine(*stateText, fill(tr("%1 · depth %2"), {side, std::to_string(_shownDepth)}));
     } else {
-        stateText->text = fill(tr("%1 · analysing…"), {side});
+        showLine(*stateText, fill(tr("%1 · analysing…"), {side}));
     }
 }
 
@@ -405,17 +420,17 @@ void AnalysisBoard::_writeMoves() {
     const int firstMove      = played.startFullMove();
     if (variationText) {
         if (_line.empty() && board->game().over()) {
-            variationText->text = tr("No move can be played here.");
+            showLine(*variationText, tr("No move can be played here."));
         } else if (_line.empty()) {
-            variationText->text = tr("Move a piece for either side.");
+            showLine(*variationText, tr("Move a piece for either side."));
         } else if (_branch == 0) {
-            variationText->text = tr("Variation from the start");
+            showLine(*variationText, tr("Variation from the start"));
         } else {
-            const std::string last =
-                _branch - 1 < played.san().size() ? played.san()[_branch - 1] : "";
-            variationText->text =
-                fill(tr("Variation after %1"),
-                     {moveNumber(_branch - 1, whiteFirst, firstMove) + " " + last});
+            const std::string last = withPieceLetters(
+                _branch - 1 < played.san().size() ? played.san()[_branch - 1] : "", _letters);
+            showLine(*variationText,
+                     fill(tr("Variation after %1"),
+                          {moveNumber(_branch - 1, whiteFirst, firstMove) + " " + last}));
         }
     }
     const std::vector<std::string> san = _variationGame(_line.size()).san();
@@ -441,7 +456,7 @@ void AnalysisBoard::_writeMoves() {
         if (whiteMove || s == 0) {
             label = moveNumber(ply, whiteFirst, firstMove) + " " + label;
         }
-        button->label      = label;
+        button->label      = withPieceLetters(label, _letters);
         button->color      = i + 1 == _at ? look::BUTTON : look::BUTTON_QUIET;
         button->labelColor = i < _at ? platform::Color{1, 1, 1, 1} : LATER_MOVE;
     }
@@ -475,7 +490,7 @@ std::string AnalysisBoard::variationPgn() const {
 void AnalysisBoard::copyPgn() {
     app().setClipboardText(variationPgn());
     if (variationText) {
-        variationText->text = tr("The variation is on the clipboard as PGN.");
+        showLine(*variationText, tr("Variation copied as PGN."));
     }
 }
 
@@ -572,10 +587,10 @@ AnalysisBoard& buildAnalysisBoard(platform::Scene& scene, cgChessBoardScript& bo
         one.setActive(false);
         analysis.moveSlots.push_back(&one);
     }
-    ui.button("AnalysisPrev", &panel, {10, 8}, {34, 36}, "<", [&analysis] {
+    ui.button("AnalysisPrev", &panel, {10, 8}, {34, 36}, "\u25C0", [&analysis] {
         analysis.stepTo(analysis.shownMoves() == 0 ? 0 : analysis.shownMoves() - 1);
     });
-    ui.button("AnalysisNext", &panel, {48, 8}, {34, 36}, ">",
+    ui.button("AnalysisNext", &panel, {48, 8}, {34, 36}, "\u25B6",
               [&analysis] { analysis.stepTo(analysis.shownMoves() + 1); });
     ui.button(
         "CopyAnalysisPgn", &panel, {86, 8}, {204, 36}, "Copy PGN",

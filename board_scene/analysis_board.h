@@ -129,6 +129,7 @@ private:
     // The tags of the game, as its PGN gives them (names as the board shows them).
     std::vector<std::pair<std::string, std::string>> _tags;
     bool _reviewWasOpen = false;
+    std::string _letters;  // the piece letters of the moves shown (empty: English)
 
     std::unique_ptr<LiveAnalysis> _live;
     std::uint64_t _seenVersion = 0;

@@ -7,6 +7,7 @@
 #include "board_scene/square_script.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/orbit_camera.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
 
@@ -190,6 +191,10 @@ void HandMoves::followDrag() {
         if (piece && !piece->dead && piece->square && piece->white() == game.whiteToMove()
             && std::find(live.begin(), live.end(), piece) != live.end()) {
             _drag.press(piece, in.pointerPosition());
+            // The press moves the piece, not the camera.
+            if (auto* orbit = _board.scene().findComponent<platform::OrbitCamera>()) {
+                orbit->ignoreCurrentPress();
+            }
         }
         return;
     }

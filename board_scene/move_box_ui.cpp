@@ -1,6 +1,7 @@
 #include "board_scene/move_box_ui.h"
 
 #include "board_scene/board_look.h"
+#include "board_scene/screen_layout.h"
 #include "board_scene/typed_move.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -12,10 +13,10 @@ namespace korvane::board {
 void buildMoveBox(platform::Scene& scene) {
     kit::WidgetBuilder ui(scene, {{0, 0}, {1, 1, 1, 1}, look::BUTTON, 20});
     platform::GameObject* canvas = scene.findIncludingInactive("Canvas");
-    // At the foot of the move log beside the board, clear of the board and the toolbar (its
-    // parts are placed within it).
+    // Placed by the screen layout, clear of the board and the log's step buttons (its parts
+    // are placed within it).
     platform::GameObject& box =
-        ui.image("MoveBox", canvas, {960, 100}, {300, 104}, "ui.white", look::PANEL_DARK);
+        ui.image("MoveBox", canvas, {0, 0}, MOVE_BOX_SIZE, "ui.white", look::PANEL_DARK);
     // One character more than a move can be, so that a text too long says so.
     ui.inputField("MoveBoxField", &box, {10, 50}, {280, 44}, "Type a move",
                   static_cast<int>(TYPED_MOVE_LIMIT) + 1, {});

@@ -196,9 +196,7 @@ void ReviewOnBoard::_showBar() {
     if (whiteRect) {
         // White's part starts at white's end of the board: the bottom, or the top while
         // the board is seen from black's side (black's panel then stands lower).
-        const GameObject* whitePanel = scene().find("P1Panel");
-        const GameObject* blackPanel = scene().find("P2Panel");
-        const bool blackBelow        = whitePanel && blackPanel
+        const bool blackBelow = whitePanel && blackPanel
                                 && blackPanel->localPosition().y < whitePanel->localPosition().y;
         whiteRect->size =
             _across ? platform::Vec2{_bar.w * s, _bar.h} : platform::Vec2{_bar.w, _bar.h * s};
@@ -211,8 +209,7 @@ void ReviewOnBoard::_showBar() {
 }
 
 void ReviewOnBoard::_markLog() {
-    GameObject* logObject = scene().findIncludingInactive("MoveLog");
-    LogView* view         = logObject ? logObject->getComponent<LogView>() : nullptr;
+    LogView* view = log;
     if (!view) {
         return;
     }
@@ -270,7 +267,12 @@ buildReviewOnBoard(platform::Scene& scene, cgChessBoardScript& board, ReviewPane
                                platform::TextAlign::MiddleLeft)
                            .getComponent<platform::Text>();
     bar.setActive(false);
-    onBoard.evalBar = &bar;
+    onBoard.evalBar    = &bar;
+    onBoard.whitePanel = scene.findIncludingInactive("P1Panel");
+    onBoard.blackPanel = scene.findIncludingInactive("P2Panel");
+    if (GameObject* logObject = scene.findIncludingInactive("MoveLog")) {
+        onBoard.log = logObject->getComponent<LogView>();
+    }
     return onBoard;
 }
 

@@ -47,6 +47,10 @@ public:
     platform::GameObject* evalBar        = nullptr;
     platform::Image* evalWhite           = nullptr;
     platform::Text* evalText             = nullptr;
+    // What the review reads each frame, found once.
+    const platform::GameObject* whitePanel = nullptr;
+    const platform::GameObject* blackPanel = nullptr;
+    LogView* log                           = nullptr;
 
     void update() override;
 

@@ -282,7 +282,7 @@ void ReviewPanel::_followBoard() {
 void ReviewPanel::_scrub() {
     // A press on the graph shows its position; dragging along it scrubs through the game.
     const platform::Input& in = input();
-    if (GameObject* pause = scene().find("PausePanel"); pause && pause->activeInHierarchy()) {
+    if (pausePanel && pausePanel->activeInHierarchy()) {
         _scrubbing = false;
         return;
     }
@@ -297,8 +297,7 @@ void ReviewPanel::_scrub() {
         return;
     }
     // Past the graph's ends the drag holds the first or the last position.
-    const GameObject* back = graph ? scene().find("ReviewGraphBack") : nullptr;
-    const auto* rect       = back ? back->getComponent<platform::UiRect>() : nullptr;
+    const auto* rect = graphBack ? graphBack->getComponent<platform::UiRect>() : nullptr;
     if (!rect) {
         return;
     }
@@ -314,8 +313,7 @@ std::optional<std::size_t> ReviewPanel::graphPositionAt(Vec2 point) const {
     if (n == 0 || !open()) {
         return std::nullopt;
     }
-    const GameObject* back = scene().find("ReviewGraphBack");
-    const auto* rect       = back ? back->getComponent<platform::UiRect>() : nullptr;
+    const auto* rect = graphBack ? graphBack->getComponent<platform::UiRect>() : nullptr;
     if (!rect) {
         return std::nullopt;
     }
@@ -477,7 +475,8 @@ void ReviewPanel::_writeShownMove() {
     }
     if (!_shown || *_shown >= _review.moves.size() || *_shown + 1 >= _known.size()
         || !_known[*_shown] || !_known[*_shown + 1]) {
-        moveText->text = _shown ? tr("Not analysed yet.") : tr("Touch a dot to see a move.");
+        moveText->text =
+            _shown ? tr("Not analysed yet.") : tr("Touch the graph or a dot to see a position.");
         return;
     }
     const review::MoveReview& m = _review.moves[*_shown];
@@ -640,9 +639,9 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
 
     // The graph's parts are placed in the panel's pixels: the group sits at its origin.
     GameObject& graph = ui.group("ReviewGraph", &panel);
-    ui.image("ReviewGraphBack", &graph, ReviewPanel::GRAPH_AT, ReviewPanel::GRAPH_SIZE, "ui.white",
-             GRAPH_BLACK);
-    review.graph = &graph;
+    review.graphBack  = &ui.image("ReviewGraphBack", &graph, ReviewPanel::GRAPH_AT,
+                                  ReviewPanel::GRAPH_SIZE, "ui.white", GRAPH_BLACK);
+    review.graph      = &graph;
     // Each bar is a column the height of the graph that shows its position's move when
     // touched; white's part of it is drawn inside from the bottom.
     for (int b = 0; b < ReviewPanel::GRAPH_BARS; ++b) {
@@ -699,7 +698,8 @@ ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board)
     panel.setActive(false);
 
     // The ways in: the pause panel's top right corner, and under the end banner.
-    if (GameObject* pause = scene.findIncludingInactive("PausePanel")) {
+    review.pausePanel = scene.findIncludingInactive("PausePanel");
+    if (GameObject* pause = review.pausePanel) {
         ui.button("Review", pause, {740, 556}, {108, 40}, "Review",
                   [&review] { review.startReview(); });
     }

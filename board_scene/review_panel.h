@@ -69,6 +69,8 @@ public:
     platform::GameObject* panel        = nullptr;
     platform::GameObject* backdrop     = nullptr;  // hides what the panel's place holds
     platform::GameObject* graph        = nullptr;
+    platform::GameObject* graphBack    = nullptr;  // the graph's area
+    platform::GameObject* pausePanel   = nullptr;
     platform::GameObject* track        = nullptr;
     platform::Image* progress          = nullptr;
     platform::Text* progressText       = nullptr;

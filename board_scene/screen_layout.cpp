@@ -102,6 +102,9 @@ BoardScreenLayout wideLayout(Vec2 c) {
     // The rate panel between the two players' panels.
     const float between = (l.bottomPanel.y + l.bottomPanel.h + l.topPanel.y) / 2;
     l.rateApp           = {MARGIN, between - RATE_SIZE.y / 2, RATE_SIZE.x, RATE_SIZE.y};
+    // The typed move's box there too: the rate panel shows only once a game is over, when
+    // no move is typed.
+    l.moveBox = {MARGIN, between - MOVE_BOX_SIZE.y / 2, MOVE_BOX_SIZE.x, MOVE_BOX_SIZE.y};
     return l;
 }
 
@@ -126,6 +129,9 @@ BoardScreenLayout tabletLayout(Vec2 c) {
     l.rateApp             = {columnX, l.topPanel.y - GAP - RATE_SIZE.y, RATE_SIZE.x, RATE_SIZE.y};
     l.logBesideRate       = {columnX, logBottom, LOG_WIDTH,
                              logHeight(logLinesFor(l.rateApp.y - GAP - logBottom))};
+    // The column is full: the typed move's box takes the log's older rows, under its title.
+    l.moveBox = {columnX, l.log.y + l.log.h - LOG_HEAD - MOVE_BOX_SIZE.y, MOVE_BOX_SIZE.x,
+                 MOVE_BOX_SIZE.y};
     // Under a narrow board the row runs on under the column, clear of the camera lock.
     l.toolbar            = toolbarAt(std::max(boardWidth / 2, TOOLBAR_WIDTH / 2 + GAP));
     const float barWidth = std::min(PROGRESS_SIZE.x, boardWidth - 2 * GAP);
@@ -160,7 +166,14 @@ BoardScreenLayout portraitLayout(Vec2 c) {
     l.bottomPanel           = {MARGIN, bandBottom + band - PANEL_HEIGHT, PANEL_WIDTH, PANEL_HEIGHT};
     l.log                   = {c.x - MARGIN - LOG_WIDTH, bandBottom, LOG_WIDTH, logHeight(lines)};
     l.logBesideRate         = l.log;
-    l.toolbar               = toolbarAt(c.x / 2);
+    // The typed move's box under the panel beside the log where the band has the room, else
+    // over the log's older rows, under its title.
+    const float underPanel = l.bottomPanel.y - GAP - MOVE_BOX_SIZE.y;
+    l.moveBox              = underPanel >= bandBottom
+                                 ? Rect{MARGIN, underPanel, MOVE_BOX_SIZE.x, MOVE_BOX_SIZE.y}
+                                 : Rect{l.log.x, l.log.y + l.log.h - LOG_HEAD - MOVE_BOX_SIZE.y, MOVE_BOX_SIZE.x,
+                           MOVE_BOX_SIZE.y};
+    l.toolbar              = toolbarAt(c.x / 2);
     l.progressBar = {c.x / 2 - PROGRESS_SIZE.x / 2, c.y - 12, PROGRESS_SIZE.x, PROGRESS_SIZE.y};
     return l;
 }
@@ -438,6 +451,7 @@ void ScreenLayoutScript::_apply() {
         }
     }
     placeAt(find("ShowResult"), {l.showResult.x, l.showResult.y});
+    placeAt(find("MoveBox"), {l.moveBox.x, l.moveBox.y});
     placeAt(find("RateApp"), {l.rateApp.x, l.rateApp.y});
     placeAt(find("CloseLog"), {l.closeLog.x, l.closeLog.y});
     if (GameObject* lock = find("CameraLock")) {

@@ -31,6 +31,10 @@ enum class ScreenShape {
 
 inline constexpr platform::Vec2 BANNER_SIZE{620, 94};
 inline constexpr platform::Vec2 RATE_SIZE{300, 100};
+inline constexpr platform::Vec2 MOVE_BOX_SIZE{300, 104};
+// The log's foot that holds its step buttons, and its head that holds its title.
+inline constexpr float LOG_FOOT        = 56;
+inline constexpr float LOG_HEAD        = 50;
 inline constexpr float LOG_WIDTH       = 300;
 inline constexpr float LOG_FULL_HEIGHT = 600;
 // Pieces a side has taken stand in rows of this many in its panel.
@@ -58,6 +62,9 @@ struct BoardScreenLayout {
     platform::Rect toolbar;  // the widest row of game buttons, centred
     platform::Rect progressBar;
     platform::Rect banner;  // the end-of-game banner, at its scale
+    // The typed move's box: clear of the board, the panels and the log's step buttons (on a
+    // tablet over the log's older rows, under its title).
+    platform::Rect moveBox;
     float bannerScale = 1;
     platform::Rect showResult;  // the button that brings the banner back
     platform::Rect rateApp;

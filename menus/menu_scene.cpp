@@ -167,7 +167,7 @@ void buildOptionsPanel(Builder& b, GameObject* parent, AnimatorDot& menu, MenuWi
     const Vec2 toggleSize{380, 40};
     w.soundTog   = &b.toggle("soundTog", panel, {-220, 98}, toggleSize, "Sound",
                              [&menu](bool) { menu.SoundSwitcher(); });
-    w.sbTog      = &b.toggle("sbTog", panel, {-220, 54}, toggleSize, "Take-back button",
+    w.sbTog      = &b.toggle("sbTog", panel, {-220, 54}, toggleSize, "Undo button",
                              [&menu](bool) { menu.SBSwitcher(); });
     w.amTog      = &b.toggle("amTog", panel, {-220, 10}, toggleSize, "Show legal moves",
                              [&menu](bool) { menu.AMSwitcher(); });

@@ -23,7 +23,22 @@ public:
           _deepest(std::max({int{depths.weak}, int{depths.strong}, endgameDepth, 1})),
           _depth(deadline ? 1 : _deepest) {}
 
+    // On a clock a frame's step goes on while it is short: the shallow rankings' root
+    // moves take microseconds, and one of them a frame would spend the clock on frames.
+    // Without a clock, one root move a frame, as makeMoveMono steps.
     bool advance() override {
+        const Clock::time_point start = Clock::now();
+        bool more                     = step();
+        while (more && _deadline && Clock::now() - start < FRAME_SHARE) {
+            more = step();
+        }
+        return more;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds FRAME_SHARE{4};
+
+    bool step() {
         if (_finished) {
             return false;
         }
@@ -53,7 +68,6 @@ public:
         return finish();
     }
 
-private:
     bool deadlinePassed() const { return _deadline && Clock::now() >= *_deadline; }
 
     void startRanking() {

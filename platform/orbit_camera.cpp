@@ -12,9 +12,11 @@ void OrbitCamera::start() {
 }
 
 void OrbitCamera::lateUpdate() {
+    const Input& in = input();
+    if (!in.pointerHeld() && !in.pointerDown())
+        _pressIgnored = false;
     if (acceptInput) {
-        const Input& in = input();
-        if (in.pointerHeld() && !in.pointerDown() && !in.pressStartedOnUi()) {
+        if (in.pointerHeld() && !in.pointerDown() && !in.pressStartedOnUi() && !_pressIgnored) {
             Vec2 d = in.pointerDelta();
             yawOffset -= d.x * degreesPerPixel;
             pitch = std::clamp(pitch - d.y * degreesPerPixel, minPitch, maxPitch);

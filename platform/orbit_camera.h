@@ -25,6 +25,9 @@ public:
     bool acceptInput      = true;
 
     void setAcceptInput(bool on) { acceptInput = on; }
+    // The press under way belongs to something else (a piece being dragged): the camera
+    // does not turn with it, up to its release.
+    void ignoreCurrentPress() { _pressIgnored = true; }
     // Turns the orbit root to the front (yaw 0) or the back (yaw -180) at once.
     void turnToFront() { _rootYaw = 0.0f; }
     void turnToBack() { _rootYaw = -180.0f; }
@@ -38,7 +41,8 @@ public:
     void apply();
 
 private:
-    float _rootYaw = 0.0f;
+    float _rootYaw     = 0.0f;
+    bool _pressIgnored = false;
 };
 
 }  // namespace platform

@@ -72,7 +72,9 @@ public:
     Bitboard pieces(Color c, int type) const {
         return _byColor[c] & _byType[static_cast<std::size_t>(type)];
     }
-    int kingSquare(Color c) const { return lsb(pieces(c, King)); }
+    // Every board has both kings (fromFen refuses one without): the mask only tells the
+    // compiler that the square is one of the 64.
+    int kingSquare(Color c) const { return lsb(pieces(c, King)) & 63; }
     int castlingRights() const { return state().castling; }
     int enPassantSquare() const { return state().enPassant; }  // 64 when none
     int halfmoveClock() const { return state().rule50; }

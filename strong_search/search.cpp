@@ -672,16 +672,24 @@ SearchResult Searcher::search(const Position& root,
         const long long moves = limits.movesToGo > 0 ? std::min(limits.movesToGo, 40)
                                 : inc > 0            ? 30
                                                      : 50;
-        const long long spare = std::max(0LL, left - 30);  // what is left after the overhead
-        hardMs                = std::min(left / 10 + inc, spare / 2);
+        // In sudden death every move still to come costs a few milliseconds however short
+        // its search: some of the clock is kept back for them.
+        const long long reserve = inc == 0 && limits.movesToGo == 0 ? std::min(left / 4, 200LL) : 0;
+        const long long spare   = std::max(0LL, left - 30 - reserve);  // after the overhead
+        hardMs                  = std::min(left / 10 + inc, spare / 2);
         if (limits.movesToGo == 1) {
             hardMs = std::min(hardMs, spare * 3 / 4);
         }
-        hardMs = std::max(1LL, hardMs - 5);
+        // What answering costs beyond the search (the answer's way out, the threads'
+        // joining) is kept back too.
+        hardMs = std::max(1LL, hardMs - 5 - hardMs / 20);
         softMs = std::max(1LL, std::min(hardMs, spare / moves + inc * 3 / 4));
     }
 
-    const int threadCount = std::min<int>(_threads, static_cast<int>(_workers.size()));
+    // Helper threads pay for their start only when the move has time: a move of a few
+    // milliseconds (the end of a fast game) is searched on the calling thread alone.
+    const int threadCount =
+        timed && hardMs < 40 ? 1 : std::min<int>(_threads, static_cast<int>(_workers.size()));
     for (int i = 0; i < threadCount; ++i) {
         Worker& w   = *_workers[static_cast<std::size_t>(i)];
         w.position  = root;

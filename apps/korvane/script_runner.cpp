@@ -158,6 +158,19 @@ ParsedScript parseScript(std::string_view text) {
             }
             c.kind = ScriptCommand::Kind::ClickSquare;
             c.name = sq;
+        } else if (verb == "hold-square" || verb == "move-to-square") {
+            std::string sq = argCount(1) ? lowered(w[1]) : "";
+            if (!isSquareName(sq)) {
+                return bad(verb + " needs a square such as e2");
+            }
+            c.kind = verb == "hold-square" ? ScriptCommand::Kind::HoldSquare
+                                           : ScriptCommand::Kind::MoveToSquare;
+            c.name = sq;
+        } else if (verb == "release") {
+            if (!argCount(0)) {
+                return bad("release takes no argument");
+            }
+            c.kind = ScriptCommand::Kind::Release;
         } else if (verb == "locate-square") {
             std::string sq = argCount(1) ? lowered(w[1]) : "";
             if (!isSquareName(sq)) {
@@ -396,6 +409,23 @@ bool ScriptRunner::runCommand(platform::Engine& engine, const ScriptCommand& c) 
         click(*p);
         return true;
     }
+    case Kind::HoldSquare:
+    case Kind::MoveToSquare: {
+        auto p = squarePoint(engine, c);
+        if (!p) {
+            return false;
+        }
+        markInput(engine);
+        input_.movePointer(*p);
+        if (c.kind == Kind::HoldSquare) {
+            input_.setButton(true);
+        }
+        return true;
+    }
+    case Kind::Release:
+        markInput(engine);
+        input_.setButton(false);
+        return true;
     case Kind::LocateSquare: {
         if (auto p = squarePoint(engine, c)) {
             std::printf("square %s at %.1f %.1f\n", c.name.c_str(), static_cast<double>(p->x),

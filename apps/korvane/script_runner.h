@@ -22,6 +22,9 @@ struct ScriptCommand {
         Press,         // name
         WaitFor,       // name, seconds
         ClickSquare,   // name (square)
+        HoldSquare,    // name (square): the pointer goes there and its button stays down
+        MoveToSquare,  // name (square): the pointer goes there, the button as it is
+        Release,       // the button comes up where the pointer is
         LocateSquare,  // name (square): prints where it is on the canvas
         PrintText,     // name (object): prints its text and where it is, if it is shown
         Key,           // keys (modifiers first, then the key)

@@ -41,12 +41,20 @@ std::optional<StartingGame> readStartingGame(const CommandLine& options, std::st
         error = where + ": " + in.error;
         return std::nullopt;
     }
-    return StartingGame{
-        std::move(text), in.imported->game.board.whiteTurnToMove(), options.twoPlayers, {}};
+    const PgnGame& game = in.imported->game;
+    cgBoard last        = game.board;
+    const bool finished =
+        game.result != "*" || last.findStrictLegalMoves(last.whiteTurnToMove()).empty();
+    StartingGame starting{std::move(text), game.board.whiteTurnToMove(), options.twoPlayers, {}};
+    starting.finished = finished;
+    return starting;
 }
 
 void handOverStartingGame(platform::PreferenceStore& prefs, const StartingGame& game) {
     prefs.setString(pref::PENDING_GAME, game.text);
+    if (game.finished) {
+        return;
+    }
     prefs.setInt(pref::TWO_PLAYERS, game.twoPlayers ? 1 : 0);
     if (!game.twoPlayers) {
         prefs.setInt(pref::SIDE_PREF, game.whiteToMove ? 0 : 1);

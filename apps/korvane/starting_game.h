@@ -20,6 +20,9 @@ struct StartingGame {
     bool twoPlayers  = false;
     // More than one game: the games of the file, to be listed (nothing is checked yet).
     PgnList games;
+    // The game has ended (a recorded result, or mate or stalemate on the board): it opens to
+    // be looked through, and handing it over leaves the player's settings alone.
+    bool finished = false;
     bool manyGames() const { return games.games.size() > 1; }
 };
 
@@ -29,7 +32,8 @@ struct StartingGame {
 std::optional<StartingGame> readStartingGame(const CommandLine& options, std::string& error);
 
 // Hands the game to the board scene: it starts from it in place of a saved game. Against
-// the computer the player takes the side to move.
+// the computer the player takes the side to move; a finished game changes no setting (the
+// mode and side are chosen when a game is continued from it).
 void handOverStartingGame(platform::PreferenceStore& prefs, const StartingGame& game);
 
 }  // namespace korvane::app

@@ -375,7 +375,7 @@ TEST_F(Analysis, TheVariationAsPgnReadsBackWithTheGameBeforeIt) {
     EXPECT_EQ(read.game->tag("SetUp"), "");
     ASSERT_TRUE(h.tapObject("CopyAnalysisPgn"));
     EXPECT_EQ(h.engine().app().clipboardText().value_or(""), pgn);
-    EXPECT_EQ(text("AnalysisVariation"), "The variation is on the clipboard as PGN.");
+    EXPECT_EQ(text("AnalysisVariation"), "Variation copied as PGN.");
 }
 
 TEST_F(Analysis, AGameFromAPositionKeepsItsFenInThePgn) {

@@ -157,5 +157,34 @@ TEST_F(Annotations, BadRecordsOpenOrAreRefusedAndChangeNothing) {
     }
 }
 
+// A finished record shows its players as people, and its menu goes on from the final
+// position where that has a move; a mate has none.
+TEST_F(Annotations, AFinishedRecordShowsPeopleAndGoesOnFromItsEnd) {
+    cgChessBoardScript& b = open(ANNOTATED);
+    ASSERT_TRUE(b.game().over());
+    auto* white  = h.component<platform::Image>("P1Avatar");
+    auto* black  = h.component<platform::Image>("P2Avatar");
+    auto* winner = h.component<platform::Image>("WinnerImage");
+    ASSERT_TRUE(white && black && winner);
+    EXPECT_NE(white->image, "avatar.7");
+    EXPECT_NE(black->image, "avatar.7");
+    EXPECT_EQ(winner->image, white->image);
+    ASSERT_TRUE(h.tapObject("PauseButton"));
+    h.step(2);
+    EXPECT_TRUE(active("PauseContinue"));
+    ASSERT_TRUE(h.tapObject("PauseContinueTwoPlayers"));
+    settle();
+    EXPECT_FALSE(b.game().over());
+    EXPECT_EQ(b.movesMade(), 0);
+    EXPECT_EQ(b.game().startFullMove(), 5);
+    EXPECT_FALSE(active("PausePanel"));
+    h.prefs().setInt(korvane::pref::TWO_PLAYERS, 0);
+
+    open("1. f3 e5 2. g4 Qh4# 0-1");
+    ASSERT_TRUE(h.tapObject("PauseButton"));
+    h.step(2);
+    EXPECT_FALSE(active("PauseContinue"));
+}
+
 }  // namespace
 }  // namespace board_test

@@ -119,6 +119,26 @@ TEST_F(BoardScene, TwoPlayersCanKeepTheBoardStill) {
     EXPECT_NEAR(camera.up().z, -1.0f, 1e-4f);
 }
 
+// After the last move of a two-player game the board does not turn: the view stays with
+// the side that made it, in 3D and in 2D.
+TEST_F(BoardScene, AFinishedTwoPlayerGameStaysSeenFromTheSideThatEndedIt) {
+    h.prefs().setInt(TWO_PLAYERS, 1);
+    cgChessBoardScript& b = load();
+    auto* orbit           = h.scene().findComponent<platform::OrbitCamera>();
+    for (const auto& [from, to] : {std::pair{"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}}) {
+        play(from, to);
+    }
+    play("d8", "h4");  // mate
+    ASSERT_TRUE(b.game().over());
+    EXPECT_FALSE(b.presentation().boardTurning());
+    EXPECT_FALSE(h.engine().inputHeld());
+    EXPECT_FLOAT_EQ(orbit->rootYaw(), -180.0f);  // black, who mated, still at the bottom
+    b.presentation().fadeSwitchDelay();
+    ASSERT_TRUE(h.stepUntil([&] { return !b.presentation().boardTurning(); }, 120));
+    ASSERT_FALSE(b.presentation().displaysIn3d());
+    EXPECT_NEAR(h.scene().mainCamera()->gameObject().up().z, 1.0f, 1e-4f);
+}
+
 // The side to move glows up in a few timed steps when the turn passes, then holds its
 // colour while the other panel stays plain: a handful of changed frames a turn, then none.
 TEST_F(BoardScene, TheSideToMoveGlowsInAFewStepsThenHoldsItsColour) {

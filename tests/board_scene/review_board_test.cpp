@@ -12,6 +12,7 @@
 #include "review/win_chances.h"
 #include "rules/coordinate_move.h"
 #include "tests/board_scene/board_fixture.h"
+#include "tests/board_scene/review_lines.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,10 +34,6 @@ using korvane::review::PositionAnalyser;
 using korvane::review::PositionTask;
 using korvane::review::Score;
 namespace pref = korvane::pref;
-
-// 1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6: the engine agrees with every move but the last, which
-// lets a mate in one in (it wanted 3... g6).
-const char* const GAME = "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 ";
 
 // Answers from a function of the position's ply and FEN; with `slow`, every position
 // waits until cancelled.
@@ -66,9 +63,9 @@ std::optional<AnalysisLine> shortGameAnswer(std::size_t ply, const std::string&)
     static const char* const best[] = {"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g7g6"};
     static const int centipawns[]   = {30, 30, 40, 60, 50, 40};
     if (ply >= 6) {
-        return AnalysisLine{Score::mateFor(true, 1), {"h5f7"}};
+        return lineOf(Score::mateFor(true, 1), {"h5f7"});
     }
-    return AnalysisLine{Score::fromCentipawns(centipawns[ply]), {best[ply]}};
+    return lineOf(Score::fromCentipawns(centipawns[ply]), {best[ply]});
 }
 
 // Any position: the first legal move as the best; every third position good for the side
@@ -85,7 +82,7 @@ std::optional<AnalysisLine> anyGameAnswer(std::size_t ply, const std::string& fe
         line.push_back(coordinateText(g.board(), moves.front()));
     }
     const int forMover = ply % 3 == 1 ? 300 : 0;
-    return AnalysisLine{Score::fromCentipawns(g.whiteToMove() ? forMover : -forMover), line};
+    return lineOf(Score::fromCentipawns(g.whiteToMove() ? forMover : -forMover), line);
 }
 
 class ReviewOnTheBoard : public BoardScene {
@@ -341,6 +338,22 @@ TEST_F(ReviewOnTheBoard, AReviewUnderWayEndsWithTheWindow) {
     other->step(3);
     EXPECT_TRUE(panel->running());
     other.reset();  // the window closed: the searches stop and their threads are joined
+}
+
+// Every gain a review names is worded, and a move judged best names no better one.
+TEST(BetterMoveSentence, NamesEveryGainAndNothingForABestMove) {
+    korvane::review::MoveReview move;
+    move.judgement.moveClass = korvane::review::MoveClass::Blunder;
+    move.bestSan             = "Qxh4";
+    move.betterLine          = {"3. Qxh4"};
+    EXPECT_EQ(korvane::board::betterMoveSentence(move), "Better was Qxh4: 3. Qxh4");
+    for (const char* gain : korvane::review::MATERIAL_GAINS) {
+        move.betterGain = gain;
+        EXPECT_EQ(korvane::board::betterMoveSentence(move),
+                  std::string("Better was Qxh4, ") + gain + ": 3. Qxh4");
+    }
+    move.judgement.moveClass = korvane::review::MoveClass::Best;
+    EXPECT_EQ(korvane::board::betterMoveSentence(move), "");
 }
 
 // The classes' colours read on the log's panel and stay apart for the common colour-vision

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "review/analyser.h"
 #include "tests/board_scene/board_fixture.h"
+#include "tests/board_scene/review_lines.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,10 +22,6 @@ using korvane::review::PositionTask;
 using korvane::review::Score;
 namespace pref = korvane::pref;
 
-// 1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6: the engine agrees with every move but the last, which
-// lets a mate in one in (it wanted 3... g6).
-const char* const GAME = "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 ";
-
 // Answers by the number of moves that led to the position; `slowFrom` and later positions
 // wait until cancelled.
 class ScriptedAnalyser : public PositionAnalyser {
@@ -41,11 +38,11 @@ public:
         static const char* const best[] = {"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g7g6", "h5f7"};
         static const int centipawns[]   = {30, 30, 40, 60, 50, 40, 0};
         if (ply >= 7) {
-            return AnalysisLine{Score::fromCentipawns(0), {}};
+            return lineOf(Score::fromCentipawns(0), {});
         }
         const Score score =
             ply == 6 ? Score::mateFor(true, 1) : Score::fromCentipawns(centipawns[ply]);
-        return AnalysisLine{score, {best[ply]}};
+        return lineOf(score, {best[ply]});
     }
     void cancel() override { _cancelled = true; }
 

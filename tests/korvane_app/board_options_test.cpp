@@ -37,6 +37,11 @@ TEST(BoardOptions, TheLockButtonTurnsTheOrbitCameraInputOffAndOn) {
     ASSERT_NE(b.h.engine().scene()->findVisibleButton(CAMERA_LOCK_OBJECT), nullptr);
     EXPECT_TRUE(b.orbit()->acceptInput);
     EXPECT_EQ(b.lockPicture(), LOCK_OPEN_IMAGE);
+    // The icon is named by a caption under it, inside the canvas.
+    auto* caption = b.h.component<platform::Text>(CAMERA_LOCK_LABEL_OBJECT);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, "Camera");
+    EXPECT_GE(caption->screenRect().y, 0);
 
     b.h.tapObject(CAMERA_LOCK_OBJECT);
     EXPECT_FALSE(b.orbit()->acceptInput);

@@ -26,6 +26,9 @@ TEST(ScriptParser, ReadsEveryCommand) {
                          "wait-engine\n"
                          "screenshot /tmp/shot.png\n"
                          "print-text GameOverText\n"
+                         "hold-square e2\n"
+                         "move-to-square E4\n"
+                         "release\n"
                          "\n"
                          "quit\n");
     ASSERT_TRUE(s.error.empty()) << s.error;
@@ -36,7 +39,8 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Click, Kind::Press, Kind::WaitFor, Kind::ClickSquare,
                                         Kind::LocateSquare, Kind::Key, Kind::Type, Kind::WaitFrames,
                                         Kind::WaitSeconds, Kind::WaitEngine, Kind::Screenshot,
-                                        Kind::PrintText, Kind::Quit}));
+                                        Kind::PrintText, Kind::HoldSquare, Kind::MoveToSquare,
+                                        Kind::Release, Kind::Quit}));
     EXPECT_FLOAT_EQ(s.commands[0].x, 640);
     EXPECT_EQ(s.commands[1].name, "pve");
     EXPECT_FLOAT_EQ(s.commands[2].seconds, 5);
@@ -47,7 +51,8 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(s.commands[7].count, 10);
     EXPECT_EQ(s.commands[10].name, "/tmp/shot.png");
     EXPECT_EQ(s.commands[11].name, "GameOverText");
-    EXPECT_EQ(s.commands[12].line, 15);
+    EXPECT_EQ(s.commands[13].name, "e4");
+    EXPECT_EQ(s.commands[15].line, 18);
 }
 
 TEST(ScriptParser, NamesTheLineOfABadCommand) {

@@ -40,6 +40,19 @@ TEST(StartingGame, ReadsAFenOrAPgnFileAndHandsItOver) {
     EXPECT_EQ(prefs.getString(pref::PENDING_GAME, ""), pgn->text);
     EXPECT_EQ(prefs.getInt(pref::TWO_PLAYERS, -1), 1);
 
+    // A finished game is only looked at: handing it over changes no setting.
+    std::ofstream(file) << "[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n";
+    auto finished = readStartingGame(parsed({"--pgn", file.string()}), error);
+    ASSERT_TRUE(finished) << error;
+    EXPECT_TRUE(finished->finished);
+    EXPECT_FALSE(pgn->finished);
+    platform::MemoryPreferenceStore untouched;
+    untouched.setInt(pref::SIDE_PREF, 2);
+    handOverStartingGame(untouched, *finished);
+    EXPECT_EQ(untouched.getString(pref::PENDING_GAME, ""), finished->text);
+    EXPECT_EQ(untouched.getInt(pref::SIDE_PREF, -1), 2);
+    EXPECT_FALSE(untouched.hasKey(pref::TWO_PLAYERS));
+
     // A file named alone, as a file manager passes it, holding a position rather than a game.
     std::ofstream(file) << "4k3/8/8/8/8/8/8/4K2R b K - 0 1\n";
     auto position = readStartingGame(parsed({file.string()}), error);

@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/orbit_camera.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "relay/ch_socket.h"
 #include "relay_bridge/relay_bridge.h"
@@ -159,9 +160,41 @@ TEST_F(OnlineScene, AWholeGameToMateOnTheBoardSavedWithTheServersTags) {
     // The computer, hints and take-back are off.
     EXPECT_FALSE(shown("Hint"));
     EXPECT_FALSE(shown("StepBack"));
-    play("e2", "e4");
-    EXPECT_EQ(board().game().san().back(), "e5") << "the server's move played on the board";
-    play("f1", "c4");
+    touchPiece("e2");
+    touchSquare("e4");
+    // The server's answer comes onto the board as a move, its piece sliding there.
+    ASSERT_TRUE(until([&] { return board().game().plies() == 2; }));
+    EXPECT_TRUE(board().moveAnimating());
+    ASSERT_TRUE(until([&] { return !board().moveAnimating(); }));
+    EXPECT_EQ(board().game().san().back(), "e5");
+    // A drag plays too.
+    const auto screenOf = [&](const std::string& square, float lift) {
+        const int index = (8 - (square[1] - '0')) * 8 + (square[0] - 'a');
+        return harness.scene()
+            .mainCamera()
+            ->worldToScreenPoint(board::squarePosition(index) + platform::Vec3{0, lift, 0})
+            .value_or(platform::Vec2{});
+    };
+    harness.setPointer(screenOf("f1", 0.4f));
+    harness.press();
+    harness.step();
+    for (int i = 1; i <= 6; ++i) {
+        const platform::Vec2 from = screenOf("f1", 0.4f), to = screenOf("c4", 0);
+        harness.setPointer(from + (to - from) * (static_cast<float>(i) / 6.0f));
+        harness.step();
+    }
+    harness.setPointer(screenOf("c4", 0));
+    harness.release();
+    harness.step();
+    ASSERT_TRUE(until([&] { return board().game().plies() == 4 && !board().moveAnimating(); }));
+    EXPECT_EQ(board().game().san()[2], "Bc4");
+    // The pointer's path turned the camera as well: back to the view the touches aim from.
+    if (auto* orbit = harness.scene().findComponent<platform::OrbitCamera>()) {
+        orbit->pitch     = 85.0f;
+        orbit->yawOffset = 0.0f;
+        orbit->apply();
+    }
+
     play("d1", "h5");
     play("h5", "f7");
     ASSERT_TRUE(

@@ -1,4 +1,5 @@
 #include "board_scene/chess_scene.h"
+#include "board_scene/review_panel.h"
 #include "board_scene/typed_move.h"
 #include "game/game_end.h"
 #include "menus/game_import_panel.h"
@@ -9,6 +10,7 @@
 #include "platform/headless.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "review/game_review.h"
 #include "scene_kit/translation.h"
 #include "tests/relay/fake_host.h"
 
@@ -151,6 +153,10 @@ std::vector<std::string> otherTexts() {
         texts.emplace_back(message);
     }
     texts.emplace_back("a move is still being shown");
+    // What a review says a better move gains.
+    for (const char* gain : korvane::review::MATERIAL_GAINS) {
+        texts.emplace_back(gain);
+    }
     return texts;
 }
 
@@ -214,6 +220,20 @@ TEST_P(InLanguage, TheScenesAndTheEndOfAGameSpeakIt) {
     EXPECT_EQ(korvane::fill(tr("%1 offers a draw. %2, do you accept?"), {tr("White"), "Anna"}),
               german ? "Weiß bietet Remis an. Anna, nimmst du an?"
                      : "Blancs propose la nulle. Anna, acceptez-vous ?");
+    // A reviewed move's better move, worded in the language with the moves as they are.
+    korvane::review::MoveReview move;
+    move.judgement.moveClass = korvane::review::MoveClass::Mistake;
+    move.bestSan             = "Nxe5";
+    move.betterLine          = {"14. Nxe5", "Bxe5", "15. Qxd5"};
+    move.betterGain          = "winning a pawn";
+    EXPECT_EQ(korvane::board::betterMoveSentence(move),
+              german ? "Besser war Nxe5, gewinnt einen Bauern: 14. Nxe5 Bxe5 15. Qxd5"
+                     : "Mieux valait Nxe5, qui gagne un pion : 14. Nxe5 Bxe5 15. Qxd5");
+    move.betterGain   = "";
+    move.betterMateIn = 3;
+    EXPECT_EQ(korvane::board::betterMoveSentence(move),
+              german ? "Besser war Nxe5, mit Matt in 3: 14. Nxe5 Bxe5 15. Qxd5"
+                     : "Mieux valait Nxe5, qui mate en 3 : 14. Nxe5 Bxe5 15. Qxd5");
     // What the game writes for other programs stays English: the PGN result and the
     // headline without a translation.
     EXPECT_EQ(korvane::game::pgnResult(GameOutcome::BlackWins), "0-1");
