@@ -376,7 +376,7 @@ void buildInterface(Scene& scene,
     soundSwitch.soundOff = "Sound off";
     widgetOf<platform::Button>(sound).addOnClick([&soundSwitch] { soundSwitch.switchSound(); });
     GameObject& pause =
-        ui.button("PauseButton", &controls, {820, 20}, {100, 56}, "Menu", nullptr, BUTTON_QUIET);
+        ui.button("PauseButton", &controls, {820, 20}, {100, 56}, "Game", nullptr, BUTTON_QUIET);
     views.PauseButton = &pause;
 
     auto& info        = ingame.addComponent<IngamePlayerInfo>();
@@ -408,7 +408,8 @@ void buildInterface(Scene& scene,
     // The box reaches below the game actions to hold their notice (see game_actions_ui.cpp)
     // and, at its foot, the way to the Keys panel (keys_panel.cpp).
     ui.image("PauseBox", &pausePanel, PAUSE_BOX_AT, PAUSE_BOX_SIZE, "ui.white", PANEL_DARK);
-    ui.text("PauseTitle", &pausePanel, {420, 548}, {440, 50}, "Menu", 34);
+    // Named "Game" like the toolbar button that opens it, apart from the "Main menu" it holds.
+    ui.text("PauseTitle", &pausePanel, {420, 548}, {440, 50}, "Game", 34);
     ui.button("Resume", &pausePanel, {490, 478}, {300, 56}, "Resume",
               [&pausePanel] { pausePanel.setActive(false); });
     GameObject& confirm = ui.modalLayer("ConfirmPanel", &canvas, DIM);
