@@ -17,7 +17,7 @@ struct AnalysisLine {
     // The score of the move the game played from this position, found to the same depth
     // as the best line (the review's own method fills it in; see ReviewRunner). Without it
     // a move is judged by the next position's own score.
-    std::optional<Score> played;
+    std::optional<Score> played = std::nullopt;
     // When a deeper look replaced the first one (see AnalysisLimits::verifyDepth): the
     // first search's score of the position, its best move and the played move's score.
     struct FirstLook {
@@ -25,7 +25,7 @@ struct AnalysisLine {
         std::string bestMove;
         Score played;
     };
-    std::optional<FirstLook> firstLook;
+    std::optional<FirstLook> firstLook = std::nullopt;
 };
 
 // How each position is analysed: a fixed depth, or a fixed time (milliseconds); when both

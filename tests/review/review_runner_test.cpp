@@ -137,7 +137,7 @@ TEST(ReviewRunner, JudgesEachMoveAsDeepAsItsBestLineAndLooksAgainAtAnApparentBlu
         reviewedGameFrom(r.game->board, r.game->start),
         [&] { return std::make_unique<DepthAnalyser>(script, &asked); },
         AnalysisLimits{16, 0, true, 4, 4, 7.0}, 1);
-    waitUntil(runner, [](const ReviewRunner& r) { return r.finished(); });
+    waitUntil(runner, [](const ReviewRunner& run) { return run.finished(); });
     const GameReview review = runner.review();
     ASSERT_EQ(review.moves.size(), 6u);
     EXPECT_EQ(review.moves[0].judgement.moveClass, MoveClass::Inaccuracy);
