@@ -125,7 +125,7 @@ bool AnalysisBoard::startAnalysis() {
             part->setActive(true);
         }
     }
-    _placedCanvas = {-1, -1};
+    _placer.forget();
     _place();
 
     std::unique_ptr<LineAnalyser> analyser;
@@ -497,50 +497,11 @@ void AnalysisBoard::copyPgn() {
 // --- placing -----------------------------------------------------------------------------
 
 void AnalysisBoard::_place() {
-    const Vec2 canvas = engine().canvasSize();
-    if (!panel || (canvas.x == _placedCanvas.x && canvas.y == _placedCanvas.y)) {
+    if (!panel) {
         return;
     }
-    _placedCanvas = canvas;
-    if (_tallPlaces.empty()) {
-        for (GameObject* child : panel->children()) {
-            _tallPlaces.emplace_back(child, child->localPosition());
-        }
-    }
-    const BoardScreenLayout layout = boardScreenLayout(canvas);
-    const bool band                = layout.shape == ScreenShape::Portrait;
-    platform::Rect area            = layout.log;
-    if (band) {
-        // The band under the board: the bottom player's panel and the log.
-        const float left = std::min(layout.bottomPanel.x, layout.log.x);
-        const float right =
-            std::max(layout.bottomPanel.x + layout.bottomPanel.w, layout.log.x + layout.log.w);
-        const float low = std::min(layout.bottomPanel.y, layout.log.y);
-        const float high =
-            std::max(layout.bottomPanel.y + layout.bottomPanel.h, layout.log.y + layout.log.h);
-        area = {left, low, right - left, high - low};
-    }
-    const float lift = PANEL_SIZE.y - BAND_PANEL_SIZE.y;
-    for (auto& [child, tall] : _tallPlaces) {
-        platform::Vec3 at = tall;
-        if (band) {
-            at = tall.y >= UPPER_FROM ? platform::Vec3{tall.x, tall.y - lift, tall.z}
-                                      : platform::Vec3{tall.x + PANEL_SIZE.x, tall.y, tall.z};
-        }
-        child->setLocalPosition(at);
-    }
-    const Vec2 size                               = band ? BAND_PANEL_SIZE : PANEL_SIZE;
-    panel->getComponent<platform::UiRect>()->size = size;
-    const float scale = std::min(1.0f, std::min(area.w / size.x, area.h / size.y));
-    // Centred across its place, against its top.
-    const float x = area.x + (area.w - size.x * scale) / 2;
-    const float y = area.y + area.h - size.y * scale;
-    panel->setLocalPosition({x, y, 0});
-    panel->setLocalScale({scale, scale, 1});
-    if (backdrop) {
-        backdrop->setLocalPosition({area.x, area.y, 0});
-        backdrop->getComponent<platform::UiRect>()->size = {area.w, area.h};
-    }
+    _placer.place(engine().canvasSize(), *panel, backdrop,
+                  [](const GameObject&, platform::Vec3 tall) { return tall.y >= UPPER_FROM; });
 }
 
 // --- building ----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board_scene/live_analysis.h"
+#include "board_scene/side_panel_place.h"
 #include "game/game.h"
 #include "platform/component.h"
 #include "platform/math.h"
@@ -41,12 +42,12 @@ class AnalysisBoard : public platform::Component {
 public:
     using AnalyserFactory = std::function<std::unique_ptr<LineAnalyser>()>;
 
-    static constexpr int LINES      = 3;
-    static constexpr int MOVE_SLOTS = 12;  // three a row, four rows
-    static constexpr platform::Vec2 PANEL_SIZE{300, 440};
+    static constexpr int LINES                 = 3;
+    static constexpr int MOVE_SLOTS            = 12;  // three a row, four rows
+    static constexpr platform::Vec2 PANEL_SIZE = SidePanelPlacer::TALL_SIZE;
     // On a phone the panel takes the band under the board: the lines in the left half,
     // the variation and the buttons in the right half.
-    static constexpr platform::Vec2 BAND_PANEL_SIZE{600, 232};
+    static constexpr platform::Vec2 BAND_PANEL_SIZE = SidePanelPlacer::BAND_SIZE;
     // The search's bounds for one position: it stops there, so that a board left open does
     // not keep a core busy for ever.
     static constexpr int DEPTH_LIMIT         = 40;
@@ -138,8 +139,7 @@ private:
     int _shownDepth = 0;
     bool _running   = false;
 
-    platform::Vec2 _placedCanvas{-1, -1};
-    std::vector<std::pair<platform::GameObject*, platform::Vec3>> _tallPlaces;
+    SidePanelPlacer _placer;
 };
 
 // Adds "Analyse" to the pause panel and the end banner, and the panel "AnalysisPanel" over

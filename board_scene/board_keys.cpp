@@ -7,7 +7,7 @@ namespace korvane::board {
 
 namespace {
 
-constexpr std::array<BoardKey, 17> KEYS{{
+constexpr std::array<BoardKey, 18> KEYS{{
     {"a-h, K Q R B N, O", "Type a move: e4, Nf3, O-O, e7e8n"},
     {"Enter", "Play the typed move"},
     {"Up / Down", "Show the square cursor"},
@@ -24,6 +24,7 @@ constexpr std::array<BoardKey, 17> KEYS{{
     {"Ctrl+C", "Copy the game as PGN and save it"},
     {"Ctrl+V", "Start from a game or FEN copied"},
     {"V", "Castle, where the king can"},
+    {"U", "Redraw the pieces"},
     {"F11", "Full screen"},
 }};
 

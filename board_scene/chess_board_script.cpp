@@ -9,6 +9,7 @@
 #include "board_scene/square_script.h"
 #include "game/game_pgn.h"
 #include "notation/game_import.h"
+#include "notation/pgn_list.h"
 #include "opponent/strength.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -585,6 +586,19 @@ bool cgChessBoardScript::_startClipboardGame() {
     return true;
 }
 
+bool cgChessBoardScript::_listClipboardGames() {
+    const std::optional<std::string> text = app().clipboardText();
+    if (!text || listPgnGames(*text).games.size() < 2) {
+        return false;
+    }
+    if (_saveDue()) {
+        _copyGameToClipboard();
+    }
+    prefs().setInt(korvane::pref::LIST_PASTED_GAMES, 1);
+    engine().loadScene("Menu_Free");
+    return true;
+}
+
 bool cgChessBoardScript::_startPendingGame() {
     const std::string text = BoardStore(prefs()).takePendingGame();
     if (text.empty()) {
@@ -714,6 +728,9 @@ void cgChessBoardScript::_keyboardShortcuts() {
         }
     }
     if (chord(Key::V) && !_online && !analysing()) {
+        if (_listClipboardGames()) {
+            return;
+        }
         if (!_startClipboardGame()) {
             _pasteGameFromClipboard();
         }

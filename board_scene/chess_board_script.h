@@ -205,6 +205,10 @@ public:
     // Starts the game or position on the clipboard, as the menu's "Paste game" does; false,
     // and nothing changes, when the clipboard holds neither.
     bool _startClipboardGame();
+    // A clipboard holding more than one game: the game is saved as on leaving, and the menu
+    // scene lists the games for the player to pick one (its Cancel comes back here). False,
+    // and nothing changes, for anything else.
+    bool _listClipboardGames();
     void _writeLog(const cgSimpleMove& move);
     void ShowLog();
 

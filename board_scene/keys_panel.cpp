@@ -17,7 +17,7 @@ namespace {
 using platform::GameObject;
 
 constexpr float BOX_X = KEYS_BOX.x, BOX_Y = KEYS_BOX.y, BOX_W = KEYS_BOX.w, BOX_H = KEYS_BOX.h;
-constexpr float ROW_H       = 31;
+constexpr float ROW_H       = 29;
 constexpr float KEY_COLUMN  = 230;
 constexpr int ROW_FONT_SIZE = 19;
 

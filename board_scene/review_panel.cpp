@@ -155,7 +155,7 @@ void ReviewPanel::startReview() {
     if (backdrop) {
         backdrop->setActive(true);
     }
-    _placedCanvas = {-1, -1};
+    _placer.forget();
     _place();
     // A whole review of this very game is shown again as it was.
     if (finished() && board->game().moves() == _reviewedMoves) {
@@ -554,58 +554,18 @@ void ReviewPanel::nextMistake() {
 }
 
 void ReviewPanel::_place() {
-    const Vec2 canvas = engine().canvasSize();
-    if (!panel || (canvas.x == _placedCanvas.x && canvas.y == _placedCanvas.y)) {
+    if (!panel) {
         return;
     }
-    _placedCanvas = canvas;
-    if (_tallPlaces.empty()) {
-        for (GameObject* child : panel->children()) {
-            _tallPlaces.emplace_back(child, child->localPosition());
-        }
-    }
-    const BoardScreenLayout layout = boardScreenLayout(canvas);
-    const bool band                = layout.shape == ScreenShape::Portrait;
-    platform::Rect area            = layout.log;
-    if (band) {
-        // The band under the board: the bottom player's panel and the log.
-        const float left = std::min(layout.bottomPanel.x, layout.log.x);
-        const float right =
-            std::max(layout.bottomPanel.x + layout.bottomPanel.w, layout.log.x + layout.log.w);
-        const float low = std::min(layout.bottomPanel.y, layout.log.y);
-        const float high =
-            std::max(layout.bottomPanel.y + layout.bottomPanel.h, layout.log.y + layout.log.h);
-        area = {left, low, right - left, high - low};
-    }
-    const platform::Rect cover = area;
-    if (band) {
-        // The evaluation bar runs across the band's top, under the board.
-        area.h -= BAND_EVAL_STRIP;
-    }
-    // In the band the upper part (title, progress, graph) moves down into the left half
-    // and the lower part (texts, buttons) into the right half.
-    const float lift = PANEL_SIZE.y - BAND_PANEL_SIZE.y;
-    for (auto& [child, tall] : _tallPlaces) {
-        platform::Vec3 at = tall;
-        if (band) {
-            const bool upper = child == graph || tall.y >= GRAPH_AT.y;
-            at               = upper ? platform::Vec3{tall.x, tall.y - lift, tall.z}
-                                     : platform::Vec3{tall.x + PANEL_SIZE.x, tall.y, tall.z};
-        }
-        child->setLocalPosition(at);
-    }
-    const Vec2 size                               = band ? BAND_PANEL_SIZE : PANEL_SIZE;
-    panel->getComponent<platform::UiRect>()->size = size;
-    const float scale = std::min(1.0f, std::min(area.w / size.x, area.h / size.y));
-    // Centred across its place, against its top.
-    const float x = area.x + (area.w - size.x * scale) / 2;
-    const float y = area.y + area.h - size.y * scale;
-    panel->setLocalPosition({x, y, 0});
-    panel->setLocalScale({scale, scale, 1});
-    if (backdrop) {
-        backdrop->setLocalPosition({cover.x, cover.y, 0});
-        backdrop->getComponent<platform::UiRect>()->size = {cover.w, cover.h};
-    }
+    // In the band the upper part (title, progress, graph) moves into the left half and the
+    // lower part (texts, buttons) into the right half; the evaluation bar runs across the
+    // band's top, under the board.
+    _placer.place(
+        engine().canvasSize(), *panel, backdrop,
+        [this](const GameObject& child, platform::Vec3 tall) {
+            return &child == graph || tall.y >= GRAPH_AT.y;
+        },
+        BAND_EVAL_STRIP);
 }
 
 ReviewPanel& buildReviewPanel(platform::Scene& scene, cgChessBoardScript& board) {

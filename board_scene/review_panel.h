@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board_scene/side_panel_place.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "review/analyser.h"
@@ -51,11 +52,11 @@ public:
     // (a longer game gives each bar the position at its place).
     static constexpr platform::Vec2 GRAPH_AT{10, 236};
     static constexpr platform::Vec2 GRAPH_SIZE{280, 108};
-    static constexpr int GRAPH_BARS = 140;
-    static constexpr platform::Vec2 PANEL_SIZE{300, 440};
+    static constexpr int GRAPH_BARS            = 140;
+    static constexpr platform::Vec2 PANEL_SIZE = SidePanelPlacer::TALL_SIZE;
     // On a phone the panel takes the band under the board: the graph's half to the left,
     // the texts and buttons to the right.
-    static constexpr platform::Vec2 BAND_PANEL_SIZE{600, 232};
+    static constexpr platform::Vec2 BAND_PANEL_SIZE = SidePanelPlacer::BAND_SIZE;
     // The strip along the band's top that the evaluation bar takes.
     static constexpr float BAND_EVAL_STRIP = 26;
 
@@ -152,8 +153,7 @@ private:
     std::uint64_t _revision = 0;
     std::vector<platform::GameObject*> _bars;  // a touchable column, white's part inside
     std::vector<platform::GameObject*> _dots;
-    platform::Vec2 _placedCanvas{-1, -1};
-    std::vector<std::pair<platform::GameObject*, platform::Vec3>> _tallPlaces;
+    SidePanelPlacer _placer;
 };
 
 // The better move's sentence for a reviewed move ("Better was Nxe5, winning a pawn: 14.

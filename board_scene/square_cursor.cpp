@@ -43,7 +43,7 @@ std::optional<std::uint8_t> HandMoves::_cursorNeighbour(platform::Vec2 direction
     const std::optional<platform::Vec2> here = onScreen(*_cursor);
     std::optional<std::uint8_t> best;
     float bestScore = 0;
-    for (const auto [files, ranks] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+    for (const auto& [files, ranks] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         const std::optional<std::uint8_t> next    = step(*_cursor, files, ranks);
         const std::optional<platform::Vec2> there = next ? onScreen(*next) : std::nullopt;
         if (!here || !there) {

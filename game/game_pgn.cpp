@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace korvane::game {
@@ -57,6 +58,10 @@ PgnGame gamePgnRecord(const Game& game) {
     const bool recorded = game.end() && game.end()->reason == GameEndReason::Recorded;
     if (!t.termination.empty() && !recorded) {
         pgn.setTag("Termination", t.termination);
+    }
+    // A record's count of half-moves follows the moves the game now has.
+    if (!pgn.tag("PlyCount").empty()) {
+        pgn.setTag("PlyCount", std::to_string(game.plies()));
     }
     pgn.leadingComments = game.leadingComments();
     pgn.moves.resize(game.plies());

@@ -1,6 +1,6 @@
 #include "match/match_options.h"
 
-#include "apps/common/options_parser.h"
+#include "cli/options_parser.h"
 #include "match/uci_engine.h"
 
 #include <charconv>
@@ -100,7 +100,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
     };
 
-    const korvane::app::ParsedArguments parsed = korvane::app::parseArguments(
+    const korvane::cli::ParsedArguments parsed = korvane::cli::parseArguments(
         {
             {"engine", 0, true},
             {"name", 0, true},

@@ -47,6 +47,13 @@ std::string fileName(const std::string& command) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The game's own levels as UCI programs (an installed game puts them on the search path):
+// they are the first entry already, so the search leaves them out.
+bool isOwnEngine(const std::string& path) {
+    const std::string name = fileName(path);
+    return name == "korvane-uci" || name == "vantor-uci";
+}
+
 }  // namespace
 
 void EngineChooser::start() {
@@ -57,7 +64,9 @@ void EngineChooser::start() {
     std::vector<std::string> commands;
     auto starter = platform::programStarter();
     for (const std::string& path : starter->programsOnPath(&uci::looksLikeUciEngine)) {
-        commands.push_back(uci::commandForPath(path));
+        if (!isOwnEngine(path)) {
+            commands.push_back(uci::commandForPath(path));
+        }
     }
     for (const std::string& command : lines(prefs().getString(pref::ADDED_ENGINES))) {
         if (std::find(commands.begin(), commands.end(), command) == commands.end()) {

@@ -27,6 +27,28 @@ constexpr int NOTICE_MIN_FONT = 12;
 
 void GameImportPanel::start() {
     _showClock();
+    if (prefs().getInt(pref::LIST_PASTED_GAMES, 0) == 1) {
+        prefs().setInt(pref::LIST_PASTED_GAMES, 0);
+        listGamesPastedOnTheBoard();
+    }
+}
+
+void GameImportPanel::listGamesPastedOnTheBoard() {
+    std::optional<std::string> text = app().clipboardText();
+    PgnList list                    = text ? listPgnGames(*text) : PgnList{};
+    if (games == nullptr || list.games.size() < 2) {
+        engine().loadScene("Chess_3D");
+        return;
+    }
+    const bool twoPlayers = prefs().getInt(pref::TWO_PLAYERS, 0) == 1;
+    auto shared           = std::make_shared<const std::string>(std::move(*text));
+    games->show(
+        std::move(shared), std::move(list), "",
+        [this, twoPlayers](const PickedGame& picked) {
+            handOverGame(prefs(), picked.text, picked.whiteToMove, twoPlayers);
+            engine().loadScene("Chess_3D");
+        },
+        [this] { engine().loadScene("Chess_3D"); });
 }
 
 void GameImportPanel::update() {

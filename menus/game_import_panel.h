@@ -61,6 +61,11 @@ public:
     void pasteGame();
     void playPasted(bool twoPlayers);
     void cancelPaste();
+    // Lists the clipboard's games for the board scene, which left for the menu on a paste
+    // of many games: the game opened there starts the board in the board's mode (against
+    // the computer the player takes the side to move); a cancelled list, or a clipboard
+    // that no longer holds many games, goes back to the board, whose saved game is as it was.
+    void listGamesPastedOnTheBoard();
 
 private:
     void _showClock();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace korvane::menus {
 
@@ -93,7 +94,8 @@ std::string withThousands(std::size_t n) {
 void GameListPanel::show(std::shared_ptr<const std::string> text,
                          PgnList list,
                          std::string source,
-                         OnOpen onOpen) {
+                         OnOpen onOpen,
+                         OnCancel onCancel) {
     _listNotice.clear();
     if (!list.notice.empty()) {
         _listNotice = list.games.size() >= MAX_LISTED_GAMES
@@ -102,11 +104,12 @@ void GameListPanel::show(std::shared_ptr<const std::string> text,
                                  {withThousands(MAX_LISTED_GAMES)})
                           : list.notice;
     }
-    _games   = GameList(std::move(text), std::move(list));
-    _onOpen  = std::move(onOpen);
-    _source  = std::move(source);
-    _closing = false;
-    _press   = Press::None;
+    _games    = GameList(std::move(text), std::move(list));
+    _onOpen   = std::move(onOpen);
+    _onCancel = std::move(onCancel);
+    _source   = std::move(source);
+    _closing  = false;
+    _press    = Press::None;
     if (layer != nullptr) {
         layer->setActive(true);
     }
@@ -235,6 +238,9 @@ void GameListPanel::lateUpdate() {
         _games  = GameList();
         _onOpen = nullptr;
         engine().requestRedraw();
+        if (OnCancel cancelled = std::exchange(_onCancel, nullptr)) {
+            cancelled();
+        }
     }
 }
 

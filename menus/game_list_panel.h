@@ -65,12 +65,17 @@ public:
     // takes no keys.
     std::vector<const platform::GameObject*> coveredBy;
 
-    using OnOpen = std::function<void(const PickedGame&)>;
+    using OnOpen   = std::function<void(const PickedGame&)>;
+    using OnCancel = std::function<void()>;
 
     // Opens the list of `list`'s games of `text`; `source` names where they come from (a
-    // file's name, or empty for a paste). `onOpen` receives the game the player opens.
-    void
-    show(std::shared_ptr<const std::string> text, PgnList list, std::string source, OnOpen onOpen);
+    // file's name, or empty for a paste). `onOpen` receives the game the player opens;
+    // `onCancel`, when given, is called once the list is closed (Cancel, Escape) instead.
+    void show(std::shared_ptr<const std::string> text,
+              PgnList list,
+              std::string source,
+              OnOpen onOpen,
+              OnCancel onCancel = {});
     // Closes the list at the end of the frame (the back key of this frame is the list's).
     void close();
     bool isOpen() const;
@@ -98,6 +103,7 @@ private:
 
     GameList _games;
     OnOpen _onOpen;
+    OnCancel _onCancel;
     std::string _source;
     GameListLayout _layout;
     platform::Vec2 _laidOutFor{-1, -1};

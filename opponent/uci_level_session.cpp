@@ -3,54 +3,16 @@
 #include "opponent/level_position.h"
 #include "opponent/strength.h"
 #include "rules/coordinate_move.h"
+#include "uci_text/uci_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
 
+namespace uci_text = korvane::uci_text;
+
 namespace {
-
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
-            ++i;
-        }
-        if (i > start) {
-            words.push_back(line.substr(start, i - start));
-        }
-    }
-    return words;
-}
-
-std::optional<long long> numberOf(std::string_view text) {
-    long long value = 0;
-    auto [ptr, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (err != std::errc() || ptr != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-bool sameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i]))
-            != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The score of the first listed move for the side to move, as UCI writes it: centipawns
 // (the first engine counts a pawn as 1000), or moves to a mate once a king capture is seen.
@@ -93,7 +55,7 @@ int cgUciLevelSession::playingLevel() const {
 }
 
 bool cgUciLevelSession::handleLine(std::string_view line) {
-    const std::vector<std::string_view> words = wordsOf(line);
+    const std::vector<std::string_view> words = uci_text::words(line);
     if (words.empty()) {
         return true;
     }
@@ -154,16 +116,9 @@ bool cgUciLevelSession::handleLine(std::string_view line) {
 }
 
 void cgUciLevelSession::setOption(const std::vector<std::string_view>& words) {
-    // setoption name <id> value <x>; names are matched without regard to case.
-    std::string_view name, value;
-    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
-        if (words[i] == "name") {
-            name = words[i + 1];
-        } else if (words[i] == "value") {
-            value = words[i + 1];
-        }
-    }
-    const std::optional<long long> n = numberOf(value);
+    using uci_text::sameWord;
+    const auto [name, value]         = uci_text::readSetOption(words);
+    const std::optional<long long> n = uci_text::number(value, uci_text::OutOfRange::None);
     if (sameWord(name, "Level")) {
         if (n && *n >= minLevel && *n <= maxLevel) {
             _level         = static_cast<int>(*n);
@@ -278,7 +233,8 @@ void cgUciLevelSession::go(const std::vector<std::string_view>& words) {
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string_view w = words[i];
         const std::optional<long long> next =
-            i + 1 < words.size() ? numberOf(words[i + 1]) : std::nullopt;
+            i + 1 < words.size() ? uci_text::number(words[i + 1], uci_text::OutOfRange::None)
+                                 : std::nullopt;
         if (w == "infinite") {
             infinite = true;
         } else if (w == "ponder") {

@@ -37,18 +37,22 @@ struct AnalysisLimits {
     // position after it one ply less deep than its own position, right after it on the
     // same engine, so both sides of the comparison see equally far.
     bool pairMoves = false;
-    // With pairMoves: a move that the paired scores call a mistake or worse is searched
-    // again, position and move, this many plies deeper (and with this many times the move
-    // time) before it is called so, and judged by both looks (combinedClass); 0: never.
-    int verifyDepth      = 0;
-    int verifyTimeFactor = 1;
+    // With pairMoves: a move that loses at least verifyFromLoss points of Win% by the
+    // paired scores (and is not excused as a move in a game already decided) is searched
+    // again, position and move, verifyDepth plies deeper and with verifyTimeFactor times
+    // the move time, before it is classed, and judged by both looks (combinedClass); 0:
+    // never.
+    int verifyDepth       = 0;
+    int verifyTimeFactor  = 1;
+    double verifyFromLoss = 10.0;
 };
 
 // What the game's own review gives each position with its strong search: depth 16, or
-// 600 ms where that takes longer, with the moves judged in pairs and every apparent
-// mistake searched again 6 plies deeper (for at most 6 s). Measured against a much
-// stronger engine by scripts/review-quality; the review bench measures the time.
-inline constexpr AnalysisLimits GAME_REVIEW_LIMITS{16, 600, true, 6, 10};
+// 600 ms where that takes longer, with the moves judged in pairs and every move that
+// seems to lose 7 points or more searched again 6 plies deeper (for at most 6 s), so that
+// the near-mistakes whose refutation lies deeper are looked at too. Measured against a
+// much stronger engine by scripts/review-quality; the review bench measures the time.
+inline constexpr AnalysisLimits GAME_REVIEW_LIMITS{16, 600, true, 6, 10, 7.0};
 
 // One position of a game to analyse: its FEN, and the game's start with the coordinate
 // moves that led to it, so that an engine can see repetitions.

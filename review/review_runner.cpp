@@ -1,6 +1,7 @@
 #include "review/review_runner.h"
 
 #include "review/move_class.h"
+#include "review/win_chances.h"
 
 #include <algorithm>
 
@@ -80,7 +81,9 @@ bool ReviewRunner::worthVerifying(std::size_t i, const AnalysisLine& line) const
     }
     const bool playedBest = !line.moves.empty() && line.moves[0] == _game.coordinates[i];
     const MoveJudgement j = judgeMove(_game.moverIsWhite(i), line.score, *line.played, playedBest);
-    return j.moveClass >= MoveClass::Mistake;
+    const bool white      = _game.moverIsWhite(i);
+    const double loss     = winPercentFor(white, line.score) - winPercentFor(white, *line.played);
+    return j.moveClass >= MoveClass::Inaccuracy && loss >= _limits.verifyFromLoss;
 }
 
 void ReviewRunner::publish(std::size_t i, const std::optional<AnalysisLine>& line) {

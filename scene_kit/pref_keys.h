@@ -73,6 +73,9 @@ inline constexpr std::string_view GAME_STATE = "GameState";
 // A game handed to the board scene to start from (pasted, or named on the command line),
 // as a PGN or FEN already checked; the board scene takes it and clears the key.
 inline constexpr std::string_view PENDING_GAME = "PendingGame";
+// int. 1: the board scene left for the menu to list the games of a paste of many games
+// (Ctrl+V); the menu lists the clipboard's games at its start and clears the key.
+inline constexpr std::string_view LIST_PASTED_GAMES = "ListPastedGames";
 
 // The time control of new games, "minutes+increment" in seconds ("300+0"); empty or "-"
 // for none.

@@ -1,39 +1,14 @@
 #include "strong_search/uci_session.h"
 
+#include "uci_text/uci_text.h"
+
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <limits>
 
 namespace korvane::strong_search {
 
 namespace {
 
 constexpr long long A_DAY_MS = 24LL * 3600 * 1000;
-
-// A whole number; values beyond the range of long long saturate, anything else is none.
-std::optional<long long> numberOf(std::string_view text) {
-    long long value = 0;
-    auto [ptr, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ptr != text.data() + text.size() || ptr == text.data()) {
-        return std::nullopt;
-    }
-    if (err == std::errc::result_out_of_range) {
-        return text.front() == '-' ? std::numeric_limits<long long>::min()
-                                   : std::numeric_limits<long long>::max();
-    }
-    if (err != std::errc()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-bool sameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                      == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string scoreWords(int score) {
     if (isMateScore(score)) {
@@ -43,25 +18,6 @@ std::string scoreWords(int score) {
 }
 
 }  // namespace
-
-std::vector<std::string_view> uciWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    auto blank    = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (i < line.size()) {
-        while (i < line.size() && blank(line[i])) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && !blank(line[i])) {
-            ++i;
-        }
-        if (i > start) {
-            words.push_back(line.substr(start, i - start));
-        }
-    }
-    return words;
-}
 
 std::string uciInfoLine(const SearchProgress& p) {
     std::string text = "info depth " + std::to_string(p.line.depth) + " seldepth "
@@ -109,7 +65,7 @@ void UciSession::setProfile(const UciProfile& profile) {
 }
 
 bool UciSession::handleLine(std::string_view line) {
-    const std::vector<std::string_view> words = uciWords(line);
+    const std::vector<std::string_view> words = uci_text::words(line);
     if (words.empty()) {
         return true;
     }
@@ -148,35 +104,24 @@ bool UciSession::handleLine(std::string_view line) {
 }
 
 void UciSession::setOption(const std::vector<std::string_view>& words) {
-    // setoption name <id> value <x>; the name may hold spaces.
-    std::string name;
-    std::string_view value;
-    std::size_t i = 1;
-    if (i < words.size() && words[i] == "name") {
-        for (++i; i < words.size() && words[i] != "value"; ++i) {
-            name += (name.empty() ? "" : " ") + std::string(words[i]);
-        }
-    }
-    if (i < words.size() && words[i] == "value" && i + 1 < words.size()) {
-        value = words[i + 1];
-    }
-    const std::optional<long long> n = numberOf(value);
+    const auto [name, value]         = uci_text::readSetOption(words);
+    const std::optional<long long> n = uci_text::number(value);
     joinSearch();
-    if (sameWord(name, "Hash")) {
+    if (uci_text::sameWord(name, "Hash")) {
         if (n && *n >= 1 && *n <= 4096) {
             _profile.hashMegabytes = static_cast<std::size_t>(*n);
             _searcher->setHashSize(_profile.hashMegabytes);
         } else {
             send("info string Hash must be 1 to 4096 megabytes");
         }
-    } else if (sameWord(name, "Threads")) {
+    } else if (uci_text::sameWord(name, "Threads")) {
         if (n && *n >= 1 && *n <= 64) {
             _profile.threads = static_cast<int>(*n);
             _searcher->setThreads(_profile.threads);
         } else {
             send("info string Threads must be 1 to 64");
         }
-    } else if (sameWord(name, "MultiPV")) {
+    } else if (uci_text::sameWord(name, "MultiPV")) {
         if (n && *n >= 1 && *n <= 64) {
             _multiPv = static_cast<int>(*n);
         } else {
@@ -237,7 +182,7 @@ void UciSession::go(const std::vector<std::string_view>& words) {
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string_view w = words[i];
         const std::optional<long long> given =
-            i + 1 < words.size() ? numberOf(words[i + 1]) : std::nullopt;
+            i + 1 < words.size() ? uci_text::number(words[i + 1]) : std::nullopt;
         const long long value = given.value_or(0);
         if (w == "infinite") {
             limits.infinite = true;

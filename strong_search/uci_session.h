@@ -65,9 +65,6 @@ private:
     bool _infinite = false;  // the running search waits for stop
 };
 
-// The words of a command line, split at spaces and tabs.
-std::vector<std::string_view> uciWords(std::string_view line);
-
 // "info depth 12 seldepth 18 multipv 1 score cp 35 nodes ... pv e2e4 e7e5".
 std::string uciInfoLine(const SearchProgress& progress);
 

@@ -1,6 +1,6 @@
 // korvane-match: plays two UCI engines against each other with full-rules arbitration,
 // PGN out and the Elo difference of the result (see --help).
-#include "apps/common/options_parser.h"
+#include "cli/options_parser.h"
 #include "match/match_options.h"
 #include "match/match_report.h"
 #include "match/pgn_file.h"
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (line.version) {
-        std::cout << "korvane-match " << korvane::app::korvaneVersion() << "\n";
+        std::cout << "korvane-match " << korvane::cli::korvaneVersion() << "\n";
         return 0;
     }
     MatchConfig& config = line.config;

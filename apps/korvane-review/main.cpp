@@ -1,6 +1,6 @@
 // korvane-review: reviews a game from a PGN file (see --help): every position scored by
 // an engine, every move classed, each side's accuracy.
-#include "apps/common/options_parser.h"
+#include "cli/options_parser.h"
 #include "notation/pgn.h"
 #include "platform/game_files.h"
 #include "review/review_pgn.h"
@@ -62,8 +62,8 @@ std::optional<int> boundedNumber(std::string_view text, int low, int high) {
 
 // Reads the arguments; "" on success, else the message. --help and --version are left in
 // `parsed` for main() to answer.
-std::string parse(int argc, char** argv, Options& o, korvane::app::ParsedArguments& parsed) {
-    parsed = korvane::app::parseArguments({{"depth", 0, true},
+std::string parse(int argc, char** argv, Options& o, korvane::cli::ParsedArguments& parsed) {
+    parsed = korvane::cli::parseArguments({{"depth", 0, true},
                                            {"movetime", 0, true},
                                            {"threads", 0, true},
                                            {"engine", 0, true},
@@ -73,7 +73,7 @@ std::string parse(int argc, char** argv, Options& o, korvane::app::ParsedArgumen
     if (!parsed.error.empty() || parsed.help || parsed.version) {
         return parsed.error;
     }
-    for (const korvane::app::GivenOption& option : parsed.options) {
+    for (const korvane::cli::GivenOption& option : parsed.options) {
         const std::string arg = "--" + option.name;
         if (arg == "--json") {
             o.json = true;
@@ -111,9 +111,9 @@ std::string parse(int argc, char** argv, Options& o, korvane::app::ParsedArgumen
 
 int main(int argc, char** argv) {
     Options options;
-    korvane::app::ParsedArguments parsed;
+    korvane::cli::ParsedArguments parsed;
     parsed.error = parse(argc, argv, options, parsed);
-    if (const auto status = korvane::app::answerCommonOptions(parsed, "korvane-review", USAGE)) {
+    if (const auto status = korvane::cli::answerCommonOptions(parsed, "korvane-review", USAGE)) {
         return *status;
     }
     std::string readError;

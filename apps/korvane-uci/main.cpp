@@ -7,7 +7,7 @@
 // chosen; UCI_LimitStrength and UCI_Elo; Ponder. At the end of input a running search is
 // finished and answered.
 
-#include "apps/common/help_only.h"
+#include "cli/help_only.h"
 #include "opponent/uci_level_session.h"
 
 #include <iostream>
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         "The game's computer levels as a UCI engine on standard input and output.\n"
         "Options: Level 0..9 (default 3), Seed (variety, default 0), UCI_LimitStrength\n"
         "and UCI_Elo (the level nearest that strength), Ponder.\n";
-    if (auto status = korvane::app::answerHelpOnly(argc, argv, "korvane-uci", usage)) {
+    if (auto status = korvane::cli::answerHelpOnly(argc, argv, "korvane-uci", usage)) {
         return *status;
     }
     std::ios::sync_with_stdio(false);

@@ -1,11 +1,15 @@
 #include "apps/korvane/command_line.h"
 
-#include "apps/common/options_parser.h"
 #include "board_scene/board_keys.h"
+#include "cli/options_parser.h"
 
 #include <charconv>
 
 namespace korvane::app {
+
+using cli::GivenOption;
+using cli::parseArguments;
+using cli::ParsedArguments;
 
 namespace {
 

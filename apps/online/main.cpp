@@ -8,8 +8,8 @@
 // beside this program (and, in the build tree, beside the game). The password of a
 // registered login comes from the KORVANE_FICS_PASSWORD environment variable.
 
-#include "apps/common/options_parser.h"
 #include "apps/online/console_front_end.h"
+#include "cli/options_parser.h"
 #include "platform/engine.h"
 #include "platform/headless.h"
 #include "platform/os/os_services.h"
@@ -48,13 +48,13 @@ constexpr const char* USAGE =
 // The options, or the exit status when the program is to stop at once (--help,
 // --version, a wrong argument).
 std::optional<int> parse(int argc, char** argv, Options& options) {
-    korvane::app::ParsedArguments parsed = korvane::app::parseArguments(
+    korvane::cli::ParsedArguments parsed = korvane::cli::parseArguments(
         {{"bridge", 0, true}, {"login", 0, true}, {"seconds", 0, true}},
         std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.error.empty() && !parsed.operands.empty()) {
         parsed.error = "unexpected argument '" + parsed.operands.front() + "'";
     }
-    for (const korvane::app::GivenOption& option : parsed.options) {
+    for (const korvane::cli::GivenOption& option : parsed.options) {
         if (!parsed.error.empty()) {
             break;
         }
@@ -76,7 +76,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
         korvane::online::ConsoleFrontEnd::printHelp(stdout);
         return 0;
     }
-    return korvane::app::answerCommonOptions(parsed, "korvane-online", USAGE);
+    return korvane::cli::answerCommonOptions(parsed, "korvane-online", USAGE);
 }
 
 // Reads what the user typed without blocking the frame; complete lines go to `inbox`.

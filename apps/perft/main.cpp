@@ -6,7 +6,7 @@
 // --all-promotions counts every promotion piece, the tree of published perft figures.
 // Errors go to stderr, exit 2; Ctrl-C (SIGINT) ends a count at once with a note on
 // stderr, exit 130.
-#include "apps/common/options_parser.h"
+#include "cli/options_parser.h"
 #include "notation/fen.h"
 #include "rules/board.h"
 #include "rules/coordinate_move.h"
@@ -59,13 +59,13 @@ int main(int argc, char** argv) {
           "The count follows the computer's search, which promotes to a queen only;\n"
           "--all-promotions counts every promotion piece, as published figures do.\n"
           "Ctrl-C ends a count at once (exit status 130).\n";
-    const korvane::app::ParsedArguments parsed = korvane::app::parseArguments(
+    const korvane::cli::ParsedArguments parsed = korvane::cli::parseArguments(
         {{"depth", 0, true}, {"divide"}, {"all-promotions"}, {"fen", 0, true}},
         std::vector<std::string>(argv + 1, argv + argc));
-    if (const auto status = korvane::app::answerCommonOptions(parsed, "korvane-perft", help)) {
+    if (const auto status = korvane::cli::answerCommonOptions(parsed, "korvane-perft", help)) {
         return *status;
     }
-    for (const korvane::app::GivenOption& option : parsed.options) {
+    for (const korvane::cli::GivenOption& option : parsed.options) {
         if (option.name == "divide") {
             divide = true;
         } else if (option.name == "all-promotions") {

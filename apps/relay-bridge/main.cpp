@@ -9,7 +9,7 @@
 // the chess server could not be reached or closed the connection; 2 for a bad command
 // line; 3 when the loopback port cannot be had.
 
-#include "apps/common/options_parser.h"
+#include "cli/options_parser.h"
 #include "relay_bridge/relay_bridge.h"
 
 #include <csignal>
@@ -54,7 +54,7 @@ std::optional<long> number(const char* text, long low, long high) {
 // Fills `settings` from the environment, then from the arguments. A status to end with
 // (--help, --version, a fault, told on standard error), or nullopt: the bridge runs.
 std::optional<int> configure(int argc, char** argv, rb::BridgeSettings& settings) {
-    korvane::app::ParsedArguments parsed = korvane::app::parseArguments(
+    korvane::cli::ParsedArguments parsed = korvane::cli::parseArguments(
         {{"server", 0, true}, {"server-port", 0, true}, {"port", 0, true}, {"client-pid", 0, true}},
         std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.error.empty() && !parsed.operands.empty()) {
@@ -72,7 +72,7 @@ std::optional<int> configure(int argc, char** argv, rb::BridgeSettings& settings
     }
     settings.clientPid      = ::getppid();
     settings.clientIsParent = true;
-    for (const korvane::app::GivenOption& option : parsed.options) {
+    for (const korvane::cli::GivenOption& option : parsed.options) {
         if (!parsed.error.empty()) {
             break;
         }
@@ -91,7 +91,7 @@ std::optional<int> configure(int argc, char** argv, rb::BridgeSettings& settings
             parsed.error = "bad value '" + option.value + "' for --" + option.name;
         }
     }
-    return korvane::app::answerCommonOptions(parsed, "korvane-relay-bridge", USAGE);
+    return korvane::cli::answerCommonOptions(parsed, "korvane-relay-bridge", USAGE);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 // "MOVE VAL" line per root move, then "time_ms N nodes N"; "none" when the side to move has
 // no legal move. A bad argument or move is reported on stderr with exit status 2.
 
-#include "apps/common/options_parser.h"
+#include "cli/options_parser.h"
 #include "opponent/engine.h"
 #include "opponent/strength.h"
 #include "rules/board.h"
@@ -59,14 +59,14 @@ int main(int argc, char** argv) {
                   "engine's levels, 0 to %d (default %d); --threads the search threads\n"
                   "(default: one per core).\n",
                   lastFirstEngineLevel, defaultLevel);
-    const korvane::app::ParsedArguments parsed =
-        korvane::app::parseArguments({{"strength", 0, true}, {"threads", 0, true}},
+    const korvane::cli::ParsedArguments parsed =
+        korvane::cli::parseArguments({{"strength", 0, true}, {"threads", 0, true}},
                                      std::vector<std::string>(argv + 1, argv + argc));
-    if (const auto status = korvane::app::answerCommonOptions(parsed, "korvane-search",
+    if (const auto status = korvane::cli::answerCommonOptions(parsed, "korvane-search",
                                                               std::string(USAGE) + details)) {
         return *status;
     }
-    for (const korvane::app::GivenOption& option : parsed.options) {
+    for (const korvane::cli::GivenOption& option : parsed.options) {
         const std::string& value = option.value;
         const auto n = option.name == "strength" ? parseInt(value, minLevel, lastFirstEngineLevel)
                                                  : parseInt(value, 1, 1024);

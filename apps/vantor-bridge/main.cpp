@@ -1,7 +1,7 @@
 // vantor-bridge: the second engine's text bridge over standard input and output.
 // Each line "<Operation> <argument>" (JSRequest <FEN>, JSSetDeep <depth>) calls the
 // bridge operation and runs one frame; labels and answers come back as lines.
-#include "apps/common/help_only.h"
+#include "cli/help_only.h"
 #include "second_engine/vantor_bridge_host.h"
 
 #include <iostream>
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         "Answers: 'label TEXT' for each change of the label,\n"
         "'EngineAnswer e2-e4' (e7-e8=Q for a promotion), and 'error TEXT'\n"
         "for a bad request.\n";
-    if (auto status = korvane::app::answerHelpOnly(argc, argv, "vantor-bridge", usage)) {
+    if (auto status = korvane::cli::answerHelpOnly(argc, argv, "vantor-bridge", usage)) {
         return *status;
     }
     Vantor::Chess::Engine::VantorBridgeHost host(std::cout);

@@ -1,5 +1,5 @@
 // vantor-uci: the second engine as a UCI engine over standard input and output.
-#include "apps/common/help_only.h"
+#include "cli/help_only.h"
 #include "second_engine/uci_session.h"
 
 #include <iostream>
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         "  position startpos|fen FEN [moves e2e4 e7e5 ...]\n"
         "  go [ponder] [searchmoves MOVE ...] depth N | movetime MS | nodes N | mate N |\n"
         "     infinite | wtime MS btime MS [winc MS binc MS movestogo N] | perft N\n";
-    if (auto status = korvane::app::answerHelpOnly(argc, argv, "vantor-uci", usage)) {
+    if (auto status = korvane::cli::answerHelpOnly(argc, argv, "vantor-uci", usage)) {
         return *status;
     }
     std::ios::sync_with_stdio(false);

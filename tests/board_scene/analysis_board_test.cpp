@@ -176,7 +176,7 @@ TEST_F(Analysis, ShowsTheLinesAndTakesMovesForBothSidesByEveryWay) {
     EXPECT_EQ(longLine.substr(0, 15), "+0.30 1. d4 d5 ");
     EXPECT_EQ(longLine.substr(longLine.size() - 4), " \u2026");
     auto* lineLabel = h.component<platform::Text>("AnalysisLine1");
-    for (const std::string row : {longLine.substr(0, rowEnd), longLine.substr(rowEnd + 1)}) {
+    for (const std::string& row : {longLine.substr(0, rowEnd), longLine.substr(rowEnd + 1)}) {
         EXPECT_LE(lineLabel->measuredWidth(row, lineLabel->fontSize),
                   AnalysisBoard::LINE_TEXT_WIDTH)
             << row;

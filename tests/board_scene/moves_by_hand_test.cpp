@@ -22,9 +22,9 @@ protected:
         EXPECT_TRUE(p.has_value());
         return p.value_or(Vec2{});
     }
-    // Presses on the piece on `from`, moves in steps to `to` (seen from the camera as it is
-    // at each step) and releases there.
-    void dragPiece(const std::string& from, const std::string& to) {
+    // Presses on the piece on `from` and moves in steps to `to` (seen from the camera as it
+    // is at each step), the button still down.
+    void liftTo(const std::string& from, const std::string& to) {
         h.setPointer(screenOf(from));
         h.press();
         h.step();
@@ -33,6 +33,10 @@ protected:
             h.setPointer(a + (b - a) * (static_cast<float>(i) / 6.0f));
             h.step();
         }
+    }
+    // The same, released there.
+    void dragPiece(const std::string& from, const std::string& to) {
+        liftTo(from, to);
         h.setPointer(screenOf(to, 0.0f));
         h.release();
         h.step();
@@ -50,14 +54,7 @@ TEST_F(ByHand, DraggedPieceFollowsThePointerAndPlaysOnALegalSquare) {
     auto* orbit        = h.scene().findComponent<platform::OrbitCamera>();
     const float pitch  = orbit->pitch;
     const float turned = orbit->yawOffset;
-    h.setPointer(screenOf("e2"));
-    h.press();
-    h.step();
-    for (int i = 1; i <= 6; ++i) {
-        const Vec2 from = screenOf("e2"), to = screenOf("e4", 0.0f);
-        h.setPointer(from + (to - from) * (static_cast<float>(i) / 6.0f));
-        h.step();
-    }
+    liftTo("e2", "e4");
     // In flight: lifted over the pieces, under the pointer, its targets shown; the camera
     // stays where it was (the press moves the piece, not the view).
     EXPECT_TRUE(b.handMoves().pieceDragged());
@@ -374,14 +371,7 @@ TEST_F(ByHand, RightClickCancelsALiftADragThePickerAndTheBox) {
     EXPECT_FALSE(active("PausePanel"));
 
     cgChessPieceScript* pawn = b.pieces()._getPieceOn("d2");
-    h.setPointer(screenOf("d2"));
-    h.press();
-    h.step();
-    for (int i = 1; i <= 4; ++i) {
-        const Vec2 a = screenOf("d2"), c = screenOf("d4", 0.0f);
-        h.setPointer(a + (c - a) * (static_cast<float>(i) / 4.0f));
-        h.step();
-    }
+    liftTo("d2", "d4");
     ASSERT_TRUE(b.handMoves().pieceDragged());
     h.rightClick(screenOf("d4", 0.0f));
     h.release();

@@ -12,6 +12,7 @@
 #include "review/win_chances.h"
 #include "rules/coordinate_move.h"
 #include "tests/board_scene/board_fixture.h"
+#include "tests/board_scene/review_lines.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,18 +34,6 @@ using korvane::review::PositionAnalyser;
 using korvane::review::PositionTask;
 using korvane::review::Score;
 namespace pref = korvane::pref;
-
-// An engine's line: its score and its moves.
-AnalysisLine lineOf(Score score, std::vector<std::string> moves) {
-    AnalysisLine line;
-    line.score = score;
-    line.moves = std::move(moves);
-    return line;
-}
-
-// 1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6: the engine agrees with every move but the last, which
-// lets a mate in one in (it wanted 3... g6).
-const char* const GAME = "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 ";
 
 // Answers from a function of the position's ply and FEN; with `slow`, every position
 // waits until cancelled.

@@ -46,6 +46,10 @@ bool cover(const Rect& a, const Rect& b, float slack = 0.5f) {
            && b.y + slack < a.y + a.h;
 }
 
+bool onCanvas(const Rect& r, Vec2 canvas) {
+    return r.x >= 0 && r.y >= 0 && r.x + r.w <= canvas.x && r.y + r.h <= canvas.y;
+}
+
 std::string describe(const Rect& r) {
     return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y))
            + " " + std::to_string(static_cast<int>(r.w)) + "x"
@@ -148,8 +152,7 @@ protected:
         const Vec2 size = h.engine().canvasSize();
         for (const char* part : {"PauseBox", "ShowKeys", "Resume"}) {
             const Rect r = widgetRect(part);
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= size.x && r.y + r.h <= size.y)
-                << view << ": " << part << " " << describe(r);
+            EXPECT_TRUE(onCanvas(r, size)) << view << ": " << part << " " << describe(r);
         }
         pause->setActive(false);
         platform::GameObject* keys = h.scene().findIncludingInactive("KeysPanel");
@@ -158,9 +161,7 @@ protected:
         h.step();
         const Vec2 canvas = h.engine().canvasSize();
         const Rect box    = widgetRect("KeysBox");
-        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= canvas.x
-                    && box.y + box.h <= canvas.y)
-            << view << ": KeysBox " << describe(box);
+        EXPECT_TRUE(onCanvas(box, canvas)) << view << ": KeysBox " << describe(box);
         auto inside = [&box](const Rect& r) {
             return r.x >= box.x && r.y >= box.y && r.x + r.w <= box.x + box.w
                    && r.y + r.h <= box.y + box.h;
@@ -217,8 +218,7 @@ TEST_P(ScreenLayout, EveryPartOnTheCanvasAndClearOfTheOthers) {
         h.step();
         const Vec2 canvas = h.engine().canvasSize();
         const Rect r      = widgetRect("MoveBox");
-        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= canvas.x && r.y + r.h <= canvas.y)
-            << shape.name << ": MoveBox " << describe(r);
+        EXPECT_TRUE(onCanvas(r, canvas)) << shape.name << ": MoveBox " << describe(r);
         EXPECT_FALSE(cover(r, boardOnScreen(), 4.0f)) << shape.name << ": MoveBox " << describe(r);
         for (const char* other :
              {"P1Panel", "P2Panel", "LogFirst", "LogBack", "LogForward", "LogLast", "MoveLogTitle",

@@ -132,7 +132,8 @@ TEST(GamePgn, ARecordsTagsAndNotesComeBackAsTheyWereRead) {
 // Notes stay with the moves they were given: a take-back drops those of the moves taken
 // back, and the moves played after it are written bare.
 TEST(GamePgn, ATakeBackDropsTheNotesOfTheMovesTakenBack) {
-    PgnReading r = readPgn("1. e4 {one} e5 {two} 2. Nf3 $1 {three} Nc6 {four} *");
+    PgnReading r =
+        readPgn("[PlyCount \"4\"]\n\n1. e4 {one} e5 {two} 2. Nf3 $1 {three} Nc6 {four} *");
     ASSERT_TRUE(r.game) << r.error;
     Game game = gameFromPgn(std::move(*r.game));
     ASSERT_FALSE(game.over());
@@ -144,6 +145,8 @@ TEST(GamePgn, ATakeBackDropsTheNotesOfTheMovesTakenBack) {
     EXPECT_EQ(game.notes(9), nullptr);
     const std::string pgn = writeGamePgn(game);
     EXPECT_NE(pgn.find("1. e4 {one} 1... e5 {two} 2. Bc4 Nf6 *"), std::string::npos) << pgn;
+    playMoves(game, "g1f3");
+    EXPECT_NE(writeGamePgn(game).find("[PlyCount \"5\"]"), std::string::npos);
 }
 
 // The game's own clock and end name the time control and termination; a loaded game that

@@ -182,6 +182,24 @@ TEST(ScriptRunner, ClicksABoardSquareWhereTheCameraShowsIt) {
     EXPECT_LT(f.touches[0].y, f.touches[1].y);
 }
 
+// hold-square keeps the button down while move-to-square drags the pointer; release lets
+// it come up where the pointer went.
+TEST(ScriptRunner, HoldsAndDragsAcrossSquares) {
+    Fixture f;
+    ASSERT_EQ(f.run("hold-square a1\nwait-frames 2\nmove-to-square h8\nwait-frames 2\nrelease\n"
+                    "wait-frames 1\n"),
+              ScriptRunner::Status::Finished);
+    ASSERT_EQ(f.touches.size(), 1u);
+    platform::Camera* cam = f.harness.scene().mainCamera();
+    auto a1               = cam->worldToScreenPoint({-3.5f, 0.35f, 3.5f});
+    auto h8               = cam->worldToScreenPoint({3.5f, 0.35f, -3.5f});
+    EXPECT_NEAR(f.touches[0].x, a1->x, 0.5f);
+    const platform::Input& in = f.harness.engine().input();
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_NEAR(in.pointerPosition().x, h8->x, 0.5f);
+    EXPECT_NEAR(in.pointerPosition().y, h8->y, 0.5f);
+}
+
 TEST(ScriptRunner, WaitEngineGivesUpWhenNoAnswerComes) {
     Fixture f;
     // No engine in this scene: the wait runs out (engine time advances 1/60 s a frame).

@@ -90,6 +90,17 @@ TEST_F(EngineChooserMenu, EnginesOnThePathAreListedAndChosen) {
     EXPECT_FALSE(object("EnginePanel").activeSelf());
 }
 
+TEST_F(EngineChooserMenu, TheGamesOwnEnginesOnThePathAreNotListedAgain) {
+    // An installed game puts its levels' programs on the search path: they are the first
+    // entry already, so they are neither run nor listed.
+    starter->programs = {"/usr/games/korvane-uci", "/usr/games/vantor-uci", "/p/good-uci"};
+    open();
+    waitForProbes();
+    EXPECT_EQ(starter->started, (std::vector<std::string>{"/p/good-uci"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Korvane (the game's own levels)", "Fake good"}));
+    EXPECT_EQ(text("EngineNotice"), "Engines found: 1");
+}
+
 TEST_F(EngineChooserMenu, APathThatIsNoEngineIsNamedAndChangesNothing) {
     starter->files = {"/p/silent", "/p/flood", "/p/mute", "/p/good"};
     h.prefs().setString(pref::OUTSIDE_ENGINE, "");

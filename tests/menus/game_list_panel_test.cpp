@@ -3,6 +3,8 @@
 // keys move through it; a game that cannot be read is marked and named while the others
 // still open; the game opened is the only thing handed to the board.
 
+#include "board_scene/chess_board_script.h"
+#include "board_scene/chess_scene.h"
 #include "menus/game_list_panel.h"
 #include "platform/app.h"
 #include "platform/engine.h"
@@ -301,6 +303,54 @@ TEST_F(GameListMenu, AFileNamedAtTheStartIsListedAfterTheConsentAndItsGameStarte
     EXPECT_EQ(h.prefs().getInt(korvane::pref::SIDE_PREF, -1), 1);  // black to move
     EXPECT_EQ(h.prefs().getString(korvane::pref::SAVED_GAME_LIST, ""), "1. e4 e5 ");
     EXPECT_NE(h.scene().find("ChessBoard"), nullptr);
+}
+
+// Ctrl+V on the board with many games on the clipboard opens the menu's list: its Cancel
+// goes back to the board and the game as they were, the game opened there starts the board.
+TEST_F(GameListMenu, ManyGamesPastedOnTheBoardAreListedAndCancelGoesBack) {
+    h.prefs().setInt(korvane::pref::POLICY_NOT_SHOWED, 0);
+    h.prefs().setString(korvane::pref::SAVED_GAME_LIST, "1. e4 e5 ");
+    registerMenuScene(h.engine());
+    board::registerChessScene(h.engine());
+    h.engine().workers().setInline(true);
+    auto board           = [&] { return h.component<board::cgChessBoardScript>("ChessBoard"); };
+    auto pasteOnTheBoard = [&] {
+        h.engine().app().setClipboardText(manyGames());
+        h.pressKey(Key::LeftControl);
+        h.tapKey(Key::V);
+        h.releaseKey(Key::LeftControl);
+        h.step(2);
+    };
+    h.load("Chess_3D");
+    h.step();
+    ASSERT_NE(board(), nullptr);
+    ASSERT_EQ(board()->movesMade(), 2);
+    const std::string saved = h.prefs().getString(korvane::pref::SAVED_GAME_LIST, "");
+
+    pasteOnTheBoard();
+    ASSERT_EQ(board(), nullptr);
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(text("GameListCount"), "25 games");
+    EXPECT_EQ(pending(), "");
+    EXPECT_EQ(h.prefs().getString(korvane::pref::SAVED_GAME_LIST, ""), saved);
+
+    h.tapKey(Key::Escape);
+    h.step(2);
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(board()->movesMade(), 2);
+    EXPECT_EQ(h.prefs().getString(korvane::pref::SAVED_GAME_LIST, ""), saved);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::LIST_PASTED_GAMES, -1), 0);
+
+    // The second game (black to move) opened: the board starts from it, the player black.
+    pasteOnTheBoard();
+    ASSERT_TRUE(listShown());
+    h.tapKey(Key::Down);
+    h.step();
+    h.tapKey(Key::Enter);
+    h.step(2);
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(board()->movesMade(), 3);
+    EXPECT_EQ(h.prefs().getInt(korvane::pref::SIDE_PREF, -1), 1);
 }
 
 }  // namespace

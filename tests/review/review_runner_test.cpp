@@ -105,21 +105,24 @@ TEST(ReviewRunner, ClosingDuringAReviewJoinsItsThreads) {
 }
 
 TEST(ReviewRunner, JudgesEachMoveAsDeepAsItsBestLineAndLooksAgainAtAnApparentBlunder) {
-    // 1. e4 e5 2. Qg4 Qh4 3. Nf3 Qxg4. At depth 16 the engine thinks 2. Qh5 wins (a spike
-    // that depth 20 takes back, so 2. Qg4 is no blunder); 2... Qh4 and 3. Nf3 really drop
-    // the queen at every depth. The position after a move, asked one ply less deep,
-    // scores the move.
+    // 1. e4 e5 2. Qg4 Qh4 3. Nf3 Qxg4. 1. e4 loses 8 points of Win% against 1. d4 (looked
+    // at again: 7 or more), 1... e5 loses 6 (not). At depth 16 the engine thinks 2. Qh5
+    // wins (a spike that depth 20 takes back, so 2. Qg4 is no blunder); 2... Qh4 and
+    // 3. Nf3 really drop the queen at every depth. The position after a move, asked one
+    // ply less deep, scores the move.
     PgnReading r = readPgn("1. e4 e5 2. Qg4 Qh4 3. Nf3 Qxg4 *");
     std::vector<std::pair<std::size_t, int>> asked;
     auto script = [](std::size_t position, int depth) -> AnalysisLine {
         switch (position) {
         case 0:
-            return {Score::fromCentipawns(30), {"e2e4"}};
+            return {Score::fromCentipawns(30), {"d2d4"}};
         case 1:
-            return {Score::fromCentipawns(30), {"e7e5"}};
+            return depth == 16 ? AnalysisLine{Score::fromCentipawns(30), {"g8f6"}}
+                               : AnalysisLine{Score::fromCentipawns(-60), {"e7e5"}};
         case 2:
-            return depth < 20 ? AnalysisLine{Score::fromCentipawns(400), {"d1h5"}}
-                              : AnalysisLine{Score::fromCentipawns(30), {"g1f3"}};
+            return depth == 15  ? AnalysisLine{Score::fromCentipawns(95), {"d1h5"}}
+                   : depth < 20 ? AnalysisLine{Score::fromCentipawns(400), {"d1h5"}}
+                                : AnalysisLine{Score::fromCentipawns(30), {"g1f3"}};
         case 3:
             return {Score::fromCentipawns(20), {"g8f6"}};
         case 4:
@@ -133,11 +136,12 @@ TEST(ReviewRunner, JudgesEachMoveAsDeepAsItsBestLineAndLooksAgainAtAnApparentBlu
     ReviewRunner runner(
         reviewedGameFrom(r.game->board, r.game->start),
         [&] { return std::make_unique<DepthAnalyser>(script, &asked); },
-        AnalysisLimits{16, 0, true, 4, 4}, 1);
+        AnalysisLimits{16, 0, true, 4, 4, 7.0}, 1);
     waitUntil(runner, [](const ReviewRunner& r) { return r.finished(); });
     const GameReview review = runner.review();
     ASSERT_EQ(review.moves.size(), 6u);
-    EXPECT_EQ(review.moves[0].judgement.moveClass, MoveClass::Best);
+    EXPECT_EQ(review.moves[0].judgement.moveClass, MoveClass::Inaccuracy);
+    EXPECT_EQ(review.moves[1].judgement.moveClass, MoveClass::Inaccuracy);
     EXPECT_EQ(review.moves[2].judgement.moveClass, MoveClass::Mistake);  // not confirmed
     EXPECT_EQ(review.moves[2].judged, Score::fromCentipawns(20));
     EXPECT_EQ(review.scores[2], Score::fromCentipawns(30));              // the deeper view is shown
@@ -145,9 +149,9 @@ TEST(ReviewRunner, JudgesEachMoveAsDeepAsItsBestLineAndLooksAgainAtAnApparentBlu
     EXPECT_EQ(review.moves[4].judgement.moveClass, MoveClass::Blunder);  // 3. Nf3??
     EXPECT_EQ(review.moves[4].bestSan, "Qxh4");
 
-    // The played moves that were the best line's own needed no search of their own.
+    // The played move that was the best line's own (3... Qxg4) needed no search of its own.
     const std::vector<std::pair<std::size_t, int>> expected = {
-        {0, 16}, {1, 16}, {2, 16}, {3, 15}, {2, 20}, {3, 19}, {3, 16}, {4, 15},
-        {3, 20}, {4, 19}, {4, 16}, {5, 15}, {4, 20}, {5, 19}, {5, 16}, {6, 16}};
+        {0, 16}, {1, 15}, {0, 20}, {1, 19}, {1, 16}, {2, 15}, {2, 16}, {3, 15}, {2, 20}, {3, 19},
+        {3, 16}, {4, 15}, {3, 20}, {4, 19}, {4, 16}, {5, 15}, {4, 20}, {5, 19}, {5, 16}, {6, 16}};
     EXPECT_EQ(asked, expected);
 }

@@ -3,4 +3,4 @@
 // either, its answer and status 0; with anything else, the fault on standard error and
 // status 2; without arguments, nullopt, and the program runs.
 
-#include "apps/common/options_parser.h"
+#include "cli/options_parser.h"

@@ -1,8 +1,8 @@
-#include "apps/common/options_parser.h"
+#include "cli/options_parser.h"
 
 #include <gtest/gtest.h>
 
-namespace korvane::app {
+namespace korvane::cli {
 namespace {
 
 const std::vector<OptionRule> OPTIONS = {
@@ -85,4 +85,4 @@ TEST(OptionsParser, StartsAfreshOnEveryCall) {
 }
 
 }  // namespace
-}  // namespace korvane::app
+}  // namespace korvane::cli

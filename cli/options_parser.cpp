@@ -1,9 +1,9 @@
-#include "apps/common/options_parser.h"
+#include "cli/options_parser.h"
 
 #include <cstdio>
 #include <getopt.h>
 
-namespace korvane::app {
+namespace korvane::cli {
 
 namespace {
 
@@ -176,4 +176,4 @@ answerHelpOnly(int argc, char** argv, std::string_view program, std::string_view
     return answerCommonOptions(parsed, program, usage);
 }
 
-}  // namespace korvane::app
+}  // namespace korvane::cli

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvane::app {
+namespace korvane::cli {
 
 // An option a program takes: its long name without the dashes, an optional one-letter
 // form, and whether it takes a value.
@@ -52,4 +52,4 @@ std::optional<int> answerCommonOptions(const ParsedArguments& parsed,
 std::optional<int>
 answerHelpOnly(int argc, char** argv, std::string_view program, std::string_view usage);
 
-}  // namespace korvane::app
+}  // namespace korvane::cli
