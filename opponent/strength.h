@@ -70,8 +70,8 @@ inline constexpr auto levelTable = std::to_array<cgLevel>({
     {1350, cgLevelEngine::First, {5, 5}, 0, 0, 0, false, 0, 0, 4},
     {1650, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 5, 1500000, 1},
     {1800, cgLevelEngine::Second, {5, 5}, 0, 0, 0, false, 8, 2500000, 1},
-    {2250, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 1},
-    {2300, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 2},
+    {2000, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 1},
+    {2350, cgLevelEngine::Strong, {5, 5}, 0, 0, 0, false, 0, 0, 2},
 });
 
 inline constexpr int minLevel     = 0;
