@@ -14,7 +14,7 @@ constexpr std::array<BoardKey, 18> KEYS{{
     {"Arrow keys", "Move the square cursor"},
     {"Space / Enter", "Lift a piece, put it down"},
     {"Escape / right-click", "Put a lifted piece back, close a box"},
-    {"Escape", "Open or close the menu"},
+    {"Escape", "Open or close the Game panel"},
     {"Left / Right", "Step through the game's moves"},
     {"Home / End", "The start, the last move"},
     {"Ctrl+Z", "Take back a move"},

@@ -403,6 +403,37 @@ void buildInterface(Scene& scene,
         [&board] { board.continueFromHere(true); }, BUTTON_QUIET, 18);
     lookBack.setActive(false);
 
+    // The end-of-game banner, above the board so that the final position stays in view, and
+    // under the dialogs, which dim it with the rest.
+    GameObject& result =
+        ui.image("GameOver", &canvas, {330, 620}, {620, 94}, "ui.white", PANEL_DARK, true);
+    info.finImage = &widgetOf<platform::Image>(
+        ui.pivoted({0.5f, 0.5f})
+            .image("WinnerImage", &result, {34, 72}, {40, 40}, "avatar.0", {1, 1, 1, 1}));
+    views.gameOverText = &widgetOf<platform::Text>(ui.text(
+        "GameOverText", &result, {62, 54}, {546, 36}, "", 26, platform::TextAlign::MiddleLeft));
+    views.gameOverDetail =
+        &widgetOf<platform::Text>(ui.text("GameOverDetail", &result, {16, 8}, {198, 42}, "", 20,
+                                          TEXT_SOFT, platform::TextAlign::MiddleLeft));
+    auto& panelScript       = result.addComponent<cgGameOverScript>();
+    panelScript.displayText = views.gameOverText;
+    panelScript.ResetButton =
+        &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {220, 8}, {136, 42},
+                                              "New game", [&board] { board.confirmNewGame(); }));
+    panelScript.MainMenuButton = &widgetOf<platform::Button>(ui.button(
+        "MenuAfterEnd", &result, {362, 8}, {142, 42}, "Main menu",
+        [&board] { board.confirmExit(); }, BUTTON_QUIET));
+    ui.button(
+        "HideResult", &result, {510, 8}, {98, 42}, "Hide",
+        [&board] { board.presentation().showResult(false); }, BUTTON_QUIET);
+    result.setActive(false);
+    views.gameOver = &result;
+    // Brings the banner back after it was put aside.
+    ui.button(
+          "ShowResult", &canvas, {580, 668}, {120, 40}, "Result",
+          [&board] { board.presentation().showResult(true); }, BUTTON_QUIET)
+        .setActive(false);
+
     // Pause panel with the ways out of the game.
     GameObject& pausePanel = ui.modalLayer("PausePanel", &canvas, DIM);
     // The box reaches below the game actions to hold their notice (see game_actions_ui.cpp)
@@ -433,36 +464,6 @@ void buildInterface(Scene& scene,
         "CancelNewGame", &confirm, {650, 275}, {200, 56}, "Cancel",
         [&confirm] { confirm.setActive(false); }, BUTTON_QUIET);
     confirm.setActive(false);
-
-    // The end-of-game banner, above the board so that the final position stays in view.
-    GameObject& result =
-        ui.image("GameOver", &canvas, {330, 620}, {620, 94}, "ui.white", PANEL_DARK, true);
-    info.finImage = &widgetOf<platform::Image>(
-        ui.pivoted({0.5f, 0.5f})
-            .image("WinnerImage", &result, {34, 72}, {40, 40}, "avatar.0", {1, 1, 1, 1}));
-    views.gameOverText = &widgetOf<platform::Text>(ui.text(
-        "GameOverText", &result, {62, 54}, {546, 36}, "", 26, platform::TextAlign::MiddleLeft));
-    views.gameOverDetail =
-        &widgetOf<platform::Text>(ui.text("GameOverDetail", &result, {16, 8}, {198, 42}, "", 20,
-                                          TEXT_SOFT, platform::TextAlign::MiddleLeft));
-    auto& panelScript       = result.addComponent<cgGameOverScript>();
-    panelScript.displayText = views.gameOverText;
-    panelScript.ResetButton =
-        &widgetOf<platform::Button>(ui.button("NewGameAfterEnd", &result, {220, 8}, {136, 42},
-                                              "New game", [&board] { board.confirmNewGame(); }));
-    panelScript.MainMenuButton = &widgetOf<platform::Button>(ui.button(
-        "MenuAfterEnd", &result, {362, 8}, {142, 42}, "Main menu",
-        [&board] { board.confirmExit(); }, BUTTON_QUIET));
-    ui.button(
-        "HideResult", &result, {510, 8}, {98, 42}, "Hide",
-        [&board] { board.presentation().showResult(false); }, BUTTON_QUIET);
-    result.setActive(false);
-    views.gameOver = &result;
-    // Brings the banner back after it was put aside.
-    ui.button(
-          "ShowResult", &canvas, {580, 668}, {120, 40}, "Result",
-          [&board] { board.presentation().showResult(true); }, BUTTON_QUIET)
-        .setActive(false);
 
     // The end-of-game log: the move log is moved into it when it is first opened.
     GameObject& endLog = ui.group("EndGameLog", &canvas);
