@@ -382,6 +382,10 @@ void ReviewPanel::_refresh() {
             progressText->text = tr("Review complete");
         } else if (_runner->cancelled()) {
             progressText->text = tr("Review stopped");
+        } else if (graphPoints() >= _runner->total()) {
+            // Every position has its score; the played moves' searches and the deeper looks
+            // at likely mistakes are still running.
+            progressText->text = tr("Last checks…");
         } else {
             progressText->text = fill(tr("Analysing %1 of %2"), {std::to_string(graphPoints()),
                                                                  std::to_string(_runner->total())});
