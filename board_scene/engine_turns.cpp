@@ -160,6 +160,11 @@ void EngineTurns::requestReplyIfDue() {
     if (game.over() || _board.playerCanMove() || _board.online()) {
         return;
     }
+    _requestMove();
+}
+
+void EngineTurns::_requestMove() {
+    const game::Game& game = _board.game();
     if (_outside) {
         _requestOutsideMove(game.whiteToMove());
         return;

@@ -99,6 +99,8 @@ private:
     std::uint64_t _hintRequest     = 0;  // the latest hint search
 
     void _requestOutsideMove(bool white);
+    // Asks the outside engine, or else the game's level, for the side to move's move.
+    void _requestMove();
     void _outsideAnswer(const OutsideOpponent::Result& result);
     std::shared_ptr<OutsideOpponent> _outside;
     std::string _outsideNotice;

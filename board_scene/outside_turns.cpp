@@ -29,12 +29,7 @@ void EngineTurns::continueEngineGame() {
     if (game.over()) {
         return;
     }
-    if (_outside) {
-        _requestOutsideMove(game.whiteToMove());
-        return;
-    }
-    MakeEngineMove(game.board().duplicate(), game.whiteToMove(),
-                   [this](cgMoveList m) { _engineCallback(std::move(m)); });
+    _requestMove();
 }
 
 void EngineTurns::_requestOutsideMove(bool white) {

@@ -94,44 +94,42 @@ void FitTextToWidth::lateUpdate() {
     _fitted = true;
 }
 
-void FitButtonLabel::fit() {
-    auto* button = gameObject().getComponent<platform::Button>();
-    auto* box    = gameObject().getComponent<platform::UiRect>();
-    if (button == nullptr || box == nullptr) {
-        return;
-    }
-    if (button->label == _label && box->size.x == _width) {
-        return;
-    }
-    _label = button->label;
-    _width = box->size.x;
-    // The label keeps clear of the button's rounded ends, with room to breathe: a margin
-    // on each side that grows with the button's height.
-    const float room = box->size.x * kComponentShare - std::max(8.0f, 0.3f * box->size.y);
-    int size         = fontSize;
-    while (size > minFontSize && engine().backend().textWidth(_label, size) > room) {
-        --size;
-    }
-    button->fontSize = size;
+namespace {
+
+// The width a label may take in its widget's box.
+float labelRoom(const platform::Button&, platform::Vec2 box) {
+    // A margin on each side that grows with the button's height gives the label room to
+    // breathe.
+    return box.x * kComponentShare - std::max(8.0f, 0.3f * box.y);
 }
 
-void FitToggleLabel::fit() {
-    auto* toggle = gameObject().getComponent<platform::Toggle>();
-    auto* box    = gameObject().getComponent<platform::UiRect>();
-    if (toggle == nullptr || box == nullptr) {
+float labelRoom(const platform::Toggle&, platform::Vec2 box) {
+    return platform::Toggle::labelRoom(box.x, box.y) - 4;
+}
+
+}  // namespace
+
+template <class Widget>
+void FitWidgetLabel<Widget>::fit() {
+    auto* widget = gameObject().template getComponent<Widget>();
+    auto* box    = gameObject().template getComponent<platform::UiRect>();
+    if (widget == nullptr || box == nullptr) {
         return;
     }
-    if (toggle->label == _label && box->size.x == _width) {
+    if (widget->label == _label && box->size.x == _width) {
         return;
     }
-    _label           = toggle->label;
+    _label           = widget->label;
     _width           = box->size.x;
-    const float room = platform::Toggle::labelRoom(box->size.x, box->size.y) - 4;
+    const float room = labelRoom(*widget, box->size);
     int size         = fontSize;
     while (size > minFontSize && engine().backend().textWidth(_label, size) > room) {
         --size;
     }
-    toggle->fontSize = size;
+    widget->fontSize = size;
 }
+
+template class FitWidgetLabel<platform::Button>;
+template class FitWidgetLabel<platform::Toggle>;
 
 }  // namespace korvane::kit

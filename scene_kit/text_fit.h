@@ -13,8 +13,10 @@
 #include <string_view>
 
 namespace platform {
+class Button;
 class Text;
-}
+class Toggle;
+}  // namespace platform
 
 namespace korvane::kit {
 
@@ -56,36 +58,38 @@ private:
     bool _fitted = false;
 };
 
-// Keeps a button's label inside its button: a label wider than the button less a margin
-// (a word that is longer in the player's language) is drawn in a smaller font, down to
+// Keeps a button's or a toggle's label inside its room: a label wider than the room (a
+// word that is longer in the player's language) is drawn in a smaller font, down to
 // `minFontSize`; a label that fits is drawn in `fontSize`, the font it was given. Fitted
-// again whenever the label or the button's width changes.
-class FitButtonLabel : public platform::Component {
+// again whenever the label or the widget's width changes.
+template <class Widget>
+class FitWidgetLabel : public platform::Component {
 public:
-    int fontSize    = 24;
+    int fontSize;
     int minFontSize = 12;
 
-    // Fits the label now, as lateUpdate does (also for a button not yet shown).
+    // Fits the label now, as lateUpdate does (also for a widget not yet shown).
     void fit();
     void lateUpdate() override { fit(); }
+
+protected:
+    explicit FitWidgetLabel(int size) : fontSize(size) {}
 
 private:
     std::string _label;
     float _width = -1;
 };
 
-// The same for a toggle's label, beside its switch.
-class FitToggleLabel : public platform::Component {
+// A button's label, clear of the button's rounded ends with a margin on each side.
+class FitButtonLabel : public FitWidgetLabel<platform::Button> {
 public:
-    int fontSize    = 22;
-    int minFontSize = 12;
+    FitButtonLabel() : FitWidgetLabel(24) {}
+};
 
-    void fit();
-    void lateUpdate() override { fit(); }
-
-private:
-    std::string _label;
-    float _width = -1;
+// A toggle's label, beside its switch.
+class FitToggleLabel : public FitWidgetLabel<platform::Toggle> {
+public:
+    FitToggleLabel() : FitWidgetLabel(22) {}
 };
 
 }  // namespace korvane::kit
