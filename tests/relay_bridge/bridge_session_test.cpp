@@ -305,6 +305,9 @@ TEST_F(BridgeSession, TheExitLineSaysGoodbyeToTheServer) {
     relay->applicationExit();
     ASSERT_TRUE(until([&] { return ended.load(); }, 5));
     EXPECT_EQ(end, BridgeEnd::ExitLine);
+    // The server reads on a thread of its own: the goodbye may reach it after the bridge
+    // has ended.
+    until([&] { return server->countReceived("quit") > 0; }, 5);
     EXPECT_EQ(server->countReceived("quit"), 1u);
     EXPECT_EQ(server->countReceived("EXIT_FICSCALL"), 0u);
 }
